@@ -1,0 +1,90 @@
+# Build conventions shared by every folder: compiler flags, the install folder, module and area helpers.
+
+# ccache, keyed on paths relative to the source tree so that a clone in another folder reuses the cache.
+find_program(TARVO_CCACHE ccache)
+if(TARVO_CCACHE)
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=time_macros ${TARVO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+# Everything the program loads at run time is gathered here; the program runs from this folder.
+set(TARVO_INSTALL_DIR ${CMAKE_BINARY_DIR}/Tarvo)
+file(MAKE_DIRECTORY ${TARVO_INSTALL_DIR})
+
+add_library(tarvo_flags INTERFACE)
+target_compile_options(tarvo_flags INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-multichar>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Narrow literals are the code-page 936 bytes the system means (see docs/decisions.md for clang).
+  target_compile_options(tarvo_flags INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX,C>:-finput-charset=UTF-8 -fexec-charset=GBK>)
+endif()
+if(TARVO_SANITIZE)
+  target_compile_options(tarvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(TARVO_FUZZ)
+  target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
+
+# tarvo_area(name DEPS ...): a static library of every .cpp below the folder (except tests).
+function(tarvo_area name)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_ex IN LISTS A_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${_ex}")
+  endforeach()
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC tarvo_flags ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE tarvo_flags ${A_DEPS})
+  endif()
+endfunction()
+
+# tarvo_module(target FILE name.dll SOURCES ... [DEPS ...] [RC script]):
+# an ELF shared object that keeps its Windows file name, placed in the install folder.
+function(tarvo_module target)
+  cmake_parse_arguments(M "" "FILE;RC;DIR" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} SHARED ${M_SOURCES})
+  get_filename_component(_stem ${M_FILE} NAME_WE)
+  get_filename_component(_ext ${M_FILE} EXT)
+  if(NOT M_DIR)
+    set(M_DIR ${TARVO_INSTALL_DIR})
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${_stem} SUFFIX ${_ext}
+                        LIBRARY_OUTPUT_DIRECTORY ${M_DIR})
+  target_link_libraries(${target} PRIVATE tarvo_flags ${M_DEPS})
+  if(M_RC)
+    tarvo_embed_resources(${target} ${M_RC})
+  endif()
+endfunction()
+
+# tarvo_embed_resources(target script.rc): compiles the resource script with windres into the
+# standard .res form and embeds it in the ELF section ".tarvo_rsrc" of the target.
+function(tarvo_embed_resources target rc)
+  find_program(TARVO_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
+  get_filename_component(_rc ${rc} ABSOLUTE)
+  get_filename_component(_rcdir ${_rc} DIRECTORY)
+  set(_res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
+  set(_asm ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.S)
+  file(GLOB_RECURSE _deps CONFIGURE_DEPENDS ${_rcdir}/*)
+  add_custom_command(OUTPUT ${_res}
+    COMMAND ${TARVO_WINDRES} -c 65001 -I ${_rcdir} -I ${CMAKE_SOURCE_DIR}/data/include
+            -i ${_rc} -O res -o ${_res}
+    DEPENDS ${_rc} ${_deps} VERBATIM)
+  file(WRITE ${_asm}.in
+    ".section .tarvo_rsrc,\"a\"\n.balign 4\n.incbin \"${_res}\"\n.section .note.GNU-stack,\"\",%progbits\n")
+  configure_file(${_asm}.in ${_asm} COPYONLY)
+  set_source_files_properties(${_asm} PROPERTIES OBJECT_DEPENDS ${_res})
+  target_sources(${target} PRIVATE ${_asm})
+endfunction()

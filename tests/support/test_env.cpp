@@ -1,0 +1,48 @@
+// A private TARVO_HOME per test process, and small file helpers for fixtures.
+#include "test_env.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace tarvo::test {
+
+const std::string& Home() {
+  static const std::string home = [] {
+    std::string tmpl = (fs::temp_directory_path() / "tarvo-test-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    std::string dir = made ? made : tmpl;
+    setenv("TARVO_HOME", dir.c_str(), 1);
+    std::atexit([] { std::error_code ec; fs::remove_all(Home(), ec); });
+    return dir;
+  }();
+  return home;
+}
+
+std::string MakeTempDir(const std::string& name) {
+  fs::path p = fs::path(Home()) / name;
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  fs::create_directories(p);
+  return p.string();
+}
+
+std::string WriteFile(const std::string& path, const std::string& bytes) {
+  fs::path p(path);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace tarvo::test

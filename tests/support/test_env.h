@@ -1,0 +1,17 @@
+// What every test process shares: its own TARVO_HOME, and paths of the build.
+#pragma once
+
+#include <string>
+
+namespace tarvo::test {
+
+// The fresh folder this test process uses as TARVO_HOME (removed at exit).
+const std::string& Home();
+// A new empty folder below Home().
+std::string MakeTempDir(const std::string& name);
+// Writes bytes to a file (creating folders); returns the path.
+std::string WriteFile(const std::string& path, const std::string& bytes);
+// Reads a whole file; empty when missing.
+std::string ReadFile(const std::string& path);
+
+}  // namespace tarvo::test
