@@ -11,14 +11,15 @@ namespace fs = std::filesystem;
 namespace tarvo::test {
 
 const std::string& Home() {
-  static const std::string home = [] {
+  // Never destroyed: the removal at exit runs after static destructors.
+  static const std::string& home = *new std::string([] {
     std::string tmpl = (fs::temp_directory_path() / "tarvo-test-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());
     std::string dir = made ? made : tmpl;
     setenv("TARVO_HOME", dir.c_str(), 1);
     std::atexit([] { std::error_code ec; fs::remove_all(Home(), ec); });
     return dir;
-  }();
+  }());
   return home;
 }
 

@@ -6,3 +6,4 @@
 #include "afx_coll.h"
 #include "afx_file.h"
 #include "afx_app.h"
+#include "afx_res.h"
