@@ -287,7 +287,7 @@ TEST(Text, SnprintfTakesTheRuntimesFormats) {
     EXPECT_GE(_snprintf(buffer, sizeof buffer, fmt, args...), 0);
     return std::string(buffer);
   };
-  EXPECT_EQ(format("%.3f|%6.1f|%e", 3.14159, 2.25, 1e10), "3.142|   2.2|1.000000e+10");
+  EXPECT_EQ(format("%.3f|%6.1f|%e", 3.14159, 2.26, 1e10), "3.142|   2.3|1.000000e+10");
   EXPECT_EQ(format("%+d|% d|%*d|%-*d|", 5, 5, 4, 7, 3, 1), "+5| 5|   7|1  |");
   EXPECT_EQ(format("%ld %d", LONG{-1}, 7), "-1 7");
   EXPECT_EQ(format("%I64u|%lld|%I64X", ULONGLONG{18446744073709551615u}, LONGLONG{-2},

@@ -192,7 +192,8 @@ void FormatFloat(Sink& sink, const Spec& spec, va_list& args) {
                        {spec.alt, '#'}, {spec.zero, '0'}}) {
     if (on) format += c;
   }
-  format += std::to_string(spec.width) + "." + std::to_string(spec.precision < 0 ? 6 : spec.precision);
+  format += std::to_string(spec.width) + ".";
+  format += std::to_string(spec.precision < 0 ? 6 : spec.precision);
   const bool longDouble = spec.size == Size::kLongDouble;
   if (longDouble) format += 'L';
   format += spec.type;
