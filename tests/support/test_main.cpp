@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "test_env.h"
+#include "win_process.h"
 #include "win_time.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   tzset();
   tarvo::clock::UseVirtual(tarvo::test::kStartTime);
   testing::InitGoogleTest(&argc, argv);
+  tarvo::process::SetCommandLine(argc, argv);
   return RUN_ALL_TESTS();
 }
