@@ -16,9 +16,9 @@
 #define ERROR_MAPPED_ALIGNMENT 1132L
 
 // A mapping of system paging memory (file must be INVALID_HANDLE_VALUE; mappings of files are not
-// offered: NULL with ERROR_NOT_SUPPORTED). A named mapping is the POSIX shared memory object of the
-// same name, seen by every process. An existing name yields a handle to it, its size unchanged,
-// with ERROR_ALREADY_EXISTS.
+// offered: NULL with ERROR_NOT_SUPPORTED). A named mapping is a POSIX shared memory object, seen by
+// every process of the same TARVO_HOME (the names' scope, as a session is). An existing name
+// yields a handle to it, its size unchanged, with ERROR_ALREADY_EXISTS.
 HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,
                                  DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCSTR name);
 // FILE_MAP_READ opens for reading only. NULL with ERROR_FILE_NOT_FOUND when the name is unknown.

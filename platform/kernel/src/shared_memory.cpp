@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -56,9 +58,23 @@ HANDLE AddMapping(std::shared_ptr<MappingFile> file, bool writable) {
   return AddHandle(std::make_shared<MappingObject>(std::move(file), writable));
 }
 
-// The POSIX name of a platform object name: one leading '/', no other '/'.
+// Names are scoped by TARVO_HOME, as the platform scopes them by session: processes sharing a
+// home (a program and the lobby, a test and its children) see each other's names, and parallel
+// tests never collide.
+std::string NameScope() {
+  const char* home = std::getenv("TARVO_HOME");
+  const char* user = std::getenv("HOME");
+  std::string scope = home ? home : std::string(user ? user : "") + "/.local/share/tarvo";
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : scope) hash = (hash ^ c) * 16777619u;
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+// The POSIX name of a platform object name: "/tarvo.<scope>.<name>", with no other '/'.
 std::string ShmName(LPCSTR name) {
-  std::string shm = "/";
+  std::string shm = "/tarvo." + NameScope() + ".";
   for (const char* p = name; *p; ++p) shm += *p == '/' ? '_' : *p;
   return shm;
 }
