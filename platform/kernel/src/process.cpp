@@ -8,13 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <thread>
 
 #include "command_line.h"
 #include "kobject.h"
+#include "win_files.h"
 #include "win_process.h"
 
 extern char** environ;
@@ -71,14 +71,7 @@ void Reap(std::shared_ptr<ProcessObject> process) {
 }
 
 // A Windows path of the system (code page 936) as a path on this machine.
-std::string HostPath(const std::string& path) {
-  std::string host = Cp936ToUtf8(path);
-  for (char& c : host)
-    if (c == '\\') c = '/';
-  if (host.size() >= 2 && host[1] == ':' && std::isalpha(static_cast<unsigned char>(host[0])))
-    host.erase(0, 2);
-  return host;
-}
+std::string HostPath(const std::string& path) { return tarvo::path::ToHost(path.c_str()); }
 
 bool IsExecutable(const std::string& path) {
   struct stat st{};
@@ -89,21 +82,22 @@ bool EndsWithExe(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".exe") == 0;
 }
 
-// The program to start: as named, searched on PATH when it has no folder, ".exe" optional.
-std::string FindProgram(const std::string& host) {
-  std::vector<std::string> names{host};
-  if (EndsWithExe(host)) names.push_back(host.substr(0, host.size() - 4));
+// The program to start (host path), ".exe" optional: a name without a folder is looked for in the
+// current folder, then on PATH.
+std::string FindProgram(const std::string& program) {
+  bool bare = program.find_first_of("\\/") == std::string::npos;
+  std::vector<std::string> names{program};
+  if (EndsWithExe(program)) names.push_back(program.substr(0, program.size() - 4));
   for (const std::string& name : names) {
-    if (name.find('/') != std::string::npos) {
-      if (IsExecutable(name)) return name;
-      continue;
-    }
+    std::string host = HostPath(name);
+    if (IsExecutable(host)) return host;
+    if (!bare) continue;
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= dirs.size();) {
       size_t end = dirs.find(':', start);
       if (end == std::string::npos) end = dirs.size();
-      std::string candidate = dirs.substr(start, end - start) + "/" + name;
+      std::string candidate = dirs.substr(start, end - start) + "/" + Cp936ToUtf8(name);
       if (end > start && IsExecutable(candidate)) return candidate;
       start = end + 1;
     }
@@ -203,7 +197,7 @@ BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY
   if (!Record({program, {words.begin() + 1, words.end()}, ""})) {
     process = NotStarted();
   } else {
-    std::string host = FindProgram(HostPath(program));
+    std::string host = FindProgram(program);
     std::vector<std::string> hostWords;
     for (const std::string& w : words) hostWords.push_back(Cp936ToUtf8(w));
     std::vector<std::string> env = environment ? EnvironmentOf(static_cast<const char*>(environment))
