@@ -1,4 +1,5 @@
 // The formatter behind wsprintfA, _snprintf and CString::Format, with the platform's size prefixes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -14,21 +15,20 @@ namespace {
 class Sink {
  public:
   Sink(std::string& out, size_t limit) : out_(out), limit_(limit) {}
-  void Put(const char* bytes, size_t n) {
-    const size_t room = limit_ - std::min(limit_, out_.size() - start_);
-    if (n > room) {
-      cut_ = true;
-      n = room;
-    }
-    out_.append(bytes, n);
-  }
+  void Put(const char* bytes, size_t n) { out_.append(bytes, Fit(n)); }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
-  void Fill(char c, size_t n) {
-    for (; n > 0 && !cut_; --n) Put(&c, 1);
-  }
+  void Fill(char c, size_t n) { out_.append(Fit(n), c); }
   bool cut() const { return cut_; }
 
  private:
+  // How many of n bytes still fit.
+  size_t Fit(size_t n) {
+    const size_t room = limit_ - std::min(limit_, out_.size() - start_);
+    if (n <= room) return n;
+    cut_ = true;
+    return room;
+  }
+
   std::string& out_;
   size_t start_ = out_.size();
   size_t limit_;
@@ -111,19 +111,22 @@ void PutInteger(Sink& sink, const Spec& spec, ULONGLONG magnitude, bool negative
   const bool hex = spec.type == 'x' || spec.type == 'X' || spec.type == 'p';
   const unsigned base = hex ? 16 : spec.type == 'o' ? 8 : 10;
   const char* digitSet = spec.type == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
-  char digits[72];
-  size_t n = sizeof digits;
-  for (ULONGLONG v = magnitude; v != 0; v /= base) digits[--n] = digitSet[v % base];
-  const size_t minimum = spec.precision < 0 ? 1 : static_cast<size_t>(std::min(spec.precision, 64));
-  while (sizeof digits - n < minimum) digits[--n] = '0';
+  std::string digits;
+  for (ULONGLONG v = magnitude; v != 0; v /= base) digits.push_back(digitSet[v % base]);
+  // At least precision digits; a precision of 0 shows the value 0 as nothing.
+  const size_t minimum = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+  if (digits.size() < minimum) digits.append(minimum - digits.size(), '0');
+  if (spec.alt && spec.type == 'o' && (digits.empty() || digits.back() != '0')) {
+    digits.push_back('0');
+  }
+  std::reverse(digits.begin(), digits.end());
   std::string_view prefix;
   if (negative) prefix = "-";
   else if (spec.plus && (spec.type == 'd' || spec.type == 'i')) prefix = "+";
   else if (spec.space && (spec.type == 'd' || spec.type == 'i')) prefix = " ";
   if (spec.alt && magnitude != 0 && spec.type == 'x') prefix = "0x";
   if (spec.alt && magnitude != 0 && spec.type == 'X') prefix = "0X";
-  if (spec.alt && spec.type == 'o' && digits[n] != '0') digits[--n] = '0';
-  PutPadded(sink, spec, prefix, {digits + n, sizeof digits - n}, spec.precision < 0);
+  PutPadded(sink, spec, prefix, digits, spec.precision < 0);
 }
 
 // Reads an integer argument of the spec's size; sizes are those of the 32-bit platform.
