@@ -1,5 +1,7 @@
 // Win32 file handles, names in the file system, the runtime's file calls and CFile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -130,14 +132,34 @@ TEST_F(Files, ReadWriteAndFilePointer) {
   ASSERT_TRUE(SetEndOfFile(h));
   EXPECT_EQ(GetFileSize(h, nullptr), 4u);
   EXPECT_TRUE(FlushFileBuffers(h));
-  FILETIME created, written;
-  EXPECT_TRUE(GetFileTime(h, &created, nullptr, &written));
-  EXPECT_EQ(CompareFileTime(&created, &written), 0);
   ASSERT_TRUE(CloseHandle(h));
   EXPECT_EQ(ReadFile(H("rw.bin")), "0123");
 
   EXPECT_FALSE(::ReadFile(h, buf, 1, &n, nullptr));  // closed
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Files, FileTimes) {
+  WriteFile(H("t.bin"), "t");
+  struct timespec times[2] = {{946684800, 0}, {946684800, 5000}};  // 2000-01-01 00:00:00 UTC
+  ASSERT_EQ(utimensat(AT_FDCWD, H("t.bin").c_str(), times, 0), 0);
+  HANDLE h = Open(W("t.bin"), GENERIC_READ, kShareAll, OPEN_EXISTING);
+  FILETIME access, write;
+  ASSERT_TRUE(GetFileTime(h, nullptr, &access, &write));
+  CloseHandle(h);
+  const ULONGLONG y2k = 125911584000000000ULL;  // in 100 ns units since 1601
+  EXPECT_EQ((static_cast<ULONGLONG>(access.dwHighDateTime) << 32) | access.dwLowDateTime, y2k);
+  EXPECT_EQ((static_cast<ULONGLONG>(write.dwHighDateTime) << 32) | write.dwLowDateTime, y2k + 50);
+
+  struct Case {
+    FILETIME a, b;
+    LONG expected;
+  } cases[] = {
+      {{5, 1}, {5, 1}, 0},
+      {{0, 2}, {0xFFFFFFFFu, 1}, 1},  // the high part decides first
+      {{4, 1}, {5, 1}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareFileTime(&c.a, &c.b), c.expected);
 }
 
 TEST_F(Files, HandlesKeepToTheirAccess) {
