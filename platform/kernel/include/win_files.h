@@ -210,11 +210,12 @@ FILE* tw_fopen(const char* fileName, const char* mode);
 // Renames a file or folder; fails (errno EACCES) when the new name exists, as the platform's runtime.
 int tw_rename(const char* oldName, const char* newName);
 
-// The system's code calls fopen and rename with Windows paths. Stand-in sources that need the host's
-// own calls define TARVO_HOST_CRT before including this header.
+// The system's code calls fopen and rename with Windows paths. The macros take any arguments so that
+// standard headers included later still compile; a file that needs the host's own calls (or
+// std::filesystem::rename) defines TARVO_HOST_CRT before including this header.
 #ifndef TARVO_HOST_CRT
-#define fopen(name, mode) tw_fopen(name, mode)
-#define rename(oldName, newName) tw_rename(oldName, newName)
+#define fopen(...) tw_fopen(__VA_ARGS__)
+#define rename(...) tw_rename(__VA_ARGS__)
 #endif
 
 // --- The path mapping, for the stand-in's own code -------------------------------------------------
