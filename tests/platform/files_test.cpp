@@ -428,6 +428,22 @@ TEST_F(Files, SixteenBitCalls) {
   _lclose(f);
   EXPECT_EQ(_lopen(W("none").c_str(), OF_READ), HFILE_ERROR);
   EXPECT_EQ(_lopen(win_.c_str(), OF_READ), HFILE_ERROR);
+
+  OFSTRUCT of;
+  f = OpenFile(W("o.bin").c_str(), &of, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(std::string(of.szPathName), W("o.bin"));
+  EXPECT_EQ(OpenFile(W("o.bin").c_str(), &of, OF_READ), HFILE_ERROR);  // held exclusively
+  EXPECT_EQ(of.nErrCode, ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(_lwrite(f, "xy", 2), 2u);
+  _lclose(f);
+  EXPECT_NE(OpenFile(W("O.BIN").c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(ReadFile(H("o.bin")), "xy");
+  EXPECT_NE(OpenFile(W("o.bin").c_str(), &of, OF_DELETE), HFILE_ERROR);
+  EXPECT_EQ(OpenFile(W("o.bin").c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(OpenFile(W(std::string(OFS_MAXPATHNAME, 'n')).c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_INVALID_NAME);  // the record has no room for the path
 }
 
 TEST_F(Files, StdioOpensFilesButNotFolders) {

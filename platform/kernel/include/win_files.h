@@ -195,6 +195,26 @@ typedef int HFILE;
 #define OF_SHARE_DENY_READ 0x0030
 #define OF_SHARE_DENY_NONE 0x0040
 
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_CREATE 0x1000
+#define OF_EXIST 0x4000
+#define OFS_MAXPATHNAME 128
+
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  WORD Reserved1;
+  WORD Reserved2;
+  CHAR szPathName[OFS_MAXPATHNAME];
+};
+typedef OFSTRUCT* LPOFSTRUCT;
+
+// Opens (OF_READ, OF_WRITE, OF_READWRITE with the OF_SHARE_* modes), creates or truncates
+// (OF_CREATE), tests (OF_EXIST: opened and closed again), deletes (OF_DELETE) or only names
+// (OF_PARSE) a file. The full path and the error code go to the record.
+HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT record, UINT style);
 HFILE WINAPI _lopen(LPCSTR pathName, int readWrite);
 // Creates or truncates a file for reading and writing (attribute 1: read-only).
 HFILE WINAPI _lcreat(LPCSTR pathName, int attribute);
