@@ -468,7 +468,7 @@ TEST_F(Files, CFileReadsWritesAndSeeks) {
   CFile file;
   CFileException error;
   ASSERT_TRUE(file.Open(W("cf.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, &error));
-  EXPECT_EQ(std::string(file.GetFilePath()), W("cf.bin"));
+  EXPECT_STREQ(file.GetFilePath(), W("cf.bin").c_str());
   EXPECT_STREQ(file.GetFileName(), "cf.bin");
   file.Write("abcdefgh", 8);
   EXPECT_EQ(file.GetPosition(), 8u);
@@ -494,6 +494,10 @@ TEST_F(Files, CFileReadsWritesAndSeeks) {
   file.Close();
   ASSERT_TRUE(file.Open(W("cf.bin").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone));
   EXPECT_EQ(file.GetLength(), 0u);
+
+  const std::string dbcs = "a\x81\x5C" "b.bin";  // the trail byte of one character is a backslash
+  ASSERT_TRUE(file.Open(W(dbcs).c_str(), CFile::modeCreate | CFile::modeWrite));
+  EXPECT_STREQ(file.GetFileName(), dbcs.c_str());
 }
 
 TEST_F(Files, CFileOpenFailures) {
@@ -511,6 +515,7 @@ TEST_F(Files, CFileOpenFailures) {
     CFileException error;
     EXPECT_FALSE(file.Open(c.path.c_str(), c.flags, &error));
     EXPECT_EQ(error.m_cause, c.cause) << c.path;
+    EXPECT_STREQ(error.m_strFileName, c.path.c_str());
     EXPECT_EQ(file.m_hFile, CFile::hFileNull);
   }
   WriteFile(H("x.bin"), "x");
