@@ -200,8 +200,36 @@ TEST_F(Files, ShareModesWithinTheProcess) {
     CloseHandle(first);
   }
   HANDLE again = Open(W("s.bin"), kRW, 0, OPEN_EXISTING);  // nothing is left recorded
-  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  ASSERT_NE(again, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Open(W("s.bin"), GENERIC_WRITE, kShareAll, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadFile(H("s.bin")), "s");  // a refused open truncates nothing
   CloseHandle(again);
+}
+
+TEST_F(Files, OpenFilesAreNotDeletedOrMovedWithoutShareDelete) {
+  WriteFile(H("o.bin"), "o");
+  WriteFile(H("t.bin"), "t");
+  HANDLE h = Open(W("o.bin"), GENERIC_READ, kShareAll, OPEN_EXISTING);
+  EXPECT_FALSE(DeleteFileA(W("o.bin").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileA(W("o.bin").c_str(), W("p.bin").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileExA(W("t.bin").c_str(), W("o.bin").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(h);
+
+  int fd = _open(W("o.bin").c_str(), _O_RDONLY);
+  EXPECT_EQ(_unlink(W("o.bin").c_str()), -1);
+  EXPECT_EQ(errno, EACCES);
+  _close(fd);
+
+  h = Open(W("o.bin"), GENERIC_READ, kShareAll | FILE_SHARE_DELETE, OPEN_EXISTING);
+  EXPECT_TRUE(DeleteFileA(W("o.bin").c_str()));
+  char c = 0;
+  DWORD n = 0;
+  EXPECT_TRUE(::ReadFile(h, &c, 1, &n, nullptr));  // the open handle still reads
+  EXPECT_EQ(c, 'o');
+  CloseHandle(h);
 }
 
 TEST_F(Files, AttributesAndFolders) {

@@ -183,7 +183,7 @@ int _unlink(const char* fileName) {
   if (!HostPathOf(fileName, &host)) return -1;
   auto st = StatHost(host);
   if (!st) return Fail(ENOENT);
-  if (S_ISDIR(st->st_mode) || IsReadOnly(*st)) return Fail(EACCES);
+  if (S_ISDIR(st->st_mode) || IsReadOnly(*st) || !ShareAllowsDelete(*st)) return Fail(EACCES);
   return unlink(host.c_str());
 }
 
