@@ -300,6 +300,8 @@ TEST_F(Files, FindFilesByWildcard) {
       {"g?mma.dat", {"gamma.dat"}},
       {"?.txt", {"名.txt"}},  // '?' is one character, two bytes here
       {"*a*a*", {"Alpha.txt", "gamma.dat"}},
+      {"a*t", {"Alpha.txt"}},
+      {"*x*", {"Alpha.txt", "beta.TXT", "noext", "名.txt"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(W(c.pattern)), c.names) << c.pattern;
 
