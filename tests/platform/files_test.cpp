@@ -65,9 +65,13 @@ TEST_F(Files, CreateFileDispositions) {
     HANDLE h = Open(W("d.bin"), kRW, 0, c.disposition);
     EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
     EXPECT_EQ(GetLastError(), c.error);
-    if (h != INVALID_HANDLE_VALUE) EXPECT_TRUE(CloseHandle(h));
+    if (h != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(h));
+    }
     EXPECT_EQ(fs::exists(H("d.bin")), c.after != nullptr);
-    if (c.after) EXPECT_EQ(ReadFile(H("d.bin")), c.after);
+    if (c.after) {
+      EXPECT_EQ(ReadFile(H("d.bin")), c.after);
+    }
   }
 }
 
