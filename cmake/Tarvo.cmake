@@ -70,7 +70,8 @@ function(tarvo_module target)
 endfunction()
 
 # tarvo_embed_resources(target script.rc): compiles the resource script with windres into the
-# standard .res form and embeds it in the ELF section ".tarvo_rsrc" of the target.
+# standard .res form and embeds it in the ELF section ".tarvo_rsrc" of the target. The host's cpp
+# preprocesses the script: the cross compiler windres would call by default is not installed.
 function(tarvo_embed_resources target rc)
   find_program(TARVO_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
   get_filename_component(_rc ${rc} ABSOLUTE)
@@ -79,7 +80,8 @@ function(tarvo_embed_resources target rc)
   set(_asm ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.S)
   file(GLOB_RECURSE _deps CONFIGURE_DEPENDS ${_rcdir}/*)
   add_custom_command(OUTPUT ${_res}
-    COMMAND ${TARVO_WINDRES} -c 65001 -I ${_rcdir} -I ${CMAKE_SOURCE_DIR}/data/include
+    COMMAND ${TARVO_WINDRES} --preprocessor=cpp --preprocessor-arg=-xc
+            --preprocessor-arg=-DRC_INVOKED -c 65001 -I ${_rcdir} -I ${CMAKE_SOURCE_DIR}/data/include
             -i ${_rc} -O res -o ${_res}
     DEPENDS ${_rc} ${_deps} VERBATIM)
   file(WRITE ${_asm}.in

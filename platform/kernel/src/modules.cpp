@@ -1,0 +1,341 @@
+// Module records, the library search, reference counts and the test switches that hide modules.
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edge_text.h"
+#include "module_paths.h"
+#include "module_table.h"
+#include "win_modules.h"
+
+namespace tarvo::kernel {
+namespace {
+
+struct Hidden {
+  std::vector<std::string> modules;                          // file names, UTF-8
+  std::vector<std::pair<std::string, std::string>> entries;  // file name, entry
+};
+
+struct Registry {
+  std::recursive_mutex lock;
+  ModuleRecord program;
+  std::vector<ModuleRecord*> loaded;  // owned; never holds the program
+  Hidden hidden;
+  bool envRead = false;
+};
+
+std::string RealPath(const std::string& path) {
+  char buf[PATH_MAX];
+  return realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+std::string LastComponent(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+}
+
+void SetProgram(ModuleRecord& program, const std::string& path) {
+  program.hostPath = RealPath(path);
+  program.fileName = LastComponent(program.hostPath);
+  program.resources.reset();
+}
+
+// TARVO_HIDE="a.dll,b.dll:Entry": modules and entries a test hides from a child process.
+void ReadHideEnv(Hidden& hidden) {
+  const char* env = getenv("TARVO_HIDE");
+  if (!env) return;
+  std::string all(env);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(',', start);
+    if (end == std::string::npos) end = all.size();
+    std::string item = all.substr(start, end - start);
+    start = end + 1;
+    if (item.empty()) continue;
+    size_t colon = item.find(':');
+    if (colon == std::string::npos) hidden.modules.push_back(item);
+    else hidden.entries.emplace_back(item.substr(0, colon), item.substr(colon + 1));
+  }
+}
+
+Registry& Reg() {
+  static Registry* reg = [] {
+    auto* r = new Registry;  // outlives static destructors that still free libraries
+    r->program.program = true;
+    r->program.library = dlopen(nullptr, RTLD_NOW);
+    SetProgram(r->program, "/proc/self/exe");
+    return r;
+  }();
+  std::lock_guard<std::recursive_mutex> g(reg->lock);
+  if (!reg->envRead) {
+    reg->envRead = true;
+    ReadHideEnv(reg->hidden);
+  }
+  return *reg;
+}
+
+bool IsHidden(Registry& reg, const std::string& fileName) {
+  return std::any_of(reg.hidden.modules.begin(), reg.hidden.modules.end(),
+                     [&](const std::string& m) { return SameNameNoCase(m, fileName); });
+}
+
+// ".dll" is added to a name without an extension; a trailing dot means "no extension".
+std::string WithDefaultExtension(std::string name) {
+  size_t slash = name.find_last_of("\\/");
+  size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".dll";
+  if (dot == name.size() - 1) name.pop_back();
+  return name;
+}
+
+bool HasFolder(const std::string& name) {
+  return name.find_first_of("\\/") != std::string::npos ||
+         (name.size() >= 2 && name[1] == ':');
+}
+
+std::string SearchModule(Registry& reg, const std::string& fileName) {
+  std::vector<std::string> folders{FolderOf(reg.program.hostPath)};
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd)) folders.emplace_back(cwd);
+  if (const char* path = getenv("TARVO_PATH")) {
+    std::string all(path);
+    size_t start = 0;
+    while (start <= all.size()) {
+      size_t end = all.find(':', start);
+      if (end == std::string::npos) end = all.size();
+      if (end > start) folders.push_back(all.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  for (const std::string& folder : folders) {
+    std::string found = FindFileInFolder(folder, fileName);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+ModuleRecord* FindLoaded(Registry& reg, const std::string& hostPath, bool dataFile) {
+  for (ModuleRecord* m : reg.loaded)
+    if (m->hostPath == hostPath && (dataFile || !m->dataFile)) return m;
+  return nullptr;
+}
+
+ModuleRecord* FindLoadedByName(Registry& reg, const std::string& fileName, bool dataFile) {
+  if (SameNameNoCase(reg.program.fileName, fileName)) return &reg.program;
+  for (ModuleRecord* m : reg.loaded)
+    if (SameNameNoCase(m->fileName, fileName) && (dataFile || !m->dataFile)) return m;
+  return nullptr;
+}
+
+HMODULE ToHandle(ModuleRecord* m) { return reinterpret_cast<HMODULE>(m); }
+
+HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
+  std::string utf8 = AnsiToUtf8(WithDefaultExtension(name));
+  std::replace(utf8.begin(), utf8.end(), '\\', '/');
+  std::string fileName = LastComponent(utf8);
+  if (IsHidden(reg, fileName)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  std::string path;
+  if (HasFolder(name)) {
+    path = HostPathOf(WithDefaultExtension(name));
+    if (access(path.c_str(), R_OK) != 0) path.clear();
+  } else {
+    // A module already loaded under that name is used wherever it came from.
+    if (ModuleRecord* m = FindLoadedByName(reg, fileName, dataFile)) {
+      if (!m->program) ++m->refs;
+      return ToHandle(m);
+    }
+    path = SearchModule(reg, fileName);
+  }
+  if (path.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  path = RealPath(path);
+  if (path == reg.program.hostPath) return ToHandle(&reg.program);
+  if (ModuleRecord* m = FindLoaded(reg, path, dataFile)) {
+    ++m->refs;
+    return ToHandle(m);
+  }
+  auto* m = new ModuleRecord;
+  m->hostPath = path;
+  m->fileName = LastComponent(path);
+  m->dataFile = dataFile;
+  if (!dataFile) {
+    m->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m->library) {
+      delete m;
+      SetLastError(ERROR_BAD_EXE_FORMAT);
+      return nullptr;
+    }
+  }
+  reg.loaded.push_back(m);
+  return ToHandle(m);
+}
+
+}  // namespace
+
+ModuleRecord* ModuleFromHandle(HMODULE module) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  if (!module) return &reg.program;
+  auto* m = reinterpret_cast<ModuleRecord*>(module);
+  if (m == &reg.program) return m;
+  return std::find(reg.loaded.begin(), reg.loaded.end(), m) != reg.loaded.end() ? m : nullptr;
+}
+
+const ResourceTable& ResourcesOf(ModuleRecord& module) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  if (!module.resources)
+    module.resources = std::make_unique<ResourceTable>(LoadResourceTable(module.hostPath));
+  return *module.resources;
+}
+
+}  // namespace tarvo::kernel
+
+using namespace tarvo::kernel;
+
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName) { return LoadLibraryExA(fileName, nullptr, 0); }
+
+HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+  if (!fileName || !*fileName || file) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  return LoadModule(reg, fileName, (flags & LOAD_LIBRARY_AS_DATAFILE) != 0);
+}
+
+BOOL WINAPI FreeLibrary(HMODULE module) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
+  if (!m) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (m->program || --m->refs > 0) return TRUE;
+  reg.loaded.erase(std::find(reg.loaded.begin(), reg.loaded.end(), m));
+  if (m->library) dlclose(m->library);
+  delete m;
+  return TRUE;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  if (!moduleName) return ToHandle(&reg.program);
+  std::string name = WithDefaultExtension(moduleName);
+  ModuleRecord* m = nullptr;
+  if (HasFolder(name)) {
+    std::string path = RealPath(HostPathOf(name));
+    m = path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
+  } else {
+    m = FindLoadedByName(reg, AnsiToUtf8(name), false);
+  }
+  if (!m || IsHidden(reg, m->fileName)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return ToHandle(m);
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  ModuleRecord* m = ModuleFromHandle(module);
+  if (!m) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  std::string path = WindowsPathOf(m->hostPath);
+  if (size == 0 || !fileName) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() < size) {
+    std::memcpy(fileName, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+  }
+  std::memcpy(fileName, path.data(), size - 1);
+  fileName[size - 1] = '\0';
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
+  if (!m) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  bool hidden = std::any_of(reg.hidden.entries.begin(), reg.hidden.entries.end(), [&](auto& e) {
+    return !IS_INTRESOURCE(procName) && SameNameNoCase(e.first, m->fileName) && e.second == procName;
+  });
+  void* sym = IS_INTRESOURCE(procName) || hidden || !m->library ? nullptr : dlsym(m->library, procName);
+  if (!sym) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(sym);
+}
+
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
+  if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  // The stand-in presents itself as the 32-bit NT release the system was written for.
+  info->dwMajorVersion = 5;
+  info->dwMinorVersion = 1;
+  info->dwBuildNumber = 2600;
+  info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  std::strcpy(info->szCSDVersion, "Service Pack 3");
+  return TRUE;
+}
+
+namespace tarvo::modules {
+
+void HideModule(const char* fileName) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  reg.hidden.modules.emplace_back(AnsiToUtf8(fileName));
+}
+
+void HideEntry(const char* fileName, const char* entry) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  reg.hidden.entries.emplace_back(AnsiToUtf8(fileName), entry);
+}
+
+void ResetHidden() {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  reg.hidden = Hidden{};
+}
+
+void SetProgramPath(const char* hostPath) {
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  SetProgram(reg.program, hostPath ? hostPath : "/proc/self/exe");
+}
+
+}  // namespace tarvo::modules
