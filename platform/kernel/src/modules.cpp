@@ -239,18 +239,22 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
+// The loaded module of that name or path; null when none.
+static ModuleRecord* FindModuleNamed(Registry& reg, const std::string& name) {
+  if (HasFolder(name)) {
+    std::string path = RealPath(HostPathOf(name));
+    return path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
+  }
+  return FindLoadedByName(reg, AnsiToUtf8(name), false);
+}
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   Registry& reg = Reg();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   if (!moduleName) return ToHandle(&reg.program);
-  std::string name = WithDefaultExtension(moduleName);
-  ModuleRecord* m = nullptr;
-  if (HasFolder(name)) {
-    std::string path = RealPath(HostPathOf(name));
-    m = path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
-  } else {
-    m = FindLoadedByName(reg, AnsiToUtf8(name), false);
-  }
+  // The program's file has no extension here, so a name without one is first taken as it is.
+  ModuleRecord* m = FindModuleNamed(reg, moduleName);
+  if (!m || m->dataFile) m = FindModuleNamed(reg, WithDefaultExtension(moduleName));
   if (!m || IsHidden(reg, m->fileName)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
