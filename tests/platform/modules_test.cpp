@@ -166,6 +166,26 @@ TEST(Modules, EntriesByNameOnly) {
   EXPECT_TRUE(FreeLibrary(m));
 }
 
+TEST(Modules, ModuleOfAnAddress) {
+  HMODULE m = LoadLibraryA(kModTest.c_str());
+  ASSERT_NE(m, nullptr);
+  const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  HMODULE found = nullptr;
+  auto* entry = reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(GetProcAddress(m, "ModTestAnswer")));
+  EXPECT_TRUE(GetModuleHandleExA(flags, entry, &found));
+  EXPECT_EQ(found, m);
+  auto* own = reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(&ModulePath));
+  EXPECT_TRUE(GetModuleHandleExA(flags, own, &found));
+  EXPECT_EQ(found, GetModuleHandleA(nullptr));
+  // Without UNCHANGED_REFCOUNT the call holds a reference of its own.
+  EXPECT_TRUE(GetModuleHandleExA(0, "ModTest.dll", &found));
+  EXPECT_TRUE(FreeLibrary(m));
+  EXPECT_EQ(GetModuleHandleA("ModTest.dll"), m);
+  EXPECT_TRUE(FreeLibrary(m));
+  EXPECT_FALSE(GetModuleHandleExA(0, "ModTest.dll", &found));
+  EXPECT_EQ(found, nullptr);
+}
+
 TEST(Modules, DataFileLoadGivesResourcesButNoCode) {
   HMODULE m = LoadLibraryExA(kModTest.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(m, nullptr);

@@ -18,6 +18,11 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
 BOOL WINAPI FreeLibrary(HMODULE module);
 // The loaded module of that file name (or path); NULL asks for the program.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+// As GetModuleHandleA, or (FROM_ADDRESS) the module whose code or data holds the address `name`;
+// counts a reference unless UNCHANGED_REFCOUNT is given.
+BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
 // The module's real path written with `\`; NULL asks for the program. Returns the length copied;
 // a short buffer gets size - 1 characters and a terminator, returns size and sets
 // ERROR_INSUFFICIENT_BUFFER.

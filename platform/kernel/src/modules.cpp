@@ -262,6 +262,37 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   return ToHandle(m);
 }
 
+// The loaded module whose file holds the address; null when none.
+static ModuleRecord* FindModuleAt(Registry& reg, const void* address) {
+  Dl_info info;
+  if (!dladdr(address, &info) || !info.dli_fname) return nullptr;
+  // The running executable is the program, whatever file a test made the program stand for.
+  std::string path = RealPath(info.dli_fname);
+  if (path == RealPath("/proc/self/exe")) return &reg.program;
+  return FindLoaded(reg, path, false);
+}
+
+BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module) {
+  if (!module) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Registry& reg = Reg();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  ModuleRecord* m = nullptr;
+  if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
+    m = FindModuleAt(reg, name);
+    if (!m) SetLastError(ERROR_MOD_NOT_FOUND);
+  } else {
+    HMODULE h = GetModuleHandleA(name);
+    m = h ? ModuleFromHandle(h) : nullptr;
+  }
+  *module = ToHandle(m);
+  if (!m) return FALSE;
+  if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) && !m->program) ++m->refs;
+  return TRUE;
+}
+
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   ModuleRecord* m = ModuleFromHandle(module);
   if (!m) {
