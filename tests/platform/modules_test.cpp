@@ -229,29 +229,27 @@ TEST(Modules, ModuleFileNameIsCutToTheBuffer) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
-// Runs in a child process started by the next test with TARVO_HIDE set.
-TEST(ModulesChild, HiddenByEnvironment) {
-  if (!getenv("TARVO_MODULES_CHILD")) GTEST_SKIP() << "runs as a child of HiddenByEnvironment";
-  EXPECT_EQ(LoadLibraryA(kModTest.c_str()), nullptr);
-  tarvo::modules::ResetHidden();
-  HMODULE m = LoadLibraryA(kModTest.c_str());
-  ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(FreeLibrary(m));
-}
-
-TEST(Modules, EnvironmentHidesModulesInAChildProcess) {
+// Exit code of the probe program run with the given TARVO_HIDE (null: unset).
+int Probe(const char* hide, const std::string& first, const std::string& second) {
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
-    setenv("TARVO_MODULES_CHILD", "1", 1);
-    setenv("TARVO_HIDE", "other.dll,MODTEST.dll,x.dll:Entry", 1);
-    execl("/proc/self/exe", "child", "--gtest_filter=ModulesChild.*", static_cast<char*>(nullptr));
+    if (hide) setenv("TARVO_HIDE", hide, 1);
+    else unsetenv("TARVO_HIDE");
+    const std::string probe = TARVO_BINARY_DIR "/tests/platform_modules/modules_probe";
+    execl(probe.c_str(), "modules_probe", first.c_str(), second.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(Modules, EnvironmentHidesModulesAndEntriesInAChildProcess) {
+  std::string other = tarvo::test::MakeTempDir("probe") + "/Other.dll";
+  fs::copy_file(kModTest, other);
+  EXPECT_EQ(Probe(nullptr, kModTest, other), 1 | 2 | 4 | 8);
+  EXPECT_EQ(Probe("OTHER.dll,ModTest.dll:ModTestAnswer", kModTest, other), 1 | 4);
+  EXPECT_EQ(Probe("modtest.dll,,x.dll:Entry", kModTest, other), 8);
 }
 
 }  // namespace
