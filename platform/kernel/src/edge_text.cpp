@@ -5,11 +5,39 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace tarvo::kernel {
+namespace {
+
+// Opening a converter costs far more than a short conversion, so each thread keeps its own.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& [names, cd] : open_) iconv_close(cd);
+  }
+  iconv_t Get(const char* to, const char* from) {
+    auto key = std::make_pair(std::string(to), std::string(from));
+    auto it = open_.find(key);
+    if (it == open_.end()) {
+      iconv_t cd = iconv_open(to, from);
+      if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+      it = open_.emplace(std::move(key), cd).first;
+    }
+    iconv(it->second, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return it->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, iconv_t> open_;
+};
+
+}  // namespace
 
 std::optional<std::string> ConvertEncoding(const char* to, const char* from, std::string_view in) {
-  iconv_t cd = iconv_open(to, from);
+  thread_local Converters converters;
+  iconv_t cd = converters.Get(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
   out.resize(in.size() * 2 + 8);
@@ -29,7 +57,6 @@ std::optional<std::string> ConvertEncoding(const char* to, const char* from, std
     }
     out.resize(out.size() * 2);
   }
-  iconv_close(cd);
   if (!ok) return std::nullopt;
   out.resize(done);
   return out;
