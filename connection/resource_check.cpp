@@ -287,6 +287,6 @@ bool CompareVersion(const VersionInfo* record, LPCSTR text) {
 HMODULE GetOwnModuleHandle() {
   HMODULE own = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&GetOwnModuleHandle), &own);
+                     reinterpret_cast<LPCSTR>(&g_texts), &own);
   return own;
 }

@@ -44,10 +44,11 @@ class ResourceCheck : public testing::Test {
   }
 };
 
+// A host path as the platform writes it: "C:" and backslashes.
 std::string Windows(std::string p) {
   for (char& c : p)
     if (c == '/') c = '\\';
-  return p;
+  return "C:" + p;
 }
 
 TEST_F(ResourceCheck, EveryOutcomeOfTheCheck) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -23,10 +24,20 @@ std::string ModulePath(HMODULE m) {
   return GetModuleFileNameA(m, buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+// The bytes of a function pointer as an object pointer, and back.
+template <class To, class From>
+To Repoint(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
+// A host path as the platform writes it: "C:" and backslashes.
 std::string Windows(std::string p) {
   for (char& c : p)
     if (c == '/') c = '\\';
-  return p;
+  return "C:" + p;
 }
 
 // A program folder, a current folder and two TARVO_PATH folders; restores the process on exit.
@@ -102,11 +113,11 @@ TEST_F(SearchFolders, NamesMatchWithoutCaseAndGetDllAdded) {
 TEST_F(SearchFolders, NameWithFolderIsTakenAsGivenInWindowsForm) {
   Place("t2", "Other.dll");
   Place("prog", "Other.dll");
-  std::string win = "C:" + Windows(fs::canonical(root_).string()) + "\\T2\\other.dll";
+  std::string win = Windows(fs::canonical(root_).string()) + "\\T2\\other.dll";
   HMODULE m = LoadLibraryA(win.c_str());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(ModulePath(m), Windows(fs::canonical(root_).string() + "/t2/Other.dll"));
-  EXPECT_EQ(LoadLibraryA(("C:" + Windows(root_) + "\\cwd\\Other.dll").c_str()), nullptr);
+  EXPECT_EQ(LoadLibraryA((Windows(root_) + "\\cwd\\Other.dll").c_str()), nullptr);
   EXPECT_TRUE(FreeLibrary(m));
 }
 
@@ -155,7 +166,7 @@ TEST(Modules, ReferenceCountsKeepTheModuleUntilTheLastFree) {
 TEST(Modules, EntriesByNameOnly) {
   HMODULE m = LoadLibraryA(kModTest.c_str());
   ASSERT_NE(m, nullptr);
-  auto answer = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(m, "ModTestAnswer")));
+  auto answer = Repoint<int (*)()>(GetProcAddress(m, "ModTestAnswer"));
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer(), 42);
   for (LPCSTR entry : std::initializer_list<LPCSTR>{"NoSuchEntry", MAKEINTRESOURCEA(1)}) {
@@ -171,10 +182,10 @@ TEST(Modules, ModuleOfAnAddress) {
   ASSERT_NE(m, nullptr);
   const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
   HMODULE found = nullptr;
-  auto* entry = reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(GetProcAddress(m, "ModTestAnswer")));
+  auto entry = Repoint<LPCSTR>(GetProcAddress(m, "ModTestAnswer"));
   EXPECT_TRUE(GetModuleHandleExA(flags, entry, &found));
   EXPECT_EQ(found, m);
-  auto* own = reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(&ModulePath));
+  auto own = Repoint<LPCSTR>(&ModulePath);
   EXPECT_TRUE(GetModuleHandleExA(flags, own, &found));
   EXPECT_EQ(found, GetModuleHandleA(nullptr));
   // Without UNCHANGED_REFCOUNT the call holds a reference of its own.

@@ -1,21 +1,13 @@
-// Windows paths of module and resource calls mapped onto the host's files.
+// Finding module files in host folders.
 #include "module_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
-
-#include "edge_text.h"
 
 namespace tarvo::kernel {
 namespace {
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -50,37 +42,6 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
            auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
            return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
          });
-}
-
-std::string HostPathOf(std::string_view windowsPath) {
-  std::string p = AnsiToUtf8(windowsPath);
-  std::replace(p.begin(), p.end(), '\\', '/');
-  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
-    p.erase(0, 2);
-    if (p.empty() || p[0] != '/') p.insert(0, "/");
-  }
-  std::string out = p.size() > 0 && p[0] == '/' ? "/" : "";
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find('/', start);
-    if (end == std::string::npos) end = p.size();
-    std::string part = p.substr(start, end - start);
-    start = end + 1;
-    if (part.empty()) continue;
-    std::string exact = Join(out, part);
-    if (part != "." && part != ".." && !Exists(exact)) {
-      std::string other = MatchNoCase(out, part);
-      if (!other.empty()) exact = Join(out, other);
-    }
-    out = exact;
-  }
-  return out;
-}
-
-std::string WindowsPathOf(std::string_view hostPath) {
-  std::string p = Utf8ToAnsi(hostPath);
-  std::replace(p.begin(), p.end(), '/', '\\');
-  return p;
 }
 
 std::string FindFileInFolder(const std::string& folder, const std::string& name) {

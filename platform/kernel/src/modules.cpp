@@ -15,6 +15,7 @@
 #include "edge_text.h"
 #include "module_paths.h"
 #include "module_table.h"
+#include "win_files.h"
 #include "win_modules.h"
 
 namespace tarvo::kernel {
@@ -153,7 +154,7 @@ HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
   }
   std::string path;
   if (HasFolder(name)) {
-    path = HostPathOf(WithDefaultExtension(name));
+    path = tarvo::path::ToHost(WithDefaultExtension(name).c_str());
     if (access(path.c_str(), R_OK) != 0) path.clear();
   } else {
     // A module already loaded under that name is used wherever it came from.
@@ -242,7 +243,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 // The loaded module of that name or path; null when none.
 static ModuleRecord* FindModuleNamed(Registry& reg, const std::string& name) {
   if (HasFolder(name)) {
-    std::string path = RealPath(HostPathOf(name));
+    std::string path = RealPath(tarvo::path::ToHost(name.c_str()));
     return path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
   }
   return FindLoadedByName(reg, AnsiToUtf8(name), false);
@@ -299,7 +300,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  std::string path = WindowsPathOf(m->hostPath);
+  std::string path = tarvo::path::FromHost(m->hostPath);
   if (size == 0 || !fileName) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
@@ -330,7 +331,10 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  return reinterpret_cast<FARPROC>(sym);
+  FARPROC entry;  // an object pointer becomes a function pointer by its bytes
+  static_assert(sizeof entry == sizeof sym);
+  std::memcpy(&entry, &sym, sizeof entry);
+  return entry;
 }
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {

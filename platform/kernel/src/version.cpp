@@ -18,6 +18,7 @@
 #include "edge_text.h"
 #include "module_paths.h"
 #include "res_format.h"
+#include "win_files.h"
 #include "win_modules.h"
 
 using namespace tarvo::kernel;
@@ -107,7 +108,7 @@ std::optional<std::string> NarrowBlockOf(LPCSTR fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return std::nullopt;
   }
-  std::string path = HostPathOf(fileName);
+  std::string path = tarvo::path::ToHost(fileName);
   if (access(path.c_str(), R_OK) != 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return std::nullopt;
