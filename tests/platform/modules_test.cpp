@@ -119,6 +119,14 @@ TEST_F(SearchFolders, NameWithFolderIsTakenAsGivenInWindowsForm) {
   EXPECT_EQ(ModulePath(m), Windows(fs::canonical(root_).string() + "/t2/Other.dll"));
   EXPECT_EQ(LoadLibraryA((Windows(root_) + "\\cwd\\Other.dll").c_str()), nullptr);
   EXPECT_TRUE(FreeLibrary(m));
+  // A relative folder starts at the current folder, never at the program's.
+  Place("cwd", "Rel.dll");
+  Place("prog", "Rel2.dll");
+  m = LoadLibraryA(".\\rel.dll");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(ModulePath(m), Windows(fs::canonical(root_).string() + "/cwd/Rel.dll"));
+  EXPECT_EQ(LoadLibraryA(".\\Rel2.dll"), nullptr);
+  EXPECT_TRUE(FreeLibrary(m));
 }
 
 TEST_F(SearchFolders, LoadedModuleIsUsedByNameWhereverItCameFrom) {

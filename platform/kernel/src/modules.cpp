@@ -144,50 +144,55 @@ ModuleRecord* FindLoadedByName(Registry& reg, const std::string& fileName, bool 
 
 HMODULE ToHandle(ModuleRecord* m) { return reinterpret_cast<HMODULE>(m); }
 
-HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
+HMODULE Refused(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+HMODULE AddRef(ModuleRecord* m) {
+  if (!m->program) ++m->refs;
+  return ToHandle(m);
+}
+
+// The file name part of a requested module name, UTF-8, with the default extension.
+std::string RequestedFileName(const std::string& name) {
   std::string utf8 = AnsiToUtf8(WithDefaultExtension(name));
   std::replace(utf8.begin(), utf8.end(), '\\', '/');
-  std::string fileName = LastComponent(utf8);
-  if (IsHidden(reg, fileName)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+  return LastComponent(utf8);
+}
+
+HMODULE OpenModule(Registry& reg, const std::string& path, bool dataFile) {
+  void* library = nullptr;
+  if (!dataFile) {
+    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return Refused(ERROR_BAD_EXE_FORMAT);
   }
+  auto* m = new ModuleRecord;
+  m->hostPath = path;
+  m->fileName = LastComponent(path);
+  m->dataFile = dataFile;
+  m->library = library;
+  reg.loaded.push_back(m);
+  return ToHandle(m);
+}
+
+HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
+  std::string fileName = RequestedFileName(name);
+  if (IsHidden(reg, fileName)) return Refused(ERROR_MOD_NOT_FOUND);
   std::string path;
   if (HasFolder(name)) {
     path = tarvo::path::ToHost(WithDefaultExtension(name).c_str());
     if (access(path.c_str(), R_OK) != 0) path.clear();
   } else {
     // A module already loaded under that name is used wherever it came from.
-    if (ModuleRecord* m = FindLoadedByName(reg, fileName, dataFile)) {
-      if (!m->program) ++m->refs;
-      return ToHandle(m);
-    }
+    if (ModuleRecord* m = FindLoadedByName(reg, fileName, dataFile)) return AddRef(m);
     path = SearchModule(reg, fileName);
   }
-  if (path.empty()) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+  if (path.empty()) return Refused(ERROR_MOD_NOT_FOUND);
   path = RealPath(path);
   if (path == reg.program.hostPath) return ToHandle(&reg.program);
-  if (ModuleRecord* m = FindLoaded(reg, path, dataFile)) {
-    ++m->refs;
-    return ToHandle(m);
-  }
-  auto* m = new ModuleRecord;
-  m->hostPath = path;
-  m->fileName = LastComponent(path);
-  m->dataFile = dataFile;
-  if (!dataFile) {
-    m->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m->library) {
-      delete m;
-      SetLastError(ERROR_BAD_EXE_FORMAT);
-      return nullptr;
-    }
-  }
-  reg.loaded.push_back(m);
-  return ToHandle(m);
+  if (ModuleRecord* m = FindLoaded(reg, path, dataFile)) return AddRef(m);
+  return OpenModule(reg, path, dataFile);
 }
 
 }  // namespace

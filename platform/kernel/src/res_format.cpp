@@ -31,24 +31,36 @@ struct SectionHeader {
   uint64_t offset = 0, size = 0;
 };
 
-std::vector<uint8_t> FindSection(int fd, uint64_t fileSize, const char* wanted) {
+// Where the section headers of a 64-bit little-endian ELF file are.
+struct ElfLayout {
+  uint64_t shoff = 0;
+  uint16_t shentsize = 0, shnum = 0, shstrndx = 0;
+};
+
+bool ReadLayout(int fd, uint64_t fileSize, ElfLayout& l) {
   std::vector<uint8_t> head;
-  if (fileSize < 64 || !ReadAt(fd, 0, 64, head)) return {};
+  if (fileSize < 64 || !ReadAt(fd, 0, 64, head)) return false;
   if (head[0] != 0x7f || head[1] != 'E' || head[2] != 'L' || head[3] != 'F' || head[4] != 2 ||
       head[5] != 1)
-    return {};
+    return false;
   BoundedReader h(head.data(), head.size());
   h.Seek(0x28);
-  uint64_t shoff = h.U64();
+  l.shoff = h.U64();
   h.Seek(0x3A);
-  uint16_t shentsize = h.U16(), shnum = h.U16(), shstrndx = h.U16();
-  if (shentsize < 64 || shnum == 0 || shstrndx >= shnum || shoff > fileSize ||
-      static_cast<uint64_t>(shentsize) * shnum > fileSize - shoff)
-    return {};
+  l.shentsize = h.U16();
+  l.shnum = h.U16();
+  l.shstrndx = h.U16();
+  return l.shentsize >= 64 && l.shnum > 0 && l.shstrndx < l.shnum && l.shoff <= fileSize &&
+         static_cast<uint64_t>(l.shentsize) * l.shnum <= fileSize - l.shoff;
+}
+
+std::vector<uint8_t> FindSection(int fd, uint64_t fileSize, const char* wanted) {
+  ElfLayout l;
   std::vector<uint8_t> table;
-  if (!ReadAt(fd, shoff, static_cast<uint64_t>(shentsize) * shnum, table)) return {};
+  if (!ReadLayout(fd, fileSize, l) || !ReadAt(fd, l.shoff, uint64_t{l.shentsize} * l.shnum, table))
+    return {};
   auto header = [&](size_t i) {
-    BoundedReader r(table.data() + i * shentsize, shentsize);
+    BoundedReader r(table.data() + i * l.shentsize, l.shentsize);
     SectionHeader s;
     s.name = r.U32();
     s.type = r.U32();
@@ -62,14 +74,12 @@ std::vector<uint8_t> FindSection(int fd, uint64_t fileSize, const char* wanted) 
            s.size <= kMaxSection && ReadAt(fd, s.offset, s.size, out);
   };
   std::vector<uint8_t> names;
-  if (!contents(header(shstrndx), names)) return {};
-  std::string_view want(wanted);
-  for (size_t i = 0; i < shnum; ++i) {
+  if (!contents(header(l.shstrndx), names)) return {};
+  for (size_t i = 0; i < l.shnum; ++i) {
     SectionHeader s = header(i);
     if (s.name >= names.size()) continue;
     const char* n = reinterpret_cast<const char*>(names.data() + s.name);
-    size_t len = strnlen(n, names.size() - s.name);
-    if (std::string_view(n, len) != want) continue;
+    if (std::string_view(n, strnlen(n, names.size() - s.name)) != wanted) continue;
     std::vector<uint8_t> out;
     return contents(s, out) ? out : std::vector<uint8_t>{};
   }
