@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "edge_text.h"
 #include "module_paths.h"
 #include "module_table.h"
 #include "win_files.h"
 #include "win_modules.h"
+#include "win_text.h"
 
 namespace tarvo::kernel {
 namespace {
@@ -156,7 +156,7 @@ HMODULE AddRef(ModuleRecord* m) {
 
 // The file name part of a requested module name, UTF-8, with the default extension.
 std::string RequestedFileName(const std::string& name) {
-  std::string utf8 = AnsiToUtf8(WithDefaultExtension(name));
+  std::string utf8 = tarvo::text::Cp936ToUtf8(WithDefaultExtension(name));
   std::replace(utf8.begin(), utf8.end(), '\\', '/');
   return LastComponent(utf8);
 }
@@ -251,7 +251,7 @@ static ModuleRecord* FindModuleNamed(Registry& reg, const std::string& name) {
     std::string path = RealPath(tarvo::path::ToHost(name.c_str()));
     return path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
   }
-  return FindLoadedByName(reg, AnsiToUtf8(name), false);
+  return FindLoadedByName(reg, tarvo::text::Cp936ToUtf8(name), false);
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
@@ -361,13 +361,13 @@ namespace tarvo::modules {
 void HideModule(const char* fileName) {
   Registry& reg = Reg();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
-  reg.hidden.modules.emplace_back(AnsiToUtf8(fileName));
+  reg.hidden.modules.emplace_back(tarvo::text::Cp936ToUtf8(fileName));
 }
 
 void HideEntry(const char* fileName, const char* entry) {
   Registry& reg = Reg();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
-  reg.hidden.entries.emplace_back(AnsiToUtf8(fileName), entry);
+  reg.hidden.entries.emplace_back(tarvo::text::Cp936ToUtf8(fileName), entry);
 }
 
 void ResetHidden() {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "bounded_reader.h"
-#include "edge_text.h"
+#include "win_text.h"
 
 namespace tarvo::kernel {
 namespace {
@@ -102,10 +102,9 @@ bool ReadResId(BoundedReader& r, ResId& out) {
   }
   r.Seek(at);
   std::u16string s = r.Utf16z();
-  auto narrow = Utf16ToAnsi(s);
-  if (r.Failed() || !narrow) return false;
+  if (r.Failed()) return false;
   out.isId = false;
-  out.text = *narrow;
+  out.text = NarrowOf(s);
   out.key = UpperAscii(s);
   return true;
 }
@@ -132,6 +131,25 @@ bool ReadRecord(BoundedReader& r, ResEntry& e, size_t& next) {
 }
 
 }  // namespace
+
+std::string NarrowOf(std::u16string_view text) {
+  if (text.empty()) return {};
+  int n = static_cast<int>(text.size());
+  std::string out(static_cast<size_t>(n) * 2, '\0');
+  int got = WideCharToMultiByte(936, 0, text.data(), n, out.data(), static_cast<int>(out.size()),
+                                nullptr, nullptr);
+  out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return out;
+}
+
+std::u16string WideOf(std::string_view text) {
+  if (text.empty()) return {};
+  int n = static_cast<int>(text.size());
+  std::u16string out(text.size(), u'\0');
+  int got = MultiByteToWideChar(936, 0, text.data(), n, out.data(), n);
+  out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return out;
+}
 
 std::vector<uint8_t> ReadElfSection(const std::string& hostPath, const char* section) {
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -182,11 +200,9 @@ bool ResIdFromParam(LPCSTR param, ResId& out) {
       return true;
     }
   }
-  auto wide = AnsiToUtf16(param);
-  if (!wide) return false;
   out.isId = false;
   out.text = param;
-  out.key = UpperAscii(*wide);
+  out.key = UpperAscii(WideOf(param));
   return true;
 }
 

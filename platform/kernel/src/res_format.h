@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win_types.h"
@@ -36,6 +37,10 @@ struct ResourceTable {
 
   const uint8_t* DataOf(const ResEntry& e) const { return bytes.data() + e.offset; }
 };
+
+// UTF-16 text of a resource in code page 936 (characters it lacks become '?'), and back.
+std::string NarrowOf(std::u16string_view text);
+std::u16string WideOf(std::string_view text);
 
 // Reads the named section of a 64-bit little-endian ELF file; empty when the file cannot be read,
 // is not such a file, or has no such section.

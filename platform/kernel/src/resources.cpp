@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "bounded_reader.h"
-#include "edge_text.h"
 #include "module_table.h"
 #include "win_modules.h"
 
@@ -168,14 +167,13 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   HRSRC block = FindResourceA(instance, MAKEINTRESOURCEA(id / 16 + 1), RT_STRING);
   if (!block) return 0;
   auto* data = static_cast<const uint8_t*>(LoadResource(instance, block));
-  std::u16string wide = StringOfBlock(data, SizeofResource(instance, block), id % 16);
-  auto text = Utf16ToAnsi(wide);
-  if (wide.empty() || !text) {
+  std::string text = NarrowOf(StringOfBlock(data, SizeofResource(instance, block), id % 16));
+  if (text.empty()) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  size_t n = CutAtCharacter(*text, static_cast<size_t>(size) - 1);
-  std::memcpy(buffer, text->data(), n);
+  size_t n = CutAtCharacter(text, static_cast<size_t>(size) - 1);
+  std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bounded_reader.h"
-#include "edge_text.h"
 #include "module_paths.h"
 #include "res_format.h"
 #include "win_files.h"
@@ -47,9 +46,7 @@ bool ReadWideValue(BoundedReader& r, size_t bytes, VerNode& out) {
     if (c == 0) break;
     wide.push_back(c);
   }
-  auto narrow = Utf16ToAnsi(wide);
-  if (!narrow) return false;
-  out.value = *narrow;
+  out.value = NarrowOf(wide);
   return !r.Failed();
 }
 
@@ -59,10 +56,9 @@ bool ParseWide(BoundedReader& r, size_t end, int depth, VerNode& out) {
   size_t length = r.U16(), valueLength = r.U16(), type = r.U16();
   if (r.Failed() || depth > kMaxDepth || length < 6 || length > end - start) return false;
   size_t nodeEnd = start + length;
-  auto key = Utf16ToAnsi(r.Utf16z());
+  out.key = NarrowOf(r.Utf16z());
   r.Align4();
-  if (r.Failed() || r.Pos() > nodeEnd || !key) return false;
-  out.key = *key;
+  if (r.Failed() || r.Pos() > nodeEnd) return false;
   out.text = type == 1;
   // Text lengths count UTF-16 characters; a value never reaches past its node.
   size_t valueStart = r.Pos();

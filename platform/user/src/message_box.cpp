@@ -3,7 +3,7 @@
 #include <deque>
 #include <mutex>
 
-#include "edge_text.h"
+#include "win_text.h"
 #include "win_user.h"
 
 namespace tarvo::user {
@@ -61,8 +61,8 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     s.answers.pop_front();
     return answer;
   }
-  std::string line = tarvo::kernel::AnsiToUtf8(s.shown.back().caption) + ": " +
-                     tarvo::kernel::AnsiToUtf8(s.shown.back().text) + "\n";
+  std::string line = tarvo::text::Cp936ToUtf8(s.shown.back().caption) + ": " +
+                     tarvo::text::Cp936ToUtf8(s.shown.back().text) + "\n";
   std::fputs(line.c_str(), stderr);
   return FirstButton(type);
 }
