@@ -1,10 +1,10 @@
 // Fuzzes the resource reader: the input is the resource stream of a module file built around it,
 // read through every resource and version call.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,14 +72,15 @@ void ReadVersion(const char* path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    std::atexit([] { std::remove(("/tmp/fuzz_resources_" + std::to_string(getpid()) + ".dll").c_str()); });
+    std::atexit([] { unlink(("/tmp/fuzz_resources_" + std::to_string(getpid()) + ".dll").c_str()); });
     return "/tmp/fuzz_resources_" + std::to_string(getpid()) + ".dll";
   }();
   std::string file = ModuleAround(data, size);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(file.data(), 1, file.size(), f);
-  std::fclose(f);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  bool written = write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
+  close(fd);
+  if (!written) return 0;
   HMODULE m = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!m) return 0;
   int count = 0;
