@@ -177,7 +177,8 @@ TEST(Modules, EntriesByNameOnly) {
   auto answer = Repoint<int (*)()>(GetProcAddress(m, "ModTestAnswer"));
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer(), 42);
-  for (LPCSTR entry : std::initializer_list<LPCSTR>{"NoSuchEntry", MAKEINTRESOURCEA(1)}) {
+  // Only the module's own exports: not what the libraries it uses export.
+  for (LPCSTR entry : std::initializer_list<LPCSTR>{"NoSuchEntry", "malloc", MAKEINTRESOURCEA(1)}) {
     SetLastError(0);
     EXPECT_EQ(GetProcAddress(m, entry), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));

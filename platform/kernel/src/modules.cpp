@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +25,7 @@ struct Hidden {
   std::vector<std::pair<std::string, std::string>> entries;  // file name, entry
 };
 
-struct Registry {
+struct ModuleList {
   std::recursive_mutex lock;
   ModuleRecord program;
   std::vector<ModuleRecord*> loaded;  // owned; never holds the program
@@ -55,27 +54,32 @@ void SetProgram(ModuleRecord& program, const std::string& path) {
   program.resources.reset();
 }
 
-// TARVO_HIDE="a.dll,b.dll:Entry": modules and entries a test hides from a child process.
-void ReadHideEnv(Hidden& hidden) {
-  const char* env = getenv("TARVO_HIDE");
-  if (!env) return;
-  std::string all(env);
+// The non-empty items of a list separated by `sep`.
+std::vector<std::string> SplitList(const char* text, char sep) {
+  std::vector<std::string> items;
+  std::string all(text ? text : "");
   size_t start = 0;
   while (start <= all.size()) {
-    size_t end = all.find(',', start);
+    size_t end = all.find(sep, start);
     if (end == std::string::npos) end = all.size();
-    std::string item = all.substr(start, end - start);
+    if (end > start) items.push_back(all.substr(start, end - start));
     start = end + 1;
-    if (item.empty()) continue;
+  }
+  return items;
+}
+
+// TARVO_HIDE="a.dll,b.dll:Entry": modules and entries a test hides from a child process.
+void ReadHideEnv(Hidden& hidden) {
+  for (const std::string& item : SplitList(getenv("TARVO_HIDE"), ',')) {
     size_t colon = item.find(':');
     if (colon == std::string::npos) hidden.modules.push_back(item);
     else hidden.entries.emplace_back(item.substr(0, colon), item.substr(colon + 1));
   }
 }
 
-Registry& Reg() {
-  static Registry* reg = [] {
-    auto* r = new Registry;  // outlives static destructors that still free libraries
+ModuleList& Modules() {
+  static ModuleList* reg = [] {
+    auto* r = new ModuleList;  // outlives static destructors that still free libraries
     r->program.program = true;
     r->program.library = dlopen(nullptr, RTLD_NOW);
     SetProgram(r->program, "/proc/self/exe");
@@ -89,7 +93,7 @@ Registry& Reg() {
   return *reg;
 }
 
-bool IsHidden(Registry& reg, const std::string& fileName) {
+bool IsHidden(ModuleList& reg, const std::string& fileName) {
   return std::any_of(reg.hidden.modules.begin(), reg.hidden.modules.end(),
                      [&](const std::string& m) { return SameNameNoCase(m, fileName); });
 }
@@ -108,20 +112,11 @@ bool HasFolder(const std::string& name) {
          (name.size() >= 2 && name[1] == ':');
 }
 
-std::string SearchModule(Registry& reg, const std::string& fileName) {
+std::string SearchModule(ModuleList& reg, const std::string& fileName) {
   std::vector<std::string> folders{FolderOf(reg.program.hostPath)};
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd)) folders.emplace_back(cwd);
-  if (const char* path = getenv("TARVO_PATH")) {
-    std::string all(path);
-    size_t start = 0;
-    while (start <= all.size()) {
-      size_t end = all.find(':', start);
-      if (end == std::string::npos) end = all.size();
-      if (end > start) folders.push_back(all.substr(start, end - start));
-      start = end + 1;
-    }
-  }
+  for (std::string& folder : SplitList(getenv("TARVO_PATH"), ':')) folders.push_back(std::move(folder));
   for (const std::string& folder : folders) {
     std::string found = FindFileInFolder(folder, fileName);
     if (!found.empty()) return found;
@@ -129,13 +124,13 @@ std::string SearchModule(Registry& reg, const std::string& fileName) {
   return {};
 }
 
-ModuleRecord* FindLoaded(Registry& reg, const std::string& hostPath, bool dataFile) {
+ModuleRecord* FindLoaded(ModuleList& reg, const std::string& hostPath, bool dataFile) {
   for (ModuleRecord* m : reg.loaded)
     if (m->hostPath == hostPath && (dataFile || !m->dataFile)) return m;
   return nullptr;
 }
 
-ModuleRecord* FindLoadedByName(Registry& reg, const std::string& fileName, bool dataFile) {
+ModuleRecord* FindLoadedByName(ModuleList& reg, const std::string& fileName, bool dataFile) {
   if (SameNameNoCase(reg.program.fileName, fileName)) return &reg.program;
   for (ModuleRecord* m : reg.loaded)
     if (SameNameNoCase(m->fileName, fileName) && (dataFile || !m->dataFile)) return m;
@@ -161,7 +156,7 @@ std::string RequestedFileName(const std::string& name) {
   return LastComponent(utf8);
 }
 
-HMODULE OpenModule(Registry& reg, const std::string& path, bool dataFile) {
+HMODULE OpenModule(ModuleList& reg, const std::string& path, bool dataFile) {
   void* library = nullptr;
   if (!dataFile) {
     library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -176,7 +171,7 @@ HMODULE OpenModule(Registry& reg, const std::string& path, bool dataFile) {
   return ToHandle(m);
 }
 
-HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
+HMODULE LoadModule(ModuleList& reg, const std::string& name, bool dataFile) {
   std::string fileName = RequestedFileName(name);
   if (IsHidden(reg, fileName)) return Refused(ERROR_MOD_NOT_FOUND);
   std::string path;
@@ -198,7 +193,7 @@ HMODULE LoadModule(Registry& reg, const std::string& name, bool dataFile) {
 }  // namespace
 
 ModuleRecord* ModuleFromHandle(HMODULE module) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   if (!module) return &reg.program;
   auto* m = reinterpret_cast<ModuleRecord*>(module);
@@ -207,7 +202,7 @@ ModuleRecord* ModuleFromHandle(HMODULE module) {
 }
 
 const ResourceTable& ResourcesOf(ModuleRecord& module) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   if (!module.resources)
     module.resources = std::make_unique<ResourceTable>(LoadResourceTable(module.hostPath));
@@ -225,13 +220,13 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   return LoadModule(reg, fileName, (flags & LOAD_LIBRARY_AS_DATAFILE) != 0);
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
   if (!m) {
@@ -246,7 +241,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 }
 
 // The loaded module of that name or path; null when none.
-static ModuleRecord* FindModuleNamed(Registry& reg, const std::string& name) {
+static ModuleRecord* FindModuleNamed(ModuleList& reg, const std::string& name) {
   if (HasFolder(name)) {
     std::string path = RealPath(tarvo::path::ToHost(name.c_str()));
     return path == reg.program.hostPath ? &reg.program : FindLoaded(reg, path, false);
@@ -255,7 +250,7 @@ static ModuleRecord* FindModuleNamed(Registry& reg, const std::string& name) {
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   if (!moduleName) return ToHandle(&reg.program);
   // The program's file has no extension here, so a name without one is first taken as it is.
@@ -269,7 +264,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
 }
 
 // The loaded module whose file holds the address; null when none.
-static ModuleRecord* FindModuleAt(Registry& reg, const void* address) {
+static ModuleRecord* FindModuleAt(ModuleList& reg, const void* address) {
   Dl_info info;
   if (!dladdr(address, &info) || !info.dli_fname) return nullptr;
   // The running executable is the program, whatever file a test made the program stand for.
@@ -283,7 +278,7 @@ BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   ModuleRecord* m = nullptr;
   if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
@@ -300,6 +295,8 @@ BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module) {
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  ModuleList& reg = Modules();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
   ModuleRecord* m = ModuleFromHandle(module);
   if (!m) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -320,18 +317,26 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   return size;
 }
 
+// The entry a module itself exports: dlsym also finds what the module's own libraries export.
+static void* OwnEntry(ModuleList& reg, ModuleRecord& m, LPCSTR name) {
+  bool hidden = std::any_of(reg.hidden.entries.begin(), reg.hidden.entries.end(), [&](auto& e) {
+    return SameNameNoCase(e.first, m.fileName) && e.second == name;
+  });
+  void* sym = hidden || !m.library ? nullptr : dlsym(m.library, name);
+  Dl_info info;
+  if (!sym || m.program) return sym;
+  return dladdr(sym, &info) && info.dli_fname && RealPath(info.dli_fname) == m.hostPath ? sym : nullptr;
+}
+
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
-  ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
+  ModuleRecord* m = ModuleFromHandle(module);
   if (!m) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  bool hidden = std::any_of(reg.hidden.entries.begin(), reg.hidden.entries.end(), [&](auto& e) {
-    return !IS_INTRESOURCE(procName) && SameNameNoCase(e.first, m->fileName) && e.second == procName;
-  });
-  void* sym = IS_INTRESOURCE(procName) || hidden || !m->library ? nullptr : dlsym(m->library, procName);
+  void* sym = !procName || IS_INTRESOURCE(procName) ? nullptr : OwnEntry(reg, *m, procName);
   if (!sym) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
@@ -359,25 +364,25 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 namespace tarvo::modules {
 
 void HideModule(const char* fileName) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   reg.hidden.modules.emplace_back(tarvo::text::Cp936ToUtf8(fileName));
 }
 
 void HideEntry(const char* fileName, const char* entry) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   reg.hidden.entries.emplace_back(tarvo::text::Cp936ToUtf8(fileName), entry);
 }
 
 void ResetHidden() {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   reg.hidden = Hidden{};
 }
 
 void SetProgramPath(const char* hostPath) {
-  Registry& reg = Reg();
+  ModuleList& reg = Modules();
   std::lock_guard<std::recursive_mutex> g(reg.lock);
   SetProgram(reg.program, hostPath ? hostPath : "/proc/self/exe");
 }
