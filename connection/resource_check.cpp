@@ -154,7 +154,7 @@ void KeepLibraryTexts(const Blocks& b) {
 
 ULONGLONG Version64(DWORD ms, DWORD ls) { return (static_cast<ULONGLONG>(ms) << 32) | ls; }
 
-// The check: the version rule is given by `versionOk`, the rest is common to both checks.
+// The check; with a minimum the library may be newer than the program, else both must be equal.
 int RunCheck(LPCSTR name, LPCSTR minimum) {
   Blocks blocks;
   Failure f = LoadAndReadBlocks(name, blocks);
