@@ -10,12 +10,13 @@
 
 namespace {
 
-// One file per fuzzing process, rewritten for each input.
+// One file per fuzzing process, rewritten for each input; in memory when the machine has a
+// tmpfs, since rewriting a disk file for every input costs more than the parsing.
 const std::string& InputPath() {
   static const std::string path = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_pack_" +
-                    std::to_string(getpid()) + ".pak";
+    std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+    std::string p = dir + "/fuzz_pack_" + std::to_string(getpid()) + ".pak";
     std::atexit([] { std::remove(InputPath().c_str()); });
     return p;
   }();
