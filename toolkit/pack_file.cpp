@@ -67,7 +67,7 @@ int OpenReadWrite(LPCSTR path, bool create) {
 
 }  // namespace
 
-CPackFile::CPackFile() : m_busy(0), m_fd(-1), m_path{}, m_header{}, m_readOnly(TRUE) {
+CPackFile::CPackFile() : m_busy(0), m_fd(-1), m_path{}, m_header{}, m_readOnly(TRUE), m_length(0) {
   ResetHeader();
 }
 
@@ -87,6 +87,7 @@ void CPackFile::Close() {
   if (m_fd != -1) _close(m_fd);
   m_fd = -1;
   m_busy = 0;
+  m_length = 0;
   m_directory.clear();
   m_byName.clear();
 }
@@ -157,7 +158,7 @@ int64_t CPackFile::EntryEnd(const PackEntryHeader& header, int64_t pos, int64_t 
 }
 
 BOOL CPackFile::WalkEntries(DWORD start) {
-  const int64_t length = FileLength(m_fd);
+  const int64_t length = m_length = FileLength(m_fd);
   int64_t pos = start;
   PackEntryHeader header;
   while (ReadAt(m_fd, &header, kEntryHeaderSize, static_cast<LONG>(pos))) {
@@ -169,8 +170,9 @@ BOOL CPackFile::WalkEntries(DWORD start) {
     pos = end;
   }
   // A partly written last entry, or anything unreadable after the last whole one, is dropped.
-  if (!m_readOnly && pos < length) return _chsize(m_fd, static_cast<LONG>(pos)) == 0;
-  return TRUE;
+  if (m_readOnly || pos >= length) return TRUE;
+  m_length = pos;
+  return _chsize(m_fd, static_cast<LONG>(pos)) == 0;
 }
 
 void CPackFile::AppendRecord(const char* name, DWORD offset, BYTE state) {
@@ -217,11 +219,11 @@ BOOL CPackFile::ReadEntry(LPCSTR name, BYTE** data, DWORD* size, BYTE** extra, D
   if (index < 0) return FALSE;
   const DWORD offset = m_directory[index].offset;
   PackEntryHeader header;
-  // The header is read again and checked against the file as it is now, before allocating.
-  if (!ReadEntryHeader(offset, &header) || EntryEnd(header, offset, FileLength(m_fd)) < 0)
-    return FALSE;
+  // The header is read again and checked against the file's length before allocating; the data
+  // and extra block follow it, so they are read from where the header read left off.
+  if (!ReadEntryHeader(offset, &header) || EntryEnd(header, offset, m_length) < 0) return FALSE;
   DWORD length = static_cast<DWORD>(header.storedSize);
-  BYTE* body = ReadFileBlock(m_fd, length, static_cast<LONG>(offset + kEntryHeaderSize));
+  BYTE* body = ReadFileBlock(m_fd, length, -1);
   if (!body) return FALSE;
   if (header.compressed) {
     BYTE* plain = UncompressBuffer(body, &length);
@@ -233,8 +235,7 @@ BOOL CPackFile::ReadEntry(LPCSTR name, BYTE** data, DWORD* size, BYTE** extra, D
     *extra = nullptr;
     *extraSize = 0;
     if (header.extraSize > 0) {
-      const LONG at = static_cast<LONG>(offset + kEntryHeaderSize + header.storedSize);
-      *extra = ReadFileBlock(m_fd, static_cast<DWORD>(header.extraSize), at);
+      *extra = ReadFileBlock(m_fd, static_cast<DWORD>(header.extraSize), -1);
       if (*extra) *extraSize = static_cast<DWORD>(header.extraSize);
     }
   }

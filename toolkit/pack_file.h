@@ -129,6 +129,8 @@ class CPackFile {
   PackHeader m_header;
   std::vector<DirRecord> m_directory;
   BOOL m_readOnly;
+  // Length of the file as last walked or written: the bound on every size read from it.
+  int64_t m_length;
   // Records by name with ASCII case folded, each list in file order, so a lookup among many
   // entries touches only the records that can match.
   std::unordered_map<std::string, std::vector<int>> m_byName;

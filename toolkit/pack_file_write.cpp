@@ -97,7 +97,10 @@ bool CPackFile::AppendEntry(const PackEntryHeader& header, const BYTE* data, con
                  WriteFileBlock(m_fd, data, static_cast<DWORD>(header.storedSize), -1) &&
                  WriteFileBlock(m_fd, extra, static_cast<DWORD>(header.extraSize), -1);
   // A failed entry is cut off again, so the package never lists what was not written whole.
-  if (at >= 0) written = _chsize(m_fd, static_cast<LONG>(written ? end : at)) == 0 && written;
+  if (at >= 0) {
+    m_length = written ? end : at;
+    written = _chsize(m_fd, static_cast<LONG>(m_length)) == 0 && written;
+  }
   if (written) {
     char name[MAX_PATH];
     std::snprintf(name, sizeof name, "%.259s", header.name);
