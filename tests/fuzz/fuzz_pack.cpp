@@ -16,9 +16,7 @@ const std::string& InputPath() {
   static const std::string path = [] {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
-    std::string p = dir + "/fuzz_pack_" + std::to_string(getpid()) + ".pak";
-    std::atexit([] { std::remove(InputPath().c_str()); });
-    return p;
+    return dir + "/fuzz_pack_" + std::to_string(getpid()) + ".pak";
   }();
   return path;
 }
@@ -39,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
 
   CPackFile pack;
-  if (!pack.Open(InputPath().c_str(), FALSE)) return 0;
+  const bool opened = pack.Open(InputPath().c_str(), FALSE);
+  // The open package reads through its descriptor; the name goes at once, so no run leaves a file.
+  std::remove(InputPath().c_str());
+  if (!opened) return 0;
   for (PackPosition pos = pack.GetFirstEntryPosition(); pos;) {
     std::unique_ptr<PackEntryInfo> info(pack.GetNextEntry(&pos));
     if (!info) continue;
