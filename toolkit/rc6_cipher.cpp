@@ -31,6 +31,53 @@ void StoreLE(BYTE* p, DWORD v) {
 DWORD Rotl(DWORD v, DWORD n) { return std::rotl(v, static_cast<int>(n & 31)); }
 DWORD Rotr(DWORD v, DWORD n) { return std::rotr(v, static_cast<int>(n & 31)); }
 
+// N independent blocks in lockstep: the rounds of one block are a serial chain, so running
+// several side by side lets the processor overlap their multiplications.
+template <int N>
+void EncryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
+  DWORD A[N], B[N], C[N], D[N];
+  for (int n = 0; n < N; ++n) {
+    const BYTE* p = in + 16 * n;
+    A[n] = LoadLE(p), B[n] = LoadLE(p + 4) + S[0], C[n] = LoadLE(p + 8), D[n] = LoadLE(p + 12) + S[1];
+  }
+  for (int r = 1; r <= CRC6Cipher::kRounds; ++r) {
+    for (int n = 0; n < N; ++n) {
+      const DWORD t = Rotl(B[n] * (2 * B[n] + 1), kLgW);
+      const DWORD u = Rotl(D[n] * (2 * D[n] + 1), kLgW);
+      const DWORD a = Rotl(A[n] ^ t, u) + S[2 * r];
+      const DWORD c = Rotl(C[n] ^ u, t) + S[2 * r + 1];
+      A[n] = B[n], B[n] = c, C[n] = D[n], D[n] = a;
+    }
+  }
+  for (int n = 0; n < N; ++n) {
+    BYTE* p = out + 16 * n;
+    StoreLE(p, A[n] + S[2 * CRC6Cipher::kRounds + 2]), StoreLE(p + 4, B[n]);
+    StoreLE(p + 8, C[n] + S[2 * CRC6Cipher::kRounds + 3]), StoreLE(p + 12, D[n]);
+  }
+}
+
+template <int N>
+void DecryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
+  DWORD A[N], B[N], C[N], D[N];
+  for (int n = 0; n < N; ++n) {
+    const BYTE* p = in + 16 * n;
+    A[n] = LoadLE(p) - S[2 * CRC6Cipher::kRounds + 2], B[n] = LoadLE(p + 4);
+    C[n] = LoadLE(p + 8) - S[2 * CRC6Cipher::kRounds + 3], D[n] = LoadLE(p + 12);
+  }
+  for (int r = CRC6Cipher::kRounds; r >= 1; --r) {
+    for (int n = 0; n < N; ++n) {
+      const DWORD a = D[n], b = A[n], c = B[n], d = C[n];
+      const DWORD u = Rotl(d * (2 * d + 1), kLgW);
+      const DWORD t = Rotl(b * (2 * b + 1), kLgW);
+      A[n] = Rotr(a - S[2 * r], u) ^ t, B[n] = b, C[n] = Rotr(c - S[2 * r + 1], t) ^ u, D[n] = d;
+    }
+  }
+  for (int n = 0; n < N; ++n) {
+    BYTE* p = out + 16 * n;
+    StoreLE(p, A[n]), StoreLE(p + 4, B[n] - S[0]), StoreLE(p + 8, C[n]), StoreLE(p + 12, D[n] - S[1]);
+  }
+}
+
 }  // namespace
 
 CRC6Cipher::CRC6Cipher() : m_S{}, m_bKeySet(FALSE) {}
@@ -70,52 +117,27 @@ void CRC6Cipher::SetKey(const void* key, UINT bits) {
   m_bKeySet = TRUE;
 }
 
-void CRC6Cipher::EncryptBlock(const BYTE* in, BYTE* out) const {
-  DWORD A = LoadLE(in), B = LoadLE(in + 4), C = LoadLE(in + 8), D = LoadLE(in + 12);
-  B += m_S[0];
-  D += m_S[1];
-  for (int r = 1; r <= kRounds; ++r) {
-    const DWORD t = Rotl(B * (2 * B + 1), kLgW);
-    const DWORD u = Rotl(D * (2 * D + 1), kLgW);
-    A = Rotl(A ^ t, u) + m_S[2 * r];
-    C = Rotl(C ^ u, t) + m_S[2 * r + 1];
-    const DWORD a = A;
-    A = B, B = C, C = D, D = a;
-  }
-  A += m_S[2 * kRounds + 2];
-  C += m_S[2 * kRounds + 3];
-  StoreLE(out, A), StoreLE(out + 4, B), StoreLE(out + 8, C), StoreLE(out + 12, D);
-}
+void CRC6Cipher::EncryptBlock(const BYTE* in, BYTE* out) const { EncryptBlocks<1>(m_S, in, out); }
 
-void CRC6Cipher::DecryptBlock(const BYTE* in, BYTE* out) const {
-  DWORD A = LoadLE(in), B = LoadLE(in + 4), C = LoadLE(in + 8), D = LoadLE(in + 12);
-  C -= m_S[2 * kRounds + 3];
-  A -= m_S[2 * kRounds + 2];
-  for (int r = kRounds; r >= 1; --r) {
-    const DWORD d = D;
-    D = C, C = B, B = A, A = d;
-    const DWORD u = Rotl(D * (2 * D + 1), kLgW);
-    const DWORD t = Rotl(B * (2 * B + 1), kLgW);
-    C = Rotr(C - m_S[2 * r + 1], t) ^ u;
-    A = Rotr(A - m_S[2 * r], u) ^ t;
-  }
-  D -= m_S[1];
-  B -= m_S[0];
-  StoreLE(out, A), StoreLE(out + 4, B), StoreLE(out + 8, C), StoreLE(out + 12, D);
-}
+void CRC6Cipher::DecryptBlock(const BYTE* in, BYTE* out) const { DecryptBlocks<1>(m_S, in, out); }
 
 DWORD CRC6Cipher::Encrypt(BYTE* buffer, DWORD length) {
   EnsureKey();
-  const DWORD whole = length - length % kBlockSize;
-  for (DWORD at = 0; at < whole; at += kBlockSize) EncryptBlock(buffer + at, buffer + at);
-  for (DWORD at = whole; at < length; ++at) buffer[at] ^= kTailMask;
+  ForEachBlock(buffer, length, EncryptBlocks<kLanes>, EncryptBlocks<1>);
   return length;
 }
 
 DWORD CRC6Cipher::Decrypt(BYTE* buffer, DWORD length) {
   EnsureKey();
-  const DWORD whole = length - length % kBlockSize;
-  for (DWORD at = 0; at < whole; at += kBlockSize) DecryptBlock(buffer + at, buffer + at);
-  for (DWORD at = whole; at < length; ++at) buffer[at] ^= kTailMask;
+  ForEachBlock(buffer, length, DecryptBlocks<kLanes>, DecryptBlocks<1>);
   return length;
+}
+
+void CRC6Cipher::ForEachBlock(BYTE* buffer, DWORD length, BlockFn lanes, BlockFn one) const {
+  const DWORD whole = length - length % kBlockSize;
+  DWORD at = 0;
+  for (; whole - at >= kLanes * kBlockSize; at += kLanes * kBlockSize) lanes(m_S, buffer + at, buffer + at);
+  for (; at < whole; at += kBlockSize) one(m_S, buffer + at, buffer + at);
+  // The tail is not a block: a constant XOR, its own inverse.
+  for (; at < length; ++at) buffer[at] ^= kTailMask;
 }

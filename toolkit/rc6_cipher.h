@@ -33,6 +33,10 @@ class CRC6Cipher {
   static LPCSTR GetMarker();
 
  private:
+  using BlockFn = void (*)(const DWORD* roundKeys, const BYTE* in, BYTE* out);
+  static constexpr DWORD kLanes = 4;
+
+  void ForEachBlock(BYTE* buffer, DWORD length, BlockFn lanes, BlockFn one) const;
   void SetBuiltInKey();
   void EnsureKey();
 

@@ -54,7 +54,7 @@ TEST(RC6Cipher, BlocksMatchThePublishedVectors) {
   }
 }
 
-TEST(RC6Cipher, BufferOfWholeBlocksIsEcbOfTheBlockFunction) {
+TEST(RC6Cipher, EqualBlocksEncipherAlike) {
   const std::vector<BYTE> key = Hex("0123456789abcdef0112233445566778");
   const std::vector<BYTE> block = Hex("02132435465768798a9bacbdcedfe0f1");
   std::vector<BYTE> buffer(block);
@@ -65,6 +65,26 @@ TEST(RC6Cipher, BufferOfWholeBlocksIsEcbOfTheBlockFunction) {
   const std::vector<BYTE> expected = Hex("524e192f4715c6231f51f6367ea43f18");
   EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + 16), expected);
   EXPECT_EQ(std::vector<BYTE>(buffer.begin() + 16, buffer.end()), expected);  // no chaining
+}
+
+TEST(RC6Cipher, BufferIsEachBlockOnItsOwnThenTheTail) {
+  // Nine blocks and a tail: more blocks than the cipher runs side by side.
+  std::vector<BYTE> plain(9 * 16 + 5);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<BYTE>(i * 37 + 11);
+  CRC6Cipher rc6;
+  rc6.SetKey("a key of 256 bits, thirty-two ch", 256);
+  std::vector<BYTE> buffer = plain;
+  rc6.Encrypt(buffer.data(), static_cast<DWORD>(buffer.size()));
+  for (size_t at = 0; at + 16 <= plain.size(); at += 16) {
+    BYTE block[16];
+    rc6.EncryptBlock(plain.data() + at, block);
+    EXPECT_EQ(std::vector<BYTE>(block, block + 16),
+              std::vector<BYTE>(buffer.begin() + at, buffer.begin() + at + 16))
+        << at;
+  }
+  for (size_t at = 9 * 16; at < plain.size(); ++at) EXPECT_EQ(buffer[at], plain[at] ^ 0xEB);
+  rc6.Decrypt(buffer.data(), static_cast<DWORD>(buffer.size()));
+  EXPECT_EQ(buffer, plain);
 }
 
 TEST(RC6Cipher, ShortBufferIsOnlyXoredWithEB) {
