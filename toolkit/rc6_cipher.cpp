@@ -38,7 +38,8 @@ void EncryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
   DWORD A[N], B[N], C[N], D[N];
   for (int n = 0; n < N; ++n) {
     const BYTE* p = in + 16 * n;
-    A[n] = LoadLE(p), B[n] = LoadLE(p + 4) + S[0], C[n] = LoadLE(p + 8), D[n] = LoadLE(p + 12) + S[1];
+    A[n] = LoadLE(p), B[n] = LoadLE(p + 4) + S[0], C[n] = LoadLE(p + 8),
+    D[n] = LoadLE(p + 12) + S[1];
   }
   for (int r = 1; r <= CRC6Cipher::kRounds; ++r) {
     for (int n = 0; n < N; ++n) {
@@ -74,7 +75,8 @@ void DecryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
   }
   for (int n = 0; n < N; ++n) {
     BYTE* p = out + 16 * n;
-    StoreLE(p, A[n]), StoreLE(p + 4, B[n] - S[0]), StoreLE(p + 8, C[n]), StoreLE(p + 12, D[n] - S[1]);
+    StoreLE(p, A[n]), StoreLE(p + 4, B[n] - S[0]), StoreLE(p + 8, C[n]),
+        StoreLE(p + 12, D[n] - S[1]);
   }
 }
 
@@ -136,7 +138,8 @@ DWORD CRC6Cipher::Decrypt(BYTE* buffer, DWORD length) {
 void CRC6Cipher::ForEachBlock(BYTE* buffer, DWORD length, BlockFn lanes, BlockFn one) const {
   const DWORD whole = length - length % kBlockSize;
   DWORD at = 0;
-  for (; whole - at >= kLanes * kBlockSize; at += kLanes * kBlockSize) lanes(m_S, buffer + at, buffer + at);
+  for (; whole - at >= kLanes * kBlockSize; at += kLanes * kBlockSize)
+    lanes(m_S, buffer + at, buffer + at);
   for (; at < whole; at += kBlockSize) one(m_S, buffer + at, buffer + at);
   // The tail is not a block: a constant XOR, its own inverse.
   for (; at < length; ++at) buffer[at] ^= kTailMask;

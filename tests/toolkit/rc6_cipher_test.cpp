@@ -1,11 +1,11 @@
 // The file cipher: published RC6-32/20 vectors, the in-place buffer form and its key rules.
+#include "rc6_cipher.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "rc6_cipher.h"
 
 namespace {
 
