@@ -38,7 +38,9 @@ void EncryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
   DWORD A[N], B[N], C[N], D[N];
   for (int n = 0; n < N; ++n) {
     const BYTE* p = in + 16 * n;
-    A[n] = LoadLE(p), B[n] = LoadLE(p + 4) + S[0], C[n] = LoadLE(p + 8),
+    A[n] = LoadLE(p);
+    B[n] = LoadLE(p + 4) + S[0];
+    C[n] = LoadLE(p + 8);
     D[n] = LoadLE(p + 12) + S[1];
   }
   for (int r = 1; r <= CRC6Cipher::kRounds; ++r) {
@@ -47,13 +49,19 @@ void EncryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
       const DWORD u = Rotl(D[n] * (2 * D[n] + 1), kLgW);
       const DWORD a = Rotl(A[n] ^ t, u) + S[2 * r];
       const DWORD c = Rotl(C[n] ^ u, t) + S[2 * r + 1];
-      A[n] = B[n], B[n] = c, C[n] = D[n], D[n] = a;
+      // (A, B, C, D) = (B, C, D, A) after the round.
+      A[n] = B[n];
+      B[n] = c;
+      C[n] = D[n];
+      D[n] = a;
     }
   }
   for (int n = 0; n < N; ++n) {
     BYTE* p = out + 16 * n;
-    StoreLE(p, A[n] + S[2 * CRC6Cipher::kRounds + 2]), StoreLE(p + 4, B[n]);
-    StoreLE(p + 8, C[n] + S[2 * CRC6Cipher::kRounds + 3]), StoreLE(p + 12, D[n]);
+    StoreLE(p, A[n] + S[2 * CRC6Cipher::kRounds + 2]);
+    StoreLE(p + 4, B[n]);
+    StoreLE(p + 8, C[n] + S[2 * CRC6Cipher::kRounds + 3]);
+    StoreLE(p + 12, D[n]);
   }
 }
 
@@ -62,21 +70,29 @@ void DecryptBlocks(const DWORD* S, const BYTE* in, BYTE* out) {
   DWORD A[N], B[N], C[N], D[N];
   for (int n = 0; n < N; ++n) {
     const BYTE* p = in + 16 * n;
-    A[n] = LoadLE(p) - S[2 * CRC6Cipher::kRounds + 2], B[n] = LoadLE(p + 4);
-    C[n] = LoadLE(p + 8) - S[2 * CRC6Cipher::kRounds + 3], D[n] = LoadLE(p + 12);
+    A[n] = LoadLE(p) - S[2 * CRC6Cipher::kRounds + 2];
+    B[n] = LoadLE(p + 4);
+    C[n] = LoadLE(p + 8) - S[2 * CRC6Cipher::kRounds + 3];
+    D[n] = LoadLE(p + 12);
   }
   for (int r = CRC6Cipher::kRounds; r >= 1; --r) {
     for (int n = 0; n < N; ++n) {
+      // Undo the word rotation, then the round.
       const DWORD a = D[n], b = A[n], c = B[n], d = C[n];
       const DWORD u = Rotl(d * (2 * d + 1), kLgW);
       const DWORD t = Rotl(b * (2 * b + 1), kLgW);
-      A[n] = Rotr(a - S[2 * r], u) ^ t, B[n] = b, C[n] = Rotr(c - S[2 * r + 1], t) ^ u, D[n] = d;
+      A[n] = Rotr(a - S[2 * r], u) ^ t;
+      B[n] = b;
+      C[n] = Rotr(c - S[2 * r + 1], t) ^ u;
+      D[n] = d;
     }
   }
   for (int n = 0; n < N; ++n) {
     BYTE* p = out + 16 * n;
-    StoreLE(p, A[n]), StoreLE(p + 4, B[n] - S[0]), StoreLE(p + 8, C[n]),
-        StoreLE(p + 12, D[n] - S[1]);
+    StoreLE(p, A[n]);
+    StoreLE(p + 4, B[n] - S[0]);
+    StoreLE(p + 8, C[n]);
+    StoreLE(p + 12, D[n] - S[1]);
   }
 }
 
