@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rc6_cipher.h"
@@ -404,6 +405,31 @@ TEST(IniFile, LargeDocumentsFindEveryName) {
   ASSERT_EQ(names.size(), 60u);
   EXPECT_EQ(names[7], "Section7");
   EXPECT_EQ(names.back(), "section8");
+}
+
+TEST(IniFile, ReadersOnOtherThreadsSeeWholeValuesWhileOneEdits) {
+  CIniFile ini;
+  ASSERT_TRUE(LoadText(ini, "[s]\nk=start\n"));
+  std::vector<std::thread> readers;
+  std::vector<int> bad(4, 0);
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&ini, &bad, r] {
+      char value[64], list[256];
+      for (int i = 0; i < 2000; ++i) {
+        ini.GetString("s", "k", "gone", value, sizeof value);
+        const std::string v = value;
+        if (v != "start" && v != "gone" && v.find_first_not_of('x') != std::string::npos) ++bad[r];
+        ini.EnumKeys("s", list, sizeof list);
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    ini.SetString("s", "k", std::string(1 + i % 40, 'x').c_str());
+    ini.SetString("s", ("extra" + std::to_string(i % 30)).c_str(), "1");
+    if (i % 7 == 0) ini.DeleteSection("s");
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(bad, std::vector<int>(4, 0));
 }
 
 }  // namespace
