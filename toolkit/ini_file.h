@@ -76,7 +76,8 @@ class CIniSection {
 };
 
 // The document. Every public operation is safe to call from any thread; loads are expected to
-// happen before the document is shared.
+// happen before the document is shared. A section argument of NULL names the nameless section;
+// names and keys match without regard to ASCII case.
 class CIniFile {
  public:
   // The first four bytes of the enciphered form, little-endian.
@@ -106,7 +107,8 @@ class CIniFile {
   BOOL Save(LPCSTR path = nullptr, int encipherOverride = kDocumentForm, LPCSTR key = nullptr);
 
   // Copies the value (or the default when the section or key is missing) cut to size - 1
-  // characters; returns the characters copied, 0 when nothing was copied.
+  // characters; returns the characters copied, 0 when nothing was copied. A pair left without a
+  // value by an over-long SetString reads as an empty text with the result 1.
   DWORD GetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size);
   // atoi of the value, or the default when the key is missing or has no value.
   int GetInt(LPCSTR section, LPCSTR key, int def);
