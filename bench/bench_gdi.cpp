@@ -58,13 +58,18 @@ double MemcpySeconds(size_t bytes) {
   return best;
 }
 
-void BlitBench(benchmark::State& state, int srcBpp, int dstBpp, DWORD rop) {
+enum class Call { Bit, Transparent, Alpha };
+
+void BlitBench(benchmark::State& state, int srcBpp, int dstBpp, DWORD rop, Call call = Call::Bit) {
   Frame src(srcBpp), dst(dstBpp);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   double yardstick = MemcpySeconds(static_cast<size_t>(kW) * kH * dstBpp / 8);
   double total = 0;
   for (auto _ : state) {
     double t0 = Now();
-    BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, rop);
+    if (call == Call::Bit) BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, rop);
+    else if (call == Call::Transparent) TransparentBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, RGB(0x5A, 0x5A, 0x5A));
+    else AlphaBlend(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, blend);
     benchmark::ClobberMemory();
     total += (Now() - t0);
   }
@@ -86,6 +91,8 @@ void BM_BitBltCopy32(benchmark::State& s) { BlitBench(s, 32, 32, SRCCOPY); }
 void BM_BitBltCopy565(benchmark::State& s) { BlitBench(s, 16, 16, SRCCOPY); }
 void BM_BitBltCopy24To32(benchmark::State& s) { BlitBench(s, 24, 32, SRCCOPY); }
 void BM_BitBltInvert32(benchmark::State& s) { BlitBench(s, 32, 32, SRCINVERT); }
+void BM_TransparentBlt32(benchmark::State& s) { BlitBench(s, 32, 32, 0, Call::Transparent); }
+void BM_AlphaBlend32(benchmark::State& s) { BlitBench(s, 32, 32, 0, Call::Alpha); }
 
 }  // namespace
 
@@ -94,4 +101,6 @@ BENCHMARK(BM_BitBltCopy32);
 BENCHMARK(BM_BitBltCopy565);
 BENCHMARK(BM_BitBltCopy24To32);
 BENCHMARK(BM_BitBltInvert32);
+BENCHMARK(BM_TransparentBlt32);
+BENCHMARK(BM_AlphaBlend32);
 BENCHMARK_MAIN();

@@ -177,6 +177,29 @@ TEST(GdiBlit, MaskedTransparentDrawWithAndThenPaint) {
   DeleteDC(mdc);
 }
 
+TEST(GdiBlit, XorAndXorThroughAMaskKeepsTheTargetUnderTheKey) {
+  // The other transparent draw: source XOR, mask AND, source XOR onto a copy of the target.
+  Canvas src(3, 1, RGB(0, 255, 0));
+  SetPixel(src.dc(), 1, 0, RGB(7, 8, 9));
+  Canvas copy(3, 1, RGB(100, 110, 120));
+  HDC mdc = CreateCompatibleDC(src.dc());
+  HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
+  HGDIOBJ old = SelectObject(mdc, mask);
+  COLORREF previous = SetBkColor(src.dc(), RGB(0, 255, 0));
+  BitBlt(mdc, 0, 0, 3, 1, src.dc(), 0, 0, SRCCOPY);
+  SetBkColor(src.dc(), previous);
+  SetBkColor(copy.dc(), RGB(255, 255, 255));
+  BitBlt(copy.dc(), 0, 0, 3, 1, src.dc(), 0, 0, SRCINVERT);
+  BitBlt(copy.dc(), 0, 0, 3, 1, mdc, 0, 0, SRCAND);
+  BitBlt(copy.dc(), 0, 0, 3, 1, src.dc(), 0, 0, SRCINVERT);
+  EXPECT_EQ(copy.At(0, 0), RGB(100, 110, 120));
+  EXPECT_EQ(copy.At(1, 0), RGB(7, 8, 9));
+  EXPECT_EQ(copy.At(2, 0), RGB(100, 110, 120));
+  SelectObject(mdc, old);
+  DeleteObject(mask);
+  DeleteDC(mdc);
+}
+
 TEST(GdiStretch, EnlargesByRepeatingAndMirrorsOnNegativeExtents) {
   Canvas src(2, 1);
   SetPixel(src.dc(), 0, 0, RGB(255, 0, 0));
@@ -338,7 +361,8 @@ void Free(Dib& d) {
   COLORREF key = RGB(rng(), rng(), rng()), brushColor = RGB(rng(), rng(), rng());
   int x = static_cast<int>(rng() % 5) - 2, y = static_cast<int>(rng() % 4) - 1;
   int sx = static_cast<int>(rng() % 3) - 1, sy = static_cast<int>(rng() % 2);
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(rng()), static_cast<BYTE>((rng() & 1) ? AC_SRC_ALPHA : 0)};
+  BYTE constant = (rng() & 1) ? 255 : static_cast<BYTE>(rng());
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, constant, static_cast<BYTE>((rng() & 1) ? AC_SRC_ALPHA : 0)};
   if (kind == 6) key = GetPixel(src.dc, 0, 0);  // a key that occurs
   auto run = [&](HDC dst) {
     HBRUSH brush = CreateSolidBrush(brushColor);

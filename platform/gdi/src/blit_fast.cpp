@@ -26,11 +26,24 @@ void CopyRows(const Blit& b, const RECT& part) {
   }
 }
 
+// Four pixels from three little-endian words at a time.
+void Copy24To32Row(const uint8_t* __restrict s, uint32_t* __restrict d, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4, s += 12) {
+    uint32_t w[3];
+    std::memcpy(w, s, 12);
+    d[i] = w[0] & 0xFFFFFF;
+    d[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+    d[i + 2] = (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+    d[i + 3] = w[2] >> 8;
+  }
+  for (; i < n; ++i, s += 3) d[i] = s[0] | (s[1] << 8) | (s[2] << 16);
+}
+
 void Copy24To32(const Blit& b, const RECT& part) {
   for (int y = part.top; y < part.bottom; ++y) {
-    const uint8_t* s = b.src->Row(y + b.ay.offset) + (part.left + b.ax.offset) * 3;
-    uint32_t* d = At<uint32_t>(*b.dst, part.left, y);
-    for (int x = part.left; x < part.right; ++x, s += 3) *d++ = s[0] | (s[1] << 8) | (s[2] << 16);
+    Copy24To32Row(b.src->Row(y + b.ay.offset) + (part.left + b.ax.offset) * 3, At<uint32_t>(*b.dst, part.left, y),
+                  part.right - part.left);
   }
 }
 
@@ -57,12 +70,18 @@ void Copy32To565(const Blit& b, const RECT& part) {
   }
 }
 
+// One row at a time; source and destination never overlap (a blit within one surface reads a
+// snapshot), which lets the compiler vectorise the loop.
+template <class F>
+inline void CombineRow32(const uint32_t* __restrict s, uint32_t* __restrict d, int n, F f) {
+  for (int i = 0; i < n; ++i) d[i] = f(s[i], d[i]);
+}
+
 template <class F>
 void Combine32(const Blit& b, const RECT& part, F f) {
   for (int y = part.top; y < part.bottom; ++y) {
-    const uint32_t* s = At<const uint32_t>(*b.src, part.left + b.ax.offset, y + b.ay.offset);
-    uint32_t* d = At<uint32_t>(*b.dst, part.left, y);
-    for (int x = part.left; x < part.right; ++x, ++d) *d = f(*s++, *d);
+    CombineRow32(At<const uint32_t>(*b.src, part.left + b.ax.offset, y + b.ay.offset),
+                 At<uint32_t>(*b.dst, part.left, y), part.right - part.left, f);
   }
 }
 
@@ -73,6 +92,25 @@ void Xor32(const Blit& b, const RECT& p) { Combine32(b, p, [](uint32_t s, uint32
 void Keyed32(const Blit& b, const RECT& part) {
   uint32_t key = b.key;
   Combine32(b, part, [key](uint32_t s, uint32_t d) { return (s & 0xFFFFFF) == key ? d : s; });
+}
+
+// floor(x / 255) in both 16-bit lanes of a word, exact for lanes up to 65152.
+inline uint32_t Div255Lanes(uint32_t x) { return ((x + 0x00010001 + ((x >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF; }
+
+// Lane sums above 255 become 255.
+inline uint32_t SaturateLanes(uint32_t x) { return (x | (((x & 0x01000100) >> 8) * 0xFF)) & 0x00FF00FF; }
+
+// Per-pixel alpha at full constant alpha: out = s + floor((d * (255 - a) + 127) / 255) per
+// channel, which is the general formula with the source term exact; two channels per word.
+void PremultipliedOver32(const Blit& b, const RECT& part) {
+  Combine32(b, part, [](uint32_t s, uint32_t d) {
+    uint32_t inv = 255 - (s >> 24);
+    uint32_t rb = Div255Lanes((d & 0x00FF00FF) * inv + 0x007F007F);
+    uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FF) * inv + 0x007F007F);
+    rb = SaturateLanes((s & 0x00FF00FF) + rb);
+    ag = SaturateLanes(((s >> 8) & 0x00FF00FF) + ag);
+    return rb | (ag << 8);
+  });
 }
 
 // Alpha blend with the same arithmetic as the general path, per channel.
@@ -144,7 +182,9 @@ FastBlitFn FindFastPath(const Blit& b) {
   bool both32 = b.src && b.src->format == PixelFormat::Bgra32 && b.dst->format == PixelFormat::Bgra32;
   switch (b.op) {
     case BlitOp::Transparent: return both32 ? Keyed32 : nullptr;
-    case BlitOp::Alpha: return both32 ? Alpha32 : nullptr;
+    case BlitOp::Alpha:
+      if (!both32) return nullptr;
+      return (b.blend.AlphaFormat & AC_SRC_ALPHA) && b.blend.SourceConstantAlpha == 255 ? PremultipliedOver32 : Alpha32;
     case BlitOp::Rop:
       if (b.src && RopUsesSource(b.rop) && !RopUsesPattern(b.rop)) return SourceRop(b);
       if (!RopUsesSource(b.rop)) return PatternRop(b);
