@@ -276,3 +276,39 @@ TEST(GdiShapes, FocusRectangleTwiceLeavesNoTrace) {
   DrawFocusRect(c.dc(), &r);
   EXPECT_EQ(c.Count(RGB(10, 20, 30)), 30);
 }
+
+TEST(GdiLimits, NonsenseCoordinatesAndSizesDrawWhatShows) {
+  Canvas c(8, 4);
+  HDC dc = c.dc();
+  const int lo = INT32_MIN, hi = INT32_MAX;
+  RECT huge{lo, lo, hi, hi};
+  FillRect(dc, &huge, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(c.Count(kWhite), 32);
+
+  c.Fill(kBlack);
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  MoveToEx(dc, lo, 1, nullptr);
+  LineTo(dc, hi, 1);
+  EXPECT_TRUE(c.RectIs(RECT{0, 1, 8, 2}, kWhite, kBlack));
+
+  Canvas src(2, 1, kRed);
+  EXPECT_TRUE(StretchBlt(dc, 0, 0, hi, hi, src.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(c.Count(kRed), 32);
+  EXPECT_TRUE(StretchBlt(dc, hi, 0, lo, 4, src.dc(), 0, 0, 2, 1, SRCCOPY));
+
+  HPEN wide = CreatePen(PS_SOLID, 1000000000, kBlack);
+  SelectObject(dc, wide);
+  EXPECT_TRUE(Ellipse(dc, lo, lo, hi, hi));
+  EXPECT_TRUE(Rectangle(dc, lo, lo, hi, hi));
+  EXPECT_EQ(c.Count(kWhite), 32);  // the canvas lies deep inside: the brush
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+
+  HRGN e = CreateEllipticRgn(lo, lo, hi, hi);
+  EXPECT_TRUE(PtInRegion(e, 0, 0));
+  const POINT far[3] = {{lo, lo}, {hi, 0}, {0, hi}};
+  HRGN p = CreatePolygonRgn(far, 3, WINDING);
+  EXPECT_NE(p, nullptr);
+  DeleteObject(e);
+  DeleteObject(p);
+}

@@ -129,7 +129,9 @@ bool Axis::At(int pos, int base, int* f, int* t, int* r) const {
     *t = *f + 1;
     return true;
   }
-  size_t i = static_cast<size_t>(pos - base);
+  int64_t k = int64_t{pos} - base - first;
+  if (k < 0 || k >= static_cast<int64_t>(rep.size())) return false;
+  size_t i = static_cast<size_t>(k);
   if (rep[i] < 0) return false;
   *f = from[i];
   *t = to[i];
@@ -143,24 +145,29 @@ Axis IdentityAxis(int offset) {
   return a;
 }
 
-Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limit) {
+Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limit, int lo, int hi) {
   Axis a;
   a.identity = false;
-  a.from.resize(static_cast<size_t>(dstCount));
-  a.to.resize(static_cast<size_t>(dstCount));
-  a.rep.resize(static_cast<size_t>(dstCount));
+  lo = std::max(lo, 0);
+  hi = std::max(std::min(hi, dstCount), lo);
+  a.first = lo;
+  size_t n = static_cast<size_t>(hi - lo);
+  a.from.resize(n);
+  a.to.resize(n);
+  a.rep.resize(n);
   int64_t d = dstCount, s = srcCount;
-  for (int i = 0; i < dstCount; ++i) {
+  for (int i = lo; i < hi; ++i) {
     int64_t j = mirror ? d - 1 - i : i;
-    int f = srcStart + static_cast<int>(j * s / d);
-    int t = srcStart + static_cast<int>(std::max(j * s / d + 1, (j + 1) * s / d));
-    int r = srcStart + static_cast<int>((2 * j + 1) * s / (2 * d));
-    f = std::max(f, 0);
-    t = std::min(t, limit);
+    int64_t f = srcStart + j * s / d;
+    int64_t t = srcStart + std::max(j * s / d + 1, (j + 1) * s / d);
+    int64_t r = srcStart + (2 * j + 1) * s / (2 * d);
+    f = std::max<int64_t>(f, 0);
+    t = std::min<int64_t>(t, limit);
     bool inside = r >= 0 && r < limit && f < t;
-    a.from[static_cast<size_t>(i)] = f;
-    a.to[static_cast<size_t>(i)] = t;
-    a.rep[static_cast<size_t>(i)] = inside ? r : -1;
+    size_t k = static_cast<size_t>(i - lo);
+    a.from[k] = static_cast<int>(f);
+    a.to[k] = static_cast<int>(t);
+    a.rep[k] = inside ? static_cast<int>(r) : -1;
   }
   return a;
 }

@@ -68,15 +68,17 @@ Pattern SolidPattern(const Surface& dst, COLORREF color);
 struct Axis {
   bool identity = true;
   int offset = 0;  // identity: source = destination + offset
+  int first = 0;   // the destination pixel the tables start at (only the visible ones are made)
   std::vector<int> from, to, rep;
   // Source range of the destination pixel at `pos` (`base` = the destination rectangle's edge);
   // false when it has none.
   bool At(int pos, int base, int* f, int* t, int* r) const;
 };
 // Identity axis; an axis of `dstCount` pixels over `srcCount` source pixels from `srcStart`
-// (mirrored when `mirror`), with the pixels whose sample falls outside [0, limit) cut off.
+// (mirrored when `mirror`), with the pixels whose sample falls outside [0, limit) cut off; tables
+// for the destination pixels [lo, hi) only.
 Axis IdentityAxis(int offset);
-Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limit);
+Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limit, int lo, int hi);
 
 enum class BlitOp : uint8_t { Rop, Transparent, Alpha };
 

@@ -7,36 +7,49 @@
 
 namespace tarvo::gdi {
 
+namespace {
+
+// The axes of a blit from `src` onto b.dstRect (w and h carry the destination's signs): identity
+// when sizes and directions agree, else stretch tables for the visible part. False when nothing
+// of the source lands on the destination.
+bool SetUpSource(Blit& b, int w, int h, const SourceArea& src, const RECT& visible) {
+  const Surface& s = *src.surface;
+  RECT sr = Normalized(RECT{src.x, src.y, ClampCoord(int64_t{src.x} + src.w), ClampCoord(int64_t{src.y} + src.h)});
+  int dw = b.dstRect.right - b.dstRect.left, dh = b.dstRect.bottom - b.dstRect.top;
+  int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+  bool mirrorX = (w < 0) != (src.w < 0), mirrorY = (h < 0) != (src.h < 0);
+  b.src = &s;
+  if (dw == sw && dh == sh && !mirrorX && !mirrorY) {
+    b.ax = IdentityAxis(sr.left - b.dstRect.left);
+    b.ay = IdentityAxis(sr.top - b.dstRect.top);
+    // Only the part whose source lies on the source surface is drawn.
+    RECT inside{-b.ax.offset, -b.ay.offset, s.width - b.ax.offset, s.height - b.ay.offset};
+    b.dstRect = Intersection(b.dstRect, inside);
+    return !IsEmptyRect(b.dstRect);
+  }
+  if (sw == 0 || sh == 0) return false;
+  b.ax = StretchAxis(dw, sr.left, sw, mirrorX, s.width, visible.left - b.dstRect.left, visible.right - b.dstRect.left);
+  b.ay = StretchAxis(dh, sr.top, sh, mirrorY, s.height, visible.top - b.dstRect.top, visible.bottom - b.dstRect.top);
+  return true;
+}
+
+}  // namespace
+
 bool BlitToDc(DcObject& dc, int x, int y, int w, int h, const SourceArea& src, Blit b) {
   Surface* dst = dc.Target();
   if (!dst) return false;
   POINT p = dc.ToSurface(x, y);
   b.dst = dst;
-  b.dstRect = Normalized(RECT{p.x, p.y, p.x + w, p.y + h});
-  if (IsEmptyRect(b.dstRect)) return true;
+  b.dstRect = Normalized(RECT{p.x, p.y, ClampCoord(int64_t{p.x} + w), ClampCoord(int64_t{p.y} + h)});
+  RECT visible = Intersection(b.dstRect, dc.DrawClip().Bounds());
+  if (IsEmptyRect(visible)) return true;
   Pattern pattern;
   if (b.op == BlitOp::Rop && RopUsesPattern(b.rop)) {
     pattern = MakePattern(dc, dc.state.brush);
     b.pattern = &pattern;
   }
-  if (src.surface) {
-    const Surface& s = *src.surface;
-    RECT sr = Normalized(RECT{src.x, src.y, src.x + src.w, src.y + src.h});
-    bool mirrorX = (w < 0) != (src.w < 0), mirrorY = (h < 0) != (src.h < 0);
-    if (std::abs(w) == std::abs(src.w) && std::abs(h) == std::abs(src.h) && !mirrorX && !mirrorY) {
-      b.ax = IdentityAxis(sr.left - b.dstRect.left);
-      b.ay = IdentityAxis(sr.top - b.dstRect.top);
-      // Only the part whose source lies on the source surface is drawn.
-      RECT inside{-b.ax.offset, -b.ay.offset, s.width - b.ax.offset, s.height - b.ay.offset};
-      b.dstRect = Intersection(b.dstRect, inside);
-      if (IsEmptyRect(b.dstRect)) return true;
-    } else {
-      b.ax = StretchAxis(std::abs(w), sr.left, sr.right - sr.left, mirrorX, s.width);
-      b.ay = StretchAxis(std::abs(h), sr.top, sr.bottom - sr.top, mirrorY, s.height);
-    }
-    b.src = &s;
-    b.convert = Converter(s, *dst, dc.state.text, dc.state.background, src.key, src.keyed);
-  }
+  if (src.surface && !SetUpSource(b, w, h, src, visible)) return true;
+  if (src.surface) b.convert = Converter(*src.surface, *dst, dc.state.text, dc.state.background, src.key, src.keyed);
   RunBlit(b, dc.DrawClip());
   return true;
 }

@@ -53,12 +53,12 @@ struct DcObject : GdiObject {
   void Invalidate() { clipValid_ = false; }
 
   POINT ToDevice(int x, int y) const {
-    return POINT{x - state.windowOrigin.x + state.viewportOrigin.x,
-                 y - state.windowOrigin.y + state.viewportOrigin.y};
+    return POINT{ClampCoord(int64_t{x} - state.windowOrigin.x + state.viewportOrigin.x),
+                 ClampCoord(int64_t{y} - state.windowOrigin.y + state.viewportOrigin.y)};
   }
   POINT ToSurface(int x, int y) const {
     POINT d = ToDevice(x, y);
-    return POINT{d.x + origin.x, d.y + origin.y};
+    return POINT{ClampCoord(int64_t{d.x} + origin.x), ClampCoord(int64_t{d.y} + origin.y)};
   }
   // A logical rectangle in surface coordinates (not normalised).
   RECT ToSurface(const RECT& r) const;

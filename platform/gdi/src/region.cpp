@@ -24,16 +24,11 @@ void Region::SetRect(const RECT& rect) {
 
 void Region::SetBoxes(std::vector<pixman_box32_t>& boxes) {
   pixman_region32_fini(&r_);
-  pixman_region32_init(&r_);
-  // Boxes of one row at a time are disjoint by construction; the union sorts them out.
-  std::sort(boxes.begin(), boxes.end(), [](const pixman_box32_t& a, const pixman_box32_t& b) {
-    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
-  });
-  for (const auto& b : boxes) {
-    if (b.x1 < b.x2 && b.y1 < b.y2)
-      pixman_region32_union_rect(&r_, &r_, b.x1, b.y1, static_cast<unsigned>(b.x2 - b.x1),
-                                 static_cast<unsigned>(b.y2 - b.y1));
-  }
+  // pixman sorts out any order and overlap in one pass.
+  boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                             [](const pixman_box32_t& b) { return b.x1 >= b.x2 || b.y1 >= b.y2; }),
+              boxes.end());
+  if (!pixman_region32_init_rects(&r_, boxes.data(), static_cast<int>(boxes.size()))) pixman_region32_init(&r_);
 }
 
 void Region::IntersectRect(const RECT& rect) {
@@ -62,8 +57,8 @@ int Region::Complexity() const {
 }
 
 RECT Normalized(const RECT& r) {
-  return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-              std::max(r.top, r.bottom)};
+  return RECT{ClampCoord(std::min(r.left, r.right)), ClampCoord(std::min(r.top, r.bottom)),
+              ClampCoord(std::max(r.left, r.right)), ClampCoord(std::max(r.top, r.bottom))};
 }
 
 RECT Intersection(const RECT& a, const RECT& b) {
@@ -89,10 +84,10 @@ bool EllipseSpan(double l, double t, double r, double b, int y, int* x0, int* x1
 
 }  // namespace
 
-Region EllipseRegion(const RECT& rect) {
+Region EllipseRegion(const RECT& rect, const RECT& limit) {
   RECT n = Normalized(rect);
   std::vector<pixman_box32_t> boxes;
-  for (int y = n.top; y < n.bottom; ++y) {
+  for (int y = std::max(n.top, limit.top); y < std::min(n.bottom, limit.bottom); ++y) {
     int x0, x1;
     if (EllipseSpan(n.left, n.top, n.right, n.bottom, y, &x0, &x1)) boxes.push_back({x0, y, x1, y + 1});
   }
@@ -101,13 +96,13 @@ Region EllipseRegion(const RECT& rect) {
   return region;
 }
 
-Region RoundRectRegion(const RECT& rect, int cw, int ch) {
+Region RoundRectRegion(const RECT& rect, int cw, int ch, const RECT& limit) {
   RECT n = Normalized(rect);
-  cw = std::min(std::abs(cw), static_cast<int>(n.right - n.left));
-  ch = std::min(std::abs(ch), static_cast<int>(n.bottom - n.top));
+  cw = std::min(std::abs(std::max(cw, -INT32_MAX)), static_cast<int>(n.right - n.left));
+  ch = std::min(std::abs(std::max(ch, -INT32_MAX)), static_cast<int>(n.bottom - n.top));
   if (cw < 2 || ch < 2) return Region(n);
   std::vector<pixman_box32_t> boxes;
-  for (int y = n.top; y < n.bottom; ++y) {
+  for (int y = std::max(n.top, limit.top); y < std::min(n.bottom, limit.bottom); ++y) {
     int x0 = n.left, x1 = n.right;
     // Rows of the top and bottom bands take their ends from the corner ellipses.
     bool topBand = y < n.top + ch / 2, bottomBand = y >= n.bottom - ch / 2;
@@ -126,7 +121,7 @@ Region RoundRectRegion(const RECT& rect, int cw, int ch) {
   return region;
 }
 
-Region PolygonRegion(const POINT* points, int count, int fillMode) {
+Region PolygonRegion(const POINT* points, int count, int fillMode, const RECT& limit) {
   Region region;
   if (!points || count < 3) return region;
   LONG top = points[0].y, bottom = points[0].y;
@@ -134,6 +129,8 @@ Region PolygonRegion(const POINT* points, int count, int fillMode) {
     top = std::min(top, points[i].y);
     bottom = std::max(bottom, points[i].y);
   }
+  top = std::max(top, limit.top);
+  bottom = std::min(bottom, limit.bottom);
   std::vector<pixman_box32_t> boxes;
   std::vector<std::pair<double, int>> crossings;
   for (int y = top; y < bottom; ++y) {
@@ -146,7 +143,7 @@ Region PolygonRegion(const POINT* points, int count, int fillMode) {
       bool down = a.y < b.y;
       double y0 = down ? a.y : b.y, y1 = down ? b.y : a.y;
       if (yc < y0 || yc >= y1) continue;
-      double x = a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      double x = a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
       crossings.emplace_back(x, down ? 1 : -1);
     }
     std::sort(crossings.begin(), crossings.end());
@@ -155,8 +152,8 @@ Region PolygonRegion(const POINT* points, int count, int fillMode) {
       winding += crossings[i].second;
       bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
       if (!inside) continue;
-      int x0 = static_cast<int>(std::ceil(crossings[i].first - 0.5));
-      int x1 = static_cast<int>(std::ceil(crossings[i + 1].first - 0.5));
+      int x0 = ClampCoord(static_cast<int64_t>(std::ceil(crossings[i].first - 0.5)));
+      int x1 = ClampCoord(static_cast<int64_t>(std::ceil(crossings[i + 1].first - 0.5)));
       if (x0 < x1) boxes.push_back({x0, y, x1, y + 1});
     }
   }
@@ -165,6 +162,10 @@ Region PolygonRegion(const POINT* points, int count, int fillMode) {
 }
 
 Region Eroded(const Region& region, int w, int h) {
+  // Beyond half the region's size nothing is left; no need to go further.
+  RECT box = region.Bounds();
+  w = std::min(w, static_cast<int>((box.right - box.left) / 2 + 1));
+  h = std::min(h, static_cast<int>((box.bottom - box.top) / 2 + 1));
   Region out = region;
   for (int d = 1; d <= w; ++d) {
     Region left = region, right = region;

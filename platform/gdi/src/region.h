@@ -50,16 +50,26 @@ class Region {
   pixman_region32_t r_;
 };
 
-// A rectangle with left <= right and top <= bottom.
+// Coordinates beyond this are nonsense from a caller; they are pulled in to it, so that no
+// arithmetic on them overflows.
+constexpr int64_t kCoordLimit = int64_t{1} << 27;
+inline LONG ClampCoord(int64_t v) {
+  return static_cast<LONG>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v);
+}
+// The rows and columns a region object's shape is worked out in.
+constexpr RECT kShapeLimit{-65536, -65536, 65536, 65536};
+
+// A rectangle with left <= right and top <= bottom, coordinates clamped.
 RECT Normalized(const RECT& rect);
 RECT Intersection(const RECT& a, const RECT& b);
 inline bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-// Regions of shapes, pixels counted by their centres; all rectangles are normalised first.
-Region EllipseRegion(const RECT& rect);
+// Regions of shapes, pixels counted by their centres; all rectangles are normalised first. Only
+// the part inside `limit` is worked out (the clip of a drawing, or kShapeLimit).
+Region EllipseRegion(const RECT& rect, const RECT& limit);
 // Rounded corners of `cw` x `ch` (the ellipse of each corner).
-Region RoundRectRegion(const RECT& rect, int cw, int ch);
-Region PolygonRegion(const POINT* points, int count, int fillMode);
+Region RoundRectRegion(const RECT& rect, int cw, int ch, const RECT& limit);
+Region PolygonRegion(const POINT* points, int count, int fillMode, const RECT& limit);
 // The region shrunk by `w` pixels horizontally and `h` vertically (what stays of it when every
 // pixel within that distance of its outside is taken away).
 Region Eroded(const Region& region, int w, int h);

@@ -25,11 +25,11 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* rect) {
 }
 
 HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
-  return NewRegion(RoundRectRegion(RECT{left, top, right, bottom}, width, height));
+  return NewRegion(RoundRectRegion(RECT{left, top, right, bottom}, width, height, kShapeLimit));
 }
 
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return NewRegion(EllipseRegion(RECT{left, top, right, bottom}));
+  return NewRegion(EllipseRegion(RECT{left, top, right, bottom}, kShapeLimit));
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect) {
@@ -38,7 +38,9 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect) {
 
 HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int mode) {
   if (!points || count < 2 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
-  return NewRegion(PolygonRegion(points, count, mode));
+  std::vector<POINT> clamped(points, points + count);
+  for (POINT& p : clamped) p = POINT{ClampCoord(p.x), ClampCoord(p.y)};
+  return NewRegion(PolygonRegion(clamped.data(), count, mode, kShapeLimit));
 }
 
 HRGN WINAPI ExtCreateRegion(const void* transform, DWORD size, const RGNDATA* data) {

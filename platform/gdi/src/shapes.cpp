@@ -1,5 +1,6 @@
 // Pens, lines and shapes, rectangle fills, edges, the focus rectangle and region painting.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "blit.h"
@@ -70,7 +71,32 @@ const std::vector<int>& DashPattern(UINT style) {
   }
 }
 
-void AddSegment(Stroke& st, POINT a, POINT b, int width, const std::vector<int>& dashes) {
+// Cuts a long segment down to the part that can show in `bounds` (the dash phase moves on by
+// what was cut); short ones are stepped whole. False when nothing of it can show.
+bool ClipSegment(POINT* a, POINT* b, const RECT& bounds, int* phase) {
+  int64_t length = std::max(std::abs(int64_t{b->x} - a->x), std::abs(int64_t{b->y} - a->y));
+  if (length <= 4096) return true;
+  double t0 = 0, t1 = 1, x0 = a->x, y0 = a->y, dx = b->x - x0, dy = b->y - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - bounds.left, bounds.right - x0, y0 - bounds.top, bounds.bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  *phase += static_cast<int>(t0 * static_cast<double>(length));
+  *b = POINT{static_cast<LONG>(std::lround(x0 + t1 * dx)), static_cast<LONG>(std::lround(y0 + t1 * dy))};
+  *a = POINT{static_cast<LONG>(std::lround(x0 + t0 * dx)), static_cast<LONG>(std::lround(y0 + t0 * dy))};
+  return true;
+}
+
+void AddSegment(Stroke& st, POINT a, POINT b, int width, const std::vector<int>& dashes, const RECT& bounds) {
+  if (!ClipSegment(&a, &b, bounds, &st.phase)) return;
   int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1, err = dx + dy;
   int x = a.x, y = a.y, lo = -(width - 1) / 2, hi = width / 2 + 1;
@@ -96,11 +122,14 @@ void DrawStroke(DcObject& dc, const std::vector<POINT>& points, bool closed) {
   PenObject* pen = FindPen(dc.state.pen);
   Surface* s = dc.Target();
   if (!pen || !s || (pen->log.lopnStyle & PS_STYLE_MASK) == PS_NULL || points.size() < 2) return;
-  int width = std::max<int>(pen->log.lopnWidth.x, 1);
+  int width = std::clamp<int>(pen->log.lopnWidth.x, 1, 4096);
   const auto& dashes = width == 1 ? DashPattern(pen->log.lopnStyle & PS_STYLE_MASK) : DashPattern(PS_SOLID);
+  // Long lines are cut to what can show, a little beyond the clip so that cut ends stay unseen.
+  RECT bounds = dc.DrawClip().Bounds();
+  bounds = RECT{bounds.left - width - 2, bounds.top - width - 2, bounds.right + width + 2, bounds.bottom + width + 2};
   Stroke st;
-  for (size_t i = 0; i + 1 < points.size(); ++i) AddSegment(st, points[i], points[i + 1], width, dashes);
-  if (closed) AddSegment(st, points.back(), points.front(), width, dashes);
+  for (size_t i = 0; i + 1 < points.size(); ++i) AddSegment(st, points[i], points[i + 1], width, dashes, bounds);
+  if (closed) AddSegment(st, points.back(), points.front(), width, dashes, bounds);
   Region on, off;
   on.SetBoxes(st.on);
   off.SetBoxes(st.off);
@@ -112,7 +141,7 @@ void DrawStroke(DcObject& dc, const std::vector<POINT>& points, bool closed) {
 int PenWidth(DcObject& dc) {
   PenObject* pen = FindPen(dc.state.pen);
   if (!pen || (pen->log.lopnStyle & PS_STYLE_MASK) == PS_NULL) return 0;
-  return std::max<int>(pen->log.lopnWidth.x, 1);
+  return std::clamp<int>(pen->log.lopnWidth.x, 1, 4096);
 }
 
 // A closed shape: interior with the brush, the band of pen width inside its edge with the pen.
@@ -127,7 +156,8 @@ BOOL DrawShape(HDC handle, RECT rect, MakeRegion make) {
     r.right -= 1;
     r.bottom -= 1;
   }
-  Region shape = make(r);
+  RECT clip = dc->DrawClip().Bounds();
+  Region shape = make(r, RECT{clip.left - w - 1, clip.top - w - 1, clip.right + w + 1, clip.bottom + w + 1});
   Region inside = w ? Eroded(shape, w, w) : shape;
   uint8_t rop = Rop2ToRop3(dc->state.rop2);
   PaintBrush(*dc, inside, dc->state.brush, rop);
@@ -190,16 +220,19 @@ BOOL WINAPI InvertRect(HDC handle, const RECT* rect) {
 }
 
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return DrawShape(dc, RECT{left, top, right, bottom}, [](const RECT& r) { return Region(r); });
+  return DrawShape(dc, RECT{left, top, right, bottom}, [](const RECT& r, const RECT&) { return Region(r); });
 }
 
 BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
   return DrawShape(dc, RECT{left, top, right, bottom},
-                   [width, height](const RECT& r) { return RoundRectRegion(r, width, height); });
+                   [width, height](const RECT& r, const RECT& limit) {
+                     return RoundRectRegion(r, width, height, limit);
+                   });
 }
 
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  return DrawShape(dc, RECT{left, top, right, bottom}, [](const RECT& r) { return EllipseRegion(r); });
+  return DrawShape(dc, RECT{left, top, right, bottom},
+                   [](const RECT& r, const RECT& limit) { return EllipseRegion(r, limit); });
 }
 
 BOOL WINAPI Polygon(HDC handle, const POINT* points, int count) {
@@ -207,7 +240,7 @@ BOOL WINAPI Polygon(HDC handle, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   std::vector<POINT> p;
   for (int i = 0; i < count; ++i) p.push_back(dc->ToSurface(points[i].x, points[i].y));
-  Region area = PolygonRegion(p.data(), count, dc->state.polyFillMode);
+  Region area = PolygonRegion(p.data(), count, dc->state.polyFillMode, dc->DrawClip().Bounds());
   PaintBrush(*dc, area, dc->state.brush, Rop2ToRop3(dc->state.rop2));
   DrawStroke(*dc, p, true);
   return TRUE;
