@@ -1,4 +1,7 @@
-// (filled by the work that builds this part of the stand-in)
+// The window system's calls of the stand-in: messages, windows, input.
 #pragma once
 
 #include "win_types.h"
+#include "win_message.h"
+#include "win_window.h"
+#include "win_input.h"
