@@ -23,6 +23,14 @@ bool CanActivate(HWND h) {
          !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
+// First among its siblings, or first below the topmost ones when it is not topmost itself.
+bool OnTopOfGroup(HWND window) {
+  HWND prev = GetWindow(window, GW_HWNDPREV);
+  if (!prev) return true;
+  auto w = Find(window), p = Find(prev);
+  return w && p && !(w->exStyle & WS_EX_TOPMOST) && (p->exStyle & WS_EX_TOPMOST);
+}
+
 }  // namespace
 
 InputState& Input() {
@@ -34,7 +42,7 @@ void ActivateWindow(HWND window, int how) {
   InputState& in = Input();
   HWND old = in.active;
   if (old == window) return;
-  if (window) {
+  if (window && !OnTopOfGroup(window)) {
     // The window comes to the top of its group first.
     PlaceWindow(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -82,7 +90,8 @@ using namespace tarvo::user;
 
 HWND WINAPI SetFocus(HWND window) {
   InputState& in = Input();
-  HWND old = in.focus;
+  HWND before = in.focus;  // what the caller hears, though activation may move the focus first
+  HWND old = before;
   if (window) {
     auto w = FindOrFail(window);
     if (!w || w->threadId != GetCurrentThreadId()) return nullptr;
@@ -93,14 +102,14 @@ HWND WINAPI SetFocus(HWND window) {
       ActivateWindow(root, WA_ACTIVE);
       if (in.active != root) return nullptr;  // refused
       old = in.focus;
-      if (old == window) return old;
+      if (old == window) return before;
     }
   }
   in.focus = window;
   if (old && IsWindow(old)) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   if (window && in.focus == window && IsWindow(window))
     Send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-  return old;
+  return before;
 }
 
 HWND WINAPI GetFocus() { return Input().focus; }

@@ -66,6 +66,14 @@ void SetState(Window& w, DWORD state) {
   w.style = (w.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
 }
 
+bool MaximizedRect(HWND hwnd, Window& w, RECT* to) {
+  MINMAXINFO mm = QueryMinMax(hwnd);
+  SetState(w, WS_MAXIMIZE);
+  *to = RECT{mm.ptMaxPosition.x, mm.ptMaxPosition.y, mm.ptMaxPosition.x + mm.ptMaxSize.x,
+             mm.ptMaxPosition.y + mm.ptMaxSize.y};
+  return true;
+}
+
 // Where the window goes for a ShowWindow command that changes its state; false for none.
 bool StateRect(HWND hwnd, Window& w, int command, RECT* to) {
   switch (command) {
@@ -84,20 +92,13 @@ bool StateRect(HWND hwnd, Window& w, int command, RECT* to) {
     case SW_SHOWMAXIMIZED: {
       if (w.style & WS_MAXIMIZE) return false;
       SaveNormal(w);
-      MINMAXINFO mm = QueryMinMax(hwnd);
-      SetState(w, WS_MAXIMIZE);
-      *to = RECT{mm.ptMaxPosition.x, mm.ptMaxPosition.y, mm.ptMaxPosition.x + mm.ptMaxSize.x,
-                 mm.ptMaxPosition.y + mm.ptMaxSize.y};
-      return true;
+      return MaximizedRect(hwnd, w, to);
     }
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWDEFAULT: {
       if (!(w.style & (WS_MINIMIZE | WS_MAXIMIZE))) return false;
-      if ((w.style & WS_MINIMIZE) && w.restoreMaximized) {
-        SetState(w, 0);
-        return StateRect(hwnd, w, SW_SHOWMAXIMIZED, to);
-      }
+      if ((w.style & WS_MINIMIZE) && w.restoreMaximized) return MaximizedRect(hwnd, w, to);
       SetState(w, 0);
       *to = w.normal;
       return true;
@@ -180,12 +181,14 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   if (Width(client) == Width(oldClient) && Height(client) == Height(oldClient)) wp.flags |= kNoClientSize;
   if (client.left == oldClient.left && client.top == oldClient.top) wp.flags |= kNoClientMove;
   NoteMoved(hwnd, wasShown, wp.flags);
-  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-  if (!IsWindow(hwnd)) return TRUE;
+  // A window shown or placed without SWP_NOACTIVATE is activated before it hears of the change.
   bool topLevel = !(w->style & WS_CHILD);
-  if ((wp.flags & SWP_HIDEWINDOW) && topLevel && Input().active == hwnd) ActivateOtherThan(hwnd);
   if (topLevel && !(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w->style & WS_VISIBLE))
     ActivateWindow(hwnd, WA_ACTIVE);
+  if (!IsWindow(hwnd)) return TRUE;
+  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!IsWindow(hwnd)) return TRUE;
+  if ((wp.flags & SWP_HIDEWINDOW) && topLevel && Input().active == hwnd) ActivateOtherThan(hwnd);
   return TRUE;
 }
 
