@@ -59,36 +59,56 @@ int ButtonKey(Button b) {
 // Client mouse messages map to their non-client twins by a fixed offset.
 UINT NonClient(UINT message) { return message - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
 
-void Enqueue(HWND target, InputMessage input) {
-  auto w = Find(target);
+// The window whose thread gets raw mouse input at a point: the capture window, else the topmost
+// shown top-level window there (by geometry; the hit test proper happens when it is taken), else
+// the active window, whose thread may set capture before it comes to the input (a drag loop).
+HWND MouseOwner(POINT p) {
+  if (HWND capture = Input().capture) return capture;
+  for (HWND h = GetWindow(Desktop(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    auto w = Find(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    RECT r = ScreenWindowRect(*w);
+    if (PtInRect(&r, p) && InWindowRegion(*w, p)) return h;
+  }
+  return Input().active;
+}
+
+HWND KeyTarget() {
+  InputState& in = Input();
+  return in.focus ? in.focus : in.active;
+}
+
+void Enqueue(HWND owner, const InputMessage& input) {
+  auto w = Find(owner);
   if (!w) return;
   auto q = QueueOf(w->threadId);
   if (!q) return;
   {
     std::lock_guard<std::mutex> g(q->lock);
-    UINT m = input.msg.message;
-    // Moves coalesce: the newest position replaces one still waiting at the end.
-    if ((m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) && !q->input.empty() &&
-        q->input.back().msg.message == m && q->input.back().msg.hwnd == target) {
+    // Moves coalesce: the newest position replaces one still waiting raw at the end.
+    bool move = input.kind == InputMessage::Kind::Mouse && input.raw == WM_MOUSEMOVE;
+    if (move && !q->input.empty() && !q->input.back().cooked &&
+        q->input.back().kind == InputMessage::Kind::Mouse && q->input.back().raw == WM_MOUSEMOVE) {
       q->input.back() = input;
     } else {
       q->input.push_back(input);
     }
-    q->changed |= (m >= WM_KEYFIRST && m <= WM_KEYLAST) ? QS_KEY
-                  : (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) ? QS_MOUSEMOVE : QS_MOUSEBUTTON;
+    q->changed |= input.kind == InputMessage::Kind::Key ? QS_KEY : move ? QS_MOUSEMOVE : QS_MOUSEBUTTON;
   }
   q->Wake();
 }
 
+bool IsPress(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+
 // Turns a press into a double click when it repeats the last one closely enough.
-UINT DoubleClick(HWND target, UINT message, int code, POINT p) {
+UINT DoubleClick(HWND target, UINT message, int code, POINT p, DWORD now) {
   InputState& in = Input();
-  DWORD now = GetTickCount();
   bool repeat = in.lastClickValid && in.lastClickWindow == target && in.lastClickMessage == message &&
                 now - in.lastClickTime <= in.doubleClickTime &&
                 std::abs(p.x - in.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                 std::abs(p.y - in.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   auto w = Find(target);
+  // Non-client double clicks come to every window; client ones only to CS_DBLCLKS classes.
   bool wants = code != HTCLIENT || (w && (w->cls->info.style & CS_DBLCLKS));
   if (repeat && wants) {
     in.lastClickValid = false;  // a third press starts over
@@ -102,49 +122,39 @@ UINT DoubleClick(HWND target, UINT message, int code, POINT p) {
   return message;
 }
 
-// Routes a mouse message for a screen point: to the capture window, else to the window hit.
-void RouteMouse(UINT clientMessage, POINT p, bool isPress) {
+void SetClientMessage(InputMessage& input, HWND target, UINT message) {
+  POINT c = input.pt;
+  ScreenToClient(target, &c);
+  input.msg.hwnd = target;
+  input.msg.message = message;
+  input.msg.wParam = input.keyFlags;
+  input.msg.lParam = MAKELPARAM(c.x, c.y);
+}
+
+bool CookMouse(InputMessage& input) {
   InputState& in = Input();
-  InputMessage input;
-  input.msg.time = GetTickCount();
-  input.msg.pt = p;
+  UINT message = input.raw;
   if (in.capture) {
-    auto w = Find(in.capture);
-    if (!w) return;
-    POINT c = p;
-    ScreenToClient(in.capture, &c);
-    input.msg.hwnd = in.capture;
-    input.msg.message = clientMessage;
-    input.msg.wParam = MouseKeyFlags(in.asyncKeys);
-    input.msg.lParam = MAKELPARAM(c.x, c.y);
-    Enqueue(in.capture, input);
-    return;
+    if (IsPress(message)) message = DoubleClick(in.capture, message, HTCLIENT, input.pt, input.time);
+    SetClientMessage(input, in.capture, message);
+    return true;
   }
-  Hit hit = HitChildren(Desktop(), p);
-  if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return;  // disabled: nothing
-  UINT message = clientMessage;
-  if (isPress) message = DoubleClick(hit.hwnd, clientMessage, hit.code, p);
-  input.msg.hwnd = hit.hwnd;
+  Hit hit = HitChildren(Desktop(), input.pt);
+  if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return false;  // disabled: nothing
+  if (IsPress(message)) message = DoubleClick(hit.hwnd, message, hit.code, input.pt, input.time);
   input.hitCode = hit.code;
   input.cursorWindow = hit.hwnd;
   if (hit.code == HTCLIENT) {
-    POINT c = p;
-    ScreenToClient(hit.hwnd, &c);
-    input.msg.message = message;
-    input.msg.wParam = MouseKeyFlags(in.asyncKeys);
-    input.msg.lParam = MAKELPARAM(c.x, c.y);
+    SetClientMessage(input, hit.hwnd, message);
   } else {
+    input.msg.hwnd = hit.hwnd;
     input.msg.message = NonClient(message);
     input.msg.wParam = static_cast<WPARAM>(hit.code);
-    input.msg.lParam = MAKELPARAM(p.x, p.y);
+    input.msg.lParam = MAKELPARAM(input.pt.x, input.pt.y);
   }
-  Enqueue(hit.hwnd, input);
+  return true;
 }
 
-HWND KeyTarget() {
-  InputState& in = Input();
-  return in.focus ? in.focus : in.active;
-}
 
 char ShiftedDigit(int d) { return ")!@#$%^&*("[d]; }
 
@@ -217,13 +227,36 @@ void NoteTakenInput(const MSG& msg) {
   }
 }
 
-bool RouteMouseInput(InputMessage& input) {
-  UINT m = input.msg.message;
-  bool mouse = (m >= WM_MOUSEFIRST && m < WM_MOUSEWHEEL) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
-  if (!mouse || !IsWindow(input.msg.hwnd)) return IsWindow(input.msg.hwnd) || !input.msg.hwnd;
-  UINT client = m >= WM_MOUSEFIRST ? m : m - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
-  bool press = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
-               client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK || client == WM_MBUTTONDBLCLK;
+bool CookInput(InputMessage& input) {
+  input.msg.time = input.time;
+  input.msg.pt = input.pt;
+  if (input.kind == InputMessage::Kind::Mouse) return CookMouse(input);
+  HWND target = KeyTarget();
+  if (!target) return false;
+  input.msg.hwnd = target;
+  if (input.kind == InputMessage::Kind::Wheel) {
+    input.msg.message = WM_MOUSEWHEEL;
+    input.msg.wParam = input.keyFlags;
+    input.msg.lParam = MAKELPARAM(input.pt.x, input.pt.y);
+    return true;
+  }
+  // Without a focus window keys are system keys, as they are with Alt (and not Control) held.
+  bool down = input.raw == WM_KEYDOWN;
+  bool alt = input.keyData & (1L << 29);
+  bool system = !Input().focus || alt || input.keyFlags == VK_F10 || input.keyFlags == VK_MENU;
+  input.msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  input.msg.wParam = input.keyFlags;
+  input.msg.lParam = input.keyData;
+  return true;
+}
+
+bool DeliverInput(InputMessage& input) {
+  if (!IsWindow(input.msg.hwnd)) return false;
+  if (input.kind != InputMessage::Kind::Mouse) return true;
+  UINT client = input.msg.message >= WM_MOUSEFIRST ? input.msg.message
+                                                   : input.msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+  bool press = IsPress(client) || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
+               client == WM_MBUTTONDBLCLK;
   HWND top = Root(input.msg.hwnd);
   if (press && input.cursorWindow && top != Input().active) {
     LRESULT answer = Send(input.msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
@@ -240,16 +273,34 @@ bool RouteMouseInput(InputMessage& input) {
   return IsWindow(input.msg.hwnd);
 }
 
+namespace {
+
+InputMessage Raw(InputMessage::Kind kind, UINT raw, POINT pt, WPARAM flags) {
+  InputMessage input;
+  input.kind = kind;
+  input.raw = raw;
+  input.pt = pt;
+  input.time = GetTickCount();
+  input.keyFlags = flags;
+  return input;
+}
+
+}  // namespace
+
 void InjectMouseMove(int x, int y) {
-  Input().cursor = POINT{x, y};
-  RouteMouse(WM_MOUSEMOVE, POINT{x, y}, false);
+  InputState& in = Input();
+  POINT p{x, y};
+  in.cursor = p;
+  if (HWND owner = MouseOwner(p)) Enqueue(owner, Raw(InputMessage::Kind::Mouse, WM_MOUSEMOVE, p, MouseKeyFlags(in.asyncKeys)));
 }
 
 void InjectMouseButton(Button button, bool down, int x, int y) {
   InputState& in = Input();
-  in.cursor = POINT{x, y};
+  POINT p{x, y};
+  in.cursor = p;
   SetKey(in.asyncKeys, ButtonKey(button), down);
-  RouteMouse(ButtonMessage(button, down), POINT{x, y}, down);
+  if (HWND owner = MouseOwner(p))
+    Enqueue(owner, Raw(InputMessage::Kind::Mouse, ButtonMessage(button, down), p, MouseKeyFlags(in.asyncKeys)));
 }
 
 void InjectClick(int x, int y) {
@@ -260,13 +311,8 @@ void InjectClick(int x, int y) {
 void InjectMouseWheel(int delta, int x, int y) {
   InputState& in = Input();
   in.cursor = POINT{x, y};
-  HWND target = KeyTarget();
-  if (!target) return;
-  InputMessage input;
-  input.msg = MSG{target, WM_MOUSEWHEEL,
-                  MAKEWPARAM(MouseKeyFlags(in.asyncKeys), static_cast<WORD>(static_cast<SHORT>(delta))),
-                  MAKELPARAM(x, y), GetTickCount(), POINT{x, y}};
-  Enqueue(target, input);
+  WPARAM flags = MAKEWPARAM(MouseKeyFlags(in.asyncKeys), static_cast<WORD>(static_cast<SHORT>(delta)));
+  if (HWND target = KeyTarget()) Enqueue(target, Raw(InputMessage::Kind::Wheel, WM_MOUSEWHEEL, in.cursor, flags));
 }
 
 void InjectKey(int virtualKey, bool down) {
@@ -277,13 +323,10 @@ void InjectKey(int virtualKey, bool down) {
   if (vk != virtualKey) SetKey(in.asyncKeys, virtualKey & 0xFF, down);
   HWND target = KeyTarget();
   if (!target) return;
-  bool alt = in.asyncKeys[VK_MENU] & 0x80;
-  // Without a focus window, or with Alt held (and not Control), keys are system keys.
-  bool system = !in.focus || vk == VK_F10 || vk == VK_MENU || (alt && !(in.asyncKeys[VK_CONTROL] & 0x80));
-  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  LPARAM lParam = 1 | (alt ? (1L << 29) : 0) | (wasDown ? (1L << 30) : 0) | (down ? 0 : (1UL << 31));
-  InputMessage input;
-  input.msg = MSG{target, message, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor};
+  bool alt = (in.asyncKeys[VK_MENU] & 0x80) && !(in.asyncKeys[VK_CONTROL] & 0x80);
+  InputMessage input = Raw(InputMessage::Kind::Key, down ? WM_KEYDOWN : WM_KEYUP, in.cursor, static_cast<WPARAM>(vk));
+  input.keyData = static_cast<LPARAM>(1 | (alt ? (1UL << 29) : 0) | (wasDown ? (1UL << 30) : 0) |
+                                      (down ? 0 : (1UL << 31)));
   Enqueue(target, input);
 }
 

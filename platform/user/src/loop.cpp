@@ -67,26 +67,37 @@ bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove
 }
 
 bool TakeInput(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
-  for (;;) {
+  // Only this thread removes input, so positions stay valid while other threads append.
+  for (size_t i = 0;;) {
     InputMessage input;
     {
       std::lock_guard<std::mutex> g(q.lock);
-      auto it = std::find_if(q.input.begin(), q.input.end(), [&](const InputMessage& m) {
-        return PassesFilter(m.msg.hwnd, m.msg.message, filter, min, max);
-      });
-      if (it == q.input.end()) return false;
-      input = *it;
-      q.input.erase(it);
+      if (i >= q.input.size()) return false;
+      input = q.input[i];
     }
-    if (!input.routed && !RouteMouseInput(input)) continue;  // eaten by WM_MOUSEACTIVATE
-    input.routed = true;
-    *out = input.msg;
-    if (remove) {
-      NoteTakenInput(input.msg);
-    } else {
+    if (!input.cooked) {
+      bool keep = CookInput(input);
       std::lock_guard<std::mutex> g(q.lock);
-      q.input.push_front(input);
+      if (!keep) {
+        q.input.erase(q.input.begin() + static_cast<ptrdiff_t>(i));
+        continue;
+      }
+      input.cooked = true;
+      q.input[i] = input;
     }
+    if (!PassesFilter(input.msg.hwnd, input.msg.message, filter, min, max)) {
+      ++i;
+      continue;
+    }
+    if (remove) {
+      {
+        std::lock_guard<std::mutex> g(q.lock);
+        q.input.erase(q.input.begin() + static_cast<ptrdiff_t>(i));
+      }
+      if (!DeliverInput(input)) continue;  // eaten by WM_MOUSEACTIVATE
+      NoteTakenInput(input.msg);
+    }
+    *out = input.msg;
     return true;
   }
 }
@@ -281,8 +292,8 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
   if (!q.posted.empty() || q.quit) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!q.sent.empty()) now |= QS_SENDMESSAGE;
   for (const InputMessage& m : q.input) {
-    if (m.msg.message == WM_MOUSEMOVE || m.msg.message == WM_NCMOUSEMOVE) now |= QS_MOUSEMOVE;
-    else if (m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST) now |= QS_KEY;
+    if (m.kind == InputMessage::Kind::Key) now |= QS_KEY;
+    else if (m.raw == WM_MOUSEMOVE) now |= QS_MOUSEMOVE;
     else now |= QS_MOUSEBUTTON;
   }
   if (!q.timerOrder.empty() && std::get<0>(*q.timerOrder.begin()) <= tarvo::clock::NowTicks())

@@ -253,6 +253,9 @@ bool DefNonClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       auto w = Find(window);
       if (w && wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         Send(window, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      // A quick second press on a caption button is a press like the first.
+      if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
+        *result = NcButtonDown(window, wParam, lParam);
       return true;
     }
     case WM_SYSCOMMAND: *result = SysCommand(window, wParam, lParam); return true;

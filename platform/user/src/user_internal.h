@@ -105,11 +105,18 @@ struct SentMessage {
   std::shared_ptr<struct Queue> sender;
 };
 
-// A mouse or key message waiting its turn in the input part of the queue.
+// Input waiting its turn in the queue: raw as injected until it is routed ("cooked") into a
+// message for a window when the thread comes to it, as the platform routes input at retrieval.
 struct InputMessage {
+  enum class Kind { Mouse, Wheel, Key } kind = Kind::Mouse;
+  UINT raw = 0;         // the client form of the mouse message, or the key message
+  POINT pt{};           // screen
+  DWORD time = 0;
+  WPARAM keyFlags = 0;  // MK_ flags (mouse), the virtual key (keys), the delta (wheel)
+  LPARAM keyData = 0;   // a key message's lParam
+  bool cooked = false;
   MSG msg{};
   int hitCode = HTCLIENT;
-  bool routed = false;  // WM_MOUSEACTIVATE / WM_SETCURSOR done
   HWND cursorWindow = nullptr;  // window WM_SETCURSOR goes to (null under capture)
 };
 
@@ -187,8 +194,10 @@ InputState& Input();  // under Lock()
 WPARAM MouseKeyFlags(const BYTE* keys);
 // Updates GetKeyState's view when a message is taken from the queue.
 void NoteTakenInput(const MSG& msg);
+// Routes raw input to its window (hit test, capture, focus, double clicks); false to drop it.
+bool CookInput(InputMessage& input);
 // Mouse activation and WM_SETCURSOR for an input message about to be returned; false to eat it.
-bool RouteMouseInput(InputMessage& input);
+bool DeliverInput(InputMessage& input);
 
 // Activation helpers.
 void ActivateWindow(HWND window, int how);  // WA_ACTIVE / WA_CLICKACTIVE
