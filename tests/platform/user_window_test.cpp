@@ -304,8 +304,9 @@ TEST_F(Windows, FramesFollowTheStyles) {
                                            << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     RECT adjusted{0, 0, 100, 50};
     AdjustWindowRectEx(&adjusted, c.style & ~WS_VSCROLL, FALSE, c.ex);
-    if (!(c.style & WS_VSCROLL))
+    if (!(c.style & WS_VSCROLL)) {
       EXPECT_EQ(adjusted.right - adjusted.left, 100 + c.insets.left + c.insets.right);
+    }
     DestroyWindow(w);
   }
 }

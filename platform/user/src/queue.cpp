@@ -157,8 +157,12 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD thread = GetCurrentThreadId();
   if (window) {
-    auto w = FindOrFail(window);
-    if (!w) return false;
+    auto w = Find(window);
+    if (!w) {
+      if (IsRemote(window) && RemotePost(window, message, wParam, lParam)) return true;
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
     thread = w->threadId;
   }
   auto q = QueueOf(thread);
@@ -180,8 +184,16 @@ using namespace tarvo::user;
 LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT flags, UINT timeout, PDWORD_PTR result) {
   (void)flags;
-  auto w = FindOrFail(window);
-  if (!w) return 0;
+  auto w = Find(window);
+  if (!w) {
+    LRESULT answer = 0;
+    if (!IsRemote(window) || !RemoteSend(window, message, wParam, lParam, &answer)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (result) *result = static_cast<DWORD_PTR>(answer);
+    return result ? 1 : answer;
+  }
   LRESULT answer = 0;
   bool delivered = true;
   if (w->threadId == GetCurrentThreadId()) {

@@ -237,6 +237,13 @@ SIZE ScreenSize();
 bool DefNonClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 LRESULT DefHitTest(HWND window, POINT screen);
 
+// Other processes' windows (remote.cpp). Handles of this process start at HandleBase().
+uintptr_t HandleBase();
+bool IsRemote(HWND window);
+bool RemoteIsWindow(HWND window);
+bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 // Upper-cases ASCII letters (names compared without regard to case).
 std::string UpperAscii(const char* text);
 

@@ -9,7 +9,7 @@ namespace {
 
 struct WindowTable {
   std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
-  uintptr_t next = 0x10010;
+  uintptr_t next = 1;  // index of the next handle within this process's range
   HWND desktop = nullptr;
 };
 
@@ -22,11 +22,17 @@ LRESULT CALLBACK DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Handles are this process's base plus a multiple of four, as the platform's handles are; after
+// the range wraps, indices still in use are skipped.
 HWND NewHandle() {
+  constexpr uintptr_t kIndices = 1u << 19;
   WindowTable& t = Table();
-  HWND h = reinterpret_cast<HWND>(t.next);
-  t.next += 4;  // multiples of four, as the platform's handles are
-  return h;
+  uintptr_t base = HandleBase();
+  for (;;) {
+    uintptr_t value = base | (t.next << 2);
+    t.next = t.next + 1 < kIndices ? t.next + 1 : 1;
+    if (!t.windows.count(value)) return reinterpret_cast<HWND>(value);
+  }
 }
 
 // Links a window into its parent's z-order: on top, but below topmost siblings unless topmost.

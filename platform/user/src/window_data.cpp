@@ -224,7 +224,7 @@ int WINAPI GetWindowTextLengthA(HWND window) {
   return static_cast<int>(Send(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL WINAPI IsWindow(HWND window) { return Find(window) != nullptr; }
+BOOL WINAPI IsWindow(HWND window) { return Find(window) != nullptr || RemoteIsWindow(window); }
 BOOL WINAPI IsWindowVisible(HWND window) { return IsShown(window); }
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
