@@ -106,7 +106,6 @@ TEST(UserQueue, CrossThreadSendBlocksTheSenderAndRunsWhereTheReceiverWaits) {
     // Stays around to answer until told to quit.
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
-    DestroyWindow(theirs);
   });
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) && msg.message != WM_USER + 5) DispatchMessageA(&msg);
@@ -119,6 +118,7 @@ TEST(UserQueue, CrossThreadSendBlocksTheSenderAndRunsWhereTheReceiverWaits) {
   DWORD theirThread = GetWindowThreadProcessId(theirs, nullptr);
   PostThreadMessageA(theirThread, WM_QUIT, 0, 0);
   other.join();
+  EXPECT_FALSE(IsWindow(theirs));  // a thread that ends takes its windows along
   Recorder::Answer() = nullptr;
   DestroyWindow(mine);
 }

@@ -28,6 +28,7 @@ struct QueueHolder {
   std::shared_ptr<Queue> queue;
   ~QueueHolder() {
     if (!queue) return;
+    DropThreadWindows(queue->threadId);
     std::lock_guard<std::mutex> g(Queues().lock);
     Queues().queues.erase(queue->threadId);
   }

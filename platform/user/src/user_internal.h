@@ -71,6 +71,9 @@ HWND Desktop();
 // Every window (top-level and child), for enumeration; in no particular order.
 std::vector<HWND> AllWindows();
 
+// A thread that ends takes its windows with it, without messages (it can no longer take any).
+void DropThreadWindows(DWORD threadId);
+
 // Geometry: the client and window rectangles' origins on the screen.
 POINT ClientOrigin(const Window& w);
 RECT ScreenWindowRect(const Window& w);

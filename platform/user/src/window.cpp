@@ -195,6 +195,21 @@ std::vector<HWND> AllWindows() {
   return all;
 }
 
+void DropThreadWindows(DWORD threadId) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  std::vector<HWND> doomed;
+  for (auto& [value, w] : Table().windows)
+    if (w->threadId == threadId && w->handle != Table().desktop) doomed.push_back(w->handle);
+  for (HWND h : doomed) {
+    ForgetInputFor(h);
+    ReleaseWindowResources(h);
+    auto w = Find(h);
+    if (auto p = Find(w->parent)) std::erase(p->children, h);
+    --w->cls->windows;
+    Table().windows.erase(reinterpret_cast<uintptr_t>(h));
+  }
+}
+
 void ResizeDesktop(SIZE size) {
   auto d = Find(Desktop());
   std::lock_guard<std::recursive_mutex> g(Lock());
