@@ -137,6 +137,35 @@ std::shared_ptr<Window> Allocate(const std::shared_ptr<WindowClass>& cls, const 
   return w;
 }
 
+// Resizable and overlapped windows start within the track sizes the window asks for.
+void ClampToTrackSize(Window& w, CREATESTRUCTA* cs) {
+  MINMAXINFO mm = QueryMinMax(w.handle);
+  cs->cx = std::max(std::min<int>(cs->cx, mm.ptMaxTrackSize.x), static_cast<int>(mm.ptMinTrackSize.x));
+  cs->cy = std::max(std::min<int>(cs->cy, mm.ptMaxTrackSize.y), static_cast<int>(mm.ptMinTrackSize.y));
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  w.window = w.client = w.normal = RECT{cs->x, cs->y, cs->x + cs->cx, cs->y + cs->cy};
+}
+
+// WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE; false (the window gone) when the window refuses.
+bool SendCreationMessages(Window& w, CREATESTRUCTA* cs) {
+  HWND hwnd = w.handle;
+  if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(cs))) {
+    SendNcDestroyUp(hwnd);
+    return false;
+  }
+  RECT client = w.window;
+  Send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    w.client = client;
+  }
+  if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  return IsWindow(hwnd);
+}
+
 // Shows a window created with WS_VISIBLE, maximised or minimised as its style asks.
 void ShowCreated(HWND window, DWORD style) {
   int command = SW_SHOW;
@@ -250,29 +279,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   HWND owner = (!child && parent) ? GetAncestor(parent, GA_ROOT) : nullptr;
   auto w = Allocate(cls, cs, realParent, owner);
   HWND hwnd = w->handle;
-
-  if ((style & WS_THICKFRAME) || overlapped) {
-    MINMAXINFO mm = QueryMinMax(hwnd);
-    cs.cx = std::max(std::min<int>(cs.cx, mm.ptMaxTrackSize.x), static_cast<int>(mm.ptMinTrackSize.x));
-    cs.cy = std::max(std::min<int>(cs.cy, mm.ptMaxTrackSize.y), static_cast<int>(mm.ptMinTrackSize.y));
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    w->window = w->client = w->normal = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-  }
-  if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    SendNcDestroyUp(hwnd);
-    return nullptr;
-  }
-  RECT client = w->window;
-  Send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    w->client = client;
-  }
-  if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!IsWindow(hwnd)) return nullptr;
+  if ((style & WS_THICKFRAME) || overlapped) ClampToTrackSize(*w, &cs);
+  if (!SendCreationMessages(*w, &cs)) return nullptr;
   RECT rc = w->client;
   Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
   Send(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
