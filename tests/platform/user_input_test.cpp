@@ -87,6 +87,7 @@ TEST_F(Input, CaptureTakesTheMouseWherEverItIs) {
   Pump();
   ExpectSequence(Recorder::Log(),
                  {{WM_MOUSEMOVE, kHwnd | kLParam, 0, At(650 - 110, 150 - 110), child},
+                  {WM_PARENTNOTIFY, kHwnd | kWParam | kLParam, WM_LBUTTONDOWN, At(550, 50), top},
                   {WM_LBUTTONDOWN, kHwnd | kLParam, 0, At(540, 40), child},
                   {WM_LBUTTONUP, kHwnd | kLParam, 0, At(50 - 110, 50 - 110), child}},
                  "captured");
@@ -124,7 +125,8 @@ TEST_F(Input, TransparentHitsFallToTheWindowBeneath) {
   EXPECT_EQ(WindowFromPoint(POINT{140, 140}), top);
   InjectClick(60, 60);
   auto got = Delivered();
-  ExpectSequence(got, {{WM_LBUTTONDOWN, kHwnd | kLParam, 0, At(50, 50), below}, {WM_LBUTTONUP, kHwnd, 0, 0, below}},
+  ExpectSequence(got, {{WM_PARENTNOTIFY, kHwnd | kLParam, 0, At(60, 60), top},
+                       {WM_LBUTTONDOWN, kHwnd | kLParam, 0, At(50, 50), below}, {WM_LBUTTONUP, kHwnd, 0, 0, below}},
                  "transparent sibling");
 }
 

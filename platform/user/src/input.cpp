@@ -270,6 +270,7 @@ bool DeliverInput(InputMessage& input) {
   if (input.cursorWindow && IsWindow(input.cursorWindow))
     Send(input.cursorWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(input.cursorWindow),
          MAKELPARAM(input.hitCode, client));
+  if (IsPress(client) && input.hitCode == HTCLIENT) ParentNotify(input.msg.hwnd, client, &input.pt);
   return IsWindow(input.msg.hwnd);
 }
 

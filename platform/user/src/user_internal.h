@@ -71,6 +71,8 @@ HWND Desktop();
 // Every window (top-level and child), for enumeration; in no particular order.
 std::vector<HWND> AllWindows();
 
+// WM_PARENTNOTIFY up the chain of a child (creation, destruction, or a press at a screen point).
+void ParentNotify(HWND child, UINT event, const POINT* screen);
 // A thread that ends takes its windows with it, without messages (it can no longer take any).
 void DropThreadWindows(DWORD threadId);
 

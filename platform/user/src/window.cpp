@@ -48,18 +48,6 @@ void LinkOnTop(Window& parent, const Window& w) {
   parent.children.insert(it, w.handle);
 }
 
-void ParentNotify(HWND child, UINT event) {
-  auto w = Find(child);
-  if (!w || !(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
-  // Each ancestor hears of it, up to the first top-level window.
-  for (HWND p = w->parent; p && p != Desktop();) {
-    Send(p, WM_PARENTNOTIFY, MAKEWPARAM(event, w->id), reinterpret_cast<LPARAM>(child));
-    auto pw = Find(p);
-    if (!pw || !(pw->style & WS_CHILD) || (pw->exStyle & WS_EX_NOPARENTNOTIFY)) break;
-    p = pw->parent;
-  }
-}
-
 // Where CW_USEDEFAULT puts and sizes an overlapped window: cascaded from the top left.
 void ApplyDefaults(bool overlapped, int* x, int* y, int* cx, int* cy) {
   static int cascade = 0;
@@ -176,6 +164,27 @@ void ShowCreated(HWND window, DWORD style) {
 
 }  // namespace
 
+void ParentNotify(HWND child, UINT event, const POINT* screen) {
+  auto w = Find(child);
+  if (!w || !(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+  // Each ancestor hears of it, up to the first top-level window; a press comes with the point in
+  // the hearer's own client coordinates.
+  for (HWND p = w->parent; p && p != Desktop();) {
+    LPARAM lParam = reinterpret_cast<LPARAM>(child);
+    WORD id = static_cast<WORD>(w->id);
+    if (screen) {
+      POINT at = *screen;
+      ScreenToClient(p, &at);
+      lParam = MAKELPARAM(at.x, at.y);
+      id = 0;
+    }
+    Send(p, WM_PARENTNOTIFY, MAKEWPARAM(event, id), lParam);
+    auto pw = Find(p);
+    if (!pw || !(pw->style & WS_CHILD) || (pw->exStyle & WS_EX_NOPARENTNOTIFY)) break;
+    p = pw->parent;
+  }
+}
+
 std::recursive_mutex& Lock() {
   static auto* lock = new std::recursive_mutex;
   return *lock;
@@ -284,7 +293,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   RECT rc = w->client;
   Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
   Send(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
-  ParentNotify(hwnd, WM_CREATE);
+  ParentNotify(hwnd, WM_CREATE, nullptr);
   if (IsWindow(hwnd) && (style & WS_VISIBLE)) ShowCreated(hwnd, style);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -298,7 +307,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   }
   if (w->destroying) return TRUE;
   w->destroying = true;
-  ParentNotify(window, WM_DESTROY);
+  ParentNotify(window, WM_DESTROY, nullptr);
   if (w->style & WS_VISIBLE) {
     UINT flags = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (w->style & WS_CHILD) flags |= SWP_NOACTIVATE;
