@@ -275,3 +275,22 @@ BOOL CopyBitmapInto(HBITMAP target, HBITMAP source, HPALETTE palette, const RECT
   if (oldPalette) SelectPalette(src.dc(), oldPalette, FALSE);
   return done;
 }
+
+DWORD PackedDibBitsOffset(const void* dib, size_t size) {
+  if (!dib || size < sizeof(BITMAPINFOHEADER)) return 0;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, dib, sizeof(h));
+  const int bpp = h.biBitCount;
+  const bool depthOk = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+  const bool packingOk = h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size || !depthOk || !packingOk) return 0;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return 0;
+  // Headers of 52 bytes and more hold the masks themselves.
+  uint64_t table = h.biCompression == BI_BITFIELDS ? (h.biSize >= 52 ? 0 : 3) : h.biClrUsed ? h.biClrUsed : bpp <= 8 ? (1u << bpp) : 0;
+  if (bpp <= 8 && table > (1u << bpp)) return 0;
+  const uint64_t bitsAt = uint64_t{h.biSize} + table * 4;
+  const uint64_t row = ((uint64_t(h.biWidth) * bpp + 31) / 32) * 4;
+  const uint64_t rows = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
+  if (bitsAt > size || row * rows > size - bitsAt) return 0;
+  return static_cast<DWORD>(bitsAt);
+}

@@ -42,3 +42,8 @@ BOOL GetBitmapSize(HBITMAP bitmap, int* width, int* height);
 /// is missing or a DC cannot be made.
 BOOL CopyBitmapInto(HBITMAP target, HBITMAP source, HPALETTE palette, const RECT* sourceRect,
                     const RECT* targetRect);
+
+/// Where the pixel rows of a packed DIB (info header, colour table or masks, rows) of `size`
+/// bytes begin; 0 when its header, table or rows would run past the data or it is not a DIB the
+/// toolkit draws (uncompressed or bit fields, 1 to 32 bits).
+DWORD PackedDibBitsOffset(const void* dib, size_t size);

@@ -1,0 +1,177 @@
+// CTWBitmap: loading .bmp data from files (and refusing data that runs short), and every draw
+// mode checked pixel by pixel inside and around the target.
+#include <gtest/gtest.h>
+
+#include "bmp_bytes.h"
+#include "imaging_canvas.h"
+#include "test_env.h"
+#include "tw_bitmap.h"
+
+using tarvo::test::BmpFile;
+using tarvo::test::Canvas;
+using tarvo::test::ColorGrid;
+using tarvo::test::PackedDib24;
+
+namespace {
+
+constexpr COLORREF T = RGB(40, 50, 60);
+constexpr COLORREF A = RGB(200, 10, 10);
+constexpr COLORREF B = RGB(10, 10, 200);
+constexpr COLORREF C = RGB(10, 180, 10);
+constexpr COLORREF D = RGB(90, 90, 0);
+constexpr COLORREF W = RGB(255, 255, 255);
+constexpr COLORREF K = RGB(0, 0, 0);
+
+bool Load(CTWBitmap& b, const ColorGrid& grid) {
+  std::string dib = PackedDib24(grid);
+  return b.CreateFromDib(dib.data(), static_cast<DWORD>(dib.size()));
+}
+
+// Draws onto a canvas of the grid's size filled with T and compares every pixel.
+void ExpectDraw(CTWBitmap& b, const ColorGrid& want, int x, int y, int w, int h, UINT flags,
+                const POINT* src = nullptr, const POINT* mask = nullptr, SIZE size = SIZE{0, 0}) {
+  Canvas c(static_cast<int>(want[0].size()), static_cast<int>(want.size()), T);
+  CDC dc;
+  dc.Attach(c.dc());
+  ASSERT_TRUE(b.Draw(&dc, x, y, w, h, flags, src, mask, size));
+  dc.Detach();
+  for (int py = 0; py < c.height(); ++py)
+    for (int px = 0; px < c.width(); ++px)
+      ASSERT_EQ(c.Get(px, py), want[py][px]) << "flags " << flags << " at " << px << "," << py;
+}
+
+std::string Dir() {
+  static std::string dir = tarvo::test::MakeTempDir("twbitmap");
+  return dir;
+}
+
+}  // namespace
+
+TEST(TWBitmapLoad, BmpPathsAreFoundWithoutRegardToCase) {
+  const std::string file = BmpFile(PackedDib24({{A, B}}));
+  for (const char* name : {"/a.bmp", "/b.BMP", "/c.bmp.dat"}) {
+    std::string path = tarvo::test::WriteFile(Dir() + name, file);
+    CTWBitmap b;
+    ASSERT_TRUE(b.LoadFromFile(path.c_str(), false, 0, 0)) << name;
+    SIZE s{};
+    ASSERT_TRUE(b.GetSize(&s));
+    EXPECT_EQ(s.cx, 2);
+    EXPECT_EQ(s.cy, 1);
+  }
+  std::string other = tarvo::test::WriteFile(Dir() + "/d.dat", file);
+  CTWBitmap b;
+  EXPECT_FALSE(b.LoadFromFile(other.c_str(), false, 0, 0));
+  EXPECT_FALSE(b.LoadFromFile((Dir() + "/missing.bmp").c_str(), false, 0, 0));
+  EXPECT_FALSE(b.GetSize(nullptr));
+}
+
+TEST(TWBitmapLoad, OffsetAndSizeSelectThePicture) {
+  const std::string file = BmpFile(PackedDib24({{A, B, C}}));
+  std::string path = tarvo::test::WriteFile(Dir() + "/packed.bmp", std::string(100, 'x') + file + "tail");
+  CTWBitmap whole, exact;
+  // Size 0 reads from the offset to the end; the tail after the pixels does no harm.
+  ASSERT_TRUE(whole.LoadFromFile(path.c_str(), false, 100, 0));
+  ASSERT_TRUE(exact.LoadFromFile(path.c_str(), false, 100, static_cast<DWORD>(file.size())));
+  ExpectDraw(exact, {{A, B, C, T}}, 0, 0, 0, 0, 0);
+  CTWBitmap b;
+  EXPECT_FALSE(b.LoadFromFile(path.c_str(), false, 99, 0));  // not "BM" there
+  EXPECT_FALSE(b.LoadFromFile(path.c_str(), false, 100, 20));  // header cut off
+  EXPECT_FALSE(b.LoadFromFile(path.c_str(), false, 100000, 10));
+}
+
+TEST(TWBitmapLoad, DibsThatRunPastTheirDataAreRefused) {
+  const std::string good = PackedDib24({{A, B}, {C, D}});
+  auto with = [&](size_t at, DWORD v) {
+    std::string s = good;
+    std::memcpy(&s[at], &v, 4);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string dib;
+  } cases[] = {
+      {"header longer than the data", with(0, 4000)},
+      {"header shorter than an info header", with(0, 12)},
+      {"more rows than the data", with(8, 3)},
+      {"wider rows than the data", with(4, 3)},
+      {"colour table past the data", with(32, 300)},
+      {"rows cut short", good.substr(0, good.size() - 1)},
+      {"no header", good.substr(0, 20)},
+  };
+  for (const Case& c : cases) {
+    CTWBitmap b;
+    ASSERT_TRUE(Load(b, {{A}}));
+    EXPECT_FALSE(b.CreateFromDib(c.dib.data(), static_cast<DWORD>(c.dib.size()))) << c.what;
+    SIZE s{};
+    ASSERT_TRUE(b.GetSize(&s)) << c.what;  // the previous picture stays
+    EXPECT_EQ(s.cx, 1);
+  }
+  CTWBitmap empty;
+  EXPECT_FALSE(empty.CreateFromDib(nullptr, 100));
+}
+
+TEST(TWBitmapDraw, PlainCentredStretchedAndTiled) {
+  CTWBitmap b;
+  ASSERT_TRUE(Load(b, {{A, B}}));
+  EXPECT_EQ(b.GetColorCount(), 0u);
+  EXPECT_EQ(b.GetPalette(), nullptr);  // true-colour display: no palette
+  ExpectDraw(b, {{T, T, T, T}, {T, A, B, T}}, 1, 1, 0, 0, 0);
+  ExpectDraw(b, {{T, T, T, T}, {T, A, B, T}}, 0, 0, 4, 3, TWBMP_CENTER_H | TWBMP_CENTER_V);
+  // Clipped to the given area: the right pixel falls outside 1 x 1.
+  ExpectDraw(b, {{A, T, T, T}}, 0, 0, 1, 1, 0);
+  ExpectDraw(b, {{A, A, B, B, T}, {A, A, B, B, T}}, 0, 0, 4, 2, TWBMP_STRETCH);
+  ExpectDraw(b, {{A, A, B, B, T}}, 0, 0, 4, 1, TWBMP_STRETCH | TWBMP_CENTER_H);
+  ExpectDraw(b, {{A, B, A, B, A, T}, {A, B, A, B, A, T}}, 0, 0, 5, 2, TWBMP_TILE);
+  ExpectDraw(b, {{A, B, A, T}}, 0, 0, 3, 1, TWBMP_TILE | TWBMP_STRETCH);
+  CTWBitmap empty;
+  Canvas c(1, 1);
+  CDC dc;
+  dc.Attach(c.dc());
+  EXPECT_FALSE(empty.Draw(&dc, 0, 0, 0, 0, 0));
+  dc.Detach();
+}
+
+TEST(TWBitmapDraw, RasterOpAppliesToUnmaskedBlits) {
+  CTWBitmap b;
+  ASSERT_TRUE(Load(b, {{A}}));
+  b.SetRasterOp(SRCINVERT);
+  ExpectDraw(b, {{RGB(40 ^ 200, 50 ^ 10, 60 ^ 10)}}, 0, 0, 0, 0, 0);
+}
+
+TEST(TWBitmapDraw, MaskedStripUsesItsRightHalfAsMask) {
+  // Image A K | mask K W: the left pixel shows, the right keeps the target.
+  CTWBitmap b;
+  ASSERT_TRUE(Load(b, {{A, K, K, W}}));
+  ExpectDraw(b, {{T, A, T, T}}, 1, 0, 0, 0, TWBMP_MASKED);
+  ExpectDraw(b, {{A, A, T, T}, {A, A, T, T}}, 0, 0, 4, 2, TWBMP_MASKED | TWBMP_STRETCH);
+  ExpectDraw(b, {{A, T, A, T, A}}, 0, 0, 5, 1, TWBMP_MASKED | TWBMP_TILE);
+  // An explicit source: image at (0,0), mask at (2,0), one pixel.
+  POINT src{0, 0}, mask{2, 0};
+  ExpectDraw(b, {{T, A}}, 1, 0, 0, 0, TWBMP_MASKED, &src, &mask, SIZE{1, 1});
+}
+
+TEST(TWBitmapDraw, InclusiveRectangleAndNineGrid) {
+  CTWBitmap b;
+  ASSERT_TRUE(Load(b, {{A, B, A}, {C, D, C}, {A, B, A}}));
+  Canvas c(3, 3, T);
+  CDC dc;
+  dc.Attach(c.dc());
+  RECT r{0, 0, 1, 1};
+  ASSERT_TRUE(b.DrawInRect(&dc, &r, 0));  // clipped to 2 x 2: right and bottom counted in
+  EXPECT_FALSE(b.DrawInRect(&dc, nullptr, 0));
+  dc.Detach();
+  EXPECT_EQ(c.Get(1, 1), D);
+  EXPECT_EQ(c.Get(2, 2), T);
+  // A 5 x 4 frame: corners once, edges and centre tiled; without the centre flag it stays.
+  for (BOOL centre : {TRUE, FALSE}) {
+    Canvas f(7, 6, T);
+    dc.Attach(f.dc());
+    ASSERT_TRUE(b.DrawNineGrid(&dc, RECT{2, 2, 5, 4}, 1, centre));
+    dc.Detach();
+    const COLORREF mid = centre ? D : T;
+    const ColorGrid want = {{T, T, T, T, T, T, T},       {T, A, B, B, B, A, T}, {T, C, mid, mid, mid, C, T},
+                            {T, C, mid, mid, mid, C, T}, {T, A, B, B, B, A, T}, {T, T, T, T, T, T, T}};
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 7; ++x) ASSERT_EQ(f.Get(x, y), want[y][x]) << centre << " " << x << "," << y;
+  }
+}
