@@ -1,9 +1,11 @@
-// CTWBitmap: loading .bmp data from files (and refusing data that runs short), and every draw
-// mode checked pixel by pixel inside and around the target.
+// CTWBitmap: loading module resources and .bmp data from files (and refusing data that runs
+// short), and every draw mode checked pixel by pixel inside and around the target.
 #include <gtest/gtest.h>
 
 #include "bmp_bytes.h"
+#include "afx_res.h"
 #include "imaging_canvas.h"
+#include "imaging_module.h"
 #include "test_env.h"
 #include "tw_bitmap.h"
 
@@ -174,4 +176,25 @@ TEST(TWBitmapDraw, InclusiveRectangleAndNineGrid) {
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 7; ++x) ASSERT_EQ(f.Get(x, y), want[y][x]) << centre << " " << x << "," << y;
   }
+}
+
+TEST(TWBitmapLoad, BitmapResourcesOfAModule) {
+  HMODULE m = tarvo::test::ImagingModule();
+  ASSERT_NE(m, nullptr);
+  for (bool palette : {false, true}) {
+    CTWBitmap b;
+    ASSERT_TRUE(b.LoadModuleBitmap(m, MAKEINTRESOURCEA(5), palette));
+    ExpectDraw(b, {{RGB(255, 0, 0), RGB(0, 0, 255), T}}, 0, 0, 0, 0, 0);
+    CTWBitmap indexed;
+    ASSERT_TRUE(indexed.LoadModuleBitmap(m, MAKEINTRESOURCEA(6), palette));
+    EXPECT_EQ(indexed.GetColorCount(), 4u);
+    ExpectDraw(indexed, {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(9, 9, 9)}}, 0, 0, 0, 0, 0);
+  }
+  CTWBitmap b;
+  EXPECT_FALSE(b.LoadModuleBitmap(m, MAKEINTRESOURCEA(99), false));
+  HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(m);
+  EXPECT_TRUE(b.LoadFromResource("red_blue", true));
+  EXPECT_TRUE(b.LoadFromResource(5, false));
+  AfxSetResourceHandle(before);
 }
