@@ -20,8 +20,8 @@ BOOL DrawBitmapAt(HDC dc, HBITMAP bitmap, int x, int y) {
   return BitBlt(dc, x, y, w, h, src.dc(), 0, 0, SRCCOPY);
 }
 
-BOOL DrawKeyedBitmap(HBITMAP bitmap, COLORREF key, int mode, HDC dc, int x, int y, int width,
-                     int height, BOOL grey) {
+BOOL DrawKeyedBitmap(HBITMAP bitmap, COLORREF key, int mode, HDC dc, int x, int y, int width, int height,
+                     BOOL grey) {
   int bw = 0, bh = 0;
   if ((mode != 1 && mode != 2) || !dc || !GetBitmapSize(bitmap, &bw, &bh)) return FALSE;
   const int cw = width && height ? std::abs(width) : bw;
@@ -125,7 +125,8 @@ struct Across {
       BitBlt(dc, x, y, w, h, src, sx + cw, sy, SRCCOPY);
       x += w;
     }
-    if (width > cw) BitBlt(dc, x, y, right - x, h, src, sx + 2 * cw + std::max(0, 2 * cw - width), sy, SRCCOPY);
+    if (width > cw)
+      BitBlt(dc, x, y, right - x, h, src, sx + 2 * cw + std::max(0, 2 * cw - width), sy, SRCCOPY);
   }
 };
 
@@ -171,21 +172,18 @@ void DrawBitmapTiled(CDC* dc, const RECT* dst, HBITMAP bitmap, int mode, const R
   const Across across{out, mem.dc(), d.left, d.right, sx, sw / 3};
   // Cells of no size would never advance the fill: such a source draws nothing in modes 3 to 5.
   switch (mode) {
-    case 1:
-      BitBlt(out, d.left, d.top, W, H, mem.dc(), sx, sy, SRCCOPY);
-      break;
+    case 1: BitBlt(out, d.left, d.top, W, H, mem.dc(), sx, sy, SRCCOPY); break;
     case 3:
       if (sw > 0 && sh > 0) Tile(out, d, mem.dc(), sx, sy, sw, sh);
       break;
     case 4:
       if (sw < 3 || sh <= 0) break;
-      for (int y = d.top; y < d.bottom; y += sh) across.Band(y, std::min(sh, static_cast<int>(d.bottom) - y), sy);
+      for (int y = d.top; y < d.bottom; y += sh)
+        across.Band(y, std::min(sh, static_cast<int>(d.bottom) - y), sy);
       break;
     case 5:
       if (sw >= 3 && sh >= 3) NineGrid(across, d, sy, sh / 3);
       break;
-    default:
-      StretchBlt(out, d.left, d.top, W, H, mem.dc(), sx, sy, sw, sh, SRCCOPY);
-      break;
+    default: StretchBlt(out, d.left, d.top, W, H, mem.dc(), sx, sy, sw, sh, SRCCOPY); break;
   }
 }

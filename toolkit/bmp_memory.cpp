@@ -42,7 +42,8 @@ bool ReadLayout(const BYTE* data, DWORD size, Layout* out) {
   if (h.biSize < sizeof(h) || offBits > size || kFileHeader + uint64_t{h.biSize} > offBits) return false;
   const int bpp = h.biBitCount;
   const bool depthOk = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-  const bool packingOk = h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
+  const bool packingOk =
+      h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
   if (!depthOk || !packingOk || h.biPlanes != 1 || h.biClrUsed > 256) return false;
   if (h.biWidth <= 0 || h.biWidth > 0x100000 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
   const size_t rowBytes = ((size_t(h.biWidth) * bpp + 31) / 32) * 4;
@@ -61,7 +62,8 @@ bool ReadLayout(const BYTE* data, DWORD size, Layout* out) {
 
 HBITMAP LoadBmpFromMem(const BYTE* data, DWORD size) {
   if (!data || size < 6) return nullptr;
-  if (Starts(data, size, "GIF87a", 6) || Starts(data, size, "GIF89a", 6) || Starts(data, size, "PNG\r\n", 5, 1))
+  if (Starts(data, size, "GIF87a", 6) || Starts(data, size, "GIF89a", 6) ||
+      Starts(data, size, "PNG\r\n", 5, 1))
     return nullptr;
   Layout layout;
   if (!ReadLayout(data, size, &layout)) return nullptr;

@@ -190,8 +190,12 @@ HGLOBAL BitmapToDIBHandle(HBITMAP bitmap, DWORD compression, HPALETTE palette) {
   if (!block) return nullptr;
   auto* info = static_cast<BITMAPINFO*>(GlobalLock(block));
   BITMAPINFOHEADER& h = info->bmiHeader;
-  h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), bm.bmWidth, bm.bmHeight, 1, static_cast<WORD>(bpp),
-                       compression, 0, 0, 0, 0, 0};
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = bm.bmWidth;
+  h.biHeight = bm.bmHeight;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bpp);
+  h.biCompression = compression;
   GlobalUnlock(block);
   if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(bm.bmHeight), nullptr, info, DIB_RGB_COLORS)) {
     GlobalFree(block);
@@ -282,11 +286,15 @@ DWORD PackedDibBitsOffset(const void* dib, size_t size) {
   std::memcpy(&h, dib, sizeof(h));
   const int bpp = h.biBitCount;
   const bool depthOk = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-  const bool packingOk = h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
+  const bool packingOk =
+      h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size || !depthOk || !packingOk) return 0;
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return 0;
   // Headers of 52 bytes and more hold the masks themselves.
-  uint64_t table = h.biCompression == BI_BITFIELDS ? (h.biSize >= 52 ? 0 : 3) : h.biClrUsed ? h.biClrUsed : bpp <= 8 ? (1u << bpp) : 0;
+  uint64_t table = h.biCompression == BI_BITFIELDS ? (h.biSize >= 52 ? 0 : 3)
+                   : h.biClrUsed                   ? h.biClrUsed
+                   : bpp <= 8                      ? (1u << bpp)
+                                                   : 0;
   if (bpp <= 8 && table > (1u << bpp)) return 0;
   const uint64_t bitsAt = uint64_t{h.biSize} + table * 4;
   const uint64_t row = ((uint64_t(h.biWidth) * bpp + 31) / 32) * 4;

@@ -28,8 +28,8 @@ BOOL WithBitmap(HDC like, HBITMAP bitmap, Draw draw) {
 
 void DrawTransparentBitmap(CDC* target, const RECT& rect, CDC* source, POINT point, COLORREF key) {
   if (!target || !source) return;
-  BlitTransparentDC(target->m_hDC, rect.left, rect.top, Width(rect), Height(rect), source->m_hDC,
-                    point.x, point.y, &key);
+  BlitTransparentDC(target->m_hDC, rect.left, rect.top, Width(rect), Height(rect), source->m_hDC, point.x,
+                    point.y, &key);
 }
 
 void DrawTransparentBitmapOnDC(HDC target, const RECT& rect, CDC* source, POINT point, COLORREF key) {
@@ -92,7 +92,8 @@ BOOL TransparentBitmapFromOrigin(HDC dst, const RECT& rect, HBITMAP src, COLORRE
 }
 
 BOOL TransparentBitmapKeyAt(HDC dst, const RECT& rect, HBITMAP src, int sx, int sy, int keyX, int keyY) {
-  return WithBitmap(dst, src, [&](HDC mem) { return TransparentRectKeyAt(dst, rect, mem, sx, sy, keyX, keyY); });
+  return WithBitmap(dst, src,
+                    [&](HDC mem) { return TransparentRectKeyAt(dst, rect, mem, sx, sy, keyX, keyY); });
 }
 
 BOOL TransparentStretch(HDC dst, const RECT& rect, HDC src, const RECT& srcRect, COLORREF key) {
@@ -182,8 +183,8 @@ BOOL BlendBitmaps(HDC dst, int x, int y, int width, int height, HDC src, int sx,
   return Blend(dst, x, y, width, height, src, sx, sy, percent, nullptr);
 }
 
-BOOL BlendBitmapsKeyed(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
-                       int percent, COLORREF key) {
+BOOL BlendBitmapsKeyed(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int percent,
+                       COLORREF key) {
   return Blend(dst, x, y, width, height, src, sx, sy, percent, &key);
 }
 

@@ -81,12 +81,14 @@ bool GetBitmapDIB(HBITMAP bitmap, BITMAPINFO** info, BYTE** bits) {
   BITMAPINFOHEADER& h = bi->bmiHeader;
   if (h.biBitCount == 16 || h.biBitCount == 32) h.biCompression = BI_RGB;
   // Asked again with the depth set: the colour table and the image size of that layout.
-  if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(std::abs(h.biHeight)), nullptr, bi, DIB_RGB_COLORS))
+  if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(std::abs(h.biHeight)), nullptr, bi,
+                 DIB_RGB_COLORS))
     return false;
   std::unique_ptr<BYTE[]> rows;
   if (bits) {
     rows.reset(new BYTE[h.biSizeImage]());
-    if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(std::abs(h.biHeight)), rows.get(), bi, DIB_RGB_COLORS))
+    if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(std::abs(h.biHeight)), rows.get(), bi,
+                   DIB_RGB_COLORS))
       return false;
     *bits = rows.release();
   }
@@ -99,7 +101,8 @@ namespace {
 // A module loaded as data, freed when it goes.
 class DataModule {
  public:
-  explicit DataModule(LPCSTR path) : module_(path ? LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE) : nullptr) {}
+  explicit DataModule(LPCSTR path)
+      : module_(path ? LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE) : nullptr) {}
   ~DataModule() {
     if (module_) FreeLibrary(module_);
   }
@@ -158,7 +161,8 @@ bool ExtractIconGroup(LPCSTR modulePath, LPCSTR group, LPCSTR outputPath) {
   DataModule module(modulePath);
   if (!module.get() || !outputPath) return false;
   std::string ico;
-  return BuildIco(module.get(), Locate(module.get(), FindResourceA(module.get(), group, RT_GROUP_ICON)), &ico) &&
+  return BuildIco(module.get(), Locate(module.get(), FindResourceA(module.get(), group, RT_GROUP_ICON)),
+                  &ico) &&
          WriteWhole(outputPath, ico);
 }
 

@@ -26,7 +26,8 @@ inline std::string PackedDib24(const ColorGrid& rows) {
     std::string row(stride, '\0');
     for (int x = 0; x < w; ++x) {
       COLORREF c = rows[y][x];
-      row[3 * x] = char(GetBValue(c)), row[3 * x + 1] = char(GetGValue(c)), row[3 * x + 2] = char(GetRValue(c));
+      row[3 * x] = char(GetBValue(c)), row[3 * x + 1] = char(GetGValue(c)),
+              row[3 * x + 2] = char(GetRValue(c));
     }
     s += row;
   }

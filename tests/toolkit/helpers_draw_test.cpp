@@ -1,11 +1,12 @@
 // The helper library's drawing helpers: every transparent form keeps the target under the key,
 // plain and stretched blits of DCs and bitmaps, blends by percent with and without a key.
+#include "helpers_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "helpers_draw.h"
 #include "imaging_canvas.h"
 
 using tarvo::test::Canvas;
@@ -105,19 +106,36 @@ TEST(HelpersDraw, PlainAndStretchedBlits) {
     Draw draw;
     std::vector<std::vector<COLORREF>> want;
   } cases[] = {
-      {"BlitRect", [&](HDC d) { return BlitRect(d, RECT{1, 1, 2, 2}, s.dcSource.dc(), 1, 0); },
+      {"BlitRect",
+       [&](HDC d) {
+         return BlitRect(d, RECT{1, 1, 2, 2}, s.dcSource.dc(), 1, 0);
+       },
        {{T, T, T, T}, {T, K, T, T}}},
-      {"BlitRectFromOrigin", [&](HDC d) { return BlitRectFromOrigin(d, r, s.dcSource.dc()); },
+      {"BlitRectFromOrigin",
+       [&](HDC d) { return BlitRectFromOrigin(d, r, s.dcSource.dc()); },
        {{T, A, K, T}, {T, K, B, T}}},
-      {"BlitBitmap", [&](HDC d) { return BlitBitmap(d, RECT{0, 0, 1, 1}, s.bitmap, 1, 1); },
+      {"BlitBitmap",
+       [&](HDC d) {
+         return BlitBitmap(d, RECT{0, 0, 1, 1}, s.bitmap, 1, 1);
+       },
        {{B, T, T, T}, {T, T, T, T}}},
-      {"BlitBitmapFromOrigin", [&](HDC d) { return BlitBitmapFromOrigin(d, r, s.bitmap); },
+      {"BlitBitmapFromOrigin",
+       [&](HDC d) { return BlitBitmapFromOrigin(d, r, s.bitmap); },
        {{T, A, K, T}, {T, K, B, T}}},
-      {"StretchRect", [&](HDC d) { return StretchRect(d, RECT{0, 0, 4, 2}, s.dcSource.dc(), RECT{0, 0, 2, 1}); },
+      {"StretchRect",
+       [&](HDC d) {
+         return StretchRect(d, RECT{0, 0, 4, 2}, s.dcSource.dc(), RECT{0, 0, 2, 1});
+       },
        {{A, A, K, K}, {A, A, K, K}}},
-      {"StretchBitmap", [&](HDC d) { return StretchBitmap(d, RECT{0, 0, 2, 2}, s.bitmap, RECT{1, 1, 2, 2}); },
+      {"StretchBitmap",
+       [&](HDC d) {
+         return StretchBitmap(d, RECT{0, 0, 2, 2}, s.bitmap, RECT{1, 1, 2, 2});
+       },
        {{B, B, T, T}, {B, B, T, T}}},
-      {"StretchBitmapWhole", [&](HDC d) { return StretchBitmapWhole(d, RECT{0, 0, 4, 2}, s.bitmap); },
+      {"StretchBitmapWhole",
+       [&](HDC d) {
+         return StretchBitmapWhole(d, RECT{0, 0, 4, 2}, s.bitmap);
+       },
        {{A, A, K, K}, {K, K, B, B}}},
   };
   for (const Case& c : cases) {
