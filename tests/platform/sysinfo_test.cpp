@@ -22,3 +22,23 @@ TEST(SysInfo, VersionIsAnNtPlatformAndChecksTheRecordSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SysInfo, ProcessMemoryOfTheCallingProcess) {
+  const HANDLE self = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+  PROCESS_MEMORY_COUNTERS counters{};
+  ASSERT_TRUE(GetProcessMemoryInfo(self, &counters, sizeof counters));
+  EXPECT_EQ(counters.cb, sizeof counters);
+  EXPECT_GT(counters.WorkingSetSize, 0u);
+  EXPECT_GE(counters.PeakWorkingSetSize, counters.WorkingSetSize);
+  EXPECT_GE(counters.PagefileUsage, counters.WorkingSetSize);
+
+  EXPECT_FALSE(GetProcessMemoryInfo(self, &counters, sizeof counters - 1));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  int other;
+  EXPECT_FALSE(GetProcessMemoryInfo(&other, &counters, sizeof counters));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+}  // namespace
