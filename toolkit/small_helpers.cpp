@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "winsock2.h"
+
 namespace {
 
 constexpr DWORD kAddend = 0x5A17C3E9u;
@@ -16,6 +18,12 @@ char* IPToString(DWORD ip, char* buffer) {
   std::snprintf(buffer, 16, "%d.%d.%d.%d", static_cast<int>(ip & 0xFF), static_cast<int>((ip >> 8) & 0xFF),
                 static_cast<int>((ip >> 16) & 0xFF), static_cast<int>(ip >> 24));
   return buffer;
+}
+
+DWORD ParseIp(DWORD* out, const char* text) {
+  const DWORD ip = text ? static_cast<DWORD>(inet_addr(text)) : INADDR_NONE;
+  if (out) *out = ip;
+  return ip;
 }
 
 BOOL PathExists(LPCSTR path) {

@@ -7,6 +7,9 @@
 /// least 16 bytes).
 char* IPToString(DWORD ip, char* buffer);
 
+/// inet_addr of the text, stored in *out and returned.
+DWORD ParseIp(DWORD* out, const char* text);
+
 /// 1 when the path names an existing file or folder; 0 for NULL.
 BOOL PathExists(LPCSTR path);
 /// Same as PathExists.

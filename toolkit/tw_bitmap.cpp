@@ -9,25 +9,12 @@
 #include "afx_res.h"
 #include "dib_helpers.h"
 #include "gdi_scope.h"
+#include "helpers_text.h"
 
 using tarvo::gdi_scope::ScreenDC;
 using tarvo::gdi_scope::SelectedBitmap;
 using tarvo::gdi_scope::TempBitmap;
 
-namespace {
-
-// The path test of the .bmp branch: a case-insensitive substring search.
-bool HoldsBmp(const char* path) {
-  for (const char* p = path; *p; ++p) {
-    const char* want = ".bmp";
-    const char* q = p;
-    while (*want && *q && ((*q | 0x20) == *want)) ++q, ++want;
-    if (!*want) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 CTWBitmap::~CTWBitmap() {
   DeletePalette();
@@ -102,7 +89,7 @@ bool CTWBitmap::LoadModuleBitmap(HMODULE module, LPCSTR name, bool palette) {
 
 bool CTWBitmap::LoadFromFile(LPCSTR path, bool palette, DWORD offset, DWORD size) {
   (void)palette;  // the palette follows the display, as for every DIB this class loads
-  if (!path || !HoldsBmp(path)) return false;
+  if (!path || !StrFindNoCase(path, ".bmp")) return false;
   HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) return false;
   bool ok = true;

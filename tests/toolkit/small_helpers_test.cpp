@@ -13,6 +13,16 @@ TEST(SmallHelpers, AddressTextLowestByteFirst) {
   EXPECT_STREQ(IPToString(0, buffer), "0.0.0.0");
 }
 
+TEST(SmallHelpers, ParseIpStoresTheNetworkOrderAddress) {
+  DWORD ip = 0;
+  EXPECT_EQ(ParseIp(&ip, "127.0.0.1"), 0x0100007Fu);
+  EXPECT_EQ(ip, 0x0100007Fu);
+  char buffer[16];
+  EXPECT_STREQ(IPToString(ParseIp(&ip, "10.1.2.3"), buffer), "10.1.2.3");
+  EXPECT_EQ(ParseIp(&ip, "not an address"), 0xFFFFFFFFu);
+  EXPECT_EQ(ip, 0xFFFFFFFFu);
+}
+
 TEST(SmallHelpers, PathExistsForFilesAndFolders) {
   std::string dir = tarvo::test::MakeTempDir("exists");
   std::string file = tarvo::test::WriteFile(dir + "/a.txt", "x");
