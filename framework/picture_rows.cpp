@@ -116,6 +116,70 @@ bool IsKey(const Px& p, const RGBQUAD& k) {
   return p.b == k.rgbBlue && p.g == k.rgbGreen && p.r == k.rgbRed;
 }
 
+
+// Fast paths for 32-bit pixels on both sides, one word per pixel. Red and blue share one word
+// with 16 bits each, so a blend of both costs one multiply; no lane can carry into the next
+// because s x a + d x (256 - a) stays below 65536. They give exactly the general path's bytes.
+using Word = uint32_t;
+
+template <typename Fn>
+void Rows32(const Span& sp, Fn fn) {
+  BYTE* drow = sp.d;
+  const BYTE* srow = sp.s;
+  for (int y = 0; y < sp.h; ++y, drow += sp.dp, srow += sp.sp) {
+    Word* d = reinterpret_cast<Word*>(drow);
+    const Word* s = reinterpret_cast<const Word*>(srow);
+    for (int x = 0; x < sp.w; ++x) d[x] = fn(s[x], d[x]);
+  }
+}
+
+inline Word Blend32(Word s, Word d, Word a) {
+  const Word rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
+  const Word g = ((((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * (256 - a)) >> 8) & 0xFFu;
+  return rb | (g << 8) | (d & 0xFF000000u);
+}
+
+// A constant blend of 32-bit rows as bytes in 16-bit arithmetic: alpha bytes get weight 0, which
+// keeps them as they were.
+void BlendBytes32(const Span& sp, unsigned a) {
+  uint16_t ws[16], wd[16];
+  for (int k = 0; k < 16; ++k) {
+    ws[k] = static_cast<uint16_t>((k & 3) == 3 ? 0 : a);
+    wd[k] = static_cast<uint16_t>(256 - ws[k]);
+  }
+  const int n = sp.w * 4;
+  BYTE* drow = sp.d;
+  const BYTE* srow = sp.s;
+  for (int y = 0; y < sp.h; ++y, drow += sp.dp, srow += sp.sp) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+      for (int k = 0; k < 16; ++k)
+        drow[i + k] = static_cast<BYTE>(static_cast<uint16_t>(srow[i + k] * ws[k] + drow[i + k] * wd[k]) >> 8);
+    for (int k = 0; i < n; ++i, ++k)
+      drow[i] = static_cast<BYTE>(static_cast<uint16_t>(srow[i] * ws[k] + drow[i] * wd[k]) >> 8);
+  }
+}
+
+bool Both32(FIBITMAP* dst, FIBITMAP* src) {
+  return FreeImage_GetBPP(dst) == 32 && FreeImage_GetBPP(src) == 32 &&
+         FreeImage_GetImageType(dst) == FIT_BITMAP && FreeImage_GetImageType(src) == FIT_BITMAP;
+}
+
+// The library's answer, found faster for 32-bit pictures: such a picture is transparent when any
+// alpha byte is below 255 (its own test looks at every pixel the same way, one call per pixel).
+bool Transparent(FIBITMAP* src) {
+  if (FreeImage_GetImageType(src) != FIT_BITMAP || FreeImage_GetBPP(src) != 32)
+    return FreeImage_IsTransparent(src);
+  const unsigned w = FreeImage_GetWidth(src), h = FreeImage_GetHeight(src);
+  for (unsigned y = 0; y < h; ++y) {
+    const Word* row = reinterpret_cast<const Word*>(FreeImage_GetScanLine(src, static_cast<int>(y)));
+    Word all = 0xFFFFFFFFu;
+    for (unsigned x = 0; x < w; ++x) all &= row[x];
+    if ((all >> 24) != 0xFF) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 BOOL CopyRows(FIBITMAP* dst, FIBITMAP* src, const RECT& d, const RECT& s) {
@@ -135,13 +199,24 @@ BOOL CopyRowsAlpha(FIBITMAP* dst, FIBITMAP* src, const RECT& d, const RECT& s) {
   const unsigned sb = FreeImage_GetBPP(src);
   if (FreeImage_GetBPP(dst) < 24 || (sb != 8 && sb != 32)) return 0;
   // Alpha 0 leaves the pixel as it was, so the blend needs no test for it.
+  if (Both32(dst, src)) {
+    Rows32(MakeSpan(dst, src, d, s), [](Word sv, Word dv) { return Blend32(sv, dv, sv >> 24); });
+    return 1;
+  }
   return Mixed(dst, src, MakeSpan(dst, src, d, s), [](BYTE* p, const Px& s, BYTE) { Blend(p, s, s.a); });
 }
 
 BOOL CopyRowsKeyed(FIBITMAP* dst, FIBITMAP* src, const RECT& d, const RECT& s) {
-  if (FreeImage_IsTransparent(src) && CopyRowsAlpha(dst, src, d, s)) return 1;
+  if (Transparent(src) && CopyRowsAlpha(dst, src, d, s)) return 1;
   RGBQUAD k;
   if (!Key(src, &k)) return CopyRows(dst, src, d, s);
+  if (Both32(dst, src)) {
+    const Word key = k.rgbBlue | (k.rgbGreen << 8) | (Word{k.rgbRed} << 16);
+    Rows32(MakeSpan(dst, src, d, s), [key](Word sv, Word dv) {
+      return (sv & 0xFFFFFFu) == key ? dv : (sv & 0xFFFFFFu) | (dv & 0xFF000000u);
+    });
+    return 1;
+  }
   return Mixed(dst, src, MakeSpan(dst, src, d, s), [k](BYTE* p, const Px& s, BYTE) {
     if (!IsKey(s, k)) Put(p, s);
   });
@@ -151,6 +226,10 @@ BOOL BlendRows(FIBITMAP* dst, FIBITMAP* src, const RECT& d, const RECT& s, int l
   const unsigned a = level & 0xFFFF;
   if (a == 0) return 1;
   if (a >= 255) return CopyRows(dst, src, d, s);
+  if (Both32(dst, src)) {
+    BlendBytes32(MakeSpan(dst, src, d, s), a);
+    return 1;
+  }
   return Mixed(dst, src, MakeSpan(dst, src, d, s), [a](BYTE* p, const Px& s, BYTE) { Blend(p, s, a); });
 }
 
@@ -167,7 +246,7 @@ BOOL BlendRowsKeyed(FIBITMAP* dst, FIBITMAP* src, const RECT& d, const RECT& s, 
   const unsigned a = level & 0xFFFF;
   if (a == 0) return 1;
   if (a >= 255) return CopyRowsKeyed(dst, src, d, s);
-  if (FreeImage_IsTransparent(src) && BlendRowsAlpha(dst, src, d, s, level)) return 1;
+  if (Transparent(src) && BlendRowsAlpha(dst, src, d, s, level)) return 1;
   RGBQUAD k;
   if (!Key(src, &k)) return BlendRows(dst, src, d, s, level);
   return Mixed(dst, src, MakeSpan(dst, src, d, s), [a, k](BYTE* p, const Px& s, BYTE) {

@@ -237,6 +237,14 @@ TEST(Picture, PerPixelAlphaOfTransparentSources) {
   Make(dst, 3, 1, 24, kBlack);
   dst.BlitKeyedAlpha(&src, nullptr, 0, 0, 128);  // alpha x level
   EXPECT_EQ(Read(dst), (Grid{{RGB(126, 126, 126), RGB(63, 63, 63), kBlack}}));
+  // One pixel below full alpha makes the whole picture transparent: its key is then not used.
+  CTWPicture nearly;
+  Make(nearly, 2, 1, 32, kMagenta | 0xFF000000u);
+  nearly.FillRect(1, 0, 1, 1, kWhite);
+  nearly.SetBackgroundColor(kMagenta);
+  Make(dst, 2, 1, 24, kBlack);
+  dst.BlitKeyed(&nearly, nullptr, 0, 0);
+  EXPECT_EQ(Read(dst), (Grid{{RGB(254, 0, 254), kBlack}}));
   // An 8-bit source with a transparency table; an index past the table is opaque.
   CTWPicture grey;
   MakeGrey8(grey, 3, 1, {200, 100, 250});
@@ -321,4 +329,38 @@ TEST(Picture, FillFollowsTheOriginIgnoresTheClipAndWritesAlphaAt32Bits) {
   MakeGrey8(eight, 1, 1, {5});
   eight.FillRect(0, 0, 1, 1, kWhite);  // only deeper than 16 bits
   EXPECT_EQ(eight.GetPixel(0, 0), RGB(5, 5, 5));
+}
+
+// The 32-bit fast paths give the bytes of the general path, which a 24-bit destination takes.
+TEST(Picture, FastPathsOf32BitPicturesMatchTheGeneralPath) {
+  std::mt19937 rng(32);
+  auto byte = [&rng] { return static_cast<BYTE>(std::uniform_int_distribution<int>(0, 255)(rng)); };
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + round % 7, h = 1 + round % 3;
+    const bool opaque = round % 2, keyed = round % 3 == 0;
+    CTWPicture src, fast, general;
+    ASSERT_TRUE(src.Allocate(w, h, 32));
+    ASSERT_TRUE(fast.Allocate(w, h, 32));
+    ASSERT_TRUE(general.Allocate(w, h, 24));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Few colours, so the key colour recurs.
+        const COLORREF c = RGB(byte() & 0x81, byte() & 0x81, 255);
+        src.FillRect(x, y, 1, 1, c | (opaque ? 0xFF000000u : COLORREF(byte()) << 24));
+        const COLORREF d = RGB(byte(), byte(), byte());
+        fast.FillRect(x, y, 1, 1, d | 0x5A000000u);
+        general.FillRect(x, y, 1, 1, d);
+      }
+    if (keyed) src.SetBackgroundFromTopLeft();
+    const int level = std::uniform_int_distribution<int>(1, 254)(rng);
+    switch (round % 4) {
+      case 0: fast.BlitKeyed(&src, nullptr, 0, 0); general.BlitKeyed(&src, nullptr, 0, 0); break;
+      case 1: fast.BlitAlpha(&src, nullptr, 0, 0, level); general.BlitAlpha(&src, nullptr, 0, 0, level); break;
+      case 2: fast.BlitKeyedAlpha(&src, nullptr, 0, 0, level); general.BlitKeyedAlpha(&src, nullptr, 0, 0, level); break;
+      case 3: fast.BlitAdd(&src, nullptr, 0, 0, level); general.BlitAdd(&src, nullptr, 0, 0, level); break;
+    }
+    ASSERT_EQ(Read(fast), Read(general)) << "round " << round;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(Bytes(fast, x, y)[3], 0x5A) << "round " << round;
+  }
 }
