@@ -7,8 +7,8 @@
 namespace {
 
 constexpr int kMaxCodes = 4096;
-// Frames above this many pixels are refused as out of memory rather than allocated.
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
+// Frames above this many pixels (4 M) are refused as out of memory rather than allocated.
+constexpr int64_t kMaxPixels = int64_t{1} << 22;
 
 int U16(const std::vector<BYTE>& d, size_t at) { return d[at] | (d[at + 1] << 8); }
 
