@@ -75,6 +75,17 @@ BOOL CTWPicture::LoadMemory(const void* data, DWORD size) {
   return Normalise();
 }
 
+BOOL CTWPicture::LoadResource(HMODULE module, LPCSTR name, LPCSTR type, WORD language) {
+  if (!module) return LoadFile(name);
+  Unload();
+  HRSRC resource = FindResourceExA(module, type, name, language);
+  if (!resource) return 0;
+  const DWORD size = SizeofResource(module, resource);
+  HGLOBAL block = ::LoadResource(module, resource);
+  const void* bytes = block ? LockResource(block) : nullptr;
+  return bytes ? LoadMemory(bytes, size) : 0;
+}
+
 BOOL CTWPicture::Allocate(int width, int height, int bpp) {
   Unload();
   m_rcClip = RECT{0, 0, 0, 0};

@@ -98,6 +98,23 @@ TEST(Picture, LoadsEachFormatByContentAndNormalisesItsDepth) {
   EXPECT_EQ(p.GetPixel(1, 0), RGB(239, 0, 16));  // index 1
 }
 
+TEST(Picture, LoadsModuleResourcesAndFilesWithoutAModule) {
+  HMODULE module = LoadLibraryA(TARVO_BINARY_DIR "/tests/picture_modules/Pictures.dll");
+  ASSERT_NE(module, nullptr);
+  CTWPicture p;
+  ASSERT_TRUE(p.LoadResource(module, "RED_BLUE", RT_RCDATA, 0));
+  EXPECT_EQ(Read(p), (Grid{{RGB(255, 0, 0), RGB(0, 0, 255)}}));
+  ASSERT_TRUE(p.LoadResource(module, MAKEINTRESOURCE(7), "PICTURE", 0));
+  EXPECT_EQ(p.GetBpp(), 24);
+  EXPECT_FALSE(p.LoadResource(module, "MISSING", RT_RCDATA, 0));
+  EXPECT_EQ(p.GetBitmap(), nullptr);
+  FreeLibrary(module);
+  const std::string dir = tarvo::test::MakeTempDir("noModule");
+  Encode(FIF_PNG, 24, dir + "/plain.png");
+  ASSERT_TRUE(p.LoadResource(nullptr, tarvo::path::FromHost(dir + "/plain.png").c_str(), RT_RCDATA, 0));
+  EXPECT_EQ(p.GetWidth(), 4);
+}
+
 TEST(Picture, RefusesWhatItCannotReadAndStaysEmpty) {
   const std::string dir = tarvo::test::MakeTempDir("refused");
   CTWPicture p;
