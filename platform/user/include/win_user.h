@@ -1,10 +1,13 @@
-// The window system's calls of the stand-in; today the headless message box.
+// The window system's calls of the stand-in: messages, windows, input, the headless message box.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "win_types.h"
+#include "win_message.h"
+#include "win_window.h"
+#include "win_input.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
