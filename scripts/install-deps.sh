@@ -7,7 +7,7 @@ packages=(
   libfreeimage-dev libjpeg62-turbo-dev libpng-dev libgif-dev
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
+  zlib1g-dev libpixman-1-dev
   binutils-mingw-w64-i686
 )
 
