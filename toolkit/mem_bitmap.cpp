@@ -28,15 +28,9 @@ uint16_t Load16(const uint16_t* p) { return *p; }
 
 }  // namespace
 
-struct CTWMemBitmap::BlitArea {
-  int sx, sy, dx, dy, w, h;
-};
-
 CTWMemBitmap::CTWMemBitmap()
-    : m_nWidth(0), m_nHeight(0), m_nStride(0), m_pBits(nullptr), m_pHeader(nullptr),
-      m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_crKey(0), m_nKeyMode(0) {}
-
-CTWMemBitmap::~CTWMemBitmap() { Free(); }
+    : m_nWidth(0), m_nHeight(0), m_nStride(0), m_pBits(nullptr), m_pHeader(nullptr), m_hDC(nullptr),
+      m_hOldBitmap(nullptr), m_pDCBits(nullptr), m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_crKey(0), m_nKeyMode(0) {}
 
 void CTWMemBitmap::Free() {
   delete[] m_pBits;
@@ -138,15 +132,9 @@ void CTWMemBitmap::ReplaceColor(WORD from, WORD to) {
   for (int row = 0; row < m_nHeight; ++row) std::replace(Row(row), Row(row) + m_nWidth, from, to);
 }
 
-bool CTWMemBitmap::ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x, int y,
-                            bool useOrigin, BlitArea* area) const {
-  const RECT sb{0, 0, src->m_nWidth, src->m_nHeight};
-  const RECT db{0, 0, m_nWidth, m_nHeight};
+bool CTWMemBitmap::Clip(const RECT& sb, const RECT* srcRect, int x, int y, const RECT& db,
+                       const RECT& clip, BlitArea* area) {
   const RECT s0 = srcRect ? *srcRect : sb;
-  if (useOrigin) {
-    x += m_nOriginX;
-    y += m_nOriginY;
-  }
   RECT d{x, y, x + (s0.right - s0.left), y + (s0.bottom - s0.top)};
   RECT s = Intersect(s0, sb);
   if (Empty(s) || Empty(Intersect(d, db))) return false;
@@ -156,7 +144,7 @@ bool CTWMemBitmap::ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x,
   d.right += s.right - s0.right;
   d.bottom += s.bottom - s0.bottom;
   RECT d1 = Intersect(d, db);
-  if (useOrigin && !Empty(m_rcClip)) d1 = Intersect(d1, m_rcClip);
+  if (!Empty(clip)) d1 = Intersect(d1, clip);
   if (Empty(d1)) return false;
   s.left += d1.left - d.left;
   s.top += d1.top - d.top;
@@ -168,12 +156,18 @@ bool CTWMemBitmap::ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x,
   return true;
 }
 
+bool CTWMemBitmap::ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x, int y,
+                            BlitArea* area) const {
+  return Clip(RECT{0, 0, src->m_nWidth, src->m_nHeight}, srcRect, x + m_nOriginX, y + m_nOriginY,
+              RECT{0, 0, m_nWidth, m_nHeight}, m_rcClip, area);
+}
+
 template <typename RowFn>
 BOOL CTWMemBitmap::ForEachRow(const CTWMemBitmap* src, const RECT* srcRect, int x, int y,
                               RowFn fn) {
   if (!src || !src->m_pBits || !m_pBits) return 0;
   BlitArea a;
-  if (!ClipBlit(src, srcRect, x, y, true, &a)) return 1;
+  if (!ClipBlit(src, srcRect, x, y, &a)) return 1;
   // A blit of a bitmap onto itself runs bottom-up when it moves down, so rows are read before
   // they are overwritten.
   const bool upward = src == this && a.dy > a.sy;

@@ -84,10 +84,34 @@ class CTWMemBitmap {
   /// Where the point (x, y) of a w x h picture lands in the output of RotateAny.
   static POINT MapRotatedPoint(double angle, int w, int h, int x, int y);
 
+  // Showing on device contexts, and conversions from and to GDI bitmaps.
+  /// Shows the bitmap (or a part) at (x, y) of a DC; origin and clip rectangle apply to the DC position.
+  BOOL Draw(HDC dc, const RECT* rect, int x, int y);
+  /// As Draw with the key colour transparent; without a key, Draw.
+  BOOL DrawKeyed(HDC dc, const RECT* rect, int x, int y);
+  /// Shows a part stretched to a rectangle of a DC (null: the whole bitmap, at its size at 0,0).
+  BOOL DrawStretched(HDC dc, const RECT* srcRect, const RECT* dstRect);
+  /// A stretched copy of part of another memory bitmap into a rectangle of this one.
+  BOOL StretchDraw(const CTWMemBitmap* src, const RECT* srcRect, const RECT* dstRect);
+  /// Becomes a copy of a GDI bitmap.
+  BOOL CreateFromBitmap(HBITMAP bitmap);
+  BOOL LoadFromMemory(const void* data, DWORD size);
+  BOOL LoadFromFile(LPCSTR path);
+  /// A picture from a module's resource, or from a file without a module.
+  BOOL LoadFromImageFile(HMODULE module, LPCSTR nameOrPath, LPCSTR type, WORD language);
+  /// A new screen-compatible bitmap of the picture (the caller owns it); null when empty.
+  HBITMAP CreateHBitmap();
+  /// A memory DC over a copy of the pixels; one at a time. ReleaseDC copies the drawing back.
+  HDC GetDC();
+  BOOL ReleaseDC(HDC dc);
+
  private:
-  struct BlitArea;
-  bool ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x, int y, bool useOrigin,
-                BlitArea* area) const;
+  struct BlitArea {
+    int sx, sy, dx, dy, w, h;
+  };
+  static bool Clip(const RECT& srcBounds, const RECT* srcRect, int x, int y, const RECT& dstBounds,
+                   const RECT& clip, BlitArea* area);
+  bool ClipBlit(const CTWMemBitmap* src, const RECT* srcRect, int x, int y, BlitArea* area) const;
   uint16_t* Row(int y) const { return reinterpret_cast<uint16_t*>(m_pBits + y * m_nStride); }
   template <typename RowFn>
   BOOL ForEachRow(const CTWMemBitmap* src, const RECT* srcRect, int x, int y, RowFn fn);
@@ -95,12 +119,19 @@ class CTWMemBitmap {
   BOOL Turn(const CTWMemBitmap* src, const RECT* srcRect, int x, int y, bool quarter,
             bool useOrigin, Map map);
   bool ClampRect(const RECT* rect, RECT* out) const;
+  const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(m_pHeader); }
+  bool ClipToDevice(const RECT* rect, int x, int y, BlitArea* area) const;
+  BOOL DrawKeyed16(HDC dc, const BlitArea& a, uint16_t key);
+  BOOL DrawKeyedMasked(HDC dc, const BlitArea& a);
 
   int m_nWidth;
   int m_nHeight;
   UINT m_nStride;
   BYTE* m_pBits;
   BYTE* m_pHeader;
+  HDC m_hDC;
+  HGDIOBJ m_hOldBitmap;
+  BYTE* m_pDCBits;
   RECT m_rcClip;
   int m_nOriginX;
   int m_nOriginY;
