@@ -20,9 +20,8 @@ COLORREF ToColorRef(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBl
 }  // namespace
 
 CTWPicture::CTWPicture()
-    : m_pBitmap(nullptr), m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_pRectList(nullptr) {}
-
-CTWPicture::~CTWPicture() { Unload(); }
+    : m_pBitmap(nullptr), m_hMemDC(nullptr), m_hSavedBitmap(nullptr), m_pDibBits(nullptr),
+      m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_pRectList(nullptr) {}
 
 void CTWPicture::Unload() {
   if (m_pBitmap) FreeImage_Unload(m_pBitmap);

@@ -4,6 +4,10 @@
 #include "freeimage_api.h"
 #include "rect_list.h"
 
+/// A DIB section of 1, 2, 4, 8, 16 (RGB565), 24 or 32 bits, bottom-up, on the screen DC, its colour
+/// table zero; `bits` receives its memory, or the memory is cleared when `bits` is null.
+HBITMAP CreatePictureDIBSection(int width, int height, int bpp, void** bits);
+
 class CTWPicture {
  public:
   CTWPicture();
@@ -62,6 +66,18 @@ class CTWPicture {
   /// Darkens this picture by an 8-bit mask.
   BOOL BlitMask(CTWPicture* mask, const RECT* rect, int x, int y);
 
+  /// Becomes a copy of a GDI bitmap at `bpp` bits (0: the bitmap's own depth), then normalised.
+  BOOL CreateFromBitmap(HBITMAP bitmap, int bpp);
+  /// A scaled copy of part of a picture into a rectangle of this one (null: the whole picture).
+  BOOL StretchBlit(const CTWPicture* src, const RECT* srcRect, const RECT* dstRect);
+  /// Puts the picture (or a part) at (x, y) of a DC, unscaled; origin and clip apply.
+  BOOL DrawToDC(HDC dc, const RECT* srcRect, int x, int y);
+  /// Puts the picture (or a part) into a rectangle of a DC, scaled.
+  BOOL StretchToDC(HDC dc, const RECT* srcRect, const RECT* dstRect);
+  /// A memory DC whose drawing lands in the picture once released; null while one is open.
+  HDC GetMemDC();
+  BOOL ReleaseMemDC(HDC dc);
+
  private:
   enum class Rule { kCopy, kKeyed, kAlpha, kKeyedAlpha, kAdd, kChannel, kMask };
   struct Job {
@@ -78,6 +94,9 @@ class CTWPicture {
   bool Work(const Job& job, const RECT& d, const RECT& s);
 
   FIBITMAP* m_pBitmap;
+  HDC m_hMemDC;
+  HGDIOBJ m_hSavedBitmap;
+  BYTE* m_pDibBits;
   RECT m_rcClip;
   int m_nOriginX;
   int m_nOriginY;
