@@ -200,12 +200,12 @@ int CTWGifDecoder::ReadImage(TWGifFrame* frame) {
   if (int64_t{f.width} * f.height > kMaxPixels) return kErrorMemory;
   f.indices.assign(static_cast<size_t>(f.width) * f.height, 0);
   const int result = Decode(codeSize, &f);
-  if (result == 1 && (packed & 0x40)) {
+  if (result == 1 && (packed & 0x40) && !f.indices.empty()) {
     // Rows arrived in the four interlace passes; put them in place.
     std::vector<BYTE> ordered(f.indices.size());
     const std::vector<int> rows = RowOrder(f.height, true);
     for (int i = 0; i < f.height; ++i)
-      std::copy_n(&f.indices[size_t(i) * f.width], f.width, &ordered[size_t(rows[i]) * f.width]);
+      std::copy_n(f.indices.data() + size_t(i) * f.width, f.width, ordered.data() + size_t(rows[i]) * f.width);
     f.indices.swap(ordered);
   }
   if (result == 1) *frame = std::move(f);

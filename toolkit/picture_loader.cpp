@@ -66,6 +66,7 @@ HBITMAP WithoutMask(HBITMAP bitmap, HBITMAP mask, int width, int height) {
 
 // An 8-bit top-down DIB section of a frame of the toolkit's own decoder.
 HBITMAP FrameBitmap(const TWGifFrame& f) {
+  if (f.width <= 0 || f.height <= 0) return nullptr;
   struct {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
@@ -78,7 +79,7 @@ HBITMAP FrameBitmap(const TWGifFrame& f) {
   if (!section || !bits) return section;
   const size_t row = (size_t(f.width) + 3) & ~size_t{3};
   for (int y = 0; y < f.height; ++y)
-    std::memcpy(static_cast<BYTE*>(bits) + y * row, &f.indices[size_t(y) * f.width], f.width);
+    std::memcpy(static_cast<BYTE*>(bits) + y * row, f.indices.data() + size_t(y) * f.width, f.width);
   return section;
 }
 

@@ -1,9 +1,12 @@
-// Fuzz target: picture data of any content through the BMP reader and the toolkit's GIF decoder.
+// Fuzz target: picture data of any content through the BMP reader, the loader (BMP into DIB
+// sections; the picture library modules are not built here, so their formats fail cleanly) and
+// the toolkit's GIF decoder.
 #include <cstddef>
 #include <cstdint>
 
 #include "bmp_reader.h"
 #include "gif_decoder.h"
+#include "picture_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarvo::bmp::View view;
@@ -13,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (view.rows) sink = view.bits[view.rows * view.rowBytes - 1];
     (void)sink;
   }
+  if (HBITMAP bitmap = LoadImageFromMem(data, static_cast<DWORD>(size))) DeleteObject(bitmap);
+  if (HBITMAP bitmap = LoadGifBmpFromMem(data, static_cast<DWORD>(size))) DeleteObject(bitmap);
   for (bool withHeader : {true, false}) {
     CTWGifDecoder gif;
     if (!gif.Open(data, size, withHeader)) continue;

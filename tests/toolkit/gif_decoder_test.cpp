@@ -1,5 +1,6 @@
 // CTWGifDecoder: screens, colour tables, extensions, LZW of every code width, interlace, bad data.
 #include "gif_decoder.h"
+#include "picture_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,12 @@ TEST(GifDecoder, RefusesBadDataCleanly) {
   ASSERT_TRUE(gif.Open(badSize.data(), badSize.size(), true));
   TWGifFrame f;
   EXPECT_EQ(gif.GetNextImage(&f), CTWGifDecoder::kErrorCodeSize);
+  // A frame of no pixels, interlaced: nothing to decode and nothing to reorder.
+  const Bytes empty = Gif({Frame{0, 3, {}, true}});
+  ASSERT_TRUE(gif.Open(empty.data(), empty.size(), true));
+  ASSERT_EQ(gif.GetNextImage(&f), 1);
+  EXPECT_TRUE(f.indices.empty());
+  EXPECT_EQ(LoadGifBmpFromMem(empty.data(), static_cast<DWORD>(empty.size())), nullptr);
   Frame huge{65535, 65535, {0}};
   const Bytes big = Gif({huge});
   ASSERT_TRUE(gif.Open(big.data(), big.size(), true));
