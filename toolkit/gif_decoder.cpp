@@ -94,6 +94,7 @@ void CTWGifDecoder::Close() {
   m_delay = 0;
   m_transparent = -1;
   m_open = false;
+  m_last = TWGifFrame();
 }
 
 bool CTWGifDecoder::ReadScreen(size_t at) {
@@ -208,7 +209,10 @@ int CTWGifDecoder::ReadImage(TWGifFrame* frame) {
       std::copy_n(f.indices.data() + size_t(i) * f.width, f.width, ordered.data() + size_t(rows[i]) * f.width);
     f.indices.swap(ordered);
   }
-  if (result == 1) *frame = std::move(f);
+  if (result == 1) {
+    m_last = f;
+    *frame = std::move(f);
+  }
   return result;
 }
 
@@ -269,4 +273,23 @@ int CTWGifDecoder::Decode(int codeSize, TWGifFrame* f) {
     old = in;
   }
   return 1;
+}
+
+HBITMAP CTWGifDecoder::CreateCurrentBmp() const {
+  const TWGifFrame& f = m_last;
+  if (f.width <= 0 || f.height <= 0) return nullptr;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info{};
+  info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), f.width, -f.height, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+  for (size_t i = 0; i < f.palette.size() && i < 256; ++i)
+    info.colours[i] = RGBQUAD{GetBValue(f.palette[i]), GetGValue(f.palette[i]), GetRValue(f.palette[i]), 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!section || !bits) return section;
+  const size_t row = (size_t(f.width) + 3) & ~size_t{3};
+  for (int y = 0; y < f.height; ++y)
+    std::copy_n(f.indices.data() + size_t(y) * f.width, f.width, static_cast<BYTE*>(bits) + y * row);
+  return section;
 }

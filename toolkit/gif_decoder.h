@@ -41,8 +41,16 @@ class CTWGifDecoder {
   int GetGlobalColorIndexData(COLORREF* out, int count) const;
   /// Background colour as a palette-relative colour of the background index.
   COLORREF GetBackgroundColor() const { return m_background; }
+  /// An 8-bit top-down DIB section of the frame GetNextImage gave last (the caller owns it);
+  /// null before the first frame.
+  HBITMAP CreateCurrentBmp() const;
   /// Back to the first frame.
-  void Reset() { m_pos = m_first; m_delay = 0; m_transparent = -1; }
+  void Reset() {
+    m_pos = m_first;
+    m_delay = 0;
+    m_transparent = -1;
+    m_last = TWGifFrame();
+  }
 
  private:
   bool ReadScreen(size_t at);
@@ -61,4 +69,5 @@ class CTWGifDecoder {
   int m_delay = 0;
   int m_transparent = -1;
   bool m_open = false;
+  TWGifFrame m_last;
 };

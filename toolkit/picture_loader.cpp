@@ -64,25 +64,6 @@ HBITMAP WithoutMask(HBITMAP bitmap, HBITMAP mask, int width, int height) {
   return bitmap;
 }
 
-// An 8-bit top-down DIB section of a frame of the toolkit's own decoder.
-HBITMAP FrameBitmap(const TWGifFrame& f) {
-  if (f.width <= 0 || f.height <= 0) return nullptr;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-  } info{};
-  info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), f.width, -f.height, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
-  for (size_t i = 0; i < f.palette.size() && i < 256; ++i)
-    info.colours[i] = RGBQUAD{GetBValue(f.palette[i]), GetGValue(f.palette[i]), GetRValue(f.palette[i]), 0};
-  void* bits = nullptr;
-  HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!section || !bits) return section;
-  const size_t row = (size_t(f.width) + 3) & ~size_t{3};
-  for (int y = 0; y < f.height; ++y)
-    std::memcpy(static_cast<BYTE*>(bits) + y * row, f.indices.data() + size_t(y) * f.width, f.width);
-  return section;
-}
-
 // The bytes of a module's resource or of a file, handed to `load`.
 template <typename Load>
 HBITMAP FromResourceOrFile(HMODULE module, LPCSTR nameOrPath, LPCSTR type, WORD language, Load load) {
@@ -150,7 +131,7 @@ HBITMAP LoadGifBmpFromMem(const void* data, DWORD size) {
   TWGifFrame frame;
   if (!gif.Open(data, size, true) || gif.GetNextImage(&frame) != 1) return nullptr;
   // The frame's indices are the whole picture; a transparent index is dropped as the masks are.
-  return FrameBitmap(frame);
+  return gif.CreateCurrentBmp();
 }
 
 HBITMAP LoadGifBmpFile(HMODULE module, LPCSTR nameOrPath, LPCSTR type, WORD language) {

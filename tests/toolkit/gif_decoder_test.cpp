@@ -31,8 +31,19 @@ TEST(GifDecoder, DecodesFramesWithTheirControlBlocksAndPalettes) {
   EXPECT_EQ(gif.GetGlobalColorIndexTotal(), 256);
   EXPECT_EQ(gif.GetBackgroundColor(), 0x02000000u | RGB(3, 252, 16));
   TWGifFrame f;
+  EXPECT_EQ(gif.CreateCurrentBmp(), nullptr);  // no frame yet
   ASSERT_EQ(gif.GetNextImage(&f), 1);
   EXPECT_EQ(f.indices, noisy.pixels);
+  HBITMAP current = gif.CreateCurrentBmp();
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectA(current, sizeof(bm), &bm));
+  EXPECT_EQ(bm.bmWidth * 100 + bm.bmHeight, 1311);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, current);
+  EXPECT_EQ(GetPixel(dc, 4, 3), f.palette[noisy.pixels[3 * 13 + 4]]);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(current);
   EXPECT_EQ(f.left, 2);
   EXPECT_EQ(f.top, 1);
   EXPECT_EQ(f.delay, 50);  // 0 in the data
