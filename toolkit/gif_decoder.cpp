@@ -50,6 +50,46 @@ class CodeReader {
   int m_count = 0;
 };
 
+// Decodes LZW codes into `out` (already sized to the frame). Codes past the table or a chain that
+// runs too long end the frame with what was decoded.
+void Lzw(const std::vector<BYTE>& data, int codeSize, std::vector<BYTE>* out) {
+  const int clear = 1 << codeSize, end = clear + 1;
+  uint16_t prefix[kMaxCodes];
+  BYTE suffix[kMaxCodes];
+  BYTE stack[kMaxCodes + 1];
+  for (int i = 0; i < clear; ++i) suffix[i] = static_cast<BYTE>(i);
+  int width = codeSize + 1, next = clear + 2, old = -1, first = 0;
+  size_t at = 0;
+  const size_t total = out->size();
+  CodeReader reader(data);
+  for (int code; at < total && (code = reader.Next(width)) >= 0;) {
+    if (code == clear) {
+      width = codeSize + 1, next = clear + 2, old = -1;
+      continue;
+    }
+    if (code == end || (old < 0 && code >= clear) || (old >= 0 && code > next)) break;
+    if (old < 0) {
+      (*out)[at++] = static_cast<BYTE>(code);
+      old = first = code;
+      continue;
+    }
+    const int in = code;
+    int depth = 0;
+    if (code == next) stack[depth++] = static_cast<BYTE>(first), code = old;  // the code being defined
+    while (code >= clear && depth < kMaxCodes) stack[depth++] = suffix[code], code = prefix[code];
+    if (code >= clear) break;
+    first = suffix[code];
+    stack[depth++] = static_cast<BYTE>(first);
+    while (depth > 0 && at < total) (*out)[at++] = stack[--depth];
+    if (next < kMaxCodes) {
+      prefix[next] = static_cast<uint16_t>(old);
+      suffix[next++] = static_cast<BYTE>(first);
+      if (next == (1 << width) && width < 12) ++width;
+    }
+    old = in;
+  }
+}
+
 }  // namespace
 
 bool CTWGifDecoder::Open(const void* data, size_t size, bool withHeader) {
@@ -103,16 +143,20 @@ bool CTWGifDecoder::ReadScreen(size_t at) {
   m_width = U16(m_data, at);
   m_height = U16(m_data, at + 2);
   const int packed = m_data[at + 4], bgIndex = m_data[at + 5];
-  size_t pos = at + 7;
-  if (packed & 0x80) {
-    const size_t entries = size_t{2} << (packed & 7);
-    if (pos + 3 * entries > m_data.size()) return false;
-    for (size_t i = 0; i < entries; ++i, pos += 3)
-      m_global.push_back(RGB(m_data[pos], m_data[pos + 1], m_data[pos + 2]));
-  }
+  m_pos = at + 7;
+  if ((packed & 0x80) && !ReadTable(packed, &m_global)) return false;
   const COLORREF bg = static_cast<size_t>(bgIndex) < m_global.size() ? m_global[bgIndex] : 0;
   m_background = 0x02000000u | bg;
-  m_pos = m_first = pos;
+  m_first = m_pos;
+  return true;
+}
+
+bool CTWGifDecoder::ReadTable(int packed, std::vector<COLORREF>* table) {
+  // 2^(n+1) entries of red, green, blue; n the low three bits of the packed byte.
+  const size_t entries = size_t{2} << (packed & 7);
+  if (m_pos + 3 * entries > m_data.size()) return false;
+  for (size_t i = 0; i < entries; ++i, m_pos += 3)
+    table->push_back(RGB(m_data[m_pos], m_data[m_pos + 1], m_data[m_pos + 2]));
   return true;
 }
 
@@ -179,10 +223,7 @@ int CTWGifDecoder::ReadImage(TWGifFrame* frame) {
   const int packed = m_data[m_pos + 8];
   m_pos += 9;
   if (packed & 0x80) {
-    const size_t entries = size_t{2} << (packed & 7);
-    if (m_pos + 3 * entries > m_data.size()) return 0;
-    for (size_t i = 0; i < entries; ++i, m_pos += 3)
-      f.palette.push_back(RGB(m_data[m_pos], m_data[m_pos + 1], m_data[m_pos + 2]));
+    if (!ReadTable(packed, &f.palette)) return 0;
   } else if (!m_global.empty()) {
     f.palette = m_global;
   } else {
@@ -200,8 +241,8 @@ int CTWGifDecoder::ReadImage(TWGifFrame* frame) {
   if (codeSize < 2 || codeSize > 9) return kErrorCodeSize;
   if (int64_t{f.width} * f.height > kMaxPixels) return kErrorMemory;
   f.indices.assign(static_cast<size_t>(f.width) * f.height, 0);
-  const int result = Decode(codeSize, &f);
-  if (result == 1 && (packed & 0x40) && !f.indices.empty()) {
+  Lzw(JoinSubBlocks(), codeSize, &f.indices);
+  if ((packed & 0x40) && !f.indices.empty()) {
     // Rows arrived in the four interlace passes; put them in place.
     std::vector<BYTE> ordered(f.indices.size());
     const std::vector<int> rows = RowOrder(f.height, true);
@@ -209,14 +250,12 @@ int CTWGifDecoder::ReadImage(TWGifFrame* frame) {
       std::copy_n(f.indices.data() + size_t(i) * f.width, f.width, ordered.data() + size_t(rows[i]) * f.width);
     f.indices.swap(ordered);
   }
-  if (result == 1) {
-    m_last = f;
-    *frame = std::move(f);
-  }
-  return result;
+  m_last = f;
+  *frame = std::move(f);
+  return 1;
 }
 
-int CTWGifDecoder::Decode(int codeSize, TWGifFrame* f) {
+std::vector<BYTE> CTWGifDecoder::JoinSubBlocks() {
   std::vector<BYTE> joined;
   while (m_pos < m_data.size()) {
     const size_t len = m_data[m_pos++];
@@ -225,54 +264,7 @@ int CTWGifDecoder::Decode(int codeSize, TWGifFrame* f) {
     joined.insert(joined.end(), m_data.begin() + m_pos, m_data.begin() + m_pos + take);
     m_pos += take;
   }
-  const int clear = 1 << codeSize, end = clear + 1;
-  uint16_t prefix[kMaxCodes];
-  BYTE suffix[kMaxCodes];
-  BYTE stack[kMaxCodes + 1];
-  for (int i = 0; i < clear; ++i) suffix[i] = static_cast<BYTE>(i);
-  int width = codeSize + 1, next = clear + 2, old = -1, first = 0;
-  size_t out = 0;
-  const size_t total = f->indices.size();
-  CodeReader reader(joined);
-  // Codes past the table or a chain that runs too long end the frame with what was decoded.
-  for (int code; out < total && (code = reader.Next(width)) >= 0;) {
-    if (code == clear) {
-      width = codeSize + 1;
-      next = clear + 2;
-      old = -1;
-      continue;
-    }
-    if (code == end) break;
-    if (old < 0) {
-      if (code >= clear) break;
-      f->indices[out++] = static_cast<BYTE>(code);
-      old = first = code;
-      continue;
-    }
-    const int in = code;
-    int depth = 0;
-    if (code >= next) {
-      if (code > next) break;
-      stack[depth++] = static_cast<BYTE>(first);
-      code = old;
-    }
-    while (code >= clear && depth < kMaxCodes) {
-      stack[depth++] = suffix[code];
-      code = prefix[code];
-    }
-    if (code >= clear) break;
-    first = suffix[code];
-    stack[depth++] = static_cast<BYTE>(first);
-    while (depth > 0 && out < total) f->indices[out++] = stack[--depth];
-    if (next < kMaxCodes) {
-      prefix[next] = static_cast<uint16_t>(old);
-      suffix[next] = static_cast<BYTE>(first);
-      ++next;
-      if (next == (1 << width) && width < 12) ++width;
-    }
-    old = in;
-  }
-  return 1;
+  return joined;
 }
 
 HBITMAP CTWGifDecoder::CreateCurrentBmp() const {

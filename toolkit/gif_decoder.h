@@ -57,7 +57,8 @@ class CTWGifDecoder {
   bool SkipSubBlocks();
   int ReadExtension();
   int ReadImage(TWGifFrame* frame);
-  int Decode(int codeSize, TWGifFrame* frame);
+  bool ReadTable(int packed, std::vector<COLORREF>* table);
+  std::vector<BYTE> JoinSubBlocks();
 
   std::vector<BYTE> m_data;
   size_t m_pos = 0;
