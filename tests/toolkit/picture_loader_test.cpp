@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gif_bytes.h"
+#include "gif_decoder.h"
 #include "test_env.h"
 
 using namespace tarvo::test::gif;
@@ -288,4 +290,28 @@ TEST_F(Libraries, TheToolkitsOwnGifReaderTakesGifAndBmpOnly) {
   const std::string png = Png(false);
   EXPECT_EQ(LoadGifBmpFromMem(png.data(), static_cast<DWORD>(png.size())), nullptr);
   EXPECT_EQ(LoadGifBmpFromMem("GIF89", 5), nullptr);
+}
+
+// The GIF library and the toolkit's own decoder read the same indices from the same data.
+TEST_F(Libraries, BothGifReadersAgree) {
+  std::vector<BYTE> noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 300 * 100; ++i) noise.push_back(static_cast<BYTE>((seed = seed * 1103515245 + 12345) >> 29));
+  Frame big{300, 100, noise, false, 5};
+  Frame interlaced{7, 13, std::vector<BYTE>(noise.begin(), noise.begin() + 91), true, 5};
+  const Bytes data = Gif({big, interlaced});
+  CTWGifHandle library;
+  ASSERT_EQ(library.LoadGifFromMem(data.data(), static_cast<int>(data.size()), 1), 0);
+  CTWGifDecoder own;
+  ASSERT_TRUE(own.Open(data.data(), data.size(), true));
+  for (int i = 0; i < 2; ++i) {
+    HBITMAP bitmap = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(library.GetNextImage(&bitmap, nullptr, &w, &h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    DeleteObject(bitmap);
+    TWGifFrame f;
+    ASSERT_EQ(own.GetNextImage(&f), 1);
+    ASSERT_EQ(f.indices.size(), size_t(w) * h);
+    EXPECT_TRUE(std::equal(f.indices.begin(), f.indices.end(), library.GetNextRawFrameData())) << i;
+  }
 }
