@@ -44,7 +44,7 @@ bool CTWPicture::Work(const Job& job, const RECT& d, const RECT& s) {
         break;
       }
       const RECT& c = *job.thirdRect;
-      // The original bound: right and bottom strictly inside the channel picture.
+      // The area must have the clipped source's size, with right and bottom strictly inside the channel.
       if (c.right - c.left != s.right - s.left || c.bottom - c.top != s.bottom - s.top || c.left < 0 ||
           c.top < 0 || c.right >= static_cast<LONG>(FreeImage_GetWidth(job.third)) ||
           c.bottom >= static_cast<LONG>(FreeImage_GetHeight(job.third)))
