@@ -6,14 +6,11 @@
 #include <optional>
 
 #include "dib_helpers.h"
+#include "rgb565.h"
 
 namespace {
 
 constexpr DWORD kBlockRects = 800;
-
-uint16_t ColorTo565(COLORREF c) {
-  return static_cast<uint16_t>((((c >> 3) & 31) << 11) | (((c >> 10) & 63) << 5) | ((c >> 19) & 31));
-}
 
 // Runs gathered into RGNDATA blocks and OR-ed into one region.
 class RunCollector {
@@ -111,7 +108,7 @@ HRGN BuildRegion(HBITMAP bitmap, Pick pick) {
 
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF keyColour) {
   return BuildRegion(bitmap, [keyColour](const BYTE*, int, int) -> std::optional<uint16_t> {
-    return ColorTo565(keyColour);
+    return tarvo::rgb565::FromColorRef(keyColour);
   });
 }
 
