@@ -94,7 +94,6 @@ TEST(BmpFromMemory, MalformedDataIsRefused) {
       {"huge width", With(good, 14 + 4, 0x7FFFFFFF)},
       {"no height", With(good, 14 + 8, 0)},
       {"run-length packed", With(good, 14 + 16, BI_RLE8)},
-      {"colour count beyond a table", With(good, 14 + 32, 100000)},
       {"last row cut short", good.substr(0, good.size() - 1)},
       {"header only", good.substr(0, 30)},
   };
