@@ -168,6 +168,7 @@ Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limi
     a.from[k] = static_cast<int>(f);
     a.to[k] = static_cast<int>(t);
     a.rep[k] = inside ? static_cast<int>(r) : -1;
+    if (inside && t - f != 1) a.single = false;
   }
   return a;
 }

@@ -69,6 +69,7 @@ struct Axis {
   bool identity = true;
   int offset = 0;  // identity: source = destination + offset
   int first = 0;   // the destination pixel the tables start at (only the visible ones are made)
+  bool single = true;  // every destination pixel takes exactly one source pixel
   std::vector<int> from, to, rep;
   // Source range of the destination pixel at `pos` (`base` = the destination rectangle's edge);
   // false when it has none.

@@ -146,6 +146,48 @@ void Invert32(const Blit& b, const RECT& part) {
 
 bool Identity(const Blit& b) { return b.ax.identity && b.ay.identity; }
 
+// Stretched copies by the sample of each destination pixel (what every stretch mode gives when
+// each destination pixel takes one source pixel, and COLORONCOLOR always).
+template <class T>
+void StretchRows(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    int f, t, ry;
+    if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
+    const T* s = reinterpret_cast<const T*>(b.src->Row(ry));
+    T* d = At<T>(*b.dst, 0, y);
+    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
+    for (int x = part.left; x < part.right; ++x, ++rep)
+      if (*rep >= 0) d[x] = s[*rep];
+  }
+}
+
+void Stretch24To32(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    int f, t, ry;
+    if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
+    const uint8_t* s = b.src->Row(ry);
+    uint32_t* d = At<uint32_t>(*b.dst, 0, y);
+    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
+    for (int x = part.left; x < part.right; ++x, ++rep)
+      if (*rep >= 0) d[x] = s[*rep * 3] | (s[*rep * 3 + 1] << 8) | (s[*rep * 3 + 2] << 16);
+  }
+}
+
+FastBlitFn StretchCopy(const Blit& b) {
+  if (b.op != BlitOp::Rop || b.rop != 0xCC || !b.src || b.ax.identity || b.ay.identity) return nullptr;
+  if (b.stretchMode != COLORONCOLOR && !(b.ax.single && b.ay.single)) return nullptr;
+  PixelFormat s = b.src->format, d = b.dst->format;
+  if (s == PixelFormat::Rgb24 && d == PixelFormat::Bgra32) return Stretch24To32;
+  if (s != d || !b.convert.IsIdentity()) return nullptr;
+  switch (d) {
+    case PixelFormat::Bgra32: return StretchRows<uint32_t>;
+    case PixelFormat::Rgb565:
+    case PixelFormat::Rgb555: return StretchRows<uint16_t>;
+    case PixelFormat::Index8: return StretchRows<uint8_t>;
+    default: return nullptr;
+  }
+}
+
 FastBlitFn SourceRop(const Blit& b) {
   PixelFormat s = b.src->format, d = b.dst->format;
   if (b.rop == 0xCC) {
@@ -178,7 +220,8 @@ FastBlitFn PatternRop(const Blit& b) {
 bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
 
 FastBlitFn FindFastPath(const Blit& b) {
-  if (!FastPathsEnabled() || !Identity(b)) return nullptr;
+  if (!FastPathsEnabled()) return nullptr;
+  if (!Identity(b)) return StretchCopy(b);
   bool both32 = b.src && b.src->format == PixelFormat::Bgra32 && b.dst->format == PixelFormat::Bgra32;
   switch (b.op) {
     case BlitOp::Transparent: return both32 ? Keyed32 : nullptr;

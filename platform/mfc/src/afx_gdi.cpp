@@ -115,11 +115,6 @@ void CGdiObject::DeleteTempMap() {
   temp.clear();
 }
 
-BOOL CBrush::CreateSysColorBrush(int index) {
-  // The system colours belong to the window calls; FillRect accepts index + 1 for a brush.
-  return Attach(reinterpret_cast<HBRUSH>(static_cast<intptr_t>(index + 1))) ? TRUE : FALSE;
-}
-
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
