@@ -182,6 +182,24 @@ TEST(GdiDib, GetObjectDescribesSectionsAndDeviceBitmaps) {
   DeleteObject(section);
 }
 
+TEST(GdiDib, ACompatibleBitmapOfADcHoldingASectionIsASectionLikeIt) {
+  DibInfo info = MakeDibInfo(2, -2, 16, BI_BITFIELDS);
+  SetMasks(info, 0xF800, 0x07E0, 0x001F);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP section = CreateDIBSection(dc, info.get(), DIB_RGB_COLORS, nullptr, nullptr, 0);
+  SelectObject(dc, section);
+  HBITMAP made = CreateCompatibleBitmap(dc, 5, 3);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObjectA(made, sizeof(ds), &ds), static_cast<int>(sizeof(DIBSECTION)));
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 16);
+  EXPECT_EQ(ds.dsBmih.biWidth, 5);
+  EXPECT_EQ(ds.dsBmih.biHeight, -3);
+  EXPECT_EQ(ds.dsBitfields[1], 0x07E0u);
+  DeleteObject(made);
+  DeleteDC(dc);
+  DeleteObject(section);
+}
+
 TEST(GdiDib, GetDIBitsWithoutBitsFillsTheHeader) {
   HDC dc = GetDC(nullptr);
   HBITMAP bm = CreateCompatibleBitmap(dc, 7, 5);

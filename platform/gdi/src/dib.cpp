@@ -133,6 +133,22 @@ bool ScanRows(int height, int dibHeight, bool bottomUp, UINT start, UINT lines, 
   return *first < height;
 }
 
+// A DIB section of another size in the layout of `like` (what a DC holding a section makes).
+std::unique_ptr<BitmapObject> SectionLike(const BitmapObject& like, int width, int height) {
+  const Surface& s = like.surface;
+  bool bottomUp = like.header.biHeight > 0;
+  auto b = MakeBitmap(s.format, width, height, DibStride(width, BitsPerPixel(s.format)), bottomUp);
+  if (!b) return nullptr;
+  b->dib = true;
+  b->header = like.header;
+  b->header.biWidth = width;
+  b->header.biHeight = bottomUp ? height : -height;
+  b->header.biSizeImage = static_cast<DWORD>(b->storage.size());
+  std::memcpy(b->masks, like.masks, sizeof(b->masks));
+  b->surface.colors = s.colors;
+  return b;
+}
+
 }  // namespace
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
@@ -140,6 +156,8 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
   if (!dc || width < 0 || height < 0) return nullptr;
   if (width == 0 || height == 0) return AddBitmap(MakeDdb(PixelFormat::Index1, 1, 1, true));
   if (IsMonoDc(dc)) return AddBitmap(MakeDdb(PixelFormat::Index1, width, height, true));
+  BitmapObject* held = dc->memory ? FindBitmap(dc->state.bitmap) : nullptr;
+  if (held && held->dib) return AddBitmap(SectionLike(*held, width, height));
   PixelFormat f = ScreenSurface().format;
   return AddBitmap(MakeDdb(f, width, height, false));
 }
