@@ -46,15 +46,7 @@ Converter::Converter(const Surface& src, const Surface& dst, COLORREF text, COLO
   else if (src.format != dst.format) mode_ = Mode::ViaColor;
 }
 
-uint32_t Converter::operator()(uint32_t raw) const {
-  switch (mode_) {
-    case Mode::Raw: return raw;
-    case Mode::Table: return table_[raw & (table_.size() - 1)];
-    case Mode::ToMono: return (raw & keyMask_) == key_ ? 1 : 0;
-    case Mode::ViaColor: return ColorToPixel(*dst_, PixelToColor(*src_, raw));
-  }
-  return raw;
-}
+uint32_t Converter::ViaColor(uint32_t raw) const { return ColorToPixel(*dst_, PixelToColor(*src_, raw)); }
 
 namespace {
 

@@ -144,6 +144,36 @@ void Invert32(const Blit& b, const RECT& part) {
   }
 }
 
+// A monochrome source (a mask) combined onto 32-bit pixels: its two values come from the
+// conversion (text and background colours).
+template <class F>
+void Mono32(const Blit& b, const RECT& part, F f) {
+  const uint32_t values[2] = {b.convert(0), b.convert(1)};
+  for (int y = part.top; y < part.bottom; ++y) {
+    const uint8_t* s = b.src->Row(y + b.ay.offset);
+    uint32_t* d = At<uint32_t>(*b.dst, part.left, y);
+    for (int x = part.left + b.ax.offset, end = part.right + b.ax.offset; x < end; ++x, ++d)
+      *d = f(values[(s[x >> 3] >> (7 - (x & 7))) & 1], *d);
+  }
+}
+
+void MonoCopy32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t) { return s; }); }
+void MonoAnd32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s & d; }); }
+void MonoOr32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s | d; }); }
+void MonoXor32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s ^ d; }); }
+
+// 32-bit pixels to a monochrome mask: the conversion's key colour gives 1.
+void MaskFrom32(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    const uint32_t* s = At<const uint32_t>(*b.src, part.left + b.ax.offset, y + b.ay.offset);
+    uint8_t* d = b.dst->Row(y);
+    for (int x = part.left; x < part.right; ++x) {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      d[x >> 3] = static_cast<uint8_t>(b.convert(*s++) ? (d[x >> 3] | bit) : (d[x >> 3] & ~bit));
+    }
+  }
+}
+
 bool Identity(const Blit& b) { return b.ax.identity && b.ay.identity; }
 
 // Stretched copies by the sample of each destination pixel (what every stretch mode gives when
@@ -188,8 +218,22 @@ FastBlitFn StretchCopy(const Blit& b) {
   }
 }
 
+FastBlitFn MaskRop(const Blit& b) {
+  PixelFormat s = b.src->format, d = b.dst->format;
+  if (s == PixelFormat::Bgra32 && d == PixelFormat::Index1 && b.rop == 0xCC) return MaskFrom32;
+  if (s != PixelFormat::Index1 || d != PixelFormat::Bgra32) return nullptr;
+  switch (b.rop) {
+    case 0xCC: return MonoCopy32;
+    case 0x88: return MonoAnd32;
+    case 0xEE: return MonoOr32;
+    case 0x66: return MonoXor32;
+    default: return nullptr;
+  }
+}
+
 FastBlitFn SourceRop(const Blit& b) {
   PixelFormat s = b.src->format, d = b.dst->format;
+  if (s == PixelFormat::Index1 || d == PixelFormat::Index1) return MaskRop(b);
   if (b.rop == 0xCC) {
     if (s == d && b.convert.IsIdentity() && BitsPerPixel(d) >= 8) return CopyRows;
     if (s == PixelFormat::Rgb24 && d == PixelFormat::Bgra32) return Copy24To32;
