@@ -36,7 +36,7 @@ Converter::Converter(const Surface& src, const Surface& dst, COLORREF text, COLO
     table_.resize(size_t{1} << sbpp);
     bool monoToColor = src.monochrome && dst.format != PixelFormat::Index1;
     for (uint32_t i = 0; i < table_.size(); ++i) {
-      if (toMono) table_[i] = i == key_ ? 1 : 0;
+      if (toMono) table_[i] = PixelToColor(src, i) == (key & 0xFFFFFF) ? 1 : 0;  // the exact colour
       else if (monoToColor) table_[i] = ColorToPixel(dst, i == 0 ? text : background);
       else table_[i] = ColorToPixel(dst, PixelToColor(src, i));
     }
