@@ -290,6 +290,24 @@ TEST(GdiDib, CreateDIBitmapMakesAnInitialisedDeviceBitmap) {
   EXPECT_EQ(GetPixel(dc, 1, 0), RGB(60, 50, 40));
   DeleteDC(dc);
   DeleteObject(bm);
+  // A black-and-white 1-bit DIB makes a monochrome bitmap; a coloured one takes the screen's depth.
+  DibInfo mono = MakeDibInfo(8, 1, 1);
+  mono.colors[1] = RGBQUAD{255, 255, 255, 0};
+  const BYTE row[4] = {0x80, 0, 0, 0};
+  BITMAP desc{};
+  bm = CreateDIBitmap(screen, &mono.header, CBM_INIT, row, mono.get(), DIB_RGB_COLORS);
+  GetObjectA(bm, sizeof(desc), &desc);
+  EXPECT_EQ(desc.bmBitsPixel, 1);
+  DeleteObject(bm);
+  mono.colors[1] = RGBQUAD{0, 0, 255, 0};
+  bm = CreateDIBitmap(screen, &mono.header, CBM_INIT, row, mono.get(), DIB_RGB_COLORS);
+  GetObjectA(bm, sizeof(desc), &desc);
+  EXPECT_EQ(desc.bmBitsPixel, 32);
+  dc = CreateCompatibleDC(screen);
+  SelectObject(dc, bm);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  DeleteDC(dc);
+  DeleteObject(bm);
   ReleaseDC(nullptr, screen);
 }
 

@@ -201,12 +201,29 @@ HBITMAP WINAPI CreateDIBSection(HDC handle, const BITMAPINFO* info, UINT usage, 
   return AddBitmap(std::move(b));
 }
 
+namespace {
+
+// A 1-bit DIB of black and white becomes a monochrome bitmap; other DIBs take the device's colours.
+bool IsBlackAndWhiteDib(const BITMAPINFOHEADER* header, const BITMAPINFO* info, UINT usage) {
+  DibLayout layout;
+  if (header->biBitCount != 1 || !info || usage != DIB_RGB_COLORS || !ReadDibLayout(info, usage, nullptr, &layout))
+    return false;
+  for (const RGBQUAD& q : layout.colors) {
+    bool black = q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0;
+    bool white = q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255;
+    if (!black && !white) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 HBITMAP WINAPI CreateDIBitmap(HDC handle, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
   if (!header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
   int w = header->biWidth, h = std::abs(header->biHeight);
   DcObject* dc = FindDc(handle);
-  HBITMAP bitmap = (dc && IsMonoDc(dc)) || header->biBitCount == 1
+  HBITMAP bitmap = (dc && IsMonoDc(dc)) || IsBlackAndWhiteDib(header, info, usage)
                        ? AddBitmap(MakeDdb(PixelFormat::Index1, w, h, true))
                        : AddBitmap(MakeDdb(ScreenSurface().format, w, h, false));
   if (bitmap && (init & CBM_INIT) && bits && info) SetDIBits(handle, bitmap, 0, static_cast<UINT>(h), bits, info, usage);
