@@ -35,7 +35,8 @@ pid_t StartTool(const std::vector<std::string>& args, const std::string& outPath
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -101,8 +102,8 @@ class Registry : public testing::Test {
     std::vector<std::string> names;
     char name[256];
     DWORD size = sizeof name;
-    for (DWORD i = 0; RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                      ERROR_SUCCESS;
+    for (DWORD i = 0;
+         RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
          ++i, size = sizeof name)
       names.push_back(name);
     return names;
@@ -228,9 +229,12 @@ TEST_F(Registry, QuerySizeRules) {
     LONG rc;
     DWORD sizeOut;
   } cases[] = {
-      {"Str", false, 0, ERROR_SUCCESS, 4},    {"Str", true, 3, ERROR_MORE_DATA, 4},
-      {"Str", true, 4, ERROR_SUCCESS, 4},     {"Str", true, 100, ERROR_SUCCESS, 4},
-      {"Num", true, 2, ERROR_MORE_DATA, 4},   {"Num", true, 4, ERROR_SUCCESS, 4},
+      {"Str", false, 0, ERROR_SUCCESS, 4},
+      {"Str", true, 3, ERROR_MORE_DATA, 4},
+      {"Str", true, 4, ERROR_SUCCESS, 4},
+      {"Str", true, 100, ERROR_SUCCESS, 4},
+      {"Num", true, 2, ERROR_MORE_DATA, 4},
+      {"Num", true, 4, ERROR_SUCCESS, 4},
       {"None", true, 100, ERROR_FILE_NOT_FOUND, 100},
   };
   for (const Case& c : cases) {
@@ -280,7 +284,8 @@ TEST_F(Registry, SubkeysEnumerateByNameAndValuesInWrittenOrder) {
 
   char name[8];
   DWORD size = 1;  // room for the terminator only
-  EXPECT_EQ(RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  EXPECT_EQ(RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
+            ERROR_MORE_DATA);
   size = sizeof name;
   EXPECT_EQ(RegEnumKeyExA(key, 3, name, &size, nullptr, nullptr, nullptr, nullptr),
             ERROR_NO_MORE_ITEMS);

@@ -1,4 +1,4 @@
-// The registry: keys and typed values under the predefined roots, kept in a .reg file under TARVO_HOME.
+// The registry: keys and typed values under the predefined roots, kept in a .reg file.
 #pragma once
 
 #include "win_types.h"

@@ -1,4 +1,4 @@
-// The registry calls: key handles that name a key by its path, over the tree shared by all processes.
+// The registry calls: key handles naming a key by its path, over the tree all processes share.
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -246,14 +246,16 @@ LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
   HKEY key;
   if (LONG rc = RegOpenKeyExA(hKey, lpSubKey, 0, KEY_QUERY_VALUE, &key)) return rc;
   DWORD size = lpcbData ? static_cast<DWORD>(*lpcbData) : 0;
-  LONG rc = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(lpData), &size);
+  LONG rc =
+      RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(lpData), &size);
   RegCloseKey(key);
   if (rc == ERROR_FILE_NOT_FOUND) {  // an unset default value reads as empty text
     static const Value kEmpty{"", REG_SZ, std::string(1, '\0')};
     size = lpcbData ? static_cast<DWORD>(*lpcbData) : 0;
     rc = CopyData(kEmpty, nullptr, reinterpret_cast<LPBYTE>(lpData), &size);
   }
-  if (lpcbData && (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA)) *lpcbData = static_cast<LONG>(size);
+  if (lpcbData && (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA))
+    *lpcbData = static_cast<LONG>(size);
   return rc;
 }
 
@@ -290,15 +292,17 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
 LONG WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD,
                           LPSTR lpClass, LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime) {
   if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-  return ReadKey(hKey, KEY_ENUMERATE_SUB_KEYS, [&](const Tree&, const Key& key, const Target&) -> LONG {
-    if (dwIndex >= key.subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    LONG rc = CopyName(std::next(key.subkeys.begin(), dwIndex)->second->name, lpName, lpcchName);
-    if (rc != ERROR_SUCCESS) return rc;
-    if (lpClass && lpcchClass && *lpcchClass) *lpClass = '\0';
-    if (lpcchClass) *lpcchClass = 0;
-    if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
-    return ERROR_SUCCESS;
-  });
+  return ReadKey(
+      hKey, KEY_ENUMERATE_SUB_KEYS, [&](const Tree&, const Key& key, const Target&) -> LONG {
+        if (dwIndex >= key.subkeys.size()) return ERROR_NO_MORE_ITEMS;
+        LONG rc =
+            CopyName(std::next(key.subkeys.begin(), dwIndex)->second->name, lpName, lpcchName);
+        if (rc != ERROR_SUCCESS) return rc;
+        if (lpClass && lpcchClass && *lpcchClass) *lpClass = '\0';
+        if (lpcchClass) *lpcchClass = 0;
+        if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+        return ERROR_SUCCESS;
+      });
 }
 
 LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
@@ -323,7 +327,8 @@ LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWO
                              LPFILETIME lpftLastWriteTime) {
   return ReadKey(hKey, KEY_QUERY_VALUE, [&](const Tree&, const Key& key, const Target&) -> LONG {
     size_t maxSubKey = 0, maxName = 0, maxData = 0;
-    for (const auto& entry : key.subkeys) maxSubKey = std::max(maxSubKey, entry.second->name.size());
+    for (const auto& entry : key.subkeys)
+      maxSubKey = std::max(maxSubKey, entry.second->name.size());
     for (const Value& v : key.values) {
       maxName = std::max(maxName, v.name.size());
       maxData = std::max(maxData, v.data.size());

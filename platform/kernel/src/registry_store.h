@@ -1,4 +1,4 @@
-// The process's copy of the registry tree, kept in step with the .reg file that all processes share.
+// The process's copy of the registry tree, kept in step with the .reg file processes share.
 #pragma once
 
 #include <mutex>

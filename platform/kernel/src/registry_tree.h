@@ -12,7 +12,7 @@
 
 namespace tarvo::kernel::reg {
 
-constexpr size_t kMaxDepth = 512;          // keys below this depth are refused
+constexpr size_t kMaxDepth = 512;  // keys below this depth are refused
 constexpr size_t kMaxKeyNameBytes = 255;
 constexpr size_t kMaxValueNameBytes = 16383;
 
