@@ -47,11 +47,10 @@ TEST_F(CodeCvt, TextConversions) {
       {"a\xffz", 936, 950, 0, "a?z", 3},      // not a character of the source
       {"a\xd6", 936, 950, '#', "a#", 2},      // lead byte without its trail byte
       {"中文", 936, 65001, 0x5F5F, reinterpret_cast<const char*>(u8"中"), 3},  // cut to fit
-      {"abc", 936, 12345, 0x5F5F, "", -1},
+      {"abc", 936, 12345, 0x5F5F, "keep", -1},  // left as it was
   };
   for (const Case& c : cases) {
-    char out[16];
-    std::memset(out, 'x', sizeof out);
+    char out[16] = "keep";
     EXPECT_EQ(tranStr(c.source.c_str(), out, c.from, c.to, c.defaultChar), c.result) << c.source;
     EXPECT_EQ(std::string(out), c.expected) << c.source;
   }

@@ -78,15 +78,15 @@ int Convert(const char* in, size_t inLength, char* out, size_t capacity, int fro
 // Converts the zero-terminated text source from one code page to another into destination, which
 // holds strlen(source) + 1 bytes: a result that would be longer is cut at a character boundary.
 // A character the target cannot show becomes defaultChar (low byte first when it is two bytes;
-// 0 means '?'). Returns the length written (the terminator not counted), or -1 when a code page
-// is unknown.
+// 0 means '?'). Returns the length written (the terminator not counted), or -1 (destination
+// untouched) when a code page is unknown.
 CODECVT_EXPORT int TranStrCodePage(const char* source, char* destination, int fromCodePage,
                                    int toCodePage, WORD defaultChar) {
   if (!source || !destination) return -1;
   size_t length = std::strlen(source);
   std::string copy(source, length);  // source and destination may be the same buffer
   int n = Convert(copy.data(), length, destination, length, fromCodePage, toCodePage, defaultChar);
-  destination[n < 0 ? 0 : n] = '\0';
+  if (n >= 0) destination[n] = '\0';  // a refused conversion leaves the destination as it was
   return n;
 }
 
