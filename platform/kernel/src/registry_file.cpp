@@ -171,8 +171,8 @@ Key* OpenSection(Tree& tree, std::string_view line) {
     cut = path.find('\\');
     std::string_view part = path.substr(0, cut);
     if (part.empty()) continue;
-    if (++depth > kMaxDepth || part.size() > kMaxKeyNameBytes) return nullptr;
     std::string name = FileToText(part);
+    if (++depth > kMaxDepth || name.size() > kMaxKeyNameBytes) return nullptr;
     std::unique_ptr<Key>& slot = key->subkeys[FoldName(name)];
     if (!slot) {
       slot = std::make_unique<Key>();
@@ -270,8 +270,9 @@ void ReadValueLine(Key& key, std::string_view line) {
   if (line.front() == '"') {
     std::string name;
     used = ReadQuoted(line, name);
-    if (used == 0 || name.empty() || name.size() > kMaxValueNameBytes) return;
+    if (used == 0 || name.empty()) return;
     v.name = FileToText(name);
+    if (v.name.size() > kMaxValueNameBytes) return;
   } else if (line.front() != '@') {
     return;
   }
