@@ -386,6 +386,15 @@ TEST_F(Registry, AnotherProcessWriteIsSeenByAnOpenHandle) {
   RegCloseKey(key);
 }
 
+TEST_F(Registry, LongDoubleByteNamesSurviveTheFile) {
+  std::string name;
+  for (int i = 0; i < 120; ++i) name += "中";  // 240 bytes here, 360 as UTF-8 in the file
+  HKEY key = Create(Path(name));
+  Set(key, "v", REG_SZ, "1", 2);
+  RegCloseKey(key);
+  EXPECT_EQ(RunTool({"dump", Path(name)}).out, "v|1|3100\n");
+}
+
 TEST_F(Registry, TwoWritingProcessesLoseNothing) {
   const int kEach = 30;
   std::string outA = tarvo::test::Home() + "/a.out", outB = tarvo::test::Home() + "/b.out";
