@@ -21,6 +21,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Narrow literals are the code-page 936 bytes the system means (see docs/decisions.md for clang).
   target_compile_options(tarvo_flags INTERFACE
     $<$<COMPILE_LANGUAGE:CXX,C>:-finput-charset=UTF-8 -fexec-charset=GBK>)
+  # A CString passed to a '...' formatter would arrive as a pointer to a copy, not its text;
+  # clang refuses it by default, and this makes gcc refuse it too.
+  target_compile_options(tarvo_flags INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror=conditionally-supported>)
 endif()
 if(TARVO_SANITIZE)
   target_compile_options(tarvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
