@@ -13,14 +13,24 @@ using TranStr = int (*)(const char*, char*, int, int, WORD);
 using TranInPlace = int (*)(char*, int, int, WORD);
 using TranDat = int (*)(const char*, int, char*, int, int, int, WORD);
 
+// dlsym's object pointer as a function pointer, without a cast the compiler refuses.
+template <class Fn>
+Fn Entry(void* module, const char* name) {
+  void* address = dlsym(module, name);
+  Fn fn;
+  static_assert(sizeof fn == sizeof address);
+  std::memcpy(&fn, &address, sizeof fn);
+  return fn;
+}
+
 class CodeCvt : public testing::Test {
  protected:
   void SetUp() override {
     module = dlopen(TARVO_INSTALL_DIR "/codecvt.dll", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    tranStr = reinterpret_cast<TranStr>(dlsym(module, "TranStrCodePage"));
-    tranInPlace = reinterpret_cast<TranInPlace>(dlsym(module, "TranCodePage"));
-    tranDat = reinterpret_cast<TranDat>(dlsym(module, "TranDatCodePage"));
+    tranStr = Entry<TranStr>(module, "TranStrCodePage");
+    tranInPlace = Entry<TranInPlace>(module, "TranCodePage");
+    tranDat = Entry<TranDat>(module, "TranDatCodePage");
     ASSERT_TRUE(tranStr && tranInPlace && tranDat);
   }
   void TearDown() override {
