@@ -1,5 +1,8 @@
 // The registry: typed values, size rules, names without case, enumeration, deletion, the .reg file
 // shared with other processes, and a crash in the middle of a write.
+// The test replaces the registry file with the host's own rename, as the registry itself does.
+#define TARVO_HOST_CRT
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
