@@ -1,8 +1,7 @@
 // The application object: its names, and its profile of settings kept in the registry.
 #pragma once
 
-#include <string>
-
+#include "afx_string.h"
 #include "windows.h"
 
 // The one application object of the program. Its constructor registers it (AfxGetApp).
@@ -32,7 +31,7 @@ class CWinApp {
   // A REG_DWORD value of a section, or the default when it is missing or of another type.
   UINT GetProfileIntA(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
   // A string value of a section, or the default ("" when none) when it is missing.
-  std::string GetProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
+  CString GetProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
   BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
   // Writes a REG_SZ value; a NULL value removes the entry, a NULL entry removes the section.
   BOOL WriteProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "afx_app.h"
 
@@ -89,8 +90,8 @@ UINT CWinApp::GetProfileIntA(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
   return found ? value : static_cast<UINT>(nDefault);
 }
 
-std::string CWinApp::GetProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) {
-  std::string fallback = lpszDefault ? lpszDefault : "";
+CString CWinApp::GetProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) {
+  CString fallback = lpszDefault ? lpszDefault : "";
   HKEY section = GetSectionKey(lpszSection);
   if (!section) return fallback;
   DWORD type = 0, size = 0;
@@ -103,8 +104,7 @@ std::string CWinApp::GetProfileStringA(LPCSTR lpszSection, LPCSTR lpszEntry, LPC
     rc = ERROR_FILE_NOT_FOUND;
   RegCloseKey(section);
   if (rc != ERROR_SUCCESS) return fallback;
-  value.resize(strnlen(value.c_str(), std::min<size_t>(size, value.size())));
-  return value;
+  return CString(value.c_str(), static_cast<int>(strnlen(value.c_str(), value.size())));
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
