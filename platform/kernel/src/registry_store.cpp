@@ -73,7 +73,7 @@ Store& Store::Get() {
 
 void Store::CrashDuringNextSaveForTest(size_t bytes) { g_crashAfterBytes = bytes; }
 
-Store::FileLock::FileLock(Store&) {
+Store::FileLock::FileLock() {
   std::string folder = HomeFolder();
   if (!MakeFolders(folder)) return;
   fd = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

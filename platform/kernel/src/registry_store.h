@@ -37,7 +37,7 @@ class Store {
   template <class Fn>
   LONG Write(Fn&& fn) {
     std::lock_guard<std::mutex> g(mu_);
-    FileLock lock(*this);
+    FileLock lock;
     if (!lock.held) return ERROR_CANTWRITE;
     Refresh();
     bool changed = false;
@@ -57,7 +57,7 @@ class Store {
 
  private:
   struct FileLock {
-    explicit FileLock(Store& store);
+    FileLock();
     ~FileLock();
     int fd = -1;
     bool held = false;
