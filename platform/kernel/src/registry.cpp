@@ -127,6 +127,20 @@ std::string StoredBytes(DWORD type, const BYTE* data, DWORD size) {
   return bytes;
 }
 
+// The target of an existing key below hKey.
+LONG OpenExisting(HKEY hKey, const std::vector<std::string>& parts, REGSAM access, Target& out) {
+  return ReadKey(hKey, 0, [&](const Tree&, const Key& key, const Target& t) -> LONG {
+    const Key* k = &key;
+    for (const std::string& name : parts)
+      if (!(k = k->Subkey(name))) return ERROR_FILE_NOT_FOUND;
+    out = t;
+    out.path.insert(out.path.end(), parts.begin(), parts.end());
+    out.serial = out.path.empty() ? 0 : k->serial;
+    out.access = access;
+    return ERROR_SUCCESS;
+  });
+}
+
 }  // namespace
 }  // namespace tarvo::kernel::reg
 
@@ -138,16 +152,7 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, 
   std::vector<std::string> parts;
   if (!SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
   Target opened;
-  LONG rc = ReadKey(hKey, 0, [&](const Tree&, const Key& key, const Target& t) -> LONG {
-    const Key* k = &key;
-    for (const std::string& name : parts)
-      if (!(k = k->Subkey(name))) return ERROR_FILE_NOT_FOUND;
-    opened = t;
-    opened.path.insert(opened.path.end(), parts.begin(), parts.end());
-    opened.serial = opened.path.empty() ? 0 : k->serial;
-    opened.access = samDesired;
-    return ERROR_SUCCESS;
-  });
+  LONG rc = OpenExisting(hKey, parts, samDesired, opened);
   if (rc == ERROR_SUCCESS) *phkResult = NewHandle(std::move(opened));
   return rc;
 }
@@ -171,7 +176,16 @@ LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REG
   if (!lpSubKey || !SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
   Target opened;
   bool created = false;
-  LONG rc = WriteKey(hKey, 0, [&](Tree&, Key& key, bool& changed, const Target& t) -> LONG {
+  // An existing key is opened without taking the file lock.
+  LONG rc = OpenExisting(hKey, parts, samDesired, opened);
+  if (rc != ERROR_FILE_NOT_FOUND) {
+    if (rc == ERROR_SUCCESS) {
+      *phkResult = NewHandle(std::move(opened));
+      if (lpdwDisposition) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
+    }
+    return rc;
+  }
+  rc = WriteKey(hKey, 0, [&](Tree&, Key& key, bool& changed, const Target& t) -> LONG {
     if (t.path.size() + parts.size() > kMaxDepth) return ERROR_INVALID_PARAMETER;
     Key* k = &key;
     for (const std::string& name : parts) {
