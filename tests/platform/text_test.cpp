@@ -241,7 +241,8 @@ std::string Wsprintf(const char* format, ...) {
 
 TEST(Text, WsprintfFollowsThePlatformsFormatRules) {
   EXPECT_EQ(Wsprintf("%d|%i|%u", -5, 7, 4000000000u), "-5|7|4000000000");
-  EXPECT_EQ(Wsprintf("[%5d][%-5d][%05d][%.3d]", 42, 42, -42, 7), "[   42][42   ][-0042][007]");
+  EXPECT_EQ(Wsprintf("[%5d][%-5d][%05d][%.3d][%.0d]", 42, 42, -42, 7, 0),
+            "[   42][42   ][-0042][007][]");
   EXPECT_EQ(Wsprintf("%x %X %#x %08lX", 255, 255, 255, DWORD{0xBEEF}), "ff FF 0xff 0000BEEF");
   EXPECT_EQ(Wsprintf("%ld %lu %hd", LONG{-1}, DWORD{0xFFFFFFFF}, 70000), "-1 4294967295 4464");
   EXPECT_EQ(Wsprintf("%I64d %I64u", LONGLONG{-1234567890123}, ULONGLONG{1} << 63),

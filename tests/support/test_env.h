@@ -3,7 +3,14 @@
 
 #include <string>
 
+#include "win_types.h"
+
 namespace tarvo::test {
+
+// Every test process runs in this zone (POSIX TZ form of UTC+8, no daylight saving) ...
+inline constexpr char kZone[] = "CST-8";
+// ... on the virtual clock, started at this local time (a Saturday).
+inline constexpr SYSTEMTIME kStartTime{2026, 3, 6, 14, 10, 0, 0, 0};
 
 // The fresh folder this test process uses as TARVO_HOME (removed at exit).
 const std::string& Home();

@@ -1,7 +1,9 @@
 // Kernel objects behind HANDLE values: one table maps handles to shared, typed objects.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "win_types.h"
 
@@ -11,12 +13,23 @@ namespace tarvo::kernel {
 class KObject {
  public:
   virtual ~KObject() = default;
-  // Waitable objects: true when a wait would be satisfied now; Acquire consumes the signal
-  // (auto-reset event, mutex ownership). Non-waitable objects are never signalled.
+  // Waitable objects: true when a wait by the given thread would be satisfied now; Acquire
+  // consumes the signal (auto-reset event, mutex ownership) and returns true when the object was
+  // an abandoned mutex. Non-waitable objects are never signalled. Both run under WaitLock().
   virtual bool IsWaitable() const { return false; }
-  virtual bool IsSignalled() const { return false; }
-  virtual void Acquire() {}
+  virtual bool IsSignalled(DWORD threadId) const { return false; }
+  virtual bool Acquire(DWORD threadId) { return false; }
 };
+
+// The one lock over the state of every waitable object, and the condition its waiters sleep on:
+// whoever changes a signal state does it under the lock and then calls NotifyWaiters().
+std::mutex& WaitLock();
+void NotifyWaiters();
+// Blocks until one (or all) of the objects can be acquired, acquires it (them) and returns
+// WAIT_OBJECT_0 + index (WAIT_ABANDONED_0 + index), or WAIT_TIMEOUT. On the virtual clock a wait
+// that cannot be satisfied at once advances the clock by its time-out and times out.
+DWORD WaitForObjects(const std::shared_ptr<KObject>* objects, DWORD count, bool all,
+                     DWORD milliseconds);
 
 // Registers an object and returns a fresh handle for it (never NULL or INVALID_HANDLE_VALUE).
 HANDLE AddHandle(std::shared_ptr<KObject> object);

@@ -1,4 +1,5 @@
 // The formatter behind wsprintfA, _snprintf and CString::Format, with the platform's size prefixes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -14,21 +15,20 @@ namespace {
 class Sink {
  public:
   Sink(std::string& out, size_t limit) : out_(out), limit_(limit) {}
-  void Put(const char* bytes, size_t n) {
-    const size_t room = limit_ - std::min(limit_, out_.size() - start_);
-    if (n > room) {
-      cut_ = true;
-      n = room;
-    }
-    out_.append(bytes, n);
-  }
+  void Put(const char* bytes, size_t n) { out_.append(bytes, Fit(n)); }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
-  void Fill(char c, size_t n) {
-    for (; n > 0 && !cut_; --n) Put(&c, 1);
-  }
+  void Fill(char c, size_t n) { out_.append(Fit(n), c); }
   bool cut() const { return cut_; }
 
  private:
+  // How many of n bytes still fit.
+  size_t Fit(size_t n) {
+    const size_t room = limit_ - std::min(limit_, out_.size() - start_);
+    if (n <= room) return n;
+    cut_ = true;
+    return room;
+  }
+
   std::string& out_;
   size_t start_ = out_.size();
   size_t limit_;
@@ -37,7 +37,7 @@ class Sink {
 
 enum class Size { kDefault, kShort, kChar, kLong, kLongLong, kPointer, kLongDouble, kWide };
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = 0;
   int precision = -1;
@@ -46,15 +46,15 @@ struct Spec {
 };
 
 // Reads flags, width, precision and size after a '%'; p ends on the type character.
-Spec ParseSpec(const char*& p, FormatRules rules, va_list& args) {
-  Spec spec;
+Conversion ParseConversion(const char*& p, FormatRules rules, va_list& args) {
+  Conversion conv;
   const bool runtime = rules == FormatRules::kRuntime;
   for (;; ++p) {
-    if (*p == '-') spec.left = true;
-    else if (*p == '#') spec.alt = true;
-    else if (*p == '0') spec.zero = true;
-    else if (*p == '+' && runtime) spec.plus = true;
-    else if (*p == ' ' && runtime) spec.space = true;
+    if (*p == '-') conv.left = true;
+    else if (*p == '#') conv.alt = true;
+    else if (*p == '0') conv.zero = true;
+    else if (*p == '+' && runtime) conv.plus = true;
+    else if (*p == ' ' && runtime) conv.space = true;
     else break;
   }
   auto number = [&](int& value) {
@@ -67,15 +67,15 @@ Spec ParseSpec(const char*& p, FormatRules rules, va_list& args) {
       if (value < 100000) value = value * 10 + (*p - '0');
     }
   };
-  number(spec.width);
-  if (spec.width < 0) {
-    spec.left = true;
-    spec.width = -spec.width;
+  number(conv.width);
+  if (conv.width < 0) {
+    conv.left = true;
+    conv.width = -conv.width;
   }
   if (*p == '.') {
     ++p;
-    number(spec.precision);
-    if (spec.precision < 0) spec.precision = -1;
+    number(conv.precision);
+    if (conv.precision < 0) conv.precision = -1;
   }
   // Longest prefixes first.
   static constexpr std::pair<std::string_view, Size> kSizes[] = {
@@ -84,69 +84,72 @@ Spec ParseSpec(const char*& p, FormatRules rules, va_list& args) {
       {"w", Size::kWide},       {"h", Size::kShort},   {"L", Size::kLongDouble}};
   for (const auto& [text, size] : kSizes) {
     if (std::strncmp(p, text.data(), text.size()) == 0) {
-      spec.size = size;
+      conv.size = size;
       p += text.size();
       break;
     }
   }
-  spec.type = *p;
-  return spec;
+  conv.type = *p;
+  return conv;
 }
 
 // Pads body (after its prefix) to the width: zeros between prefix and body, or spaces around.
-void PutPadded(Sink& sink, const Spec& spec, std::string_view prefix, std::string_view body,
+void PutPadded(Sink& sink, const Conversion& conv, std::string_view prefix, std::string_view body,
                bool zeroAllowed) {
   const size_t length = prefix.size() + body.size();
-  const size_t pad = static_cast<size_t>(spec.width) > length ? spec.width - length : 0;
-  if (spec.left) {
+  const size_t pad = static_cast<size_t>(conv.width) > length ? conv.width - length : 0;
+  if (conv.left) {
     sink.Put(prefix), sink.Put(body), sink.Fill(' ', pad);
-  } else if (spec.zero && zeroAllowed) {
+  } else if (conv.zero && zeroAllowed) {
     sink.Put(prefix), sink.Fill('0', pad), sink.Put(body);
   } else {
     sink.Fill(' ', pad), sink.Put(prefix), sink.Put(body);
   }
 }
 
-void PutInteger(Sink& sink, const Spec& spec, ULONGLONG magnitude, bool negative) {
-  const bool hex = spec.type == 'x' || spec.type == 'X' || spec.type == 'p';
-  const unsigned base = hex ? 16 : spec.type == 'o' ? 8 : 10;
-  const char* digitSet = spec.type == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
-  char digits[72];
-  size_t n = sizeof digits;
-  for (ULONGLONG v = magnitude; v != 0; v /= base) digits[--n] = digitSet[v % base];
-  const size_t minimum = spec.precision < 0 ? 1 : static_cast<size_t>(std::min(spec.precision, 64));
-  while (sizeof digits - n < minimum) digits[--n] = '0';
+void PutInteger(Sink& sink, const Conversion& conv, ULONGLONG magnitude, bool negative) {
+  const bool hex = conv.type == 'x' || conv.type == 'X' || conv.type == 'p';
+  const unsigned base = hex ? 16 : conv.type == 'o' ? 8 : 10;
+  const char* digitSet = conv.type == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+  std::string digits;
+  for (ULONGLONG v = magnitude; v != 0; v /= base) digits.push_back(digitSet[v % base]);
+  // At least precision digits; a precision of 0 shows the value 0 as nothing.
+  const size_t minimum = conv.precision < 0 ? 1 : static_cast<size_t>(conv.precision);
+  if (digits.size() < minimum) digits.append(minimum - digits.size(), '0');
+  if (conv.alt && conv.type == 'o' && (digits.empty() || digits.back() != '0')) {
+    digits.push_back('0');
+  }
+  std::reverse(digits.begin(), digits.end());
   std::string_view prefix;
   if (negative) prefix = "-";
-  else if (spec.plus && (spec.type == 'd' || spec.type == 'i')) prefix = "+";
-  else if (spec.space && (spec.type == 'd' || spec.type == 'i')) prefix = " ";
-  if (spec.alt && magnitude != 0 && spec.type == 'x') prefix = "0x";
-  if (spec.alt && magnitude != 0 && spec.type == 'X') prefix = "0X";
-  if (spec.alt && spec.type == 'o' && digits[n] != '0') digits[--n] = '0';
-  PutPadded(sink, spec, prefix, {digits + n, sizeof digits - n}, spec.precision < 0);
+  else if (conv.plus && (conv.type == 'd' || conv.type == 'i')) prefix = "+";
+  else if (conv.space && (conv.type == 'd' || conv.type == 'i')) prefix = " ";
+  if (conv.alt && magnitude != 0 && conv.type == 'x') prefix = "0x";
+  if (conv.alt && magnitude != 0 && conv.type == 'X') prefix = "0X";
+  PutPadded(sink, conv, prefix, digits, conv.precision < 0);
 }
 
-// Reads an integer argument of the spec's size; sizes are those of the 32-bit platform.
-void FormatInteger(Sink& sink, const Spec& spec, va_list& args) {
-  const bool isSigned = spec.type == 'd' || spec.type == 'i';
+// Reads an integer argument of the conversion's size; sizes are those of the 32-bit platform.
+void FormatInteger(Sink& sink, const Conversion& conv, va_list& args) {
+  const bool isSigned = conv.type == 'd' || conv.type == 'i';
   LONGLONG value;
-  switch (spec.size) {
+  switch (conv.size) {
     case Size::kLongLong: value = va_arg(args, LONGLONG); break;
     case Size::kPointer: value = static_cast<LONGLONG>(va_arg(args, intptr_t)); break;
     default: value = va_arg(args, int); break;
   }
-  if (spec.size == Size::kShort) value = isSigned ? LONGLONG{static_cast<SHORT>(value)}
+  if (conv.size == Size::kShort) value = isSigned ? LONGLONG{static_cast<SHORT>(value)}
                                                   : LONGLONG{static_cast<WORD>(value)};
-  if (spec.size == Size::kChar) value = isSigned ? LONGLONG{static_cast<signed char>(value)}
+  if (conv.size == Size::kChar) value = isSigned ? LONGLONG{static_cast<signed char>(value)}
                                                  : LONGLONG{static_cast<BYTE>(value)};
-  if (!isSigned && (spec.size == Size::kDefault || spec.size == Size::kLong ||
-                    spec.size == Size::kWide || spec.size == Size::kLongDouble)) {
+  if (!isSigned && (conv.size == Size::kDefault || conv.size == Size::kLong ||
+                    conv.size == Size::kWide || conv.size == Size::kLongDouble)) {
     value = static_cast<uint32_t>(value);
   }
   const bool negative = isSigned && value < 0;
   const ULONGLONG magnitude = negative ? 0 - static_cast<ULONGLONG>(value)
                                        : static_cast<ULONGLONG>(value);
-  PutInteger(sink, spec, magnitude, negative);
+  PutInteger(sink, conv, magnitude, negative);
 }
 
 std::string WideToAnsi(std::u16string_view wide) {
@@ -158,20 +161,20 @@ std::string WideToAnsi(std::u16string_view wide) {
   return out;
 }
 
-void FormatText(Sink& sink, const Spec& spec, va_list& args) {
-  const bool upper = spec.type == 'S' || spec.type == 'C';
-  const bool wide = upper ? spec.size != Size::kShort
-                          : spec.size == Size::kLong || spec.size == Size::kWide;
+void FormatText(Sink& sink, const Conversion& conv, va_list& args) {
+  const bool upper = conv.type == 'S' || conv.type == 'C';
+  const bool wide = upper ? conv.size != Size::kShort
+                          : conv.size == Size::kLong || conv.size == Size::kWide;
   std::string converted;
   std::string_view body;
-  if (spec.type == 'c' || spec.type == 'C') {
+  if (conv.type == 'c' || conv.type == 'C') {
     const int value = va_arg(args, int);
     converted = wide ? WideToAnsi(std::u16string(1, static_cast<char16_t>(value)))
                      : std::string(1, static_cast<char>(value));
-    PutPadded(sink, spec, {}, converted, true);
+    PutPadded(sink, conv, {}, converted, true);
     return;
   }
-  const size_t most = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
+  const size_t most = conv.precision < 0 ? SIZE_MAX : static_cast<size_t>(conv.precision);
   if (wide) {
     const auto* text = va_arg(args, const char16_t*);
     converted = text == nullptr ? "(null)" : WideToAnsi(text);
@@ -182,21 +185,21 @@ void FormatText(Sink& sink, const Spec& spec, va_list& args) {
     // A precision lets the text end without a terminator.
     body = std::string_view(text, strnlen(text, most));
   }
-  PutPadded(sink, spec, {}, body, true);
+  PutPadded(sink, conv, {}, body, true);
 }
 
 // Floating point goes to the C library one conversion at a time.
-void FormatFloat(Sink& sink, const Spec& spec, va_list& args) {
+void FormatFloat(Sink& sink, const Conversion& conv, va_list& args) {
   std::string format = "%";
-  for (auto [on, c] : {std::pair{spec.left, '-'}, {spec.plus, '+'}, {spec.space, ' '},
-                       {spec.alt, '#'}, {spec.zero, '0'}}) {
+  for (auto [on, c] : {std::pair{conv.left, '-'}, {conv.plus, '+'}, {conv.space, ' '},
+                       {conv.alt, '#'}, {conv.zero, '0'}}) {
     if (on) format += c;
   }
-  format += std::to_string(spec.width) + ".";
-  format += std::to_string(spec.precision < 0 ? 6 : spec.precision);
-  const bool longDouble = spec.size == Size::kLongDouble;
+  format += std::to_string(conv.width) + ".";
+  format += std::to_string(conv.precision < 0 ? 6 : conv.precision);
+  const bool longDouble = conv.size == Size::kLongDouble;
   if (longDouble) format += 'L';
-  format += spec.type;
+  format += conv.type;
   const long double value = longDouble ? va_arg(args, long double) : va_arg(args, double);
   auto print = [&](char* target, size_t size) {
     return longDouble ? std::snprintf(target, size, format.c_str(), value)
@@ -225,34 +228,34 @@ bool AppendFormatV(std::string& out, FormatRules rules, const char* format, va_l
       continue;
     }
     ++p;
-    const Spec spec = ParseSpec(p, rules, ap);
-    switch (spec.type) {
+    const Conversion conv = ParseConversion(p, rules, ap);
+    switch (conv.type) {
       case '\0':
         --p;  // a lone '%' at the end
         break;
       case 'd': case 'i': case 'u': case 'x': case 'X':
-        FormatInteger(sink, spec, ap);
+        FormatInteger(sink, conv, ap);
         break;
       case 'o':
-        if (rules == FormatRules::kRuntime) FormatInteger(sink, spec, ap);
+        if (rules == FormatRules::kRuntime) FormatInteger(sink, conv, ap);
         else sink.Put("o", 1);
         break;
       case 'p': {
-        Spec pointer = spec;
+        Conversion pointer = conv;
         pointer.precision = static_cast<int>(sizeof(void*) * 2);
         PutInteger(sink, pointer, reinterpret_cast<uintptr_t>(va_arg(ap, void*)), false);
         break;
       }
       case 'c': case 'C': case 's': case 'S':
-        FormatText(sink, spec, ap);
+        FormatText(sink, conv, ap);
         break;
       case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A':
-        if (rules == FormatRules::kRuntime) FormatFloat(sink, spec, ap);
-        else sink.Put(&spec.type, 1);
+        if (rules == FormatRules::kRuntime) FormatFloat(sink, conv, ap);
+        else sink.Put(&conv.type, 1);
         break;
       default:
         // '%%' and every unknown type put the character itself.
-        sink.Put(&spec.type, 1);
+        sink.Put(&conv.type, 1);
         break;
     }
   }

@@ -73,9 +73,12 @@ class Array : public CObject {
   // Appends another array's elements; returns the index of the first of them.
   int Append(const Array& other) {
     const int first = GetSize();
-    const std::vector<T> copy = other.items_;  // other may be this array
-    Reserve(items_.size() + copy.size());
-    items_.insert(items_.end(), copy.begin(), copy.end());
+    if (&other == this) {
+      const std::vector<T> copy = items_;
+      AppendItems(copy);
+    } else {
+      AppendItems(other.items_);
+    }
     return first;
   }
   void Copy(const Array& other) {
@@ -109,6 +112,10 @@ class Array : public CObject {
 
  private:
   bool InRange(int index) const { return index >= 0 && index < GetSize(); }
+  void AppendItems(const std::vector<T>& more) {
+    Reserve(items_.size() + more.size());
+    items_.insert(items_.end(), more.begin(), more.end());
+  }
   // Grows the storage in the array's steps, so that many small additions copy rarely.
   void Reserve(size_t needed) {
     if (needed <= items_.capacity()) return;
@@ -131,7 +138,7 @@ class List : public CObject {
   };
 
  public:
-  explicit List(int blockSize = 10) {}
+  explicit List(int /*blockSize*/ = 10) {}
   ~List() override { RemoveAll(); }
 
   int GetCount() const { return count_; }
@@ -261,7 +268,7 @@ class Map : public CObject {
   };
 
  public:
-  explicit Map(int blockSize = 10) {}
+  explicit Map(int /*blockSize*/ = 10) {}
   ~Map() override { RemoveAll(); }
 
   int GetCount() const { return count_; }
@@ -320,7 +327,7 @@ class Map : public CObject {
   }
 
   // Sets the bucket count (the map's pairs are kept).
-  void InitHashTable(UINT size, BOOL allocNow = TRUE) { Rehash(std::max<size_t>(size, 1)); }
+  void InitHashTable(UINT size, BOOL /*allocNow*/ = TRUE) { Rehash(std::max<size_t>(size, 1)); }
   UINT GetHashTableSize() const { return static_cast<UINT>(buckets_.size()); }
 
  private:

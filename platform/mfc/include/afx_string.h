@@ -1,8 +1,10 @@
 // CString: the framework's 8-bit string in the system code page, a plain value type.
 #pragma once
 
+#include <concepts>
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 #include "windows.h"
 
@@ -21,7 +23,11 @@ class CString {
   // Bytes by index; an index outside the text reads '\0' and writes nothing.
   char GetAt(int index) const;
   void SetAt(int index, char ch);
-  char operator[](int index) const { return GetAt(index); }
+  // Any integer index, so that no index type makes the text pointer's subscript a rival.
+  template <std::integral Index>
+  char operator[](Index index) const {
+    return std::in_range<int>(index) ? GetAt(static_cast<int>(index)) : '\0';
+  }
   operator LPCSTR() const { return text_.c_str(); }  // NOLINT
 
   CString& operator=(LPCSTR text);
