@@ -54,35 +54,39 @@ function(tarvo_area name)
   endif()
 endfunction()
 
-# tarvo_module(target FILE name.dll SOURCES ... [DEPS ...] [RC script]):
+# tarvo_module(target FILE name.dll SOURCES ... [DEPS ...] [RC script [RC_DEFINES NAME=value ...]]):
 # an ELF shared object that keeps its Windows file name, placed in the install folder.
 function(tarvo_module target)
-  cmake_parse_arguments(M "" "FILE;RC;DIR" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "FILE;RC;DIR" "SOURCES;DEPS;RC_DEFINES" ${ARGN})
   add_library(${target} SHARED ${M_SOURCES})
   get_filename_component(_stem ${M_FILE} NAME_WE)
   get_filename_component(_ext ${M_FILE} EXT)
   if(NOT M_DIR)
     set(M_DIR ${TARVO_INSTALL_DIR})
   endif()
-  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${_stem} SUFFIX ${_ext}
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${_stem} SUFFIX "${_ext}"
                         LIBRARY_OUTPUT_DIRECTORY ${M_DIR})
   target_link_libraries(${target} PRIVATE tarvo_flags ${M_DEPS})
   if(M_RC)
-    tarvo_embed_resources(${target} ${M_RC})
+    tarvo_embed_resources(${target} ${M_RC} DEFINES ${M_RC_DEFINES})
   endif()
 endfunction()
 
-# tarvo_embed_resources(target script.rc): compiles the resource script with windres into the
-# standard .res form and embeds it in the ELF section ".tarvo_rsrc" of the target.
+# tarvo_embed_resources(target script.rc [DEFINES NAME=value ...]): compiles the resource script with windres into the
+# standard .res form and embeds it in the ELF section ".tarvo_rsrc" of the target. The host's cpp
+# preprocesses the script: the cross compiler windres would call by default is not installed.
 function(tarvo_embed_resources target rc)
+  cmake_parse_arguments(R "" "" "DEFINES" ${ARGN})
+  list(TRANSFORM R_DEFINES PREPEND "-D")
   find_program(TARVO_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
   get_filename_component(_rc ${rc} ABSOLUTE)
   get_filename_component(_rcdir ${_rc} DIRECTORY)
   set(_res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
   set(_asm ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.S)
-  file(GLOB_RECURSE _deps CONFIGURE_DEPENDS ${_rcdir}/*)
+  file(GLOB_RECURSE _deps CONFIGURE_DEPENDS ${_rcdir}/* ${CMAKE_SOURCE_DIR}/data/include/*)
   add_custom_command(OUTPUT ${_res}
-    COMMAND ${TARVO_WINDRES} -c 65001 -I ${_rcdir} -I ${CMAKE_SOURCE_DIR}/data/include
+    COMMAND ${TARVO_WINDRES} --preprocessor=cpp --preprocessor-arg=-xc
+            --preprocessor-arg=-DRC_INVOKED ${R_DEFINES} -c 65001 -I ${_rcdir} -I ${CMAKE_SOURCE_DIR}/data/include
             -i ${_rc} -O res -o ${_res}
     DEPENDS ${_rc} ${_deps} VERBATIM)
   file(WRITE ${_asm}.in

@@ -1,5 +1,7 @@
 // Win32 file handles, names in the file system, the runtime's file calls and CFile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -63,9 +65,13 @@ TEST_F(Files, CreateFileDispositions) {
     HANDLE h = Open(W("d.bin"), kRW, 0, c.disposition);
     EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
     EXPECT_EQ(GetLastError(), c.error);
-    if (h != INVALID_HANDLE_VALUE) EXPECT_TRUE(CloseHandle(h));
+    if (h != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(h));
+    }
     EXPECT_EQ(fs::exists(H("d.bin")), c.after != nullptr);
-    if (c.after) EXPECT_EQ(ReadFile(H("d.bin")), c.after);
+    if (c.after) {
+      EXPECT_EQ(ReadFile(H("d.bin")), c.after);
+    }
   }
 }
 
@@ -130,14 +136,34 @@ TEST_F(Files, ReadWriteAndFilePointer) {
   ASSERT_TRUE(SetEndOfFile(h));
   EXPECT_EQ(GetFileSize(h, nullptr), 4u);
   EXPECT_TRUE(FlushFileBuffers(h));
-  FILETIME created, written;
-  EXPECT_TRUE(GetFileTime(h, &created, nullptr, &written));
-  EXPECT_EQ(CompareFileTime(&created, &written), 0);
   ASSERT_TRUE(CloseHandle(h));
   EXPECT_EQ(ReadFile(H("rw.bin")), "0123");
 
   EXPECT_FALSE(::ReadFile(h, buf, 1, &n, nullptr));  // closed
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Files, FileTimes) {
+  WriteFile(H("t.bin"), "t");
+  struct timespec times[2] = {{946684800, 0}, {946684800, 5000}};  // 2000-01-01 00:00:00 UTC
+  ASSERT_EQ(utimensat(AT_FDCWD, H("t.bin").c_str(), times, 0), 0);
+  HANDLE h = Open(W("t.bin"), GENERIC_READ, kShareAll, OPEN_EXISTING);
+  FILETIME access, write;
+  ASSERT_TRUE(GetFileTime(h, nullptr, &access, &write));
+  CloseHandle(h);
+  const ULONGLONG y2k = 125911584000000000ULL;  // in 100 ns units since 1601
+  EXPECT_EQ((static_cast<ULONGLONG>(access.dwHighDateTime) << 32) | access.dwLowDateTime, y2k);
+  EXPECT_EQ((static_cast<ULONGLONG>(write.dwHighDateTime) << 32) | write.dwLowDateTime, y2k + 50);
+
+  struct Case {
+    FILETIME a, b;
+    LONG expected;
+  } cases[] = {
+      {{5, 1}, {5, 1}, 0},
+      {{0, 2}, {0xFFFFFFFFu, 1}, 1},  // the high part decides first
+      {{4, 1}, {5, 1}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareFileTime(&c.a, &c.b), c.expected);
 }
 
 TEST_F(Files, HandlesKeepToTheirAccess) {
@@ -178,8 +204,36 @@ TEST_F(Files, ShareModesWithinTheProcess) {
     CloseHandle(first);
   }
   HANDLE again = Open(W("s.bin"), kRW, 0, OPEN_EXISTING);  // nothing is left recorded
-  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  ASSERT_NE(again, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Open(W("s.bin"), GENERIC_WRITE, kShareAll, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadFile(H("s.bin")), "s");  // a refused open truncates nothing
   CloseHandle(again);
+}
+
+TEST_F(Files, OpenFilesAreNotDeletedOrMovedWithoutShareDelete) {
+  WriteFile(H("o.bin"), "o");
+  WriteFile(H("t.bin"), "t");
+  HANDLE h = Open(W("o.bin"), GENERIC_READ, kShareAll, OPEN_EXISTING);
+  EXPECT_FALSE(DeleteFileA(W("o.bin").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileA(W("o.bin").c_str(), W("p.bin").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileExA(W("t.bin").c_str(), W("o.bin").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(h);
+
+  int fd = _open(W("o.bin").c_str(), _O_RDONLY);
+  EXPECT_EQ(_unlink(W("o.bin").c_str()), -1);
+  EXPECT_EQ(errno, EACCES);
+  _close(fd);
+
+  h = Open(W("o.bin"), GENERIC_READ, kShareAll | FILE_SHARE_DELETE, OPEN_EXISTING);
+  EXPECT_TRUE(DeleteFileA(W("o.bin").c_str()));
+  char c = 0;
+  DWORD n = 0;
+  EXPECT_TRUE(::ReadFile(h, &c, 1, &n, nullptr));  // the open handle still reads
+  EXPECT_EQ(c, 'o');
+  CloseHandle(h);
 }
 
 TEST_F(Files, AttributesAndFolders) {
@@ -250,6 +304,8 @@ TEST_F(Files, FindFilesByWildcard) {
       {"g?mma.dat", {"gamma.dat"}},
       {"?.txt", {"名.txt"}},  // '?' is one character, two bytes here
       {"*a*a*", {"Alpha.txt", "gamma.dat"}},
+      {"a*t", {"Alpha.txt"}},
+      {"*x*", {"Alpha.txt", "beta.TXT", "noext", "名.txt"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(W(c.pattern)), c.names) << c.pattern;
 
@@ -406,6 +462,22 @@ TEST_F(Files, SixteenBitCalls) {
   _lclose(f);
   EXPECT_EQ(_lopen(W("none").c_str(), OF_READ), HFILE_ERROR);
   EXPECT_EQ(_lopen(win_.c_str(), OF_READ), HFILE_ERROR);
+
+  OFSTRUCT of;
+  f = OpenFile(W("o.bin").c_str(), &of, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(std::string(of.szPathName), W("o.bin"));
+  EXPECT_EQ(OpenFile(W("o.bin").c_str(), &of, OF_READ), HFILE_ERROR);  // held exclusively
+  EXPECT_EQ(of.nErrCode, ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(_lwrite(f, "xy", 2), 2u);
+  _lclose(f);
+  EXPECT_NE(OpenFile(W("O.BIN").c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(ReadFile(H("o.bin")), "xy");
+  EXPECT_NE(OpenFile(W("o.bin").c_str(), &of, OF_DELETE), HFILE_ERROR);
+  EXPECT_EQ(OpenFile(W("o.bin").c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(OpenFile(W(std::string(OFS_MAXPATHNAME, 'n')).c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_INVALID_NAME);  // the record has no room for the path
 }
 
 TEST_F(Files, StdioOpensFilesButNotFolders) {
@@ -430,7 +502,7 @@ TEST_F(Files, CFileReadsWritesAndSeeks) {
   CFile file;
   CFileException error;
   ASSERT_TRUE(file.Open(W("cf.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, &error));
-  EXPECT_EQ(std::string(file.GetFilePath()), W("cf.bin"));
+  EXPECT_STREQ(file.GetFilePath(), W("cf.bin").c_str());
   EXPECT_STREQ(file.GetFileName(), "cf.bin");
   file.Write("abcdefgh", 8);
   EXPECT_EQ(file.GetPosition(), 8u);
@@ -456,6 +528,10 @@ TEST_F(Files, CFileReadsWritesAndSeeks) {
   file.Close();
   ASSERT_TRUE(file.Open(W("cf.bin").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone));
   EXPECT_EQ(file.GetLength(), 0u);
+
+  const std::string dbcs = "a\x81\x5C" "b.bin";  // the trail byte of one character is a backslash
+  ASSERT_TRUE(file.Open(W(dbcs).c_str(), CFile::modeCreate | CFile::modeWrite));
+  EXPECT_STREQ(file.GetFileName(), dbcs.c_str());
 }
 
 TEST_F(Files, CFileOpenFailures) {
@@ -473,6 +549,7 @@ TEST_F(Files, CFileOpenFailures) {
     CFileException error;
     EXPECT_FALSE(file.Open(c.path.c_str(), c.flags, &error));
     EXPECT_EQ(error.m_cause, c.cause) << c.path;
+    EXPECT_STREQ(error.m_strFileName, c.path.c_str());
     EXPECT_EQ(file.m_hFile, CFile::hFileNull);
   }
   WriteFile(H("x.bin"), "x");

@@ -47,6 +47,12 @@ TEST_F(Paths, WindowsPathsMapOntoTheHostTree) {
   for (const Case& c : cases) EXPECT_EQ(ToHost(c.win.c_str()), c.host) << c.win;
   EXPECT_EQ(ToHost(""), "");
   EXPECT_EQ(ToHost(nullptr), "");
+
+  // Two names that differ only in case: the choice does not depend on the folder's order.
+  tarvo::test::WriteFile(host_ + "/dup.txt", "1");
+  tarvo::test::WriteFile(host_ + "/DUP.txt", "2");
+  EXPECT_EQ(ToHost((win_ + "\\Dup.TXT").c_str()), host_ + "/DUP.txt");
+  EXPECT_EQ(ToHost((win_ + "\\dup.txt").c_str()), host_ + "/dup.txt");  // the exact name first
 }
 
 TEST_F(Paths, RelativePathsStartAtTheCurrentFolder) {

@@ -101,10 +101,15 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName);
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes);
 // Starts a search of one folder for names matching the last component ('*' and '?', without case).
 HANDLE WINAPI FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
+// The next entry; FALSE with ERROR_NO_MORE_FILES after the last.
 BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData);
 BOOL WINAPI FindClose(HANDLE find);
+// ERROR_ALREADY_EXISTS when the name exists, ERROR_PATH_NOT_FOUND when its parent does not.
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
+// Removes an empty folder: ERROR_DIR_NOT_EMPTY otherwise, ERROR_DIRECTORY for a file.
 BOOL WINAPI RemoveDirectoryA(LPCSTR pathName);
+// ERROR_ACCESS_DENIED for a folder or a read-only file, ERROR_SHARING_VIOLATION for a file open
+// without FILE_SHARE_DELETE.
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
 // Copies a file's bytes and read-only attribute; with failIfExists an existing target is an error.
 BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists);
@@ -117,8 +122,11 @@ BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 // Each returns the length copied (without NUL), or the size needed (with NUL) when the buffer is too
 // small, or 0 on failure.
 
+// The full Windows form of a path, worked out from the text alone ("." and ".." folded, nothing
+// looked up); *filePart points at the last component, or is NULL when the path ends in '\'.
 DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
+// ERROR_FILE_NOT_FOUND for a missing folder, ERROR_DIRECTORY for a file.
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR pathName);
 // The Windows folder, $TARVO_HOME/windows (created on first use).
 UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
@@ -169,18 +177,27 @@ DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR fil
 // Opens a file as a descriptor; with _O_CREAT a third argument gives _S_IREAD/_S_IWRITE. _O_TEXT is
 // read and written as _O_BINARY. -1 with errno on failure (EACCES for a folder).
 int _open(const char* fileName, int flags, ...);
+// Closes a descriptor from _open; -1 (EBADF) for any other.
 int _close(int fd);
+// Bytes read (0 at the end of the file), or -1.
 int _read(int fd, void* buffer, unsigned int count);
+// Writes all bytes; their count, or -1.
 int _write(int fd, const void* buffer, unsigned int count);
+// The new position, or -1 (EINVAL for a position that a LONG cannot hold; the position stays).
 LONG _lseek(int fd, LONG offset, int origin);
+// The position, as _lseek(fd, 0, SEEK_CUR).
 LONG _tell(int fd);
 // Cuts or extends (with zero bytes) the file to size.
 int _chsize(int fd, LONG size);
+// The file's length, or -1.
 LONG _filelength(int fd);
 // 0 when the path exists and allows the mode (0 exists, 2 write, 4 read, 6 both), else -1.
 int _access(const char* path, int mode);
+// Deletes a file: EACCES for a folder, a read-only file or a file open without FILE_SHARE_DELETE.
 int _unlink(const char* fileName);
+// Creates a folder: EEXIST when the name exists, ENOENT when its parent does not.
 int _mkdir(const char* dirName);
+// Removes an empty folder: ENOTEMPTY otherwise, ENOTDIR for a file.
 int _rmdir(const char* dirName);
 
 // The 16-bit-era calls over file handles.
@@ -195,13 +212,35 @@ typedef int HFILE;
 #define OF_SHARE_DENY_READ 0x0030
 #define OF_SHARE_DENY_NONE 0x0040
 
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_CREATE 0x1000
+#define OF_EXIST 0x4000
+#define OFS_MAXPATHNAME 128
+
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  WORD Reserved1;
+  WORD Reserved2;
+  CHAR szPathName[OFS_MAXPATHNAME];
+};
+typedef OFSTRUCT* LPOFSTRUCT;
+
+// Opens (OF_READ, OF_WRITE, OF_READWRITE with the OF_SHARE_* modes), creates or truncates
+// (OF_CREATE), tests (OF_EXIST: opened and closed again), deletes (OF_DELETE) or only names
+// (OF_PARSE) a file. The full path and the error code go to the record.
+HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT record, UINT style);
 HFILE WINAPI _lopen(LPCSTR pathName, int readWrite);
 // Creates or truncates a file for reading and writing (attribute 1: read-only).
 HFILE WINAPI _lcreat(LPCSTR pathName, int attribute);
+// 0, or HFILE_ERROR for a file that is not open.
 HFILE WINAPI _lclose(HFILE file);
 // Bytes read, or HFILE_ERROR cast to UINT.
 UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT bytes);
 UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT bytes);
+// The new position, or HFILE_ERROR.
 LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 
 // C stdio over Windows paths: a folder is not a file (NULL, errno EACCES); 't' in the mode reads and
@@ -210,11 +249,12 @@ FILE* tw_fopen(const char* fileName, const char* mode);
 // Renames a file or folder; fails (errno EACCES) when the new name exists, as the platform's runtime.
 int tw_rename(const char* oldName, const char* newName);
 
-// The system's code calls fopen and rename with Windows paths. Stand-in sources that need the host's
-// own calls define TARVO_HOST_CRT before including this header.
+// The system's code calls fopen and rename with Windows paths. The macros take any arguments so that
+// standard headers included later still compile; a file that needs the host's own calls (or
+// std::filesystem::rename) defines TARVO_HOST_CRT before including this header.
 #ifndef TARVO_HOST_CRT
-#define fopen(name, mode) tw_fopen(name, mode)
-#define rename(oldName, newName) tw_rename(oldName, newName)
+#define fopen(...) tw_fopen(__VA_ARGS__)
+#define rename(...) tw_rename(__VA_ARGS__)
 #endif
 
 // --- The path mapping, for the stand-in's own code -------------------------------------------------

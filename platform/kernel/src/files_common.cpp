@@ -104,6 +104,14 @@ bool ShareAcquire(const struct stat& st, DWORD access, DWORD share, uint64_t* ti
   return true;
 }
 
+bool ShareAllowsDelete(const struct stat& st) {
+  ShareTable& t = Shares();
+  std::lock_guard<std::mutex> g(t.lock);
+  for (const auto& [id, e] : t.opens)
+    if (e.dev == st.st_dev && e.ino == st.st_ino && !(e.share & FILE_SHARE_DELETE)) return false;
+  return true;
+}
+
 void ShareRelease(uint64_t ticket) {
   ShareTable& t = Shares();
   std::lock_guard<std::mutex> g(t.lock);

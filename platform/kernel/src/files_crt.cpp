@@ -183,7 +183,7 @@ int _unlink(const char* fileName) {
   if (!HostPathOf(fileName, &host)) return -1;
   auto st = StatHost(host);
   if (!st) return Fail(ENOENT);
-  if (S_ISDIR(st->st_mode) || IsReadOnly(*st)) return Fail(EACCES);
+  if (S_ISDIR(st->st_mode) || IsReadOnly(*st) || !ShareAllowsDelete(*st)) return Fail(EACCES);
   return unlink(host.c_str());
 }
 
@@ -202,6 +202,39 @@ int _rmdir(const char* dirName) {
   if (!st) return Fail(ENOENT);
   if (!S_ISDIR(st->st_mode)) return Fail(ENOTDIR);
   return rmdir(host.c_str());
+}
+
+HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT record, UINT style) {
+  OFSTRUCT scratch;
+  if (!record) record = &scratch;
+  *record = OFSTRUCT{};
+  record->cBytes = sizeof(OFSTRUCT);
+  record->fFixedDisk = 1;
+  DWORD length = fileName ? GetFullPathNameA(fileName, OFS_MAXPATHNAME, record->szPathName, nullptr) : 0;
+  if (length == 0 || length >= OFS_MAXPATHNAME) {
+    record->szPathName[0] = '\0';
+    record->nErrCode = ERROR_INVALID_NAME;
+    SetLastError(ERROR_INVALID_NAME);
+    return HFILE_ERROR;
+  }
+  if (style & OF_PARSE) return 0;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (style & OF_DELETE) {
+    if (DeleteFileA(fileName)) return 1;
+  } else {
+    DWORD disposition = (style & OF_CREATE) ? CREATE_ALWAYS : OPEN_EXISTING;
+    h = CreateFileA(fileName, AccessFor(static_cast<int>(style)), ShareFor(static_cast<int>(style)), nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (h == INVALID_HANDLE_VALUE) {
+    record->nErrCode = static_cast<WORD>(GetLastError());
+    return HFILE_ERROR;
+  }
+  if (style & OF_EXIST) {
+    CloseHandle(h);
+    return 1;
+  }
+  return ToHfile(h);
 }
 
 HFILE WINAPI _lopen(LPCSTR pathName, int readWrite) {

@@ -44,6 +44,8 @@ FILETIME ToFileTime(const struct timespec& ts);
 // Records an open of a file for the share checks; false (and nothing recorded) when an earlier open
 // of the same file refuses the new access or the new share mode refuses an earlier open.
 bool ShareAcquire(const struct stat& st, DWORD access, DWORD share, uint64_t* ticket);
+// False when the file is open without FILE_SHARE_DELETE, so it may not be deleted or renamed.
+bool ShareAllowsDelete(const struct stat& st);
 // Forgets an open recorded by ShareAcquire.
 void ShareRelease(uint64_t ticket);
 

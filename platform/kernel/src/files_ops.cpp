@@ -123,6 +123,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   auto st = StatHost(host);
   if (!st) return Fail(NotFoundError(host));
   if (S_ISDIR(st->st_mode) || IsReadOnly(*st)) return Fail(ERROR_ACCESS_DENIED);
+  if (!ShareAllowsDelete(*st)) return Fail(ERROR_SHARING_VIOLATION);
   if (unlink(host.c_str()) != 0) return Fail(ErrorFromErrno(errno));
   return TRUE;
 }
@@ -152,6 +153,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   std::string to = tarvo::path::ToHost(newName);
   auto src = StatHost(from);
   if (!src) return Fail(NotFoundError(from));
+  if (!ShareAllowsDelete(*src)) return Fail(ERROR_SHARING_VIOLATION);
   auto dst = StatHost(to);
   bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
   if (dst && dst->st_dev == src->st_dev && dst->st_ino == src->st_ino) {
@@ -162,6 +164,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
   }
   if (dst && !replace) return Fail(ERROR_ALREADY_EXISTS);
   if (dst && (S_ISDIR(dst->st_mode) || S_ISDIR(src->st_mode) || IsReadOnly(*dst))) return Fail(ERROR_ACCESS_DENIED);
+  if (dst && !ShareAllowsDelete(*dst)) return Fail(ERROR_SHARING_VIOLATION);
   if (!dst && !ParentExists(to)) return Fail(ERROR_PATH_NOT_FOUND);
   int rc = replace ? ::rename(from.c_str(), to.c_str()) : RenameNoReplace(from, to);
   if (rc == 0) return TRUE;

@@ -25,6 +25,9 @@ class KObject {
 // whoever changes a signal state does it under the lock and then calls NotifyWaiters().
 std::mutex& WaitLock();
 void NotifyWaiters();
+// While registered, NotifyWaiters also counts 1 on this eventfd: a message loop waiting on kernel
+// objects and on its queue in one poll learns that a signal changed.
+void WakeOnSignal(int eventFd, bool on);
 // Blocks until one (or all) of the objects can be acquired, acquires it (them) and returns
 // WAIT_OBJECT_0 + index (WAIT_ABANDONED_0 + index), or WAIT_TIMEOUT. On the virtual clock a wait
 // that cannot be satisfied at once advances the clock by its time-out and times out.

@@ -59,25 +59,35 @@ size_t CharLen(std::string_view text, size_t i) {
   return (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }
 
-bool MatchFrom(std::string_view p, size_t pi, std::string_view n, size_t ni) {
-  while (pi < p.size()) {
-    if (p[pi] == '*') {
-      while (pi < p.size() && p[pi] == '*') ++pi;
-      if (pi == p.size()) return true;
-      for (size_t k = ni; k <= n.size(); k += (k < n.size() ? CharLen(n, k) : 1))
-        if (MatchFrom(p, pi, n, k)) return true;
+// True when the pattern character at p[pi] ('?' or a literal) matches the name character at n[ni].
+bool CharMatches(std::string_view p, size_t pi, std::string_view n, size_t ni) {
+  if (p[pi] == '?') return true;
+  size_t len = CharLen(p, pi);
+  if (len != CharLen(n, ni)) return false;
+  return len == 1 ? Fold(p[pi]) == Fold(n[ni]) : p.compare(pi, 2, n, ni, 2) == 0;
+}
+
+// Wildcard matching in linear passes: on a mismatch the last '*' takes one more character.
+bool MatchAll(std::string_view p, std::string_view n) {
+  size_t pi = 0, ni = 0;
+  size_t starP = std::string_view::npos, starN = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      starP = ++pi;
+      starN = ni;
+    } else if (pi < p.size() && CharMatches(p, pi, n, ni)) {
+      pi += CharLen(p, pi);
+      ni += CharLen(n, ni);
+    } else if (starP != std::string_view::npos) {
+      starN += CharLen(n, starN);
+      ni = starN;
+      pi = starP;
+    } else {
       return false;
     }
-    if (ni >= n.size()) return false;
-    size_t pl = CharLen(p, pi), nl = CharLen(n, ni);
-    if (p[pi] != '?') {
-      if (pl != nl) return false;
-      if (pl == 1 ? Fold(p[pi]) != Fold(n[ni]) : p.compare(pi, 2, n, ni, 2) != 0) return false;
-    }
-    pi += pl;
-    ni += nl;
   }
-  return ni == n.size();
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
 }
 
 }  // namespace
@@ -115,11 +125,11 @@ size_t LastSeparator(std::string_view path) {
 }
 
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
-  if (MatchFrom(pattern, 0, name, 0)) return true;
+  if (MatchAll(pattern, name)) return true;
   // "*.*" and "name.*" also match names that have no extension at all.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos)
-    return MatchFrom(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+    return MatchAll(pattern.substr(0, pattern.size() - 2), name);
   return false;
 }
 

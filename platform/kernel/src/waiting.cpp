@@ -1,6 +1,11 @@
 // Waiting on kernel objects: one lock and one condition for every waitable object in the process.
 
 #include "kobject.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 #include "win_threads.h"
 
 namespace tarvo::kernel {
@@ -37,7 +42,30 @@ std::mutex& WaitLock() {
   return *lock;
 }
 
-void NotifyWaiters() { WaitCondition().notify_all(); }
+struct SignalWatchers {
+  std::mutex lock;
+  std::vector<int> fds;
+};
+
+SignalWatchers& Watchers() {
+  static auto* watchers = new SignalWatchers;
+  return *watchers;
+}
+
+void NotifyWaiters() {
+  WaitCondition().notify_all();
+  SignalWatchers& w = Watchers();
+  std::lock_guard<std::mutex> g(w.lock);
+  uint64_t one = 1;
+  for (int fd : w.fds) (void)!write(fd, &one, sizeof one);
+}
+
+void WakeOnSignal(int eventFd, bool on) {
+  SignalWatchers& w = Watchers();
+  std::lock_guard<std::mutex> g(w.lock);
+  if (on) w.fds.push_back(eventFd);
+  else w.fds.erase(std::find(w.fds.begin(), w.fds.end(), eventFd));
+}
 
 DWORD WaitForObjects(const std::shared_ptr<KObject>* objects, DWORD count, bool all,
                      DWORD milliseconds) {

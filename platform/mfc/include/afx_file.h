@@ -1,8 +1,8 @@
 // CFile: the framework's file object over a Win32 file handle, and the record of a failed open.
 #pragma once
 
-#include <string>
-
+#include "afx_coll.h"
+#include "afx_string.h"
 #include "windows.h"
 
 // Why an open failed, in the framework's terms, with the platform's error code beside it.
@@ -31,9 +31,10 @@ class CFileException {
 
   int m_cause;
   LONG m_lOsError;
+  CString m_strFileName;
 };
 
-class CFile {
+class CFile : public CObject {
  public:
   enum OpenFlags {
     modeRead = 0x0000,
@@ -57,8 +58,6 @@ class CFile {
   // Wraps a handle opened elsewhere; only Close closes it, not the destructor.
   explicit CFile(HANDLE file);
   virtual ~CFile();
-  CFile(const CFile&) = delete;
-  CFile& operator=(const CFile&) = delete;
 
   // Opens a file by a Windows path. FALSE on failure, with the cause in *error when given; no
   // exception is thrown.
@@ -79,12 +78,12 @@ class CFile {
   // Closes without reporting anything.
   virtual void Abort();
   // The full path the file was opened by, and its last component.
-  virtual LPCTSTR GetFilePath() const;
-  virtual LPCTSTR GetFileName() const;
+  virtual CString GetFilePath() const;
+  virtual CString GetFileName() const;
 
   HANDLE m_hFile;
 
  protected:
   BOOL m_bCloseOnDelete;
-  std::string m_path;
+  CString m_strFileName;
 };

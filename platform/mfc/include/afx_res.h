@@ -1,4 +1,14 @@
-// (filled by the work that builds this part of the stand-in)
+// The framework's module handles: the program's instance and the module resources come from.
 #pragma once
 
 #include "windows.h"
+
+// The program's module.
+HINSTANCE AfxGetInstanceHandle();
+// The module that strings, dialogs and bitmaps by id come from (the program until set).
+HINSTANCE AfxGetResourceHandle();
+// Makes another module the source of resources.
+void AfxSetResourceHandle(HINSTANCE resource);
+// The module that holds the resource: the current resource module when it has it, else the
+// program when it has it, else the current resource module.
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);

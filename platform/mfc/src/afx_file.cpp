@@ -1,8 +1,6 @@
 // CFile over the kernel stand-in's file handles.
 #include "afx_file.h"
 
-#include <cstring>
-
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 int CFileException::OsErrorToException(LONG osError) {
@@ -52,12 +50,16 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
                                : INVALID_HANDLE_VALUE;
   if (h == INVALID_HANDLE_VALUE) {
     LONG code = static_cast<LONG>(n && n < MAX_PATH ? GetLastError() : ERROR_INVALID_NAME);
-    if (error) *error = CFileException(CFileException::OsErrorToException(code), code);
+    if (error) {
+      error->m_cause = CFileException::OsErrorToException(code);
+      error->m_lOsError = code;
+      error->m_strFileName = fileName;
+    }
     return FALSE;
   }
   m_hFile = h;
   m_bCloseOnDelete = TRUE;
-  m_path = full;
+  m_strFileName = full;
   return TRUE;
 }
 
@@ -110,17 +112,18 @@ void CFile::Close() {
   if (m_hFile != hFileNull) CloseHandle(m_hFile);
   m_hFile = hFileNull;
   m_bCloseOnDelete = FALSE;
-  m_path.clear();
+  m_strFileName.Empty();
 }
 
 void CFile::Abort() { Close(); }
 
-LPCTSTR CFile::GetFilePath() const { return m_path.c_str(); }
+CString CFile::GetFilePath() const { return m_strFileName; }
 
-LPCTSTR CFile::GetFileName() const {
-  const char* name = m_path.c_str();
-  for (const char* p = name; *p; ++p) {
-    if (static_cast<unsigned char>(*p) >= 0x81 && p[1]) ++p;  // a trail byte is never a separator
+CString CFile::GetFileName() const {
+  const char* path = m_strFileName;
+  const char* name = path;
+  for (const char* p = path; *p; ++p) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ++p;  // a trail byte is never a separator
     else if (*p == '\\' || *p == ':') name = p + 1;
   }
   return name;

@@ -1,0 +1,41 @@
+// What other stand-in areas and tests use of the window system's inside: descriptors the event
+// loop watches, input injected at the top, and the screen's size.
+#pragma once
+
+#include <functional>
+
+#include "win_types.h"
+
+namespace tarvo::user {
+
+// Watching a descriptor. The calling thread's message loop includes `fd` in its one poll; when
+// poll reports any of `events` (POLLIN, POLLOUT...), the loop calls `callback(fd, revents)` on that
+// thread, outside the wait, before it looks at the queue again. The callback posts messages (a
+// socket's notification, the display's input); it must not wait. Returns an id for Unwatch.
+// Each descriptor is watched at most once per thread (a second Watch replaces the first).
+int WatchDescriptor(int fd, short events, std::function<void(int fd, short revents)> callback);
+// Stops watching (on the calling thread). Safe inside the callback itself.
+void UnwatchDescriptor(int id);
+
+// Mouse buttons for injected input.
+enum class Button { Left, Right, Middle };
+
+// Input enters at the top: at SCREEN coordinates, as a display or a person would produce it. Each
+// call updates the cursor and key state, hit-tests (WM_NCHITTEST, capture, disabled windows) and
+// queues the resulting message for the target window's thread, which sees it when it next takes
+// messages (WM_MOUSEACTIVATE and WM_SETCURSOR are sent then, as the platform does).
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(Button button, bool down, int x, int y);
+// One notch is WHEEL_DELTA; positive rolls away from the user. Goes to the focus window.
+void InjectMouseWheel(int delta, int x, int y);
+// A key press or release (virtual-key code) to the focus window (else the active window, as
+// WM_SYSKEYDOWN). Keys held with Alt become WM_SYSKEY messages.
+void InjectKey(int virtualKey, bool down);
+// Convenience for tests: a press and release of the left button at a screen point.
+void InjectClick(int x, int y);
+
+// The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
+// window follow it.
+void SetScreenSize(int width, int height);
+
+}  // namespace tarvo::user

@@ -1,0 +1,100 @@
+// The default window procedure: what a window does with a message its own procedure passes on.
+#include <cstring>
+
+#include "user_internal.h"
+#include "win_input.h"
+
+namespace tarvo::user {
+namespace {
+
+LRESULT GetText(const Window& w, WPARAM size, LPSTR out) {
+  if (!out || size == 0) return 0;
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  size_t n = std::min<size_t>(w.text.size(), size - 1);
+  std::memcpy(out, w.text.data(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+void SetText(Window& w, LPCSTR text) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  w.text = text ? text : "";
+}
+
+// WM_SIZE and WM_MOVE come from the position change, as the platform's default handling sends them.
+void PositionChanged(HWND window, const WINDOWPOS& wp) {
+  auto w = Find(window);
+  if (!w) return;
+  RECT c = w->client;
+  if (!(wp.flags & kNoClientMove)) Send(window, WM_MOVE, 0, MAKELPARAM(c.left, c.top));
+  if (!(wp.flags & kNoClientSize) || (wp.flags & SWP_FRAMECHANGED)) {
+    WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                  : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    if ((wp.flags & kNoClientSize) && kind == SIZE_RESTORED) return;
+    Send(window, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+  }
+}
+
+// Messages a child passes to its parent first: the parent's non-zero answer stands.
+bool AskParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto w = Find(window);
+  if (!w || !(w->style & WS_CHILD)) return false;
+  *result = Send(w->parent, message, wParam, lParam);
+  return *result != 0;
+}
+
+}  // namespace
+}  // namespace tarvo::user
+
+using namespace tarvo::user;
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto w = Find(window);
+  if (!w) return 0;
+  LRESULT result = 0;
+  if (DefNonClient(window, message, wParam, lParam, &result)) return result;
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) SetText(*w, cs->lpszName);
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      SetText(*w, reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXT: return GetText(*w, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: {
+      std::lock_guard<std::recursive_mutex> g(Lock());
+      return static_cast<LRESULT>(w->text.size());
+    }
+    case WM_WINDOWPOSCHANGED: PositionChanged(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (AskParent(window, message, wParam, lParam, &result)) return result;
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      if (AskParent(window, message, wParam, lParam, &result)) return result;
+      return DefaultSetCursor(window, LOWORD(lParam), HIWORD(lParam));
+    case WM_MOUSEWHEEL:
+      AskParent(window, message, wParam, lParam, &result);
+      return 0;
+    case WM_CANCELMODE:
+      if (GetCapture() == window) ReleaseCapture();
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) Send(Root(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_ERASEBKGND: return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: DefaultPaint(window); return 0;
+    case WM_GETMINMAXINFO:
+    case WM_PARENTNOTIFY:
+    default: return 0;
+  }
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallProc(proc, window, message, wParam, lParam);
+}

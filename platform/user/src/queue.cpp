@@ -1,0 +1,251 @@
+// Per-thread message queues: posting, sending within and across threads, quitting.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <unordered_map>
+
+#include "user_internal.h"
+#include "win_threads.h"
+
+namespace tarvo::user {
+namespace {
+
+struct Registry {
+  std::mutex lock;
+  std::unordered_map<DWORD, std::weak_ptr<Queue>> queues;
+};
+
+Registry& Queues() {
+  static auto* registry = new Registry;  // outlives threads ending at exit
+  return *registry;
+}
+
+// Owns the calling thread's queue; unregisters it when the thread ends.
+struct QueueHolder {
+  std::shared_ptr<Queue> queue;
+  ~QueueHolder() {
+    if (!queue) return;
+    DropThreadWindows(queue->threadId);
+    std::lock_guard<std::mutex> g(Queues().lock);
+    Queues().queues.erase(queue->threadId);
+  }
+};
+
+thread_local QueueHolder t_queue;
+
+// Blocks on the calling thread's wake descriptor until the reply comes (handling sends meanwhile).
+bool AwaitReply(Queue& q, SentMessage& sm, DWORD timeout) {
+  ULONGLONG start = tarvo::clock::NowTicks();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(q.lock);
+      if (sm.done) return true;
+    }
+    HandleSentMessages(q);
+    int wait = -1;
+    if (timeout != INFINITE) {
+      // Another thread's progress is real time, so this wait reads the real clock.
+      ULONGLONG spent = tarvo::clock::IsVirtual() ? 0 : tarvo::clock::NowTicks() - start;
+      if (spent >= timeout) return false;
+      wait = static_cast<int>(timeout - spent);
+    }
+    pollfd p{q.wakeFd, POLLIN, 0};
+    int n = poll(&p, 1, wait);
+    if (n < 0 && errno != EINTR) return false;
+    uint64_t count;
+    if (n > 0) (void)!read(q.wakeFd, &count, sizeof count);
+    if (n == 0 && timeout != INFINITE && tarvo::clock::IsVirtual()) return false;
+  }
+}
+
+LRESULT SendAcross(Queue& self, Queue& target, HWND window, UINT message, WPARAM wParam,
+                   LPARAM lParam, DWORD timeout, bool* delivered) {
+  auto sm = std::make_shared<SentMessage>();
+  *sm = SentMessage{window, message, wParam, lParam};
+  sm->sender = QueueOf(self.threadId);
+  {
+    std::lock_guard<std::mutex> g(target.lock);
+    target.sent.push_back(sm);
+    target.changed |= QS_SENDMESSAGE;
+  }
+  target.Wake();
+  *delivered = AwaitReply(self, *sm, timeout);
+  if (!*delivered) {
+    {
+      std::lock_guard<std::mutex> g(target.lock);
+      std::erase(target.sent, sm);
+    }
+    // The receiver may have taken it already: its answer must not count any more.
+    std::lock_guard<std::mutex> g(self.lock);
+    sm->abandoned = true;
+    return 0;
+  }
+  return sm->result;
+}
+
+}  // namespace
+
+Queue::~Queue() {
+  // Senders still waiting on this thread get 0, as for a window whose thread ended.
+  for (auto& sm : sent) {
+    {
+      std::lock_guard<std::mutex> g(sm->sender->lock);
+      sm->done = true;
+    }
+    sm->sender->Wake();
+  }
+  if (wakeFd >= 0) close(wakeFd);
+}
+
+void Queue::Wake() {
+  uint64_t one = 1;
+  (void)!write(wakeFd, &one, sizeof one);
+}
+
+Queue& ThisQueue() {
+  if (!t_queue.queue) {
+    auto q = std::make_shared<Queue>();
+    q->threadId = GetCurrentThreadId();
+    q->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    assert(q->wakeFd >= 0);
+    std::lock_guard<std::mutex> g(Queues().lock);
+    Queues().queues[q->threadId] = q;
+    t_queue.queue = std::move(q);
+  }
+  return *t_queue.queue;
+}
+
+std::shared_ptr<Queue> QueueOf(DWORD threadId) {
+  if (threadId == GetCurrentThreadId()) {
+    ThisQueue();
+    return t_queue.queue;
+  }
+  std::lock_guard<std::mutex> g(Queues().lock);
+  auto it = Queues().queues.find(threadId);
+  return it == Queues().queues.end() ? nullptr : it->second.lock();
+}
+
+void HandleSentMessages(Queue& q) {
+  for (;;) {
+    std::shared_ptr<SentMessage> sm;
+    {
+      std::lock_guard<std::mutex> g(q.lock);
+      if (q.sent.empty()) return;
+      sm = q.sent.front();
+      q.sent.pop_front();
+    }
+    ++q.inSend;
+    LRESULT result = 0;
+    if (auto w = Find(sm->hwnd)) result = CallProc(w->proc, sm->hwnd, sm->message, sm->wParam, sm->lParam);
+    --q.inSend;
+    Queue& sender = *sm->sender;
+    std::lock_guard<std::mutex> g(sender.lock);
+    if (sm->abandoned) continue;
+    sm->result = result;
+    sm->done = true;
+    sender.Wake();
+  }
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PDWORD_PTR none = nullptr;
+  return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, INFINITE, none);
+}
+
+bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD thread = GetCurrentThreadId();
+  if (window) {
+    auto w = Find(window);
+    if (!w) {
+      if (IsRemote(window) && RemotePost(window, message, wParam, lParam)) return true;
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
+    thread = w->threadId;
+  }
+  auto q = QueueOf(thread);
+  if (!q) return false;
+  MSG m{window, message, wParam, lParam, GetTickCount(), Input().cursor};
+  {
+    std::lock_guard<std::mutex> g(q->lock);
+    q->posted.push_back(m);
+    q->changed |= QS_POSTMESSAGE;
+  }
+  q->Wake();
+  return true;
+}
+
+}  // namespace tarvo::user
+
+using namespace tarvo::user;
+
+LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT flags, UINT timeout, PDWORD_PTR result) {
+  (void)flags;
+  auto w = Find(window);
+  if (!w) {
+    LRESULT answer = 0;
+    if (!IsRemote(window) || !RemoteSend(window, message, wParam, lParam, &answer)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (result) *result = static_cast<DWORD_PTR>(answer);
+    return result ? 1 : answer;
+  }
+  LRESULT answer = 0;
+  bool delivered = true;
+  if (w->threadId == GetCurrentThreadId()) {
+    answer = CallProc(w->proc, window, message, wParam, lParam);
+  } else {
+    auto target = QueueOf(w->threadId);
+    if (!target) return 0;
+    answer = SendAcross(ThisQueue(), *target, window, message, wParam, lParam, timeout, &delivered);
+  }
+  if (!delivered) {
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (result) *result = static_cast<DWORD_PTR>(answer);
+  return result ? 1 : answer;
+}
+
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Send(window, message, wParam, lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_BROADCAST) {
+    for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+      Post(top, message, wParam, lParam);
+    return TRUE;
+  }
+  return Post(window, message, wParam, lParam) ? TRUE : FALSE;
+}
+
+BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto q = QueueOf(threadId);
+  if (!q) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  MSG m{nullptr, message, wParam, lParam, GetTickCount(), {}};
+  {
+    std::lock_guard<std::mutex> g(q->lock);
+    q->posted.push_back(m);
+    q->changed |= QS_POSTMESSAGE;
+  }
+  q->Wake();
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+  Queue& q = ThisQueue();
+  std::lock_guard<std::mutex> g(q.lock);
+  q.quit = true;
+  q.quitCode = exitCode;
+}
+
+BOOL WINAPI InSendMessage() { return ThisQueue().inSend > 0; }

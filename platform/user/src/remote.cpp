@@ -1,0 +1,239 @@
+// Windows of other processes: handles that name their process, and the per-process message
+// service through which registered messages, integer messages and WM_COPYDATA reach them.
+//
+// Every process that makes windows claims a slot: the first free abstract Unix socket name
+// "tarvo-windows-<hash of TARVO_HOME>-<slot>" (freed by the kernel when the process ends). A
+// window handle carries its process's slot in bits 21-30. Each request is one connection:
+//
+//   Request (48 bytes, host order)           Reply (16 bytes)
+//   +0  magic 'TWM1'                          +0  magic 'TWM1'
+//   +4  kind: 1 send, 2 post, 3 is-window,    +4  status: 0 done, 1 no such window
+//       4 send WM_COPYDATA                    +8  the procedure's result
+//   +8  window handle
+//   +12 message
+//   +16 wParam (for WM_COPYDATA the sender's window)
+//   +24 lParam
+//   +32 dwData of WM_COPYDATA
+//   +40 length of the data that follows (WM_COPYDATA only, at most kMaxCopyData)
+//   +44 reserved, 0
+//
+// Other parameters cross as plain integers: pointer-carrying messages do not cross processes.
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "user_internal.h"
+
+namespace tarvo::user {
+namespace {
+
+constexpr uint32_t kMagic = 0x314D5754;  // "TWM1"
+constexpr uint32_t kMaxCopyData = 64u << 20;
+constexpr int kSlotShift = 21;
+constexpr uintptr_t kSlotMask = 0x3FF;
+constexpr int kMaxSlot = 1023;
+
+enum Kind : uint32_t { kSend = 1, kPost = 2, kIsWindow = 3, kCopyData = 4 };
+
+struct Request {
+  uint32_t magic;
+  uint32_t kind;
+  uint32_t hwnd;
+  uint32_t message;
+  uint64_t wParam;
+  int64_t lParam;
+  uint64_t dwData;
+  uint32_t dataLength;
+  uint32_t reserved;
+};
+static_assert(sizeof(Request) == 48);
+
+struct Reply {
+  uint32_t magic;
+  uint32_t status;
+  int64_t result;
+};
+static_assert(sizeof(Reply) == 16);
+
+int g_slot = 0;
+
+sockaddr_un Address(int slot, socklen_t* length) {
+  const char* home = std::getenv("TARVO_HOME");
+  std::string key = home && *home ? home : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp");
+  uint64_t hash = 1469598103934665603ULL;  // FNV-1a: stable across builds and processes
+  for (unsigned char ch : key) hash = (hash ^ ch) * 1099511628211ULL;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  int n = std::snprintf(addr.sun_path + 1, sizeof addr.sun_path - 1, "tarvo-windows-%016llx-%d",
+                        static_cast<unsigned long long>(hash), slot);
+  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+  return addr;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size) {
+    ssize_t n = read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size) {
+    ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Serves one connection: runs the request against a window of this process and answers.
+void Serve(int fd) {
+  Request rq{};
+  Reply reply{kMagic, 1, 0};
+  std::vector<char> data;
+  bool ok = ReadAll(fd, &rq, sizeof rq) && rq.magic == kMagic && rq.dataLength <= kMaxCopyData &&
+            (rq.kind == kCopyData || rq.dataLength == 0);
+  if (ok) {
+    data.resize(rq.dataLength);
+    ok = ReadAll(fd, data.data(), data.size());
+  }
+  HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(rq.hwnd));
+  if (ok && Find(target)) {
+    reply.status = 0;
+    switch (rq.kind) {
+      case kSend: reply.result = SendMessageA(target, rq.message, rq.wParam, rq.lParam); break;
+      case kPost: reply.result = PostMessageA(target, rq.message, rq.wParam, rq.lParam); break;
+      case kIsWindow: reply.result = TRUE; break;
+      case kCopyData: {
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.dwData), rq.dataLength, data.empty() ? nullptr : data.data()};
+        reply.result = SendMessageA(target, WM_COPYDATA, rq.wParam, reinterpret_cast<LPARAM>(&cds));
+        break;
+      }
+      default: reply.status = 1; break;
+    }
+  }
+  WriteAll(fd, &reply, sizeof reply);
+  close(fd);
+}
+
+void AcceptLoop(int listenFd) {
+  for (;;) {
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    // One thread per request: a handler may send back into this process meanwhile.
+    std::thread(Serve, fd).detach();
+  }
+}
+
+// Waits for the reply while handling what other threads (and so other processes) send to the
+// calling thread, so two processes sending to each other do not lock up.
+bool AwaitReply(int fd, Reply* reply) {
+  Queue& q = ThisQueue();
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {q.wakeFd, POLLIN, 0}};
+    int n = poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (fds[1].revents) {
+      uint64_t count;
+      (void)!read(q.wakeFd, &count, sizeof count);
+      HandleSentMessages(q);
+    }
+    if (fds[0].revents) return ReadAll(fd, reply, sizeof *reply) && reply->magic == kMagic;
+  }
+}
+
+bool Call(const Request& rq, const void* data, Reply* reply) {
+  int slot = static_cast<int>((static_cast<uintptr_t>(rq.hwnd) >> kSlotShift) & kSlotMask);
+  socklen_t length;
+  sockaddr_un addr = Address(slot, &length);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 &&
+            WriteAll(fd, &rq, sizeof rq) && (!rq.dataLength || WriteAll(fd, data, rq.dataLength)) &&
+            AwaitReply(fd, reply) && reply->status == 0;
+  close(fd);
+  return ok;
+}
+
+Request MakeRequest(uint32_t kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Request{kMagic, kind, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), message,
+                 static_cast<uint64_t>(wParam), static_cast<int64_t>(lParam), 0, 0, 0};
+}
+
+}  // namespace
+
+int ProcessSlot() {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (g_slot) return g_slot;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  for (int slot = 1; fd >= 0 && slot <= kMaxSlot; ++slot) {
+    socklen_t length;
+    sockaddr_un addr = Address(slot, &length);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) continue;
+    if (listen(fd, 64) != 0) break;
+    g_slot = slot;
+    std::thread(AcceptLoop, fd).detach();
+    return g_slot;
+  }
+  // Without a slot the process still has windows; other processes just cannot reach them.
+  if (fd >= 0) close(fd);
+  g_slot = kMaxSlot + 1;
+  return g_slot;
+}
+
+uintptr_t HandleBase() { return static_cast<uintptr_t>(ProcessSlot() & kSlotMask) << kSlotShift; }
+
+bool IsRemote(HWND window) {
+  auto value = reinterpret_cast<uintptr_t>(window);
+  if (value == 0 || value > 0xFFFFFFFFu) return false;
+  int slot = static_cast<int>((value >> kSlotShift) & kSlotMask);
+  return slot != 0 && slot != (ProcessSlot() & static_cast<int>(kSlotMask));
+}
+
+bool RemoteIsWindow(HWND window) {
+  Reply reply{};
+  return IsRemote(window) && Call(MakeRequest(kIsWindow, window, 0, 0, 0), nullptr, &reply);
+}
+
+bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Reply reply{};
+  if (message == WM_COPYDATA) return false;  // only ever sent: its data lives on the sender's stack
+  return Call(MakeRequest(kPost, window, message, wParam, lParam), nullptr, &reply) && reply.result;
+}
+
+bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  Reply reply{};
+  Request rq = MakeRequest(message == WM_COPYDATA ? kCopyData : kSend, window, message, wParam, lParam);
+  const void* data = nullptr;
+  if (message == WM_COPYDATA) {
+    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!cds || cds->cbData > kMaxCopyData || (cds->cbData && !cds->lpData)) return false;
+    rq.lParam = 0;
+    rq.dwData = cds->dwData;
+    rq.dataLength = cds->cbData;
+    data = cds->lpData;
+  }
+  if (!Call(rq, data, &reply)) return false;
+  *result = static_cast<LRESULT>(reply.result);
+  return true;
+}
+
+}  // namespace tarvo::user

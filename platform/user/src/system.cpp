@@ -1,0 +1,210 @@
+// System metrics and colours of the classic scheme, the work area, rectangles, registered messages.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "user_events.h"
+#include "user_internal.h"
+
+namespace tarvo::user {
+namespace {
+
+SIZE g_screen{1024, 768};
+
+// The classic scheme's colours, by index.
+constexpr COLORREF kColors[] = {
+    RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),
+    RGB(255, 255, 225), RGB(180, 180, 180), RGB(0, 0, 255),     RGB(16, 132, 208),
+    RGB(181, 181, 181),
+};
+
+std::string AtomFile() {
+  const char* home = std::getenv("TARVO_HOME");
+  std::string folder = home && *home ? home : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.local/share/tarvo";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder + "/registered-messages";
+}
+
+// Finds or appends the name in the shared list (one name per line, under an exclusive lock);
+// its line number gives the id. 0 when the list cannot be used or is full.
+UINT SharedMessageId(const std::string& upper) {
+  int fd = open(AtomFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  flock(fd, LOCK_EX);
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<size_t>(n));
+  UINT index = 0, id = 0;
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    if (all.compare(start, end - start, upper) == 0) {
+      id = 0xC000 + index;
+      break;
+    }
+    ++index;
+    start = end + 1;
+  }
+  if (!id && index < 0x4000) {
+    std::string line = upper + "\n";
+    if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) id = 0xC000 + index;
+  }
+  flock(fd, LOCK_UN);
+  close(fd);
+  return id;
+}
+
+}  // namespace
+
+SIZE ScreenSize() { return g_screen; }
+
+void SetScreenSize(int width, int height) {
+  g_screen = SIZE{width, height};
+  ResizeDesktop(g_screen);
+}
+
+}  // namespace tarvo::user
+
+using namespace tarvo::user;
+
+int WINAPI GetSystemMetrics(int index) {
+  SIZE s = ScreenSize();
+  switch (index) {
+    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return s.cx;
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return s.cy;
+    case SM_CXFULLSCREEN: return s.cx;
+    case SM_CYFULLSCREEN: return s.cy - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXMAXIMIZED: return s.cx + 2 * GetSystemMetrics(SM_CXFRAME);
+    case SM_CYMAXIMIZED: return s.cy + 2 * GetSystemMetrics(SM_CYFRAME);
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
+    case SM_CYCAPTION: case SM_CYMENU: return 19;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CMOUSEBUTTONS: return 3;
+    case SM_MOUSEWHEELPRESENT: case SM_CMONITORS: return 1;
+    default: return 0;
+  }
+}
+
+DWORD WINAPI GetSysColor(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kColors))) return 0;
+  return kColors[index];
+}
+
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID data, UINT) {
+  if (action == SPI_GETWORKAREA && data) {
+    // No task bar: the work area is the whole screen.
+    SIZE s = ScreenSize();
+    *static_cast<RECT*>(data) = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  static std::mutex lock;
+  static std::unordered_map<std::string, UINT> known;
+  std::string upper = UpperAscii(name);
+  std::lock_guard<std::mutex> g(lock);
+  auto it = known.find(upper);
+  if (it != known.end()) return it->second;
+  UINT id = SharedMessageId(upper);
+  if (id) known[upper] = id;
+  return id;
+}
+
+BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom) {
+  if (!rect) return FALSE;
+  *rect = RECT{left, top, right, bottom};
+  return TRUE;
+}
+
+BOOL WINAPI SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+
+BOOL WINAPI CopyRect(LPRECT to, const RECT* from) {
+  if (!to || !from) return FALSE;
+  *to = *from;
+  return TRUE;
+}
+
+BOOL WINAPI IsRectEmpty(const RECT* rect) {
+  return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
+}
+
+BOOL WINAPI PtInRect(const RECT* rect, POINT point) {
+  return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+         point.y < rect->bottom;
+}
+
+BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left -= dx;
+  rect->right += dx;
+  rect->top -= dy;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL WINAPI IntersectRect(LPRECT out, const RECT* a, const RECT* b) {
+  if (!out || !a || !b) return FALSE;
+  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+         std::min(a->bottom, b->bottom)};
+  if (IsRectEmpty(&r)) {
+    SetRectEmpty(out);
+    return FALSE;
+  }
+  *out = r;
+  return TRUE;
+}
+
+BOOL WINAPI UnionRect(LPRECT out, const RECT* a, const RECT* b) {
+  if (!out || !a || !b) return FALSE;
+  if (IsRectEmpty(a)) return CopyRect(out, b) && !IsRectEmpty(b);
+  if (IsRectEmpty(b)) return CopyRect(out, a);
+  *out = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+              std::max(a->bottom, b->bottom)};
+  return TRUE;
+}
+
+BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
+  return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
+         a->bottom == b->bottom;
+}
