@@ -1,0 +1,11 @@
+// What the toolkit tests share: finding the stand-in modules of the build's install folder.
+#pragma once
+
+#include <cstdlib>
+
+namespace tarvo::test {
+
+// Lets LoadLibraryA find the modules the build gathers in its install folder.
+inline void UseInstallFolderModules() { setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1); }
+
+}  // namespace tarvo::test
