@@ -11,3 +11,4 @@
 #include "win_memory.h"
 #include "win_process.h"
 #include "win_user.h"
+#include "win_gdi.h"

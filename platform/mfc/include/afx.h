@@ -1,9 +1,12 @@
-// The application-framework classes of the stand-in: strings, collections, files, application.
+// The application-framework classes of the stand-in: value types, strings, collections, files,
+// GDI objects and device contexts, application.
 #pragma once
 
 #include "windows.h"
+#include "afx_types.h"
 #include "afx_string.h"
 #include "afx_coll.h"
 #include "afx_file.h"
+#include "afx_gdi.h"
 #include "afx_app.h"
 #include "afx_res.h"
