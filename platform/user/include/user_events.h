@@ -6,6 +6,10 @@
 
 #include "win_types.h"
 
+namespace tarvo::gdi {
+struct Surface;
+}
+
 namespace tarvo::user {
 
 // Watching a descriptor. The calling thread's message loop includes `fd` in its one poll; when
@@ -37,5 +41,18 @@ void InjectClick(int x, int y);
 // The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
 // window follow it.
 void SetScreenSize(int width, int height);
+
+// Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
+// (row 0 its top edge); its children draw into it through their origin and clip. The display
+// composes the screen from them.
+// The surface of a top-level window (null for other windows).
+tarvo::gdi::Surface* WindowSurface(HWND topLevel);
+// Paints what the screen shows within `area` (screen coordinates) onto a 32-bit target whose
+// (0,0) is the screen's: the desktop colour, then each shown top-level window bottom to top,
+// through its window region and layered attributes.
+void ComposeScreen(tarvo::gdi::Surface& target, const RECT& area);
+// Called (on the thread that changed it) with the screen rectangle whose composition may have
+// changed: drawing into a window, a window shown, hidden, moved or restacked. One handler.
+void SetScreenDamageHandler(std::function<void(const RECT& screen)> handler);
 
 }  // namespace tarvo::user

@@ -208,6 +208,7 @@ HWND Desktop() {
   w->window = w->client = RECT{0, 0, s.cx, s.cy};
   t.windows[reinterpret_cast<uintptr_t>(w->handle)] = w;
   t.desktop = w->handle;
+  InstallPaintHooks();
   return t.desktop;
 }
 
