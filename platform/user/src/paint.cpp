@@ -1,10 +1,25 @@
 // Invalidation and WM_PAINT: update regions, RedrawWindow, BeginPaint and EndPaint, the default
 // erasing and frame, and what moving, sizing, showing and hiding leave to repaint.
+#include <unordered_map>
+
 #include "paint_internal.h"
 #include "user_events.h"
 
 namespace tarvo::user {
 namespace {
+
+// Windows with something to paint, per thread: taking messages walks the window tree for WM_PAINT
+// only while its thread's count is not zero.
+std::unordered_map<DWORD, int>& DirtyCounts() {
+  static auto* counts = new std::unordered_map<DWORD, int>;
+  return *counts;
+}
+
+bool AnyDirty(DWORD threadId) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  auto it = DirtyCounts().find(threadId);
+  return it != DirtyCounts().end() && it->second > 0;
+}
 
 RECT ClientBox(const Window& w) { return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
 
@@ -45,6 +60,7 @@ void Mark(HWND window, HRGN area, UINT flags) {
     if (flags & RDW_NOERASE) st.erase = false;
     if ((flags & RDW_VALIDATE) && (flags & RDW_NOFRAME)) st.frame = false;
     if (flags & RDW_NOINTERNALPAINT) st.internal = false;
+    Recount(window, st);
   }
   if (WithChildren(*w, flags)) {
     for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -67,6 +83,7 @@ void EraseNow(HWND window, bool* erased) {
   PaintState& st = StateOf(window);
   if (st.frame) {
     st.frame = false;
+    Recount(window, st);
     Send(window, WM_NCPAINT, 1, 0);
   }
   *erased = true;
@@ -129,14 +146,23 @@ void PaintFrame(HWND window, bool active) {
 bool NeedsPaint(HWND window) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   PaintState* st = FindState(window);
-  return st && (st->internal || st->frame || !IsEmptyRegion(st->update));
+  return st && st->dirty;
+}
+
+void Recount(HWND window, PaintState& st) {
+  bool now = st.internal || st.frame || !IsEmptyRegion(st.update);
+  if (now == st.dirty) return;
+  st.dirty = now;
+  auto w = Find(window);
+  if (w) DirtyCounts()[w->threadId] += now ? 1 : -1;
 }
 
 bool HasPaintFor(DWORD threadId) {
-  return NextToPaint(Desktop(), threadId, nullptr, 0, 0) != nullptr;
+  return AnyDirty(threadId) && NextToPaint(Desktop(), threadId, nullptr, 0, 0) != nullptr;
 }
 
 bool TakePaint(DWORD threadId, MSG* out, HWND filter, UINT min, UINT max) {
+  if (!AnyDirty(threadId)) return false;
   HWND h = NextToPaint(Desktop(), threadId, filter, min, max);
   if (!h) return false;
   *out = MSG{h, WM_PAINT, 0, 0, GetTickCount(), Input().cursor};
@@ -265,6 +291,7 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     update = st.update ? st.update : CreateRectRgn(0, 0, 0, 0);
     st.update = nullptr;
     st.internal = false;
+    Recount(window, st);
   }
   HDC dc = MakeWindowDC(window, StyleVisibility(window, false), update);
   GetRgnBox(update, &paint->rcPaint);

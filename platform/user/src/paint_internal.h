@@ -20,6 +20,7 @@ struct PaintState {
   bool erase = false;     // WM_ERASEBKGND pending
   bool frame = false;     // WM_NCPAINT pending
   bool internal = false;  // RDW_INTERNALPAINT: WM_PAINT even with nothing invalid
+  bool dirty = false;     // any of the above: counted in its thread's windows to paint
   HDC ownDC = nullptr;    // CS_OWNDC
   std::vector<HDC> liveDCs;  // (root windows) DCs handed out over the surface, until released
   std::unique_ptr<TopSurface> top;
@@ -30,6 +31,8 @@ PaintState& StateOf(HWND window);
 PaintState* FindState(HWND window);
 // Whether the window has something to paint.
 bool NeedsPaint(HWND window);
+// Brings `dirty` and its thread's count up to date after the state changed; under Lock().
+void Recount(HWND window, PaintState& st);
 
 // The root window's surface, sized to its window rectangle.
 gdi::Surface* RootSurface(HWND root);

@@ -20,6 +20,7 @@ void ShiftUpdate(HWND window, const RECT& area, int dx, int dy) {
   CombineRgn(st->update, st->update, inside, RGN_OR);
   DeleteObject(inside);
   DeleteObject(bounds);
+  Recount(window, *st);
 }
 
 void MoveChildren(HWND window, const RECT* scroll, int dx, int dy) {

@@ -128,7 +128,10 @@ void ReleaseWindowResources(HWND window) {
   }
   auto it = States().find(reinterpret_cast<uintptr_t>(window));
   if (it == States().end()) return;
+  it->second.internal = it->second.frame = false;
   if (it->second.update) DeleteObject(it->second.update);
+  it->second.update = nullptr;
+  Recount(window, it->second);
   if (it->second.ownDC) DeleteDC(it->second.ownDC);
   // DCs still held over a destroyed window's surface draw nothing any more.
   HRGN none = CreateRectRgn(0, 0, 0, 0);
