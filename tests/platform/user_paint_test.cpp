@@ -268,4 +268,14 @@ TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
   DWORD flags;
   ASSERT_TRUE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
   EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
+  // Code binds the call by name, as from the platform's window module.
+  using SetAttributes = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+  auto bound = reinterpret_cast<SetAttributes>(
+      reinterpret_cast<void (*)()>(tarvo::user::ExportedEntry("SetLayeredWindowAttributes")));
+  ASSERT_NE(bound, nullptr);
+  EXPECT_TRUE(bound(layered, 0, 10, LWA_ALPHA));
+  GetLayeredWindowAttributes(layered, &key, &alpha, &flags);
+  EXPECT_EQ(alpha, 10);
+  EXPECT_NE(tarvo::user::ExportedEntry("UpdateLayeredWindow"), nullptr);
+  EXPECT_EQ(tarvo::user::ExportedEntry("setlayeredwindowattributes"), nullptr);
 }

@@ -42,6 +42,11 @@ void InjectClick(int x, int y);
 // window follow it.
 void SetScreenSize(int width, int height);
 
+// The entries of the platform's window module ("USER32.DLL") that code binds by name at run time
+// (GetProcAddress): SetLayeredWindowAttributes and UpdateLayeredWindow. Null for other names.
+// The module calls answer GetProcAddress on that module through it.
+FARPROC ExportedEntry(const char* name);
+
 // Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
 // (row 0 its top edge); its children draw into it through their origin and clip. The display
 // composes the screen from them.

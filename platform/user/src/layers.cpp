@@ -1,5 +1,6 @@
 // Window regions, layered windows and the screen composed from the top-level windows' surfaces.
 #include <cstring>
+#include <string>
 
 #include "paint_internal.h"
 #include "user_events.h"
@@ -94,6 +95,16 @@ void ComposeScreen(gdi::Surface& target, const RECT& area) {
   std::vector<HWND> order;
   for (HWND h = GetWindow(Desktop(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
   for (auto it = order.rbegin(); it != order.rend(); ++it) ComposeWindow(*it, target, clipped);
+}
+
+FARPROC ExportedEntry(const char* name) {
+  if (!name || IS_INTRESOURCE(name)) return nullptr;
+  // Entry names are compared exactly, as the module loader compares them.
+  // void (*)() is the neutral function pointer type every caller casts back from.
+  auto entry = [](auto fn) { return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(fn)); };
+  if (std::string(name) == "SetLayeredWindowAttributes") return entry(&SetLayeredWindowAttributes);
+  if (std::string(name) == "UpdateLayeredWindow") return entry(&UpdateLayeredWindow);
+  return nullptr;
 }
 
 }  // namespace tarvo::user
