@@ -158,6 +158,18 @@ TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
   EXPECT_EQ(Pixel(top, 0, 0), kBlack);  // the border is not the client's
   Fill(top, RECT{0, 0, 200, 200}, RGB(255, 0, 0), true);
   EXPECT_EQ(Pixel(top, 0, 0), kRed);
+  // GetDCEx: the whole window, narrowed by a region in the DC's coordinates.
+  HRGN corner = CreateRectRgn(0, 0, 5, 5);
+  HDC dc = GetDCEx(top, corner, DCX_WINDOW | DCX_INTERSECTRGN);
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, green);
+  ReleaseDC(top, dc);
+  DeleteObject(green);
+  DeleteObject(corner);
+  EXPECT_EQ(Pixel(top, 0, 0), 0x00FF00u);
+  EXPECT_EQ(Pixel(top, 4, 4), 0x00FF00u);
+  EXPECT_EQ(Pixel(top, 5, 5), kRed);
   // Hidden, a child draws nothing.
   ShowWindow(child, SW_HIDE);
   Fill(child, RECT{0, 0, 20, 20}, RGB(0, 0, 0));

@@ -25,9 +25,12 @@ void UnwatchDescriptor(int id);
 enum class Button { Left, Right, Middle };
 
 // Input enters at the top: at SCREEN coordinates, as a display or a person would produce it. Each
-// call updates the cursor and key state, hit-tests (WM_NCHITTEST, capture, disabled windows) and
-// queues the resulting message for the target window's thread, which sees it when it next takes
-// messages (WM_MOUSEACTIVATE and WM_SETCURSOR are sent then, as the platform does).
+// call updates the cursor and the asynchronous key state and queues the raw input for the thread
+// of the capture window, else of the top-level window under the point, else of the active window.
+// That thread routes it when it takes it, as the platform does: WM_NCHITTEST, capture, disabled
+// and transparent windows, double clicks, then WM_MOUSEACTIVATE and WM_SETCURSOR before the
+// message itself. Keys and the wheel go to the focus window. Call these on the windows' thread
+// (the display does so from its watched descriptor's callback; a test simply calls them).
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(Button button, bool down, int x, int y);
 // One notch is WHEEL_DELTA; positive rolls away from the user. Goes to the focus window.
