@@ -8,6 +8,7 @@
 
 #include "afx_app.h"
 #include "afx_res.h"
+#include "platform_env.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ int RunCheck(LPCSTR name, LPCSTR minimum) {
     return 0;
   }
   KeepLibraryTexts(blocks);
+  ConvertCodePage();  // a missing converter only means texts are not converted
   g_texts.osVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
   GetVersionExA(&g_texts.osVersion);
   return 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "afx.h"
+#include "platform_env.h"
 #include "resource_check.h"
 #include "test_env.h"
 
@@ -119,6 +120,10 @@ TEST_F(ResourceCheck, TheBuiltProgramAndResourceLibraryMatch) {
   char text[16];
   EXPECT_EQ(LoadStringA(AfxGetResourceHandle(), 29936, text, sizeof text), 3);
   EXPECT_STREQ(text, "936");
+  // A passing check binds the code-page converter with the library's code page.
+  EXPECT_EQ(g_nClientCodePage, 936);
+  EXPECT_NE(g_pfnTranStrCodePage, nullptr);
+  FreeCodePageLibrary();
 }
 
 TEST_F(ResourceCheck, MinimumVersionAllowsANewerLibrary) {
