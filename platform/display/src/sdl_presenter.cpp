@@ -101,7 +101,11 @@ void Sdl::Close() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL (sound uses it too) lets it release what it holds process-wide.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
