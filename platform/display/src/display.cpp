@@ -31,7 +31,8 @@ bool Named(const char* variable) {
 }
 
 // SDL has no descriptor for its events, so a periodic timer stands for one in the loop's poll:
-// the loop wakes every interval while an SDL display runs, pumps its input and presents.
+// the loop wakes every interval while an SDL display runs, pumps its input and presents. The cost:
+// at 10 ms, a hundred short wake-ups a second while idle, and input waits up to 10 ms.
 void StartTicking(State& s, int milliseconds) {
   s.tickFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   assert(s.tickFd >= 0);
