@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpixman-1-dev
   binutils-mingw-w64-i686
+  libsdl2-dev xvfb
 )
 
 missing=()
