@@ -12,3 +12,4 @@
 #include "win_process.h"
 #include "win_user.h"
 #include "win_gdi.h"
+#include "win_gdi_text.h"
