@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <map>
 
 #include "win_text.h"
 
@@ -35,6 +37,7 @@ struct Engine {
   FT_Library library = nullptr;
   std::unordered_map<std::string, Match> matches;  // by face, weight, italic and pitch
   std::list<std::pair<std::string, std::unique_ptr<RealFont>>> fonts;  // most recent first
+  std::map<std::pair<std::string, int>, FT_Face> faces;  // one per font file, sized per font
 };
 
 Engine& TheEngine() {
@@ -117,6 +120,14 @@ int Scaled(long units, int em, int upem) {
   return static_cast<int>(std::lround(static_cast<double>(units) * em / std::max(upem, 1)));
 }
 
+// Opening a face reads its tables (milliseconds for a large CJK file); sizes are cheap.
+FT_Face SharedFace(Engine& e, const std::string& file, int index) {
+  if (file.empty()) return nullptr;
+  auto [it, added] = e.faces.try_emplace(std::make_pair(file, index), nullptr);
+  if (added && FT_New_Face(e.library, file.c_str(), index, &it->second) != 0) it->second = nullptr;
+  return it->second;
+}
+
 }  // namespace
 
 std::string MappedFontFile(const LOGFONTA& font) {
@@ -137,7 +148,7 @@ FontUse UseFont(const LOGFONTA& log) {
     return use;
   }
   Match m = FindMatch(e, log);
-  auto font = std::make_unique<RealFont>(log, m.file, m.index);
+  auto font = std::make_unique<RealFont>(log, SharedFace(e, m.file, m.index));
   if (font->Ok()) {
     // Synthesise only what the matched face lacks.
     if (m.nativeBold) font->NoteNativeBold();
@@ -150,21 +161,20 @@ FontUse UseFont(const LOGFONTA& log) {
   return use;
 }
 
-RealFont::RealFont(const LOGFONTA& log, std::string file, int index) : log_(log) {
+RealFont::RealFont(const LOGFONTA& log, FT_Face face) : log_(log) {
   log_.lfFaceName[LF_FACESIZE - 1] = '\0';
   synthBold_ = log.lfWeight >= FW_SEMIBOLD;
   synthItalic_ = log.lfItalic != 0;
   mono_ = log.lfQuality == NONANTIALIASED_QUALITY;
-  if (file.empty() || FT_New_Face(TheEngine().library, file.c_str(), index, &face_) != 0) {
-    face_ = nullptr;
-    return;
-  }
+  if (!face || FT_New_Size(face, &size_) != 0) return;
+  face_ = face;
+  FT_Activate_Size(size_);
   family_ = text::Utf8ToCp936(face_->family_name ? face_->family_name : "");
   Measure();
 }
 
 RealFont::~RealFont() {
-  if (face_) FT_Done_Face(face_);
+  if (size_) FT_Done_Size(size_);
 }
 
 void RealFont::TrimCache() {
@@ -258,6 +268,7 @@ void Overstrike(Glyph* g) {
 void RealFont::Render(uint16_t code, Glyph* out) {
   char32_t c = Decode(code);
   if (c < 0x20 || c == 0x7F) return;  // control characters show nothing
+  if (face_->size != size_) FT_Activate_Size(size_);
   FT_UInt index = FT_Get_Char_Index(face_, c);
   FT_Int32 flags = mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
   if (FT_Load_Glyph(face_, index, flags | FT_LOAD_NO_BITMAP) != 0) return;

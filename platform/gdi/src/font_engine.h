@@ -55,7 +55,8 @@ FontUse UseFont(const LOGFONTA& log);
 
 class RealFont {
  public:
-  RealFont(const LOGFONTA& log, std::string file, int index);
+  // A font of the face (shared between fonts; null when no font file was found).
+  RealFont(const LOGFONTA& log, FT_Face face);
   ~RealFont();
   RealFont(const RealFont&) = delete;
   RealFont& operator=(const RealFont&) = delete;
@@ -77,7 +78,8 @@ class RealFont {
   void Render(uint16_t code, Glyph* out);
 
   LOGFONTA log_;
-  FT_Face face_ = nullptr;
+  FT_Face face_ = nullptr;  // shared
+  FT_Size size_ = nullptr;  // this font's own
   std::string family_;
   FontMetrics metrics_;
   bool synthBold_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "blit.h"
 #include "pixels.h"
@@ -33,12 +34,12 @@ void Compose(RealFont& font, const TextRun& run, Mask* m) {
   m->cov.assign(static_cast<size_t>(m->width) * m->height, 0);
   for (size_t i = 0; i < run.glyphs.size(); ++i) {
     const Glyph& g = *run.glyphs[i];
-    int x0 = run.pens[i] + g.left, y0 = fm.ascent - g.top;
+    const int x0 = run.pens[i] + g.left, y0 = fm.ascent - g.top;
+    const int from = std::max(0, -x0), to = std::min(g.width, m->width - x0);
     for (int y = std::max(0, -y0); y < g.height && y0 + y < m->height; ++y) {
       const uint8_t* src = g.coverage.data() + static_cast<size_t>(y) * g.width;
-      uint8_t* dst = m->cov.data() + static_cast<size_t>(y0 + y) * m->width;
-      for (int x = std::max(0, -x0); x < g.width && x0 + x < m->width; ++x)
-        dst[x0 + x] = std::max(dst[x0 + x], src[x]);
+      uint8_t* dst = m->cov.data() + static_cast<size_t>(y0 + y) * m->width + x0;
+      for (int x = from; x < to; ++x) dst[x] = std::max(dst[x], src[x]);
     }
   }
   const LOGFONTA& log = font.Log();
@@ -47,11 +48,12 @@ void Compose(RealFont& font, const TextRun& run, Mask* m) {
   for (auto [from, to] : run.underlines) Bar(m, fm.underlineRow, fm.underlineThickness, from, to);
 }
 
-uint8_t Mix(int from, int to, int cov) { return static_cast<uint8_t>(from + (to - from) * cov / 255); }
+uint32_t Mix(int from, int to, int cov) { return static_cast<uint32_t>(from + (to - from) * cov / 255); }
 
 COLORREF MixColor(COLORREF from, COLORREF to, int cov) {
-  return RGB(Mix(GetRValue(from), GetRValue(to), cov), Mix(GetGValue(from), GetGValue(to), cov),
-             Mix(GetBValue(from), GetBValue(to), cov));
+  return RGB(static_cast<BYTE>(Mix(GetRValue(from), GetRValue(to), cov)),
+             static_cast<BYTE>(Mix(GetGValue(from), GetGValue(to), cov)),
+             static_cast<BYTE>(Mix(GetBValue(from), GetBValue(to), cov)));
 }
 
 // Writes text pixels: coverage blends the text colour over the background (opaque cell) or over
@@ -62,6 +64,36 @@ class Painter {
       : s_(s), text_(text), bk_(bk), textPixel_(ColorToPixel(s, text)),
         bkPixel_(ColorToPixel(s, bk)), opaque_(opaque) {}
 
+  // A row of coverage from x0 to x1 (exclusive) at row y.
+  void Row(int y, int x0, int x1, const uint8_t* cov) const {
+    if (s_.format != PixelFormat::Bgra32) {
+      for (int x = x0; x < x1; ++x) Put(x, y, cov[x - x0]);
+      return;
+    }
+    auto* row = reinterpret_cast<uint32_t*>(s_.Row(y));
+    const uint32_t tr = GetRValue(text_), tg = GetGValue(text_), tb = GetBValue(text_);
+    for (int x = x0; x < x1; ++x) {
+      // Most of a line is blank: step over it eight pixels at a time.
+      uint64_t eight = 0;
+      if (!opaque_ && x + 8 <= x1 && (std::memcpy(&eight, cov + (x - x0), 8), eight == 0)) {
+        x += 7;
+        continue;
+      }
+      const uint32_t c = cov[x - x0];
+      uint32_t d = opaque_ ? bkPixel_ : row[x];
+      if (c == 0) {
+        if (opaque_) row[x] = bkPixel_;
+        continue;
+      }
+      if (c == 255) {
+        row[x] = textPixel_;
+        continue;
+      }
+      const uint32_t r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
+      row[x] = Mix(r, tr, c) << 16 | Mix(g, tg, c) << 8 | Mix(b, tb, c);
+    }
+  }
+
   void Put(int x, int y, int cov) const {
     if (opaque_) {
       if (cov == 0) return WritePixel(s_, x, y, bkPixel_);
@@ -70,13 +102,6 @@ class Painter {
     }
     if (cov == 0) return;
     if (cov == 255) return WritePixel(s_, x, y, textPixel_);
-    if (s_.format == PixelFormat::Bgra32) {
-      uint32_t d = ReadPixel(s_, x, y);
-      uint32_t r = Mix((d >> 16) & 0xFF, GetRValue(text_), cov);
-      uint32_t g = Mix((d >> 8) & 0xFF, GetGValue(text_), cov);
-      uint32_t b = Mix(d & 0xFF, GetBValue(text_), cov);
-      return WritePixel(s_, x, y, r << 16 | g << 8 | b);
-    }
     COLORREF under = PixelToColor(s_, ReadPixel(s_, x, y));
     WritePixel(s_, x, y, ColorToPixel(s_, MixColor(under, text_, cov)));
   }
@@ -103,10 +128,8 @@ void PaintStraight(const Painter& p, const Mask& m, POINT o, const Region& clip,
   const pixman_box32_t* boxes = clip.Boxes(&count);
   for (int i = 0; i < count; ++i) {
     RECT r = Intersection(area, RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-    for (int y = r.top; y < r.bottom; ++y) {
-      const uint8_t* row = m.cov.data() + static_cast<size_t>(y - o.y) * m.width;
-      for (int x = r.left; x < r.right; ++x) p.Put(x, y, row[x - o.x]);
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+      p.Row(y, r.left, r.right, m.cov.data() + static_cast<size_t>(y - o.y) * m.width + (r.left - o.x));
   }
 }
 
