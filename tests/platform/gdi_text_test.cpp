@@ -258,6 +258,21 @@ TEST(GdiText, EscapementRotatesTheCell) {
   }
 }
 
+TEST(GdiText, AVeryLongLineDrawsWhatShowsOfIt) {
+  std::string line;
+  for (int i = 0; i < 4000; ++i) line += "中文ab";
+  Canvas longer(60, 60, kWhite), shorter(60, 60, kWhite);
+  for (Canvas* c : {&longer, &shorter}) {
+    Font f(c->dc(), -300);
+    SetBkColor(c->dc(), kRed);
+    int count = c == &longer ? static_cast<int>(line.size()) : 2;
+    ASSERT_TRUE(TextOutA(c->dc(), -10, -40, line.c_str(), count));
+  }
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(longer.At(x, y), shorter.At(x, y)) << x << "," << y;
+  EXPECT_LT(longer.Count(kRed), 3600);  // some of the glyph shows
+}
+
 TEST(GdiText, QualityChoosesAntiAliasingOrTwoColours) {
   for (DWORD quality : {DWORD{NONANTIALIASED_QUALITY}, DWORD{ANTIALIASED_QUALITY}}) {
     SCOPED_TRACE(quality);

@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t kMaxFonts = 32;
 constexpr size_t kMaxGlyphs = 4096;
+constexpr size_t kMaxGlyphBytes = 4u << 20;  // rendered coverage kept per font
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 512;
 
@@ -178,7 +179,9 @@ RealFont::~RealFont() {
 }
 
 void RealFont::TrimCache() {
-  if (glyphs_.size() > kMaxGlyphs) glyphs_.clear();
+  if (glyphs_.size() <= kMaxGlyphs && bytes_ <= kMaxGlyphBytes) return;
+  glyphs_.clear();
+  bytes_ = 0;
 }
 
 // Heights map to the em as with the system's CJK fonts, whose cell is their em square: a height
@@ -214,8 +217,18 @@ void RealFont::Measure() {
 
 const Glyph& RealFont::Get(uint16_t code) {
   auto [it, added] = glyphs_.try_emplace(code);
-  if (added && face_) Render(code, &it->second);
+  if (added && face_) Load(code, &it->second, false);
   return it->second;
+}
+
+const Glyph& RealFont::Drawn(uint16_t code) {
+  Glyph& g = const_cast<Glyph&>(Get(code));
+  if (!g.rendered && face_) {
+    Load(code, &g, true);
+    bytes_ += g.coverage.size();
+  }
+  g.rendered = true;
+  return g;
 }
 
 namespace {
@@ -247,7 +260,8 @@ void CopyBitmap(const FT_Bitmap& b, Glyph* out) {
   }
 }
 
-// Synthetic bold as the system draws it: every glyph struck twice, one pixel apart.
+// Synthetic bold as the system draws it: every glyph struck twice, one pixel apart (the advance
+// grows by that pixel when the glyph is loaded).
 void Overstrike(Glyph* g) {
   if (g->width > 0) {
     std::vector<uint8_t> wider(static_cast<size_t>(g->width + 1) * g->height, 0);
@@ -260,12 +274,11 @@ void Overstrike(Glyph* g) {
     g->coverage = std::move(wider);
     ++g->width;
   }
-  ++g->advance;
 }
 
 }  // namespace
 
-void RealFont::Render(uint16_t code, Glyph* out) {
+void RealFont::Load(uint16_t code, Glyph* out, bool render) {
   char32_t c = Decode(code);
   if (c < 0x20 || c == 0x7F) return;  // control characters show nothing
   if (face_->size != size_) FT_Activate_Size(size_);
@@ -274,8 +287,8 @@ void RealFont::Render(uint16_t code, Glyph* out) {
   if (FT_Load_Glyph(face_, index, flags | FT_LOAD_NO_BITMAP) != 0) return;
   FT_GlyphSlot slot = face_->glyph;
   if (synthItalic_) FT_GlyphSlot_Oblique(slot);
-  out->advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return;
+  out->advance = static_cast<int>((slot->advance.x + 32) >> 6) + (synthBold_ ? 1 : 0);
+  if (!render || FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return;
   out->left = slot->bitmap_left;
   out->top = slot->bitmap_top;
   CopyBitmap(slot->bitmap, out);

@@ -16,9 +16,11 @@
 
 namespace tarvo::gdi {
 
-// One rendered character: coverage 0..255, `top` rows above the baseline, `left` from the pen.
+// One character: its advance, and once rendered its coverage 0..255, `top` rows above the
+// baseline, `left` from the pen.
 struct Glyph {
   int advance = 0;
+  bool rendered = false;
   int left = 0;
   int top = 0;
   int width = 0;
@@ -65,8 +67,10 @@ class RealFont {
   const FontMetrics& Metrics() const { return metrics_; }
   const LOGFONTA& Log() const { return log_; }
   const std::string& Family() const { return family_; }
-  // The glyph of a character: a byte below 0x80, or lead << 8 | trail.
+  // The glyph of a character (a byte below 0x80, or lead << 8 | trail), its advance known.
   const Glyph& Get(uint16_t code);
+  // The same glyph with its coverage rendered.
+  const Glyph& Drawn(uint16_t code);
   // The matched face is bold or italic itself: no synthesis.
   void NoteNativeBold() { synthBold_ = false; }
   void NoteNativeItalic() { synthItalic_ = false; }
@@ -75,7 +79,7 @@ class RealFont {
 
  private:
   void Measure();
-  void Render(uint16_t code, Glyph* out);
+  void Load(uint16_t code, Glyph* out, bool render);
 
   LOGFONTA log_;
   FT_Face face_ = nullptr;  // shared
@@ -86,6 +90,7 @@ class RealFont {
   bool synthItalic_ = false;
   bool mono_ = false;
   std::unordered_map<uint16_t, Glyph> glyphs_;
+  size_t bytes_ = 0;  // coverage held by rendered glyphs
 };
 
 // The character code of the character starting at text[i] (1 or 2 bytes of `length`).

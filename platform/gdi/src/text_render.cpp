@@ -12,10 +12,13 @@
 namespace tarvo::gdi {
 namespace {
 
-const Glyph kNoGlyph;
+// Rotated text is drawn up to this length; straight text as far as the clip reaches.
+constexpr int kMaxRotatedWidth = 8192;
 
-// A run's coverage in its own frame: its cell, which text never leaves.
+// A run's coverage in its own frame: the columns [left, left + width) of its cell, which text
+// never leaves.
 struct Mask {
+  int left = 0;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> cov;
@@ -27,14 +30,17 @@ void Bar(Mask* m, int row, int rows, int from, int to) {
       m->cov[static_cast<size_t>(y) * m->width + x] = 255;
 }
 
-void Compose(RealFont& font, const TextRun& run, Mask* m) {
+// Renders the glyphs that reach the columns [from, to) of the run into the mask.
+void Compose(RealFont& font, const TextRun& run, int from, int to, Mask* m) {
   const FontMetrics& fm = font.Metrics();
-  m->width = std::max(run.width, 0);
+  m->left = std::max(from, 0);
+  m->width = std::max(std::min(to, run.width) - m->left, 0);
   m->height = fm.height;
   m->cov.assign(static_cast<size_t>(m->width) * m->height, 0);
-  for (size_t i = 0; i < run.glyphs.size(); ++i) {
-    const Glyph& g = *run.glyphs[i];
-    const int x0 = run.pens[i] + g.left, y0 = fm.ascent - g.top;
+  for (size_t i = 0; i < run.codes.size() && m->width > 0; ++i) {
+    if (run.pens[i] + 2 * fm.maxWidth < m->left || run.pens[i] - 2 * fm.maxWidth >= m->left + m->width) continue;
+    const Glyph& g = font.Drawn(run.codes[i]);
+    const int x0 = run.pens[i] - m->left + g.left, y0 = fm.ascent - g.top;
     const int from = std::max(0, -x0), to = std::min(g.width, m->width - x0);
     for (int y = std::max(0, -y0); y < g.height && y0 + y < m->height; ++y) {
       const uint8_t* src = g.coverage.data() + static_cast<size_t>(y) * g.width;
@@ -43,9 +49,9 @@ void Compose(RealFont& font, const TextRun& run, Mask* m) {
     }
   }
   const LOGFONTA& log = font.Log();
-  if (log.lfUnderline) Bar(m, fm.underlineRow, fm.underlineThickness, 0, run.width);
-  if (log.lfStrikeOut) Bar(m, fm.strikeRow, fm.strikeThickness, 0, run.width);
-  for (auto [from, to] : run.underlines) Bar(m, fm.underlineRow, fm.underlineThickness, from, to);
+  if (log.lfUnderline) Bar(m, fm.underlineRow, fm.underlineThickness, 0, m->width);
+  if (log.lfStrikeOut) Bar(m, fm.strikeRow, fm.strikeThickness, 0, m->width);
+  for (auto [a, b] : run.underlines) Bar(m, fm.underlineRow, fm.underlineThickness, a - m->left, b - m->left);
 }
 
 uint32_t Mix(int from, int to, int cov) { return static_cast<uint32_t>(from + (to - from) * cov / 255); }
@@ -121,6 +127,7 @@ Region RunClip(DcObject& dc, const RECT* clip) {
 }
 
 void PaintStraight(const Painter& p, const Mask& m, POINT o, const Region& clip, RECT* touched) {
+  o.x += m.left;
   RECT area = Intersection(RECT{o.x, o.y, o.x + m.width, o.y + m.height}, clip.Bounds());
   if (IsEmptyRect(area)) return;
   *touched = area;
@@ -170,7 +177,7 @@ void PaintRotated(const Painter& p, const Mask& m, POINT o, LONG escapement, con
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
         double dx = x + 0.5 - o.x, dy = y + 0.5 - o.y;
-        auto u = static_cast<int>(std::floor(dx * c - dy * s));
+        auto u = static_cast<int>(std::floor(dx * c - dy * s)) - m.left;
         auto v = static_cast<int>(std::floor(dx * s + dy * c));
         if (u < 0 || v < 0 || v >= m.height || u >= m.width) continue;
         p.Put(x, y, m.cov[static_cast<size_t>(v) * m.width + u]);
@@ -188,22 +195,15 @@ FontUse UseDcFont(DcObject& dc) {
 
 void LayoutRun(RealFont& font, const char* text, size_t length, const INT* dx, int tabWidth,
                TextRun* run) {
-  run->glyphs.clear();
+  run->codes.clear();
   run->pens.clear();
   run->underlines.clear();
   int pen = 0;
   for (size_t i = 0, bytes = 1; i < length; i += bytes) {
     uint16_t code = CharCode(text, i, length, &bytes);
-    const Glyph* g = &kNoGlyph;
-    int advance = 0;
-    if (code == '\t' && tabWidth > 0) {
-      advance = (pen / tabWidth + 1) * tabWidth - pen;
-    } else {
-      g = &font.Get(code);
-      advance = g->advance;
-    }
+    int advance = code == '\t' && tabWidth > 0 ? (pen / tabWidth + 1) * tabWidth - pen : font.Get(code).advance;
     if (dx) advance = dx[i] + (bytes == 2 ? dx[i + 1] : 0);
-    run->glyphs.push_back(g);
+    run->codes.push_back(code);
     run->pens.push_back(pen);
     pen += advance;
   }
@@ -234,16 +234,21 @@ void PaintRun(DcObject& dc, RealFont& font, const TextRun& run, POINT origin, bo
   Surface* s = dc.Target();
   if (!s) return;
   thread_local Mask mask;
-  Compose(font, run, &mask);
   Painter painter(*s, dc.state.text & 0xFFFFFF, dc.state.background & 0xFFFFFF, opaque);
   Region region = RunClip(dc, clip);
+  if (region.Empty()) return;
   POINT o = dc.ToSurface(origin.x, origin.y);
   RECT touched{};
   LONG escapement = font.Log().lfEscapement % 3600;
-  if (escapement == 0)
+  if (escapement == 0) {
+    // Only what the clip lets through is rendered: a long line costs what shows of it.
+    RECT bounds = region.Bounds();
+    Compose(font, run, bounds.left - o.x, bounds.right - o.x, &mask);
     PaintStraight(painter, mask, o, region, &touched);
-  else
+  } else {
+    Compose(font, run, 0, kMaxRotatedWidth, &mask);
     PaintRotated(painter, mask, o, escapement, region, &touched);
+  }
   Damage(*s, touched);
 }
 

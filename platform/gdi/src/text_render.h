@@ -9,9 +9,9 @@
 
 namespace tarvo::gdi {
 
-// A line of text laid out: each character's glyph and pen position from the line's start.
+// A line of text laid out: each character's code and pen position from the line's start.
 struct TextRun {
-  std::vector<const Glyph*> glyphs;
+  std::vector<uint16_t> codes;
   std::vector<int> pens;
   int width = 0;                                // the sum of the advances
   std::vector<std::pair<int, int>> underlines;  // extra underlined spans [from, to)
