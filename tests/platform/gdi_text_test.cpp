@@ -430,6 +430,9 @@ TEST(GdiDrawText, EndEllipsisTabsAndClipping) {
   RECT tabs{0, 0, 0, 0};
   DrawTextA(c.dc(), "a\tb", -1, &tabs, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
   EXPECT_EQ(tabs.right, 8 * tm.tmAveCharWidth + Extent(c.dc(), "b").cx);
+  tabs = RECT{0, 0, 0, 0};  // a tab of 3 characters; its bits are not read as DT_NOCLIP
+  DrawTextA(c.dc(), "a\tb", -1, &tabs, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (3 << 8));
+  EXPECT_EQ(tabs.right, 3 * tm.tmAveCharWidth + Extent(c.dc(), "b").cx);
 
   c.Fill(kWhite);
   RECT narrow{10, 0, 20, 20};

@@ -134,6 +134,31 @@ void DrawLine(DcObject& dc, RealFont& font, const Line& line, POINT at, int tabW
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// Text broken into lines as a format asks, measured.
+struct Formatted {
+  std::vector<Line> lines;
+  int widest = 0;
+  int tabWidth = 0;
+  int lineHeight = 0;
+};
+
+Formatted Format(RealFont& font, std::string_view source, UINT format, int maxWidth, int tabChars) {
+  const FontMetrics& m = font.Metrics();
+  Formatted f;
+  f.tabWidth = format & DT_EXPANDTABS ? std::max(tabChars, 1) * m.aveWidth : 0;
+  f.lineHeight = m.height + (format & DT_EXTERNALLEADING ? m.externalLeading : 0);
+  std::vector<size_t> marks;
+  std::string visible = format & DT_NOPREFIX ? std::string(source) : StripPrefixes(source, &marks);
+  if (format & DT_HIDEPREFIX) marks.clear();
+  f.lines = Breaker(font, format, maxWidth, f.tabWidth).Split(visible, marks);
+  for (Line& line : f.lines) {
+    line.width = MeasureText(font, line.text.data(), line.text.size(), f.tabWidth);
+    if ((format & kEllipses) && !(format & DT_CALCRECT)) Ellipsize(font, &line, maxWidth, f.tabWidth);
+    f.widest = std::max(f.widest, line.width);
+  }
+  return f;
+}
+
 }  // namespace
 
 int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT format) {
@@ -142,42 +167,28 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
   std::string_view source(text, count == -1 ? std::strlen(text) : static_cast<size_t>(count));
   FontUse use = UseDcFont(*dc);
   if (!use.font->Ok()) return 0;
-  RealFont& font = *use.font;
-  const FontMetrics& m = font.Metrics();
   int tabChars = 8;
   if (format & DT_TABSTOP) {
     tabChars = static_cast<int>((format >> 8) & 0xFF);
-    format &= ~0xFF00u;  // those bits held the tab size, not flags
+    format &= ~0xFF00u;  // those bits hold the tab size, not flags
   }
-  const int tabWidth = format & DT_EXPANDTABS ? std::max(tabChars, 1) * m.aveWidth : 0;
-  const int lineHeight = m.height + (format & DT_EXTERNALLEADING ? m.externalLeading : 0);
   const int maxWidth = rect->right - rect->left;
-
-  std::vector<size_t> marks;
-  std::string visible = format & DT_NOPREFIX ? std::string(source) : StripPrefixes(source, &marks);
-  if (format & DT_HIDEPREFIX) marks.clear();
-  std::vector<Line> lines = Breaker(font, format, maxWidth, tabWidth).Split(visible, marks);
-  int widest = 0;
-  for (Line& line : lines) {
-    line.width = MeasureText(font, line.text.data(), line.text.size(), tabWidth);
-    if ((format & kEllipses) && !(format & DT_CALCRECT)) Ellipsize(font, &line, maxWidth, tabWidth);
-    widest = std::max(widest, line.width);
-  }
-  const int total = lineHeight * static_cast<int>(lines.size());
+  Formatted f = Format(*use.font, source, format, maxWidth, tabChars);
+  const int total = f.lineHeight * static_cast<int>(f.lines.size());
   const bool single = format & DT_SINGLELINE;
   int top = rect->top;
   if (single && (format & DT_VCENTER)) top = rect->top + FloorHalf(rect->bottom - rect->top - total);
   if (single && (format & DT_BOTTOM)) top = rect->bottom - total;
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
+    rect->right = rect->left + f.widest;
     rect->bottom = rect->top + total;
   } else {
-    for (size_t k = 0; k < lines.size(); ++k) {
+    for (size_t k = 0; k < f.lines.size(); ++k) {
       int x = rect->left;
-      if (format & DT_CENTER) x += FloorHalf(maxWidth - lines[k].width);
-      else if (format & DT_RIGHT) x = rect->right - lines[k].width;
-      DrawLine(*dc, font, lines[k], POINT{x, top + lineHeight * static_cast<int>(k)}, tabWidth,
-               format & DT_NOCLIP ? nullptr : rect);
+      if (format & DT_CENTER) x += FloorHalf(maxWidth - f.lines[k].width);
+      else if (format & DT_RIGHT) x = rect->right - f.lines[k].width;
+      DrawLine(*dc, *use.font, f.lines[k], POINT{x, top + f.lineHeight * static_cast<int>(k)},
+               f.tabWidth, format & DT_NOCLIP ? nullptr : rect);
     }
   }
   return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + total - rect->top : total;
