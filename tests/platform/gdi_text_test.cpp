@@ -430,9 +430,16 @@ TEST(GdiDrawText, EndEllipsisTabsAndClipping) {
   RECT tabs{0, 0, 0, 0};
   DrawTextA(c.dc(), "a\tb", -1, &tabs, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
   EXPECT_EQ(tabs.right, 8 * tm.tmAveCharWidth + Extent(c.dc(), "b").cx);
-  tabs = RECT{0, 0, 0, 0};  // a tab of 3 characters; its bits are not read as DT_NOCLIP
-  DrawTextA(c.dc(), "a\tb", -1, &tabs, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (3 << 8));
-  EXPECT_EQ(tabs.right, 3 * tm.tmAveCharWidth + Extent(c.dc(), "b").cx);
+  // Tabs of 3 characters (the size takes the bits of DT_NOCLIP and DT_CALCRECT, which are off).
+  Canvas tabbed(80, 20, kWhite), placed(80, 20, kWhite);
+  Font t1(tabbed.dc(), -12, "宋体", FW_NORMAL, 0, NONANTIALIASED_QUALITY);
+  Font t2(placed.dc(), -12, "宋体", FW_NORMAL, 0, NONANTIALIASED_QUALITY);
+  RECT line{0, 0, 80, 20};
+  DrawTextA(tabbed.dc(), "\tb", -1, &line, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (3 << 8));
+  TextOutA(placed.dc(), 3 * tm.tmAveCharWidth, 0, "b", 1);
+  EXPECT_GT(placed.Count(kBlack), 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(tabbed.At(x, y), placed.At(x, y)) << x << "," << y;
 
   c.Fill(kWhite);
   RECT narrow{10, 0, 20, 20};
