@@ -10,6 +10,7 @@
 #include "win_time.h"
 #include "win_memory.h"
 #include "win_process.h"
+#include "win_sysinfo.h"
 #include "win_user.h"
 #include "win_gdi.h"
 #include "win_gdi_text.h"

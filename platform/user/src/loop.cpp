@@ -145,7 +145,8 @@ bool PollOnce(Queue& q, int timeoutMs) {
   std::vector<std::pair<int, short>> fired;
   for (size_t i = 1; i < fds.size(); ++i)
     if (fds[i].revents) fired.push_back({q.watches[i - 1].id, fds[i].revents});
-  for (auto [id, revents] : fired) {
+  for (const auto& [firedId, revents] : fired) {
+    int id = firedId;  // a structured binding cannot be captured before C++20 in every compiler
     auto it = std::find_if(q.watches.begin(), q.watches.end(), [id](const Watch& w) { return w.id == id; });
     if (it == q.watches.end()) continue;
     auto callback = it->callback;

@@ -1,0 +1,187 @@
+// CTWPicture: loading, depth normalisation, pixels and the clipped blit family.
+#include "tw_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "picture_rows.h"
+
+namespace {
+
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+COLORREF ToColorRef(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+
+}  // namespace
+
+CTWPicture::CTWPicture()
+    : m_pBitmap(nullptr), m_hMemDC(nullptr), m_hSavedBitmap(nullptr), m_pDibBits(nullptr),
+      m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_pRectList(nullptr) {}
+
+void CTWPicture::Unload() {
+  if (m_pBitmap) FreeImage_Unload(m_pBitmap);
+  m_pBitmap = nullptr;
+}
+
+int CTWPicture::GetWidth() const { return m_pBitmap ? static_cast<int>(FreeImage_GetWidth(m_pBitmap)) : 0; }
+int CTWPicture::GetHeight() const { return m_pBitmap ? static_cast<int>(FreeImage_GetHeight(m_pBitmap)) : 0; }
+int CTWPicture::GetBpp() const { return m_pBitmap ? static_cast<int>(FreeImage_GetBPP(m_pBitmap)) : 0; }
+
+BOOL CTWPicture::Normalise() {
+  if (!m_pBitmap) return 0;
+  const unsigned bpp = FreeImage_GetBPP(m_pBitmap);
+  FIBITMAP* converted = nullptr;
+  if (bpp < 8)
+    converted = FreeImage_ConvertTo8Bits(m_pBitmap);
+  else if (bpp > 8 && bpp < 24)
+    converted = FreeImage_ConvertTo24Bits(m_pBitmap);
+  else
+    return 1;
+  Unload();
+  m_pBitmap = converted;
+  return m_pBitmap != nullptr;
+}
+
+BOOL CTWPicture::LoadFile(LPCSTR path) {
+  Unload();
+  if (!path || std::strlen(path) < 4) return 0;
+  const std::string host = tarvo::path::ToHost(path);
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(host.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(host.c_str());
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
+  m_pBitmap = FreeImage_Load(format, host.c_str(), 0);
+  return Normalise();
+}
+
+BOOL CTWPicture::LoadMemory(const void* data, DWORD size) {
+  Unload();
+  if (!data || size == 0) return 0;
+  // The library's memory stream is read-only here; it only takes a non-const pointer.
+  FIMEMORY* stream = FreeImage_OpenMemory(static_cast<BYTE*>(const_cast<void*>(data)), size);
+  if (!stream) return 0;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+    FreeImage_CloseMemory(stream);
+    return 0;
+  }
+  m_pBitmap = FreeImage_LoadFromMemory(format, stream, 0);
+  FreeImage_CloseMemory(stream);
+  return Normalise();
+}
+
+BOOL CTWPicture::LoadResource(HMODULE module, LPCSTR name, LPCSTR type, WORD language) {
+  if (!module) return LoadFile(name);
+  Unload();
+  HRSRC resource = FindResourceExA(module, type, name, language);
+  if (!resource) return 0;
+  const DWORD size = SizeofResource(module, resource);
+  HGLOBAL block = ::LoadResource(module, resource);
+  const void* bytes = block ? LockResource(block) : nullptr;
+  return bytes ? LoadMemory(bytes, size) : 0;
+}
+
+BOOL CTWPicture::Allocate(int width, int height, int bpp) {
+  Unload();
+  m_rcClip = RECT{0, 0, 0, 0};
+  if (width <= 0 || height <= 0) return 0;
+  m_pBitmap = FreeImage_Allocate(width, height, bpp, 0, 0, 0);
+  return m_pBitmap != nullptr;
+}
+
+BOOL CTWPicture::CopyFrom(FIBITMAP* bitmap, int bpp) {
+  Unload();
+  if (!bitmap) return 0;
+  if (static_cast<int>(FreeImage_GetBPP(bitmap)) == bpp)
+    m_pBitmap = FreeImage_Clone(bitmap);
+  else if (bpp == 8)
+    m_pBitmap = FreeImage_ConvertTo8Bits(bitmap);
+  else if (bpp == 24)
+    m_pBitmap = FreeImage_ConvertTo24Bits(bitmap);
+  else if (bpp == 32)
+    m_pBitmap = FreeImage_ConvertTo32Bits(bitmap);
+  return m_pBitmap != nullptr;
+}
+
+BOOL CTWPicture::Attach(FIBITMAP* bitmap, int bpp) {
+  if (!bitmap || static_cast<int>(FreeImage_GetBPP(bitmap)) != bpp) return 0;
+  Unload();
+  m_pBitmap = bitmap;
+  return 1;
+}
+
+BOOL CTWPicture::ConvertTo(int bpp) {
+  if (!m_pBitmap || GetBpp() == bpp) return 0;
+  FIBITMAP* converted = nullptr;
+  if (bpp == 8)
+    converted = FreeImage_ConvertTo8Bits(m_pBitmap);
+  else if (bpp == 24)
+    converted = FreeImage_ConvertTo24Bits(m_pBitmap);
+  else if (bpp == 32)
+    converted = FreeImage_ConvertTo32Bits(m_pBitmap);
+  if (!converted) return 0;
+  Unload();
+  m_pBitmap = converted;
+  return 1;
+}
+
+void CTWPicture::SetClipRect(const RECT* rect) {
+  m_rcClip = RECT{0, 0, 0, 0};
+  if (!rect) return;
+  const RECT r = Intersect(*rect, RECT{0, 0, GetWidth(), GetHeight()});
+  if (!Empty(r)) m_rcClip = r;
+}
+
+void CTWPicture::SetRectList(RectList* list) {
+  m_pRectList = list;
+  m_rcClip = RECT{0, 0, 0, 0};
+}
+
+BOOL CTWPicture::GetBackgroundColor(COLORREF* colour) const {
+  RGBQUAD q{};
+  if (!m_pBitmap || !FreeImage_HasBackgroundColor(m_pBitmap) || !FreeImage_GetBackgroundColor(m_pBitmap, &q))
+    return 0;
+  if (colour) *colour = ToColorRef(q);
+  return 1;
+}
+
+void CTWPicture::SetBackgroundColor(COLORREF colour) {
+  if (!m_pBitmap) return;
+  RGBQUAD q{GetBValue(colour), GetGValue(colour), GetRValue(colour), 1};
+  FreeImage_SetBackgroundColor(m_pBitmap, &q);
+}
+
+void CTWPicture::SetBackgroundFromTopLeft() { SetBackgroundColor(GetPixel(0, 0)); }
+
+COLORREF CTWPicture::GetPixel(int x, int y) const {
+  if (!m_pBitmap || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
+  const unsigned bpp = FreeImage_GetBPP(m_pBitmap);
+  const unsigned line = static_cast<unsigned>(GetHeight() - 1 - y);
+  if (bpp < 16) {
+    BYTE index = 0;
+    const RGBQUAD* pal = FreeImage_GetPalette(m_pBitmap);
+    if (!pal || !FreeImage_GetPixelIndex(m_pBitmap, x, line, &index) || index >= (1u << bpp)) return 0;
+    return ToColorRef(pal[index]);
+  }
+  RGBQUAD q{};
+  return FreeImage_GetPixelColor(m_pBitmap, x, line, &q) ? ToColorRef(q) : 0;
+}
+
+void CTWPicture::FillRect(int x, int y, int width, int height, COLORREF colour) {
+  if (!m_pBitmap || FreeImage_GetImageType(m_pBitmap) != FIT_BITMAP || GetBpp() <= 16) return;
+  x += m_nOriginX;
+  y += m_nOriginY;
+  const RECT r = Intersect(RECT{x, y, x + width, y + height}, RECT{0, 0, GetWidth(), GetHeight()});
+  if (Empty(r)) return;
+  const int step = GetBpp() / 8;
+  const BYTE pixel[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour),
+                         static_cast<BYTE>(colour >> 24)};
+  for (int row = r.top; row < r.bottom; ++row) {
+    BYTE* p = FreeImage_GetScanLine(m_pBitmap, GetHeight() - 1 - row) + r.left * step;
+    for (int i = r.left; i < r.right; ++i, p += step) std::memcpy(p, pixel, step == 4 ? 4 : 3);
+  }
+}
