@@ -136,6 +136,11 @@ HICON IconOfImage(Span image, bool isIcon, POINT hot, int cx, int cy, bool share
     int w = cx ? cx : width, h = cy ? cy : height;
     hot = POINT{hot.x * w / width, hot.y * h / height};
     HBITMAP scaled = NewColorBitmap(w, h, nullptr);
+    if (!scaled) {
+      DeleteObject(color);
+      DeleteObject(mask);
+      return nullptr;
+    }
     HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
     HGDIOBJ a = SelectObject(from, color), b = SelectObject(to, scaled);
     SetStretchBltMode(to, COLORONCOLOR);
@@ -147,6 +152,11 @@ HICON IconOfImage(Span image, bool isIcon, POINT hot, int cx, int cy, bool share
     DeleteObject(color);
     color = scaled;
     mask = Stretched(mask, width, height, w, h, true);
+  }
+  if (!color || !mask) {
+    if (color) DeleteObject(color);
+    if (mask) DeleteObject(mask);
+    return nullptr;
   }
   return AddIcon(isIcon, hot, mask, color, shared);
 }
