@@ -16,7 +16,6 @@ struct Clipboard {
   std::mutex lock;
   bool open = false;
   std::thread::id opener;
-  HWND owner = nullptr;
   std::map<UINT, HANDLE> data;
   std::map<UINT, bool> made;  // formats made from another one on request
 };
@@ -85,13 +84,13 @@ HANDLE BitmapOfDib(HANDLE memory) {
 
 }  // namespace
 
-BOOL WINAPI OpenClipboard(HWND owner) {
+// The owner window is not kept: nothing here asks for it.
+BOOL WINAPI OpenClipboard(HWND) {
   Clipboard& b = Board();
   std::lock_guard<std::mutex> guard(b.lock);
   if (b.open && !OpenedHere(b)) return FALSE;
   b.open = true;
   b.opener = std::this_thread::get_id();
-  b.owner = owner;
   return TRUE;
 }
 
