@@ -96,7 +96,19 @@ void BM_AlphaBlend32(benchmark::State& s) { BlitBench(s, 32, 32, 0, Call::Alpha)
 
 }  // namespace
 
+// Enlarging a frame by a quarter on each axis (what a resized window's picture takes).
+void BM_StretchBlt32(benchmark::State& state) {
+  Frame src(32), dst(32);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  for (auto _ : state) {
+    StretchBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW * 4 / 5, kH * 4 / 5, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * 4);
+}
+
 BENCHMARK(BM_Memcpy800x600x32);
+BENCHMARK(BM_StretchBlt32);
 BENCHMARK(BM_BitBltCopy32);
 BENCHMARK(BM_BitBltCopy565);
 BENCHMARK(BM_BitBltCopy24To32);

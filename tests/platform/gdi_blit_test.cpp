@@ -341,8 +341,9 @@ void Free(Dib& d) {
   DeleteObject(d.bm);
 }
 
-// One random case: an operation from a random source onto a random destination, run with fast
-// paths on and off over identical pixels; the destinations must come out byte for byte equal.
+// One random case: an operation (plain, transparent, blended or stretched) from a random source
+// onto a random destination, run with fast paths on and off over identical pixels; the
+// destinations must come out byte for byte equal.
 ::testing::AssertionResult FastMatchesGeneral(unsigned seed) {
   std::mt19937 rng(seed);
   const Format& sf = kFormats[rng() % 6];
@@ -356,7 +357,7 @@ void Free(Dib& d) {
   for (size_t i = 0; i < src.size; ++i) src.bits[i] = static_cast<uint8_t>(rng());
   for (size_t i = 0; i < dst1.size; ++i) dst1.bits[i] = dst2.bits[i] = static_cast<uint8_t>(rng());
   const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, PATCOPY, DSTINVERT};
-  int kind = static_cast<int>(rng() % 8);
+  int kind = static_cast<int>(rng() % 10);
   DWORD rop = rops[rng() % 6];
   COLORREF key = RGB(rng(), rng(), rng()), brushColor = RGB(rng(), rng(), rng());
   int x = static_cast<int>(rng() % 5) - 2, y = static_cast<int>(rng() % 4) - 1;
@@ -364,12 +365,18 @@ void Free(Dib& d) {
   BYTE constant = (rng() & 1) ? 255 : static_cast<BYTE>(rng());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, constant, static_cast<BYTE>((rng() & 1) ? AC_SRC_ALPHA : 0)};
   if (kind == 6) key = GetPixel(src.dc, 0, 0);  // a key that occurs
+  int sw = static_cast<int>(rng() % 20) - 10, sh = static_cast<int>(rng() % 12) - 6;
+  int mode = 1 + static_cast<int>(rng() % 4);
   auto run = [&](HDC dst) {
     HBRUSH brush = CreateSolidBrush(brushColor);
     HGDIOBJ old = SelectObject(dst, brush);
     if (kind < 5) BitBlt(dst, x, y, w, h, src.dc, sx, sy, rop);
     else if (kind < 7) TransparentBlt(dst, x + 2, y + 1, w - 1 + (kind & 1), h, src.dc, 0, 0, w - 1 + (kind & 1), h, key);
-    else AlphaBlend(dst, x + 2, y + 1, w, h, src.dc, 0, 0, w, h, blend);
+    else if (kind == 7) AlphaBlend(dst, x + 2, y + 1, w, h, src.dc, 0, 0, w, h, blend);
+    else {
+      SetStretchBltMode(dst, mode);
+      StretchBlt(dst, x + 4, y + 3, sw, sh, src.dc, sx + 1, sy, w - 1, h, SRCCOPY);
+    }
     SelectObject(dst, old);
     DeleteObject(brush);
   };

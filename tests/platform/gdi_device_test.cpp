@@ -158,3 +158,41 @@ TEST(GdiScript, EachStepMatchesItsReviewedPicture) {
   DeleteObject(red);
   DeleteObject(blue);
 }
+
+namespace {
+
+HDC g_windowDc = nullptr;
+HWND g_released = nullptr;
+
+HDC FakeGetDC(HWND, bool) { return g_windowDc; }
+int FakeReleaseDC(HWND window, HDC) {
+  g_released = window;
+  return 1;
+}
+COLORREF AllBlue(int) { return RGB(0, 0, 255); }
+
+}  // namespace
+
+TEST(GdiDevice, WindowCallsAnswerForWindowsThroughTheirHooks) {
+  HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(0x1234));
+  EXPECT_EQ(GetDC(window), nullptr);  // no window calls yet
+  Canvas c(2, 2);
+  g_windowDc = c.dc();
+  tarvo::gdi::SetWindowDcHooks({FakeGetDC, FakeReleaseDC});
+  EXPECT_EQ(GetDC(window), c.dc());
+  EXPECT_EQ(GetWindowDC(window), c.dc());
+  EXPECT_EQ(ReleaseDC(window, c.dc()), 1);
+  EXPECT_EQ(g_released, window);
+  // The screen stays GDI's own.
+  HDC screen = GetDC(nullptr);
+  EXPECT_NE(screen, c.dc());
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  tarvo::gdi::SetWindowDcHooks({});
+
+  // The shades of edges come from the installed system colours.
+  tarvo::gdi::SetSysColorSource(AllBlue);
+  RECT r{0, 0, 2, 2};
+  DrawEdge(c.dc(), &r, EDGE_SUNKEN, BF_RECT);
+  EXPECT_EQ(c.Count(RGB(0, 0, 255)), 4);
+  tarvo::gdi::SetSysColorSource(nullptr);
+}

@@ -182,6 +182,24 @@ TEST(GdiDib, GetObjectDescribesSectionsAndDeviceBitmaps) {
   DeleteObject(section);
 }
 
+TEST(GdiDib, ACompatibleBitmapOfADcHoldingASectionIsASectionLikeIt) {
+  DibInfo info = MakeDibInfo(2, -2, 16, BI_BITFIELDS);
+  SetMasks(info, 0xF800, 0x07E0, 0x001F);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP section = CreateDIBSection(dc, info.get(), DIB_RGB_COLORS, nullptr, nullptr, 0);
+  SelectObject(dc, section);
+  HBITMAP made = CreateCompatibleBitmap(dc, 5, 3);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObjectA(made, sizeof(ds), &ds), static_cast<int>(sizeof(DIBSECTION)));
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 16);
+  EXPECT_EQ(ds.dsBmih.biWidth, 5);
+  EXPECT_EQ(ds.dsBmih.biHeight, -3);
+  EXPECT_EQ(ds.dsBitfields[1], 0x07E0u);
+  DeleteObject(made);
+  DeleteDC(dc);
+  DeleteObject(section);
+}
+
 TEST(GdiDib, GetDIBitsWithoutBitsFillsTheHeader) {
   HDC dc = GetDC(nullptr);
   HBITMAP bm = CreateCompatibleBitmap(dc, 7, 5);
@@ -270,6 +288,24 @@ TEST(GdiDib, CreateDIBitmapMakesAnInitialisedDeviceBitmap) {
   HDC dc = CreateCompatibleDC(screen);
   SelectObject(dc, bm);
   EXPECT_EQ(GetPixel(dc, 1, 0), RGB(60, 50, 40));
+  DeleteDC(dc);
+  DeleteObject(bm);
+  // A black-and-white 1-bit DIB makes a monochrome bitmap; a coloured one takes the screen's depth.
+  DibInfo mono = MakeDibInfo(8, 1, 1);
+  mono.colors[1] = RGBQUAD{255, 255, 255, 0};
+  const BYTE row[4] = {0x80, 0, 0, 0};
+  BITMAP desc{};
+  bm = CreateDIBitmap(screen, &mono.header, CBM_INIT, row, mono.get(), DIB_RGB_COLORS);
+  GetObjectA(bm, sizeof(desc), &desc);
+  EXPECT_EQ(desc.bmBitsPixel, 1);
+  DeleteObject(bm);
+  mono.colors[1] = RGBQUAD{0, 0, 255, 0};
+  bm = CreateDIBitmap(screen, &mono.header, CBM_INIT, row, mono.get(), DIB_RGB_COLORS);
+  GetObjectA(bm, sizeof(desc), &desc);
+  EXPECT_EQ(desc.bmBitsPixel, 32);
+  dc = CreateCompatibleDC(screen);
+  SelectObject(dc, bm);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
   DeleteDC(dc);
   DeleteObject(bm);
   ReleaseDC(nullptr, screen);

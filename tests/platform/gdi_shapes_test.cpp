@@ -312,3 +312,32 @@ TEST(GdiLimits, NonsenseCoordinatesAndSizesDrawWhatShows) {
   DeleteObject(e);
   DeleteObject(p);
 }
+
+TEST(GdiShapes, AWidePenLineIsOneAreaEvenThroughAnXorMix) {
+  Canvas c(9, 5);
+  HPEN wide = CreatePen(PS_SOLID, 3, kWhite);
+  SelectObject(c.dc(), wide);
+  SetROP2(c.dc(), R2_XORPEN);  // overlapping stamps must not cancel out
+  MoveToEx(c.dc(), 1, 2, nullptr);
+  LineTo(c.dc(), 6, 2);
+  EXPECT_TRUE(c.RectIs(RECT{0, 1, 7, 4}, kWhite, kBlack));
+  SetROP2(c.dc(), R2_COPYPEN);
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+}
+
+TEST(GdiShapes, DashedPensLeaveGapsThatOpaqueModePaints) {
+  Canvas c(30, 1);
+  HPEN dash = CreatePen(PS_DASH, 1, kRed);
+  SelectObject(c.dc(), dash);
+  SetBkMode(c.dc(), TRANSPARENT);
+  MoveToEx(c.dc(), 0, 0, nullptr);
+  LineTo(c.dc(), 30, 0);
+  EXPECT_EQ(c.Count(kRed), 18 + 6);  // 18 on, 6 off, then 6 of the next dash
+  EXPECT_EQ(c.At(20, 0), kBlack);
+  SetBkMode(c.dc(), OPAQUE);
+  LineTo(c.dc(), 0, 0);
+  EXPECT_EQ(c.Count(kBlack), 0);  // gaps in the background colour (white)
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(dash);
+}

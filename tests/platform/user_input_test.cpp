@@ -29,11 +29,17 @@ struct Input : testing::Test {
     return CreateWindowExA(0, cls ? cls : Recorder::Class(), "", style, r.left, r.top,
                            r.right - r.left, r.bottom - r.top, parent, nullptr, nullptr, nullptr);
   }
-  // What came after a pump, less the noise of cursor queries and hit tests.
+  // What came after a pump, less the noise of cursor queries, hit tests and painting.
   static std::vector<Seen> Delivered() {
     Recorder::Clear();
     Pump();
-    return Recorder::Without({WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE, WM_MOUSEMOVE});
+    return Recorder::Without({WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE, WM_MOUSEMOVE, WM_PAINT,
+                              WM_NCPAINT, WM_ERASEBKGND});
+  }
+  // Paints what creating the windows left to paint, so that a scenario starts quiet.
+  static void Settle() {
+    Pump();
+    Recorder::Clear();
   }
 };
 
@@ -49,7 +55,8 @@ TEST_F(Input, AClickActivatesAnInactiveWindowThenReachesItsClientArea) {
   Recorder::Clear();
   Pump();
   auto seen = Recorder::Without({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATEAPP,
-                                 WM_NCACTIVATE, WM_KILLFOCUS, WM_SETFOCUS});
+                                 WM_NCACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_PAINT, WM_NCPAINT,
+                                 WM_ERASEBKGND});
   ExpectSequence(seen, {{WM_NCHITTEST, kHwnd | kLParam, 0, At(150, 120), back},
                         {WM_MOUSEACTIVATE, kHwnd | kWParam | kLParam, reinterpret_cast<WPARAM>(back),
                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), back},
@@ -80,6 +87,7 @@ TEST_F(Input, CaptureTakesTheMouseWherEverItIs) {
   HWND other = Make(WS_POPUP | WS_VISIBLE, {600, 100, 700, 200});
   SetActiveWindow(top);
   SetCapture(child);
+  Settle();
   InjectMouseMove(650, 150);
   InjectMouseButton(Button::Left, true, 650, 150);
   InjectMouseButton(Button::Left, false, 50, 50);
@@ -102,6 +110,7 @@ TEST_F(Input, CaptureTakesTheMouseWherEverItIs) {
 TEST_F(Input, DisabledWindowsPassClicksToTheirParentOrDropThem) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
   HWND child = Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, {10, 10, 60, 60}, top);
+  Settle();
   InjectClick(120, 120);
   auto got = Delivered();
   ExpectSequence(got, {{WM_LBUTTONDOWN, kHwnd | kLParam, 0, At(20, 20), top},
@@ -181,7 +190,8 @@ TEST_F(Input, DraggingTheCaptionMovesAndTheFrameSizes) {
   EXPECT_EQ(r.top, 160);
   EXPECT_EQ(r.right - r.left, 300);
   ExpectSequence(Recorder::Without({WM_NCHITTEST, WM_SETCURSOR, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                                    WM_MOVING, WM_MOVE, WM_MOUSEMOVE, WM_GETMINMAXINFO}),
+                                    WM_MOVING, WM_MOVE, WM_MOUSEMOVE, WM_GETMINMAXINFO, WM_PAINT,
+                                    WM_NCPAINT, WM_ERASEBKGND}),
                  {{WM_NCLBUTTONDOWN, kWParam | kLParam, HTCAPTION, At(200, 110)},
                   {WM_SYSCOMMAND, kWParam, SC_MOVE | HTCAPTION},
                   {WM_ENTERSIZEMOVE},

@@ -357,37 +357,56 @@ struct BLENDFUNCTION {
   BYTE AlphaFormat;
 };
 
-// Objects.
+// Objects. Handles of every kind share one table; an unknown handle makes a call fail.
+// The stock object of an index (brushes, pens, fonts, the default palette), or NULL.
 HGDIOBJ WINAPI GetStockObject(int index);
 // Deletes a pen, brush, bitmap, region, palette or font. A stock object stays (TRUE); an unknown
 // handle, or an object still selected into a DC, gives FALSE.
 BOOL WINAPI DeleteObject(HGDIOBJ object);
+// Copies the object's description (BITMAP or DIBSECTION, LOGPEN, LOGBRUSH, LOGFONTA, a palette's
+// entry count as WORD) and returns its size; with a NULL buffer returns the size needed.
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 #define GetObject GetObjectA
+// OBJ_* of the handle, 0 when it names no object.
 DWORD WINAPI GetObjectType(HGDIOBJ object);
+// The pen, brush, font, palette or bitmap (OBJ_*) selected into the DC.
 HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
+// Selects a pen, brush, font or bitmap and returns the one it replaces (NULL on failure: a bitmap
+// goes only into a memory DC, and into one at a time). A region becomes the clip (copied) and
+// the result is its complexity.
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 
 // Device contexts.
+// A memory DC (holding a 1 x 1 monochrome bitmap until another is selected); `dc` may be NULL.
 HDC WINAPI CreateCompatibleDC(HDC dc);
 BOOL WINAPI DeleteDC(HDC dc);
+// Saves the DC's state (objects, colours, modes, origins, clip) and returns its level (1, 2...).
 int WINAPI SaveDC(HDC dc);
+// Goes back to a saved level, or to the latest with -1 (-2 the one before...); the levels above
+// it are dropped.
 BOOL WINAPI RestoreDC(HDC dc, int saved);
+// The screen's capabilities (BITSPIXEL 32 unless tests switch it to 16, LOGPIXELSX/Y 96, ...).
 int WINAPI GetDeviceCaps(HDC dc, int index);
+// Attribute setters return the previous value (CLR_INVALID or 0 for a bad DC or value).
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
 COLORREF WINAPI GetTextColor(HDC dc);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 COLORREF WINAPI GetBkColor(HDC dc);
 int WINAPI SetBkMode(HDC dc, int mode);
 int WINAPI GetBkMode(HDC dc);
+// The mix of pen and brush with the destination in lines and shapes (R2_*).
 int WINAPI SetROP2(HDC dc, int mode);
 int WINAPI GetROP2(HDC dc);
+// How shrinking stretches combine the pixels they drop: BLACKONWHITE ANDs them (the default),
+// WHITEONBLACK ORs them, COLORONCOLOR drops them, HALFTONE averages them.
 int WINAPI SetStretchBltMode(HDC dc, int mode);
 int WINAPI GetStretchBltMode(HDC dc);
 int WINAPI SetPolyFillMode(HDC dc, int mode);
 int WINAPI GetPolyFillMode(HDC dc);
+// Where brush patterns start, in device coordinates.
 BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL WINAPI GetBrushOrgEx(HDC dc, LPPOINT origin);
+// Mapping: MM_TEXT only; device = logical - window origin + viewport origin.
 int WINAPI SetMapMode(HDC dc, int mode);
 int WINAPI GetMapMode(HDC dc);
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
@@ -399,104 +418,165 @@ BOOL WINAPI OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count);
 BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count);
 
-// Bitmaps and DIBs.
+// Bitmaps and DIBs. Device-dependent bitmaps have the screen's format (BGRA, or RGB 565 on a
+// 16-bit screen) or are monochrome; their rows are padded to 2 bytes. DIB rows are padded to 4.
+// A bitmap of the DC's kind: monochrome when the DC holds a monochrome bitmap, a DIB section of
+// the same layout when it holds one, else the screen's format; 0 x 0 gives a 1 x 1 monochrome one.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+// A device-dependent bitmap of 1, 4, 8, 16 (565), 24 or 32 bits, from top-down rows when given.
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bitmap);
+// A bitmap over memory of the DIB's layout (1, 4, 8, 16 as 555 or 565 masks, 24, 32 bits; top-down
+// for a negative height) that the caller reads and writes through `bits`, zeroed at first.
+// `section` and `offset` are not used.
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                 HANDLE section, DWORD offset);
+// A device bitmap (monochrome for a black-and-white 1-bit DIB), filled from `bits` with CBM_INIT.
 HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage);
+// Copies scans [start, start + lines) of the bitmap into DIB memory of the info's layout (scan 0
+// is the bottom row of a bottom-up DIB, the top row of a top-down one) and writes the colour table
+// of index depths; returns the scans copied. Without bits: fills the header (all of it when
+// biBitCount is 0) and returns nonzero.
 int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
                      UINT usage);
+// The reverse of GetDIBits: DIB scans into the bitmap, converted to its format.
 int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
                      const BITMAPINFO* info, UINT usage);
+// Draws a DIB rectangle unscaled. `srcY` counts from the DIB's bottom row (for top-down DIBs
+// too); `bits` hold `lines` scans from `startScan`. Returns how many rows of the source rectangle
+// the scans held.
 int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int srcX, int srcY,
                              UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                              UINT usage);
+// Draws a DIB rectangle scaled through a raster operation, as StretchBlt; `srcY` counts from the
+// DIB's bottom row. Returns the source height, 0 on failure.
 int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int srcY,
                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                          UINT usage, DWORD rop);
+// The colour table of the index-depth DIB section selected into the DC.
 UINT WINAPI GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 UINT WINAPI SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
+// Pixels in the device-dependent layout (top row first, rows padded to 2 bytes); NULL bits: the
+// size of all of them.
 LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
 LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
+// CLR_INVALID outside the clip. SetPixel returns the colour the pixel could take.
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 BOOL WINAPI SetPixelV(HDC dc, int x, int y, COLORREF color);
 
-// Blits.
+// Blits. Raster operations work on the bits of destination pixels; a source of another format is
+// converted first: a monochrome bitmap's 0 takes the destination DC's text colour and 1 its
+// background colour; onto a monochrome destination, source pixels of the source DC's background
+// colour become 1 and all others 0. Only what lies on the source is drawn.
 BOOL WINAPI BitBlt(HDC dc, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                    DWORD rop);
+// As BitBlt, scaled; extents of different signs mirror (a negative width covers x + width to x).
 BOOL WINAPI StretchBlt(HDC dc, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                        int srcWidth, int srcHeight, DWORD rop);
+// A raster operation of the DC's brush with the destination (no source).
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+// Copies (scaled by sample) every source pixel but those of the transparent colour.
 BOOL WINAPI TransparentBlt(HDC dc, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                            int srcWidth, int srcHeight, UINT transparent);
+// Blends the source over the destination: constant alpha, and with AC_SRC_ALPHA the source's
+// premultiplied alpha (32-bit sources only). The source rectangle must lie on the source.
 BOOL WINAPI AlphaBlend(HDC dc, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                        int srcWidth, int srcHeight, BLENDFUNCTION blend);
 
-// Palettes.
+// Palettes, as on a true-colour screen: selecting one changes no colour; realising maps nothing.
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
+// The previous palette, NULL on failure.
 HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+// 0: no entry of a true-colour device's palette changes.
 UINT WINAPI RealizePalette(HDC dc);
 UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+// The colour a pixel of the DC's target can take.
 COLORREF WINAPI GetNearestColor(HDC dc, COLORREF color);
 
-// Pens, brushes and fonts (descriptions).
+// Pens, brushes and fonts (descriptions; a font's rendering lives with the text calls).
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+// Hatch lines in the colour; the gaps in the DC's background colour (untouched when TRANSPARENT).
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color);
+// A brush of a copy of the bitmap's pixels (a monochrome one takes the DC's colours).
 HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
 
-// Shapes and lines.
+// Shapes and lines. Right and bottom edges lie outside a shape; the pen draws the band of its
+// width inside the edge, the brush the rest, both through the DC's mix (SetROP2). Without a pen
+// the filled area loses its right column and bottom row.
+// Paints the brush (or a system colour index + 1) without mix.
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// A one-pixel frame in the brush.
 int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL WINAPI InvertRect(HDC dc, const RECT* rect);
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Corners rounded by the ellipse of width x height.
 BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Filled by the poly-fill mode, outlined as a closed line.
 BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
+// Lines leave out their last point; styled pens (PS_DASH...) of width 1 leave gaps, painted in
+// the background colour in OPAQUE mode.
 BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
 BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL WINAPI LineTo(HDC dc, int x, int y);
 BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
+// Raised, sunken, etched or bumped borders in the 3-D shades of the system colours; BF_ADJUST
+// leaves the inside in `rect`.
 BOOL WINAPI DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// Inverts every other pixel of the rectangle's frame; drawing it again takes it away.
 BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect);
 
-// Regions.
+// Regions: sets of pixels (pixman region32 inside). Creation functions take corners in any order;
+// results of CombineRgn and friends are NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
 HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
 HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom);
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect);
+// ALTERNATE or WINDING.
 HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int mode);
+// A region of the rectangles of a RDH_RECTANGLES block, read within `size` bytes; NULL for a
+// block that claims more than it holds. `transform` is not used.
 HRGN WINAPI ExtCreateRegion(const void* transform, DWORD size, const RGNDATA* data);
+// dest := src1 op src2 (RGN_COPY: src1); dest may be a source.
 int WINAPI CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int WINAPI OffsetRgn(HRGN region, int dx, int dy);
 BOOL WINAPI EqualRgn(HRGN a, HRGN b);
 BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int WINAPI GetRgnBox(HRGN region, LPRECT box);
 BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+// TRUE when any pixel of the rectangle is in the region.
 BOOL WINAPI RectInRegion(HRGN region, const RECT* rect);
+// The region's rectangles as a RDH_RECTANGLES block; the size needed when `data` is NULL, 0
+// when `size` is too small.
 DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
+// The band `width` x `height` inside the region's edge, in the brush.
 BOOL WINAPI FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+// Fills with the DC's brush through its mix.
 BOOL WINAPI PaintRgn(HDC dc, HRGN region);
 BOOL WINAPI InvertRgn(HDC dc, HRGN region);
 
-// Clipping.
+// Clipping. The clip region is kept in device coordinates; results are the complexity of what
+// the DC can then draw on.
+// Copies the region as the clip; NULL removes the clip.
 int WINAPI SelectClipRgn(HDC dc, HRGN region);
+// Combines the clip (the whole target when there is none) with the region by an RGN_* mode.
 int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int WINAPI OffsetClipRgn(HDC dc, int dx, int dy);
+// The bounds of what the DC can draw on, in logical coordinates.
 int WINAPI GetClipBox(HDC dc, LPRECT rect);
+// 1 and a copy of the clip, 0 when there is none, -1 on error.
 int WINAPI GetClipRgn(HDC dc, HRGN region);
 BOOL WINAPI RectVisible(HDC dc, const RECT* rect);
 BOOL WINAPI PtVisible(HDC dc, int x, int y);
@@ -504,4 +584,5 @@ BOOL WINAPI PtVisible(HDC dc, int x, int y);
 // The screen DC for NULL; a window's DC comes from the window calls (tarvo::gdi::SetWindowDcHooks).
 HDC WINAPI GetDC(HWND window);
 HDC WINAPI GetWindowDC(HWND window);
+// Deletes a screen DC from GetDC; window DCs go back through the window calls.
 int WINAPI ReleaseDC(HWND window, HDC dc);

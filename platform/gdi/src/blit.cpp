@@ -36,7 +36,7 @@ Converter::Converter(const Surface& src, const Surface& dst, COLORREF text, COLO
     table_.resize(size_t{1} << sbpp);
     bool monoToColor = src.monochrome && dst.format != PixelFormat::Index1;
     for (uint32_t i = 0; i < table_.size(); ++i) {
-      if (toMono) table_[i] = i == key_ ? 1 : 0;
+      if (toMono) table_[i] = PixelToColor(src, i) == (key & 0xFFFFFF) ? 1 : 0;  // the exact colour
       else if (monoToColor) table_[i] = ColorToPixel(dst, i == 0 ? text : background);
       else table_[i] = ColorToPixel(dst, PixelToColor(src, i));
     }
@@ -46,15 +46,7 @@ Converter::Converter(const Surface& src, const Surface& dst, COLORREF text, COLO
   else if (src.format != dst.format) mode_ = Mode::ViaColor;
 }
 
-uint32_t Converter::operator()(uint32_t raw) const {
-  switch (mode_) {
-    case Mode::Raw: return raw;
-    case Mode::Table: return table_[raw & (table_.size() - 1)];
-    case Mode::ToMono: return (raw & keyMask_) == key_ ? 1 : 0;
-    case Mode::ViaColor: return ColorToPixel(*dst_, PixelToColor(*src_, raw));
-  }
-  return raw;
-}
+uint32_t Converter::ViaColor(uint32_t raw) const { return ColorToPixel(*dst_, PixelToColor(*src_, raw)); }
 
 namespace {
 
@@ -168,6 +160,7 @@ Axis StretchAxis(int dstCount, int srcStart, int srcCount, bool mirror, int limi
     a.from[k] = static_cast<int>(f);
     a.to[k] = static_cast<int>(t);
     a.rep[k] = inside ? static_cast<int>(r) : -1;
+    if (inside && t - f != 1) a.single = false;
   }
   return a;
 }

@@ -31,11 +31,20 @@ class Converter {
   Converter() = default;
   Converter(const Surface& src, const Surface& dst, COLORREF text, COLORREF background,
             COLORREF key, bool keyed);
-  uint32_t operator()(uint32_t raw) const;
+  uint32_t operator()(uint32_t raw) const {
+    switch (mode_) {
+      case Mode::Raw: return raw;
+      case Mode::Table: return table_[raw & (table_.size() - 1)];
+      case Mode::ToMono: return (raw & keyMask_) == key_ ? 1 : 0;
+      case Mode::ViaColor: return ViaColor(raw);
+    }
+    return raw;
+  }
   bool IsIdentity() const { return mode_ == Mode::Raw; }
 
  private:
   enum class Mode : uint8_t { Raw, Table, ToMono, ViaColor };
+  uint32_t ViaColor(uint32_t raw) const;
   Mode mode_ = Mode::Raw;
   const Surface* src_ = nullptr;
   const Surface* dst_ = nullptr;
@@ -69,6 +78,7 @@ struct Axis {
   bool identity = true;
   int offset = 0;  // identity: source = destination + offset
   int first = 0;   // the destination pixel the tables start at (only the visible ones are made)
+  bool single = true;  // every destination pixel takes exactly one source pixel
   std::vector<int> from, to, rep;
   // Source range of the destination pixel at `pos` (`base` = the destination rectangle's edge);
   // false when it has none.

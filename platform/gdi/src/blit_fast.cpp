@@ -144,33 +144,123 @@ void Invert32(const Blit& b, const RECT& part) {
   }
 }
 
-bool Identity(const Blit& b) { return b.ax.identity && b.ay.identity; }
-
-FastBlitFn SourceRop(const Blit& b) {
-  PixelFormat s = b.src->format, d = b.dst->format;
-  if (b.rop == 0xCC) {
-    if (s == d && b.convert.IsIdentity() && BitsPerPixel(d) >= 8) return CopyRows;
-    if (s == PixelFormat::Rgb24 && d == PixelFormat::Bgra32) return Copy24To32;
-    if (s == PixelFormat::Rgb565 && d == PixelFormat::Bgra32) return Copy565To32;
-    if (s == PixelFormat::Bgra32 && d == PixelFormat::Rgb565) return Copy32To565;
-    return nullptr;
-  }
-  if (s != PixelFormat::Bgra32 || d != PixelFormat::Bgra32) return nullptr;
-  switch (b.rop) {
-    case 0x88: return And32;
-    case 0xEE: return Or32;
-    case 0x66: return Xor32;
-    default: return nullptr;
+// A monochrome source (a mask) combined onto 32-bit pixels: its two values come from the
+// conversion (text and background colours).
+template <class F>
+void Mono32(const Blit& b, const RECT& part, F f) {
+  const uint32_t values[2] = {b.convert(0), b.convert(1)};
+  for (int y = part.top; y < part.bottom; ++y) {
+    const uint8_t* s = b.src->Row(y + b.ay.offset);
+    uint32_t* d = At<uint32_t>(*b.dst, part.left, y);
+    for (int x = part.left + b.ax.offset, end = part.right + b.ax.offset; x < end; ++x, ++d)
+      *d = f(values[(s[x >> 3] >> (7 - (x & 7))) & 1], *d);
   }
 }
 
-FastBlitFn PatternRop(const Blit& b) {
-  PixelFormat d = b.dst->format;
-  if (b.rop == 0x55 && d == PixelFormat::Bgra32) return Invert32;
-  if (b.rop != 0xF0 || !b.pattern || b.pattern->kind != Pattern::Kind::Solid) return nullptr;
-  if (d == PixelFormat::Bgra32) return FillSolid<uint32_t>;
-  if (d == PixelFormat::Rgb565 || d == PixelFormat::Rgb555) return FillSolid<uint16_t>;
-  return nullptr;
+void MonoCopy32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t) { return s; }); }
+void MonoAnd32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s & d; }); }
+void MonoOr32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s | d; }); }
+void MonoXor32(const Blit& b, const RECT& p) { Mono32(b, p, [](uint32_t s, uint32_t d) { return s ^ d; }); }
+
+// 32-bit pixels to a monochrome mask: the conversion's key colour gives 1.
+void MaskFrom32(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    const uint32_t* s = At<const uint32_t>(*b.src, part.left + b.ax.offset, y + b.ay.offset);
+    uint8_t* d = b.dst->Row(y);
+    for (int x = part.left; x < part.right; ++x) {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      d[x >> 3] = static_cast<uint8_t>(b.convert(*s++) ? (d[x >> 3] | bit) : (d[x >> 3] & ~bit));
+    }
+  }
+}
+
+// Stretched copies by the sample of each destination pixel (what every stretch mode gives when
+// each destination pixel takes one source pixel, and COLORONCOLOR always).
+template <class T>
+void StretchRows(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    int f, t, ry;
+    if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
+    const T* s = reinterpret_cast<const T*>(b.src->Row(ry));
+    T* d = At<T>(*b.dst, 0, y);
+    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
+    for (int x = part.left; x < part.right; ++x, ++rep)
+      if (*rep >= 0) d[x] = s[*rep];
+  }
+}
+
+void Stretch24To32(const Blit& b, const RECT& part) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    int f, t, ry;
+    if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
+    const uint8_t* s = b.src->Row(ry);
+    uint32_t* d = At<uint32_t>(*b.dst, 0, y);
+    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
+    for (int x = part.left; x < part.right; ++x, ++rep)
+      if (*rep >= 0) d[x] = s[*rep * 3] | (s[*rep * 3 + 1] << 8) | (s[*rep * 3 + 2] << 16);
+  }
+}
+
+// What an entry needs beyond its formats.
+enum Need : uint8_t {
+  kRaw = 1,         // no conversion between source and destination values
+  kSolid = 2,       // a solid pattern
+  kFullAlpha = 4,   // per-pixel alpha at constant alpha 255
+  kSampled = 8,     // each destination pixel takes its sample (COLORONCOLOR, or one pixel each)
+};
+
+constexpr auto kNoSource = static_cast<PixelFormat>(255);
+constexpr int kAnyRop = -1;
+using F = PixelFormat;
+
+struct FastPath {
+  BlitOp op;
+  int rop;
+  bool stretched;
+  PixelFormat src, dst;
+  uint8_t needs;
+  FastBlitFn fn;
+};
+
+// The first entry that fits a blit takes it; anything else goes the general way.
+const FastPath kFastPaths[] = {
+    {BlitOp::Rop, 0xCC, false, F::Bgra32, F::Bgra32, kRaw, CopyRows},
+    {BlitOp::Rop, 0xCC, false, F::Rgb565, F::Rgb565, kRaw, CopyRows},
+    {BlitOp::Rop, 0xCC, false, F::Rgb555, F::Rgb555, kRaw, CopyRows},
+    {BlitOp::Rop, 0xCC, false, F::Rgb24, F::Rgb24, kRaw, CopyRows},
+    {BlitOp::Rop, 0xCC, false, F::Index8, F::Index8, kRaw, CopyRows},
+    {BlitOp::Rop, 0xCC, false, F::Rgb24, F::Bgra32, 0, Copy24To32},
+    {BlitOp::Rop, 0xCC, false, F::Rgb565, F::Bgra32, 0, Copy565To32},
+    {BlitOp::Rop, 0xCC, false, F::Bgra32, F::Rgb565, 0, Copy32To565},
+    {BlitOp::Rop, 0x88, false, F::Bgra32, F::Bgra32, kRaw, And32},
+    {BlitOp::Rop, 0xEE, false, F::Bgra32, F::Bgra32, kRaw, Or32},
+    {BlitOp::Rop, 0x66, false, F::Bgra32, F::Bgra32, kRaw, Xor32},
+    {BlitOp::Rop, 0xCC, false, F::Index1, F::Bgra32, 0, MonoCopy32},
+    {BlitOp::Rop, 0x88, false, F::Index1, F::Bgra32, 0, MonoAnd32},
+    {BlitOp::Rop, 0xEE, false, F::Index1, F::Bgra32, 0, MonoOr32},
+    {BlitOp::Rop, 0x66, false, F::Index1, F::Bgra32, 0, MonoXor32},
+    {BlitOp::Rop, 0xCC, false, F::Bgra32, F::Index1, 0, MaskFrom32},
+    {BlitOp::Rop, 0x55, false, kNoSource, F::Bgra32, 0, Invert32},
+    {BlitOp::Rop, 0xF0, false, kNoSource, F::Bgra32, kSolid, FillSolid<uint32_t>},
+    {BlitOp::Rop, 0xF0, false, kNoSource, F::Rgb565, kSolid, FillSolid<uint16_t>},
+    {BlitOp::Rop, 0xF0, false, kNoSource, F::Rgb555, kSolid, FillSolid<uint16_t>},
+    {BlitOp::Transparent, kAnyRop, false, F::Bgra32, F::Bgra32, 0, Keyed32},
+    {BlitOp::Alpha, kAnyRop, false, F::Bgra32, F::Bgra32, kFullAlpha, PremultipliedOver32},
+    {BlitOp::Alpha, kAnyRop, false, F::Bgra32, F::Bgra32, 0, Alpha32},
+    {BlitOp::Rop, 0xCC, true, F::Bgra32, F::Bgra32, kRaw | kSampled, StretchRows<uint32_t>},
+    {BlitOp::Rop, 0xCC, true, F::Rgb565, F::Rgb565, kRaw | kSampled, StretchRows<uint16_t>},
+    {BlitOp::Rop, 0xCC, true, F::Rgb555, F::Rgb555, kRaw | kSampled, StretchRows<uint16_t>},
+    {BlitOp::Rop, 0xCC, true, F::Index8, F::Index8, kRaw | kSampled, StretchRows<uint8_t>},
+    {BlitOp::Rop, 0xCC, true, F::Rgb24, F::Bgra32, kSampled, Stretch24To32},
+};
+
+bool Meets(const Blit& b, uint8_t needs) {
+  if ((needs & kRaw) && !b.convert.IsIdentity()) return false;
+  if ((needs & kSolid) && (!b.pattern || b.pattern->kind != Pattern::Kind::Solid)) return false;
+  if ((needs & kFullAlpha) && !((b.blend.AlphaFormat & AC_SRC_ALPHA) && b.blend.SourceConstantAlpha == 255))
+    return false;
+  if ((needs & kSampled) && b.stretchMode != COLORONCOLOR && !(b.ax.single && b.ay.single)) return false;
+  return true;
 }
 
 }  // namespace
@@ -178,17 +268,17 @@ FastBlitFn PatternRop(const Blit& b) {
 bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
 
 FastBlitFn FindFastPath(const Blit& b) {
-  if (!FastPathsEnabled() || !Identity(b)) return nullptr;
-  bool both32 = b.src && b.src->format == PixelFormat::Bgra32 && b.dst->format == PixelFormat::Bgra32;
-  switch (b.op) {
-    case BlitOp::Transparent: return both32 ? Keyed32 : nullptr;
-    case BlitOp::Alpha:
-      if (!both32) return nullptr;
-      return (b.blend.AlphaFormat & AC_SRC_ALPHA) && b.blend.SourceConstantAlpha == 255 ? PremultipliedOver32 : Alpha32;
-    case BlitOp::Rop:
-      if (b.src && RopUsesSource(b.rop) && !RopUsesPattern(b.rop)) return SourceRop(b);
-      if (!RopUsesSource(b.rop)) return PatternRop(b);
-      return nullptr;
+  if (!FastPathsEnabled()) return nullptr;
+  // Mixed axes (one identity, one stretched) and raster operations of source and pattern at once
+  // go the general way.
+  bool stretched = !b.ax.identity || !b.ay.identity;
+  if (stretched && (b.ax.identity || b.ay.identity)) return nullptr;
+  if (b.op == BlitOp::Rop && b.src && RopUsesPattern(b.rop)) return nullptr;
+  PixelFormat src = b.src ? b.src->format : kNoSource;
+  for (const FastPath& e : kFastPaths) {
+    if (e.op == b.op && (e.rop == kAnyRop || e.rop == b.rop) && e.stretched == stretched && e.src == src &&
+        e.dst == b.dst->format && Meets(b, e.needs))
+      return e.fn;
   }
   return nullptr;
 }

@@ -133,6 +133,22 @@ bool ScanRows(int height, int dibHeight, bool bottomUp, UINT start, UINT lines, 
   return *first < height;
 }
 
+// A DIB section of another size in the layout of `like` (what a DC holding a section makes).
+std::unique_ptr<BitmapObject> SectionLike(const BitmapObject& like, int width, int height) {
+  const Surface& s = like.surface;
+  bool bottomUp = like.header.biHeight > 0;
+  auto b = MakeBitmap(s.format, width, height, DibStride(width, BitsPerPixel(s.format)), bottomUp);
+  if (!b) return nullptr;
+  b->dib = true;
+  b->header = like.header;
+  b->header.biWidth = width;
+  b->header.biHeight = bottomUp ? height : -height;
+  b->header.biSizeImage = static_cast<DWORD>(b->storage.size());
+  std::memcpy(b->masks, like.masks, sizeof(b->masks));
+  b->surface.colors = s.colors;
+  return b;
+}
+
 }  // namespace
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
@@ -140,6 +156,8 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
   if (!dc || width < 0 || height < 0) return nullptr;
   if (width == 0 || height == 0) return AddBitmap(MakeDdb(PixelFormat::Index1, 1, 1, true));
   if (IsMonoDc(dc)) return AddBitmap(MakeDdb(PixelFormat::Index1, width, height, true));
+  BitmapObject* held = dc->memory ? FindBitmap(dc->state.bitmap) : nullptr;
+  if (held && held->dib) return AddBitmap(SectionLike(*held, width, height));
   PixelFormat f = ScreenSurface().format;
   return AddBitmap(MakeDdb(f, width, height, false));
 }
@@ -183,12 +201,29 @@ HBITMAP WINAPI CreateDIBSection(HDC handle, const BITMAPINFO* info, UINT usage, 
   return AddBitmap(std::move(b));
 }
 
+namespace {
+
+// A 1-bit DIB of black and white becomes a monochrome bitmap; other DIBs take the device's colours.
+bool IsBlackAndWhiteDib(const BITMAPINFOHEADER* header, const BITMAPINFO* info, UINT usage) {
+  DibLayout layout;
+  if (header->biBitCount != 1 || !info || usage != DIB_RGB_COLORS || !ReadDibLayout(info, usage, nullptr, &layout))
+    return false;
+  for (const RGBQUAD& q : layout.colors) {
+    bool black = q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0;
+    bool white = q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255;
+    if (!black && !white) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 HBITMAP WINAPI CreateDIBitmap(HDC handle, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
   if (!header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
   int w = header->biWidth, h = std::abs(header->biHeight);
   DcObject* dc = FindDc(handle);
-  HBITMAP bitmap = (dc && IsMonoDc(dc)) || header->biBitCount == 1
+  HBITMAP bitmap = (dc && IsMonoDc(dc)) || IsBlackAndWhiteDib(header, info, usage)
                        ? AddBitmap(MakeDdb(PixelFormat::Index1, w, h, true))
                        : AddBitmap(MakeDdb(ScreenSurface().format, w, h, false));
   if (bitmap && (init & CBM_INIT) && bits && info) SetDIBits(handle, bitmap, 0, static_cast<UINT>(h), bits, info, usage);

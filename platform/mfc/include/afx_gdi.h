@@ -71,7 +71,6 @@ class CBrush : public CGdiObject {
   BOOL CreateHatchBrush(int hatch, COLORREF color) { return Attach(::CreateHatchBrush(hatch, color)); }
   inline BOOL CreatePatternBrush(CBitmap* bitmap);
   BOOL CreateBrushIndirect(const LOGBRUSH* brush) { return Attach(::CreateBrushIndirect(brush)); }
-  BOOL CreateSysColorBrush(int index);
   int GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(LOGBRUSH), brush); }
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
   static CBrush* FromHandle(HBRUSH brush) { return FromHandleAs<CBrush>(brush); }

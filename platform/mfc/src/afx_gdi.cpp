@@ -10,49 +10,48 @@
 
 namespace {
 
-// Wrappers that own their handle, by handle (all threads), and temporary wrappers per thread.
+// Wrappers that own their handle, by handle, for all threads.
 template <class T>
-struct HandleMaps {
+struct Permanent {
   std::mutex lock;
-  std::unordered_map<void*, T*> permanent;
-  static std::unordered_map<void*, std::unique_ptr<T>>& Temporary() {
-    thread_local std::unordered_map<void*, std::unique_ptr<T>> map;
-    return map;
+  std::unordered_map<void*, T*> owners;
+
+  void Add(void* handle, T* owner) {
+    std::lock_guard<std::mutex> guard(lock);
+    owners[handle] = owner;
+  }
+  void Remove(void* handle, T* owner) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = owners.find(handle);
+    if (it != owners.end() && it->second == owner) owners.erase(it);
+  }
+  T* Find(void* handle) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = owners.find(handle);
+    return it == owners.end() ? nullptr : it->second;
   }
 };
 
-HandleMaps<CGdiObject>& GdiMaps() {
-  static HandleMaps<CGdiObject> maps;
-  return maps;
+Permanent<CGdiObject>& GdiOwners() {
+  static Permanent<CGdiObject> owners;
+  return owners;
 }
 
-HandleMaps<CDC>& DcMaps() {
-  static HandleMaps<CDC> maps;
-  return maps;
+Permanent<CDC>& DcOwners() {
+  static Permanent<CDC> owners;
+  return owners;
 }
 
-template <class T, class H>
-T* Lookup(HandleMaps<T>& maps, H handle, H T::*member) {
-  if (!handle) return nullptr;
-  {
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto it = maps.permanent.find(handle);
-    if (it != maps.permanent.end()) return it->second;
-  }
-  auto& temp = HandleMaps<T>::Temporary();
-  auto& slot = temp[handle];
-  if (!slot) {
-    slot = std::make_unique<T>();
-    slot.get()->*member = handle;
-  }
-  return slot.get();
+// Temporary wrappers of this thread, by handle (and class, for GDI objects). They never own
+// their handle.
+std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>>& GdiTemporaries() {
+  thread_local std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>> map;
+  return map;
 }
 
-template <class T, class H>
-void ClearTemporaries(H T::*member) {
-  auto& temp = HandleMaps<T>::Temporary();
-  for (auto& [handle, object] : temp) object.get()->*member = nullptr;  // the handle is not theirs
-  temp.clear();
+std::unordered_map<HDC, std::unique_ptr<CDC>>& DcTemporaries() {
+  thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> map;
+  return map;
 }
 
 }  // namespace
@@ -60,20 +59,13 @@ void ClearTemporaries(H T::*member) {
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (m_hObject || !object) return FALSE;
   m_hObject = object;
-  auto& maps = GdiMaps();
-  std::lock_guard<std::mutex> guard(maps.lock);
-  maps.permanent[object] = this;
+  GdiOwners().Add(object, this);
   return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ object = m_hObject;
-  if (object) {
-    auto& maps = GdiMaps();
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto it = maps.permanent.find(object);
-    if (it != maps.permanent.end() && it->second == this) maps.permanent.erase(it);
-  }
+  if (object) GdiOwners().Remove(object, this);
   m_hObject = nullptr;
   return object;
 }
@@ -83,21 +75,7 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-namespace {
-
-std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>>& GdiTemporaries() {
-  thread_local std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>> map;
-  return map;
-}
-
-}  // namespace
-
-CGdiObject* CGdiObject::FindPermanent(HGDIOBJ object) {
-  auto& maps = GdiMaps();
-  std::lock_guard<std::mutex> guard(maps.lock);
-  auto it = maps.permanent.find(object);
-  return it == maps.permanent.end() ? nullptr : it->second;
-}
+CGdiObject* CGdiObject::FindPermanent(HGDIOBJ object) { return GdiOwners().Find(object); }
 
 CGdiObject* CGdiObject::Temporary(HGDIOBJ object, const std::type_info& type,
                                   std::unique_ptr<CGdiObject> (*make)()) {
@@ -115,11 +93,6 @@ void CGdiObject::DeleteTempMap() {
   temp.clear();
 }
 
-BOOL CBrush::CreateSysColorBrush(int index) {
-  // The system colours belong to the window calls; FillRect accepts index + 1 for a brush.
-  return Attach(reinterpret_cast<HBRUSH>(static_cast<intptr_t>(index + 1))) ? TRUE : FALSE;
-}
-
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
@@ -127,20 +100,13 @@ CDC::~CDC() {
 BOOL CDC::Attach(HDC dc) {
   if (m_hDC || !dc) return FALSE;
   m_hDC = m_hAttribDC = dc;
-  auto& maps = DcMaps();
-  std::lock_guard<std::mutex> guard(maps.lock);
-  maps.permanent[dc] = this;
+  DcOwners().Add(dc, this);
   return TRUE;
 }
 
 HDC CDC::Detach() {
   HDC dc = m_hDC;
-  if (dc) {
-    auto& maps = DcMaps();
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto it = maps.permanent.find(dc);
-    if (it != maps.permanent.end() && it->second == this) maps.permanent.erase(it);
-  }
+  if (dc) DcOwners().Remove(dc, this);
   m_hDC = m_hAttribDC = nullptr;
   return dc;
 }
@@ -152,9 +118,22 @@ BOOL CDC::DeleteDC() {
   return ::DeleteDC(Detach());
 }
 
-CDC* CDC::FromHandle(HDC dc) { return Lookup(DcMaps(), dc, &CDC::m_hDC); }
+CDC* CDC::FromHandle(HDC dc) {
+  if (!dc) return nullptr;
+  if (CDC* owner = DcOwners().Find(dc)) return owner;
+  auto& slot = DcTemporaries()[dc];
+  if (!slot) {
+    slot = std::make_unique<CDC>();
+    slot->m_hDC = slot->m_hAttribDC = dc;
+  }
+  return slot.get();
+}
 
-void CDC::DeleteTempMap() { ClearTemporaries(&CDC::m_hDC); }
+void CDC::DeleteTempMap() {
+  auto& temp = DcTemporaries();
+  for (auto& [dc, wrapper] : temp) wrapper->m_hDC = wrapper->m_hAttribDC = nullptr;
+  temp.clear();
+}
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF color) {
   ::SetBkColor(m_hDC, color);

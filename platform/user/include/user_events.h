@@ -6,6 +6,10 @@
 
 #include "win_types.h"
 
+namespace tarvo::gdi {
+struct Surface;
+}
+
 namespace tarvo::user {
 
 // Watching a descriptor. The calling thread's message loop includes `fd` in its one poll; when
@@ -21,9 +25,12 @@ void UnwatchDescriptor(int id);
 enum class Button { Left, Right, Middle };
 
 // Input enters at the top: at SCREEN coordinates, as a display or a person would produce it. Each
-// call updates the cursor and key state, hit-tests (WM_NCHITTEST, capture, disabled windows) and
-// queues the resulting message for the target window's thread, which sees it when it next takes
-// messages (WM_MOUSEACTIVATE and WM_SETCURSOR are sent then, as the platform does).
+// call updates the cursor and the asynchronous key state and queues the raw input for the thread
+// of the capture window, else of the top-level window under the point, else of the active window.
+// That thread routes it when it takes it, as the platform does: WM_NCHITTEST, capture, disabled
+// and transparent windows, double clicks, then WM_MOUSEACTIVATE and WM_SETCURSOR before the
+// message itself. Keys and the wheel go to the focus window. Call these on the windows' thread
+// (the display does so from its watched descriptor's callback; a test simply calls them).
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(Button button, bool down, int x, int y);
 // One notch is WHEEL_DELTA; positive rolls away from the user. Goes to the focus window.
@@ -37,5 +44,23 @@ void InjectClick(int x, int y);
 // The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
 // window follow it.
 void SetScreenSize(int width, int height);
+
+// The entries of the platform's window module ("USER32.DLL") that code binds by name at run time
+// (GetProcAddress): SetLayeredWindowAttributes and UpdateLayeredWindow. Null for other names.
+// The module calls answer GetProcAddress on that module through it.
+FARPROC ExportedEntry(const char* name);
+
+// Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
+// (row 0 its top edge); its children draw into it through their origin and clip. The display
+// composes the screen from them.
+// The surface of a top-level window (null for other windows).
+tarvo::gdi::Surface* WindowSurface(HWND topLevel);
+// Paints what the screen shows within `area` (screen coordinates) onto a 32-bit target whose
+// (0,0) is the screen's: the desktop colour, then each shown top-level window bottom to top,
+// through its window region and layered attributes.
+void ComposeScreen(tarvo::gdi::Surface& target, const RECT& area);
+// Called (on the thread that changed it) with the screen rectangle whose composition may have
+// changed: drawing into a window, a window shown, hidden, moved or restacked. One handler.
+void SetScreenDamageHandler(std::function<void(const RECT& screen)> handler);
 
 }  // namespace tarvo::user

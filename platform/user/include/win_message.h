@@ -173,8 +173,9 @@ BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPAR
 // Calls the window procedure and returns its result. Another thread's window: the caller blocks
 // (handling messages sent to it meanwhile) until that thread handles it.
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// As SendMessageA with a time-out on the wait for another thread; 0 (ERROR_TIMEOUT) when it
-// passes, the result in *result otherwise.
+// As SendMessageA with a time-out on the wait for another thread (real time, also on the virtual
+// clock: the other thread's progress is real); 0 (ERROR_TIMEOUT) when it passes, else non-zero
+// with the result in *result.
 LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT flags, UINT timeout, PDWORD_PTR result);
 // Makes GetMessageA return FALSE (with wParam exitCode) once the queue has no posted messages.
@@ -182,6 +183,7 @@ void WINAPI PostQuitMessage(int exitCode);
 // Waits until the queue has something new (also handling sent messages).
 BOOL WINAPI WaitMessage();
 // Waits on kernel objects and on the queue: WAIT_OBJECT_0 + count when input of wakeMask is there.
+// Messages other threads send meanwhile are handled inside the wait.
 DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
                                        DWORD milliseconds, DWORD wakeMask);
 // High word: what the queue holds of `flags`; low word: what arrived since the last call.

@@ -8,6 +8,7 @@
 #include "win_message.h"
 #include "win_window.h"
 #include "win_input.h"
+#include "win_paint.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

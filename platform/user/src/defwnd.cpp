@@ -44,6 +44,11 @@ bool AskParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 }
 
 }  // namespace
+
+// The cursor's shape belongs to the graphics calls' cursors; until they have them the default
+// handling sets none and lets the message go on.
+LRESULT DefaultSetCursor(HWND, WORD, WORD) { return FALSE; }
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;

@@ -365,7 +365,5 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   if (!msg->hwnd) return 0;
   auto w = FindOrFail(msg->hwnd);
   if (!w) return 0;
-  LRESULT result = CallProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd);
-  return result;
+  return CallProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

@@ -259,14 +259,17 @@ bool DefNonClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       return true;
     }
     case WM_SYSCOMMAND: *result = SysCommand(window, wParam, lParam); return true;
-    case WM_NCACTIVATE: *result = TRUE; return true;
+    case WM_NCACTIVATE:
+      DefaultNcPaint(window, wParam != FALSE);
+      *result = TRUE;
+      return true;
+    case WM_NCPAINT: DefaultNcPaint(window, Input().active == Root(window)); return true;
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
     case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-    case WM_NCPAINT: return true;
+    case WM_NCMBUTTONUP: return true;
     default: return false;
   }
 }

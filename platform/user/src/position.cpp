@@ -168,6 +168,7 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   if (to.left == w->window.left && to.top == w->window.top) wp.flags |= SWP_NOMOVE;
   if (Width(to) == Width(w->window) && Height(to) == Height(w->window)) wp.flags |= SWP_NOSIZE;
   RECT oldClient = w->client;
+  RECT oldWindow = w->window;
   RECT client = NewClientRect(hwnd, *w, to, &wp);
   bool wasShown = IsShown(hwnd);
   {
@@ -180,7 +181,7 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   if (!(wp.flags & SWP_NOZORDER)) Restack(*w, wp.hwndInsertAfter);
   if (Width(client) == Width(oldClient) && Height(client) == Height(oldClient)) wp.flags |= kNoClientSize;
   if (client.left == oldClient.left && client.top == oldClient.top) wp.flags |= kNoClientMove;
-  NoteMoved(hwnd, wasShown, wp.flags);
+  NoteMoved(hwnd, oldWindow, wasShown, wp.flags);
   // A window shown or placed without SWP_NOACTIVATE is activated before it hears of the change.
   bool topLevel = !(w->style & WS_CHILD);
   if (topLevel && !(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w->style & WS_VISIBLE))

@@ -220,9 +220,12 @@ MINMAXINFO QueryMinMax(HWND window);
 // until the window is validated); DispatchMessageA validates what a WM_PAINT handler left.
 bool HasPaintFor(DWORD threadId);
 bool TakePaint(DWORD threadId, MSG* out, HWND filter, UINT min, UINT max);
-void ValidateAfterPaint(HWND window);
-// A window moved, sized, shown or hidden (SetWindowPos flags): what it uncovers needs painting.
-void NoteMoved(HWND window, bool wasShown, UINT flags);
+// A window moved, sized, shown or hidden (SetWindowPos flags; `before` its old window rectangle
+// in its parent's client coordinates): what it uncovers needs painting.
+void NoteMoved(HWND window, const RECT& before, bool wasShown, UINT flags);
+// DefWindowProc's frame painting (WM_NCPAINT) and the hooks GDI calls back through.
+void DefaultNcPaint(HWND window, bool active);
+void InstallPaintHooks();
 // Frees what painting kept for a window that is going away.
 void ReleaseWindowResources(HWND window);
 // Whether a screen point lies in the window's region (always, without one).

@@ -103,6 +103,7 @@ void SendNcDestroyUp(HWND window) {
 // Builds the window object and links it; the messages of creation follow.
 std::shared_ptr<Window> Allocate(const std::shared_ptr<WindowClass>& cls, const CREATESTRUCTA& cs,
                                  HWND parent, HWND owner) {
+  ThisQueue();  // a thread that makes a window has a queue from then on
   auto w = std::make_shared<Window>();
   std::lock_guard<std::recursive_mutex> g(Lock());
   w->handle = NewHandle();
@@ -207,6 +208,7 @@ HWND Desktop() {
   w->window = w->client = RECT{0, 0, s.cx, s.cy};
   t.windows[reinterpret_cast<uintptr_t>(w->handle)] = w;
   t.desktop = w->handle;
+  InstallPaintHooks();
   return t.desktop;
 }
 

@@ -1,0 +1,293 @@
+// Painting: when WM_PAINT comes and for which windows, update regions and RedrawWindow, erasing
+// with the class brush, DCs clipped to their windows, scrolling, window regions, layered windows.
+#include <gtest/gtest.h>
+
+#include "gdi_surface.h"
+#include "user_events.h"
+#include "user_recorder.h"
+#include "windows.h"
+
+using namespace tarvo::test;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+struct Painting : testing::Test {
+  void SetUp() override {
+    Recorder::Clear();
+    Recorder::Answer() = nullptr;
+  }
+  void TearDown() override {
+    Recorder::Answer() = nullptr;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
+  }
+  // Windows of a class with a white background brush.
+  static HWND Make(DWORD style, RECT r, HWND parent = nullptr, DWORD ex = 0) {
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(nullptr, "Painted", &wc)) {
+      wc.lpfnWndProc = RecordingProc;
+      wc.lpszClassName = "Painted";
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      RegisterClassA(&wc);
+    }
+    return CreateWindowExA(ex, "Painted", "", style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+  }
+  static std::vector<Seen> Painted() {
+    Recorder::Clear();
+    Pump();
+    return Recorder::Without({WM_NCHITTEST, WM_SETCURSOR});
+  }
+};
+
+// The colour of a top-level window's surface pixel (window coordinates), as 0xRRGGBB.
+uint32_t Pixel(HWND top, int x, int y) {
+  tarvo::gdi::Surface* s = tarvo::user::WindowSurface(top);
+  return reinterpret_cast<const uint32_t*>(s->Row(y))[x] & 0xFFFFFF;
+}
+
+void Fill(HWND window, RECT r, COLORREF colour, bool whole = false) {
+  HDC dc = whole ? GetWindowDC(window) : GetDC(window);
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+TEST_F(Painting, WmPaintComesLastParentsFirstAndStopsOnceValidated) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, top);
+  SetTimer(top, 1, 10, nullptr);
+  tarvo::clock::Advance(10);
+  PostMessageA(top, WM_USER, 0, 0);
+  auto got = Painted();
+  ExpectSequence(got, {{WM_USER}, {WM_PAINT, kHwnd, 0, 0, top}, {WM_NCPAINT, kHwnd | kOptional, 0, 0, top},
+                       {WM_ERASEBKGND, kHwnd, 0, 0, top}, {WM_PAINT, kHwnd, 0, 0, child},
+                       {WM_NCPAINT, kHwnd | kOptional, 0, 0, child}, {WM_ERASEBKGND, kHwnd, 0, 0, child},
+                       {WM_TIMER, kHwnd, 0, 0, top}},
+                 "posted, paint, timer");
+  EXPECT_EQ(Painted().size(), 0u);
+  KillTimer(top, 1);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE));
+  EXPECT_TRUE(IsRectEmpty(&r));
+}
+
+TEST_F(Painting, InvalidationReachesChildrenUnlessTheParentClipsThem) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, top);
+  Painted();
+  RECT r{20, 20, 60, 60};
+  InvalidateRect(top, &r, TRUE);
+  RECT box;
+  ASSERT_TRUE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_TRUE(EqualRect(&box, &r));
+  ASSERT_TRUE(GetUpdateRect(child, &box, FALSE));
+  EXPECT_EQ(box.left, 10);  // the child's share, in its own coordinates
+  EXPECT_EQ(box.right, 30);
+  ValidateRect(top, nullptr);
+  EXPECT_FALSE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_TRUE(GetUpdateRect(child, &box, FALSE));
+  Painted();
+
+  SetWindowLongA(top, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+  InvalidateRect(top, &r, TRUE);
+  EXPECT_FALSE(GetUpdateRect(child, &box, FALSE));
+  // RedrawWindow can take the children along anyway, and paint at once.
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_FALSE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_FALSE(GetUpdateRect(child, &box, FALSE));
+  // An internal paint comes with nothing invalid.
+  RedrawWindow(child, nullptr, nullptr, RDW_INTERNALPAINT);
+  auto got = Painted();
+  ExpectSequence(got, {{WM_PAINT, kHwnd, 0, 0, child}}, "internal paint");
+}
+
+TEST_F(Painting, BeginPaintErasesWithTheClassBrushOnlyWhatWasInvalid) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  Painted();
+  EXPECT_EQ(Pixel(top, 5, 5), kWhite);  // COLOR_WINDOW
+  Fill(top, RECT{0, 0, 50, 50}, RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  RECT r{10, 10, 20, 20};
+  InvalidateRect(top, &r, TRUE);
+  static RECT painted;
+  static BOOL mustErase;
+  Recorder::Answer() = [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    painted = ps.rcPaint;
+    mustErase = ps.fErase;
+    EndPaint(h, &ps);
+    return 0;
+  };
+  Painted();
+  EXPECT_TRUE(EqualRect(&painted, &r));
+  EXPECT_FALSE(mustErase);
+  EXPECT_EQ(Pixel(top, 10, 10), kWhite);
+  EXPECT_EQ(Pixel(top, 19, 19), kWhite);
+  EXPECT_EQ(Pixel(top, 20, 20), kRed);
+  EXPECT_EQ(Pixel(top, 9, 10), kRed);
+  // Without a brush nothing erases, and the painter hears it must.
+  SetClassLongPtrA(top, GCLP_HBRBACKGROUND, 0);
+  InvalidateRect(top, nullptr, TRUE);
+  Painted();
+  EXPECT_TRUE(mustErase);
+  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  SetClassLongPtrA(top, GCLP_HBRBACKGROUND, COLOR_WINDOW + 1);
+}
+
+TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top);
+  Painted();
+  Fill(child, RECT{-50, -50, 200, 200}, RGB(0, 0, 255));
+  // The child's client area sits at (11, 11) of the surface: inside the parent's border.
+  EXPECT_EQ(Pixel(top, 11, 11), kBlue);
+  EXPECT_EQ(Pixel(top, 30, 30), kBlue);
+  EXPECT_EQ(Pixel(top, 31, 31), kWhite);
+  EXPECT_EQ(Pixel(top, 10, 10), kWhite);
+  SetWindowLongA(top, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN);
+  Fill(top, RECT{0, 0, 200, 200}, RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(top, 20, 20), kBlue);
+  EXPECT_EQ(Pixel(top, 50, 50), kRed);
+  EXPECT_EQ(Pixel(top, 0, 0), kBlack);  // the border is not the client's
+  Fill(top, RECT{0, 0, 200, 200}, RGB(255, 0, 0), true);
+  EXPECT_EQ(Pixel(top, 0, 0), kRed);
+  // GetDCEx: the whole window, narrowed by a region in the DC's coordinates.
+  HRGN corner = CreateRectRgn(0, 0, 5, 5);
+  HDC dc = GetDCEx(top, corner, DCX_WINDOW | DCX_INTERSECTRGN);
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, green);
+  ReleaseDC(top, dc);
+  DeleteObject(green);
+  DeleteObject(corner);
+  EXPECT_EQ(Pixel(top, 0, 0), 0x00FF00u);
+  EXPECT_EQ(Pixel(top, 4, 4), 0x00FF00u);
+  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  // Hidden, a child draws nothing.
+  ShowWindow(child, SW_HIDE);
+  Fill(child, RECT{0, 0, 20, 20}, RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(top, 20, 20), kBlue);
+}
+
+TEST_F(Painting, ScrollingMovesPixelsAndInvalidatesWhatItUncovers) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 60, 60});
+  Painted();
+  Fill(top, RECT{5, 5, 10, 10}, RGB(255, 0, 0));
+  RECT uncovered;
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(ScrollWindowEx(top, 0, 20, nullptr, nullptr, update, &uncovered, SW_INVALIDATE), SIMPLEREGION);
+  EXPECT_EQ(Pixel(top, 5, 25), kRed);
+  EXPECT_EQ(Pixel(top, 5, 24), kWhite);
+  RECT want{0, 0, 60, 20};
+  EXPECT_TRUE(EqualRect(&uncovered, &want));
+  RECT box;
+  ASSERT_TRUE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_TRUE(EqualRect(&box, &want));
+  DeleteObject(update);
+  // ScrollWindow without a rectangle moves the children along.
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {0, 30, 10, 40}, top);
+  ScrollWindow(top, 5, -10, nullptr, nullptr);
+  RECT cr;
+  GetWindowRect(child, &cr);
+  EXPECT_EQ(cr.left, 5);
+  EXPECT_EQ(cr.top, 20);
+}
+
+TEST_F(Painting, ALockedWindowDrawsNothingUntilUnlocked) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40});
+  HWND other = Make(WS_POPUP | WS_VISIBLE, {50, 0, 90, 40});
+  Painted();
+  EXPECT_TRUE(LockWindowUpdate(top));
+  EXPECT_FALSE(LockWindowUpdate(other));
+  Fill(top, RECT{0, 0, 40, 40}, RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(top, 5, 5), kWhite);
+  EXPECT_TRUE(LockWindowUpdate(nullptr));
+  RECT box;
+  EXPECT_TRUE(GetUpdateRect(top, &box, FALSE));
+  Fill(top, RECT{0, 0, 40, 40}, RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+}
+
+TEST_F(Painting, AWindowRegionShapesHitTestingAndTheScreen) {
+  HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND round = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Painted();
+  Fill(round, RECT{0, 0, 100, 100}, RGB(255, 0, 0));
+  EXPECT_EQ(SetWindowRgn(round, CreateEllipticRgn(0, 0, 100, 100), TRUE), 1);
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), round);
+  EXPECT_EQ(WindowFromPoint(POINT{2, 2}), below);  // outside the ellipse
+  tarvo::user::InjectClick(2, 2);
+  auto got = Painted();
+  EXPECT_FALSE(Recorder::For(below).empty());
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(round, copy), ERROR);
+  EXPECT_TRUE(PtInRegion(copy, 50, 50));
+  DeleteObject(copy);
+
+  // The screen shows the shape: the red ellipse's centre, the white window in the corner (the
+  // click brought the window below to the top: put the round one back).
+  SetWindowPos(round, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Fill(round, RECT{0, 0, 100, 100}, RGB(255, 0, 0));
+  std::vector<uint32_t> pixels(100 * 100);
+  tarvo::gdi::Surface screen;
+  screen.width = screen.height = 100;
+  screen.top = reinterpret_cast<uint8_t*>(pixels.data());
+  screen.pitch = 400;
+  tarvo::user::ComposeScreen(screen, RECT{0, 0, 100, 100});
+  EXPECT_EQ(pixels[50 * 100 + 50] & 0xFFFFFF, kRed);
+  EXPECT_EQ(pixels[2 * 100 + 2] & 0xFFFFFF, kWhite);
+}
+
+TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
+  HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+  HWND layered = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED);
+  Painted();
+  Fill(below, RECT{0, 0, 10, 10}, RGB(0, 0, 0));
+  Fill(layered, RECT{0, 0, 10, 10}, RGB(255, 255, 255));
+  Fill(layered, RECT{0, 0, 5, 10}, RGB(255, 0, 0));
+  EXPECT_FALSE(SetLayeredWindowAttributes(below, 0, 128, LWA_ALPHA));
+  std::vector<uint32_t> pixels(10 * 10);
+  tarvo::gdi::Surface screen;
+  screen.width = screen.height = 10;
+  screen.top = reinterpret_cast<uint8_t*>(pixels.data());
+  screen.pitch = 40;
+  struct Case {
+    COLORREF key;
+    BYTE alpha;
+    DWORD flags;
+    uint32_t left, right;  // composed pixels at (2, 2) and (7, 2)
+  } cases[] = {
+      {0, 255, 0, kRed, kWhite},
+      {0, 128, LWA_ALPHA, 0x800000, 0x808080},
+      {RGB(255, 0, 0), 255, LWA_COLORKEY, kBlack, kWhite},
+      {RGB(255, 255, 255), 128, LWA_COLORKEY | LWA_ALPHA, 0x800000, kBlack},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetLayeredWindowAttributes(layered, c.key, c.alpha, c.flags));
+    tarvo::user::ComposeScreen(screen, RECT{0, 0, 10, 10});
+    EXPECT_EQ(pixels[2 * 10 + 2] & 0xFFFFFF, c.left) << "flags " << c.flags;
+    EXPECT_EQ(pixels[2 * 10 + 7] & 0xFFFFFF, c.right) << "flags " << c.flags;
+  }
+  COLORREF key;
+  BYTE alpha;
+  DWORD flags;
+  ASSERT_TRUE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
+  // Code binds the call by name, as from the platform's window module.
+  using SetAttributes = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+  auto bound = reinterpret_cast<SetAttributes>(
+      reinterpret_cast<void (*)()>(tarvo::user::ExportedEntry("SetLayeredWindowAttributes")));
+  ASSERT_NE(bound, nullptr);
+  EXPECT_TRUE(bound(layered, 0, 10, LWA_ALPHA));
+  GetLayeredWindowAttributes(layered, &key, &alpha, &flags);
+  EXPECT_EQ(alpha, 10);
+  EXPECT_NE(tarvo::user::ExportedEntry("UpdateLayeredWindow"), nullptr);
+  EXPECT_EQ(tarvo::user::ExportedEntry("setlayeredwindowattributes"), nullptr);
+}
