@@ -6,7 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "afx_app.h"
 #include "afx_res.h"
+#include "platform_env.h"
 
 namespace {
 
@@ -152,6 +154,19 @@ void KeepLibraryTexts(const Blocks& b) {
           QueryText(b.program, t.programLanguage, t.programCodePage, "SpecialBuild"));
 }
 
+// The application profile's "Path" (the install folder); empty without an application.
+CString ProfilePath() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetProfileString("", "Path") : CString();
+}
+
+// A folder and a file name joined by one backslash.
+void JoinPath(LPSTR out, LPCSTR folder, LPCSTR file) {
+  size_t n = std::strlen(folder);
+  const char* sep = n > 0 && folder[n - 1] == '\\' ? "" : "\\";
+  std::snprintf(out, MAX_PATH, "%s%s%s", folder, sep, file);
+}
+
 ULONGLONG Version64(DWORD ms, DWORD ls) { return (static_cast<ULONGLONG>(ms) << 32) | ls; }
 
 // The check; with a minimum the library may be newer than the program, else both must be equal.
@@ -179,6 +194,7 @@ int RunCheck(LPCSTR name, LPCSTR minimum) {
     return 0;
   }
   KeepLibraryTexts(blocks);
+  ConvertCodePage();  // a missing converter only means texts are not converted
   g_texts.osVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
   GetVersionExA(&g_texts.osVersion);
   return 1;
@@ -193,6 +209,10 @@ HMODULE LoadResourceDll(LPCSTR name, LPSTR path) {
   if (!GetModuleFileNameA(nullptr, folder, sizeof folder)) folder[0] = '\0';
   CutToFolder(folder);
   std::snprintf(path, MAX_PATH, "%s\\%s_Res.dll", folder, name);
+  if (HMODULE library = LoadLibraryA(path)) return library;
+  CString installed = ProfilePath();
+  if (installed.GetLength() == 0) return nullptr;
+  std::snprintf(path, MAX_PATH, "%s\\%s_Res.dll", static_cast<LPCSTR>(installed), name);
   return LoadLibraryA(path);
 }
 
@@ -218,6 +238,47 @@ int CheckResourceDllByString(LPCSTR name, UINT id) {
     return 0;
   }
   return 1;
+}
+
+int ReadInstalledVersion(LPCSTR name, DWORD* ms, DWORD* ls, LPSTR text) {
+  CString folder = ProfilePath();
+  if (folder.GetLength() == 0) return 0;
+  VersionInfo v;
+  InitVersionInfo(&v);
+  int found = 0;
+  for (const char* form : {"%s.exe", "%s_Res.dll"}) {
+    char file[MAX_PATH], path[MAX_PATH];
+    std::snprintf(file, sizeof file, form, name);
+    JoinPath(path, folder, file);
+    if ((found = LoadVersionInfo(&v, path)) != 0) break;
+  }
+  if (found) {
+    if (ms) *ms = MAKELONG(v.parts[1], v.parts[0]);
+    if (ls) *ls = MAKELONG(v.parts[3], v.parts[2]);
+    if (text) CopyCut(text, sizeof v.text, v.text);
+  }
+  FreeVersionInfo(&v);
+  return found;
+}
+
+int GetGameInstallPath(LPCSTR subkey, LPSTR buffer) {
+  char keyName[MAX_PATH];
+  std::snprintf(keyName, sizeof keyName, "Software\\Tessarwind\\Game\\%s", subkey);
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  DWORD type = 0, size = MAX_PATH - 1;
+  std::memset(buffer, 0, MAX_PATH);
+  LONG r = RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size);
+  RegCloseKey(key);
+  // The buffer keeps its last byte: a stored text without a terminator still ends there.
+  return r == ERROR_SUCCESS && type == REG_SZ && buffer[0] != '\0';
+}
+
+int LoadSharedFileVersion(VersionInfo* record, LPCSTR file, LPCSTR subkey) {
+  char folder[MAX_PATH], path[MAX_PATH];
+  if (!GetGameInstallPath(subkey ? subkey : "Share", folder)) return 0;
+  JoinPath(path, folder, file);
+  return LoadVersionInfo(record, path);
 }
 
 void InitVersionInfo(VersionInfo* record) { std::memset(record, 0, sizeof *record); }

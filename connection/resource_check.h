@@ -46,11 +46,18 @@ int CheckResourceDllMinimum(LPCSTR name, LPCSTR minimum);
 // The library matches when string `id` is the same (and present) in the program and the library.
 int CheckResourceDllByString(LPCSTR name, UINT id);
 
+// The version of "<Path><name>.exe", else of "<Path><name>_Res.dll", in the folder of the
+// application profile's "Path": the file-version words and the text "%d.%d.%d.%d" (64 bytes).
+int ReadInstalledVersion(LPCSTR name, DWORD* ms, DWORD* ls, LPSTR text);
+
 // Clears a record / releases its block.
 void InitVersionInfo(VersionInfo* record);
 void FreeVersionInfo(VersionInfo* record);
 // Reads the version record of a file (an empty path: the module holding the client's code).
 int LoadVersionInfo(VersionInfo* record, LPCSTR path);
+// The record of a file in the folder named by HKCU "Software\Tessarwind\Game\<subkey>" value
+// "path" (subkey NULL: "Share").
+int LoadSharedFileVersion(VersionInfo* record, LPCSTR file, LPCSTR subkey);
 // "\StringFileInfo\%04x%04x\<name>"; a language or code page of 0xFFFF takes the record's first
 // translation. The text inside the record, or NULL.
 LPCSTR GetFileVersionString(const VersionInfo* record, LPCSTR name, WORD language, WORD codePage);
@@ -61,5 +68,7 @@ bool CompareVersion(const VersionInfo* record, LPCSTR text);
 // Four parts separated by "." (or "," when the text has no dot); missing parts are 0; at most 63
 // characters are read.
 void ParseVersionString(LPCSTR text, WORD parts[4]);
+// The "path" value of HKCU "Software\Tessarwind\Game\<subkey>" into `buffer` (MAX_PATH bytes).
+int GetGameInstallPath(LPCSTR subkey, LPSTR buffer);
 // The module that holds the client's code.
 HMODULE GetOwnModuleHandle();

@@ -8,7 +8,9 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpixman-1-dev
+  libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   binutils-mingw-w64-i686
+  libsdl2-dev xvfb
 )
 
 missing=()

@@ -13,3 +13,4 @@
 #include "win_sysinfo.h"
 #include "win_user.h"
 #include "win_gdi.h"
+#include "win_gdi_text.h"

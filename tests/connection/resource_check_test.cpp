@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "afx.h"
+#include "platform_env.h"
 #include "resource_check.h"
+#include "test_env.h"
 
 namespace {
 
@@ -117,6 +120,10 @@ TEST_F(ResourceCheck, TheBuiltProgramAndResourceLibraryMatch) {
   char text[16];
   EXPECT_EQ(LoadStringA(AfxGetResourceHandle(), 29936, text, sizeof text), 3);
   EXPECT_STREQ(text, "936");
+  // A passing check binds the code-page converter with the library's code page.
+  EXPECT_EQ(g_nClientCodePage, 936);
+  EXPECT_NE(g_pfnTranStrCodePage, nullptr);
+  FreeCodePageLibrary();
 }
 
 TEST_F(ResourceCheck, MinimumVersionAllowsANewerLibrary) {
@@ -152,6 +159,86 @@ TEST_F(ResourceCheck, StringVariantComparesOneString) {
     EXPECT_EQ(Shown(), c.result ? "" : "Incorrect version of Tarvo_Res.dll !") << c.id;
     Reset();
   }
+}
+
+// The application whose profile names the install folder ("Path").
+class InstalledFolder : public ResourceCheck {
+ protected:
+  void SetUp() override { app_.SetRegistryKey("Tessarwind\\Game"); }
+  void SetPath(const std::string& windowsFolder) {
+    ASSERT_TRUE(app_.WriteProfileString("", "Path", windowsFolder.c_str()));
+  }
+  CWinApp app_{"Tarvo"};
+};
+
+TEST_F(InstalledFolder, ProfilePathIsWhereTheLibraryIsLookedForNext) {
+  UseFixture("missing");
+  EXPECT_EQ(CheckResourceDll("Tarvo"), 0);
+  EXPECT_EQ(Shown(), "Tarvo_Res.dll not found !");
+  Reset();
+
+  UseFixture("missing");
+  SetPath(Windows(kFixtures + "match"));
+  char path[MAX_PATH];
+  HMODULE library = LoadResourceDll("Tarvo", path);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(std::string(path), Windows(kFixtures + "match/Tarvo_Res.dll"));
+  FreeLibrary(library);
+  EXPECT_EQ(CheckResourceDll("Tarvo"), 1);
+  EXPECT_EQ(ResourceModuleFolder(), Windows(kFixtures + "match"));
+}
+
+TEST_F(InstalledFolder, InstalledVersionOfTheProgramElseOfTheLibrary) {
+  namespace fs = std::filesystem;
+  std::string both = tarvo::test::MakeTempDir("both"), library = tarvo::test::MakeTempDir("library");
+  std::string none = tarvo::test::MakeTempDir("none");
+  fs::copy_file(kFixtures + "release/Tarvo", both + "/Tarvo.exe");
+  fs::copy_file(kFixtures + "beta/Tarvo_Res.dll", both + "/Tarvo_Res.dll");
+  fs::copy_file(kFixtures + "beta/Tarvo_Res.dll", library + "/Tarvo_Res.dll");
+  struct Case {
+    std::string folder;
+    int result;
+    const char* text;
+  } cases[] = {
+      {Windows(both), 1, "1.31.0.255"},
+      {Windows(library) + "\\", 1, "1.31.0.2"},
+      {Windows(none), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SetPath(c.folder);
+    DWORD ms = 0, ls = 0;
+    char text[64] = "";
+    EXPECT_EQ(ReadInstalledVersion("Tarvo", &ms, &ls, text), c.result) << c.folder;
+    EXPECT_STREQ(text, c.text) << c.folder;
+    if (c.result) {
+      EXPECT_EQ(ms, 0x0001001Fu) << c.folder;
+    }
+  }
+}
+
+TEST(SharedFiles, VersionOfAFileInAGamesFolder) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
+                            KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  std::string folder = Windows(kFixtures + "beta");
+  ASSERT_EQ(RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                           static_cast<DWORD>(folder.size() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  char buffer[MAX_PATH];
+  ASSERT_EQ(GetGameInstallPath("share", buffer), 1);
+  EXPECT_EQ(std::string(buffer), folder);
+  EXPECT_EQ(GetGameInstallPath("NoSuchGame", buffer), 0);
+
+  VersionInfo v;
+  InitVersionInfo(&v);
+  ASSERT_EQ(LoadSharedFileVersion(&v, "Tarvo_Res.dll", nullptr), 1);
+  EXPECT_STREQ(v.text, "1.31.0.2");
+  EXPECT_EQ(LoadSharedFileVersion(&v, "Tarvo_Res.dll", "NoSuchGame"), 0);
+  EXPECT_EQ(LoadSharedFileVersion(&v, "NoSuch.dll", "Share"), 0);
+  FreeVersionInfo(&v);
 }
 
 TEST(VersionRecord, LoadsPartsTextAndStrings) {

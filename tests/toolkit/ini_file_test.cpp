@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +255,20 @@ TEST_F(IniFileOnDisk, EditedDocumentIsWrittenAtClearAndReadsBack) {
   EXPECT_EQ(ReadFile(path), "top=1\r\n\r\n[s]\r\nk=v\r\n\r\n[t]\r\nx=y\r\n");
   ASSERT_TRUE(ini.LoadFile(path.c_str()));
   EXPECT_EQ(Dump(ini), "top=1 [s] k=v [t] x=y");
+}
+
+TEST_F(IniFileOnDisk, FailedSaveKeepsTheOldFileAndTheChanges) {
+  const std::string path = WriteFile(Path("a.ini"), "[s]\nk=v\n");
+  CIniFile ini;
+  ASSERT_TRUE(ini.LoadFile(path.c_str()));
+  ini.SetString("s", "k", "changed");
+  // The new text cannot be written beside the file: a folder stands where it would go.
+  std::filesystem::create_directory(path + ".new");
+  EXPECT_FALSE(ini.Save());
+  EXPECT_EQ(ReadFile(path), "[s]\nk=v\n");
+  std::filesystem::remove(path + ".new");
+  EXPECT_TRUE(ini.Save());  // still modified: the retry writes it
+  EXPECT_EQ(ReadFile(path), "\r\n[s]\r\nk=changed\r\n");
 }
 
 TEST_F(IniFileOnDisk, EncipheredDocumentRoundTrips) {

@@ -27,6 +27,7 @@ struct DcState {
   int rop2 = R2_COPYPEN;
   int stretchMode = BLACKONWHITE;
   int polyFillMode = ALTERNATE;
+  UINT textAlign = 0;  // TA_ flags
   POINT brushOrigin{0, 0};
   POINT viewportOrigin{0, 0};
   POINT windowOrigin{0, 0};

@@ -2,10 +2,12 @@
 // fonts, and CDC, each a thin owner of its handle.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "afx_coll.h"
+#include "afx_string.h"
 #include "afx_types.h"
 #include "windows.h"
 
@@ -152,6 +154,27 @@ class CPalette : public CGdiObject {
 class CFont : public CGdiObject {
  public:
   BOOL CreateFontIndirect(const LOGFONTA* font) { return Attach(::CreateFontIndirectA(font)); }
+  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                  BYTE quality, BYTE pitchAndFamily, LPCSTR face) {
+    return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                                charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face));
+  }
+  // A font of pointSize tenths of a point on the screen (96 pixels an inch).
+  BOOL CreatePointFont(int pointSize, LPCSTR face) {
+    LOGFONTA font{};
+    font.lfHeight = pointSize;
+    font.lfCharSet = DEFAULT_CHARSET;
+    if (face) ::lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
+    return CreatePointFontIndirect(&font);
+  }
+  // As CreateFontIndirect with lfHeight in tenths of a point.
+  BOOL CreatePointFontIndirect(const LOGFONTA* font) {
+    if (!font) return FALSE;
+    LOGFONTA pixels = *font;
+    pixels.lfHeight = -std::abs(static_cast<int>(font->lfHeight) * 96 / 720);
+    return CreateFontIndirect(&pixels);
+  }
   int GetLogFont(LOGFONTA* font) const { return GetObject(sizeof(LOGFONTA), font); }
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
   static CFont* FromHandle(HFONT font) { return FromHandleAs<CFont>(font); }
@@ -293,6 +316,35 @@ class CDC : public CObject {
   BOOL FrameRgn(CRgn* rgn, CBrush* brush, int w, int h) { return ::FrameRgn(m_hDC, *rgn, *brush, w, h); }
   BOOL PaintRgn(CRgn* rgn) { return ::PaintRgn(m_hDC, *rgn); }
   BOOL InvertRgn(CRgn* rgn) { return ::InvertRgn(m_hDC, *rgn); }
+
+  // Text and icons.
+  BOOL TextOut(int x, int y, LPCSTR text, int count) { return ::TextOutA(m_hDC, x, y, text, count); }
+  BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
+  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT dx) {
+    return ::ExtTextOutA(m_hDC, x, y, options, rect, text, count, dx);
+  }
+  int DrawText(LPCSTR text, int count, LPRECT rect, UINT format) {
+    return ::DrawTextA(m_hDC, text, count, rect, format);
+  }
+  int DrawText(const CString& text, LPRECT rect, UINT format) {
+    return DrawText(text, text.GetLength(), rect, format);
+  }
+  CSize GetTextExtent(LPCSTR text, int count) const {
+    SIZE size{};
+    ::GetTextExtentPoint32A(m_hDC, text, count, &size);
+    return size;
+  }
+  CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+  CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
+  BOOL GetTextMetrics(LPTEXTMETRICA metrics) const { return ::GetTextMetricsA(m_hDC, metrics); }
+  BOOL GetCharWidth(UINT first, UINT last, LPINT widths) const {
+    return ::GetCharWidthA(m_hDC, first, last, widths);
+  }
+  int GetTextFace(int count, LPSTR face) const { return ::GetTextFaceA(m_hDC, count, face); }
+  UINT SetTextAlign(UINT align) { return ::SetTextAlign(m_hDC, align); }
+  UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
+  BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+  BOOL DrawIcon(POINT p, HICON icon) { return ::DrawIcon(m_hDC, p.x, p.y, icon); }
 
   // Clipping.
   int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? static_cast<HRGN>(*rgn) : nullptr); }

@@ -1,0 +1,90 @@
+// The display: what shows the composed screen to a person (SDL2) or keeps it for tests (headless).
+//
+// A presenter is chosen once, when the program starts its display. Both presenters compose the
+// same screen image from the top-level windows' surfaces; they differ only in where it goes.
+// Choice: TARVO_DISPLAY=headless or sdl; unset, the SDL2 presenter is used when DISPLAY or
+// WAYLAND_DISPLAY names a display, else headless. Tests start the headless presenter explicitly.
+// An SDL2 presenter that cannot open falls back to headless, so the program always runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "win_types.h"
+
+namespace tarvo::display {
+
+// A picture of the screen: 32-bit pixels 0xAARRGGBB (B, G, R, A in memory), rows top down.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  // The pixel at (x, y) as a COLORREF (0x00BBGGRR); CLR_INVALID outside the image.
+  COLORREF At(int x, int y) const;
+};
+
+// Where the composed screen goes. Start, mark dirty, pump, present and stop are the whole
+// interface; the screen image and the merged dirty area are kept here for every presenter.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+
+  // Opens the output for a screen of this size; false when it cannot.
+  bool Start(int width, int height);
+  // Closes the output.
+  void Stop();
+  // Adds a screen rectangle to the dirty area (one bounding rectangle). Any thread.
+  void MarkDirty(const RECT& screen);
+  // Composes the dirty area from the windows and shows it; nothing when nothing is dirty.
+  void Present();
+  // Feeds the output's pending mouse and keyboard events into the window system.
+  virtual void PumpEvents() {}
+  // How often the event loop should pump and present, in milliseconds; 0 for never (an output
+  // without input of its own, presented on demand).
+  virtual int PumpInterval() const { return 0; }
+  // The screen as last presented.
+  const Image& Screen() const { return screen_; }
+
+ protected:
+  virtual bool Open(int width, int height) = 0;
+  virtual void Close() = 0;
+  // Shows `area` (screen coordinates, within the image) of the freshly composed screen.
+  virtual void Show(const Image& screen, const RECT& area) = 0;
+
+ private:
+  std::mutex lock_;  // guards dirty_: windows of any thread report damage
+  RECT dirty_{};
+  Image screen_;
+};
+
+// The headless presenter: keeps the pixels, shows them nowhere.
+std::unique_ptr<Presenter> MakeHeadless();
+// The SDL2 presenter: the whole screen in one window. Null when SDL2 is not built in.
+std::unique_ptr<Presenter> MakeSdl();
+
+enum class Kind { Headless, Sdl };
+// The presenter the environment asks for (see the file comment).
+Kind ChooseKind();
+
+// Starts the display on the calling thread, which must be the thread that runs the windows'
+// message loop (it is pumped from there); the screen size is the window system's. A display
+// already started is stopped first. Returns the kind actually started.
+Kind Start(Kind kind);
+// Starts the display over a given presenter (tests use doubles); false when it cannot open.
+bool Start(std::unique_ptr<Presenter> presenter);
+// Stops the display (on the thread that started it). Windows keep drawing into their surfaces.
+void Stop();
+// The running presenter, or null.
+Presenter* Current();
+
+// Presents what is pending and returns the screen as a person would see it now. Headless when
+// no display was started (a headless one is started on first use).
+Image Snapshot();
+// Writes an image as a binary PPM (P6) for a person to look at; false when the file fails.
+bool WritePpm(const Image& image, const std::string& path);
+
+}  // namespace tarvo::display

@@ -1,0 +1,102 @@
+// The one display of the process: chosen once, fed the windows' damage, pumped by the event loop.
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "display.h"
+#include "user_events.h"
+#include "win_user.h"
+
+namespace tarvo::display {
+namespace {
+
+struct State {
+  std::unique_ptr<Presenter> presenter;
+  int tickFd = -1;
+  int watchId = -1;
+};
+
+State& Display() {
+  static auto* state = new State;
+  return *state;
+}
+
+bool Named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+// SDL has no descriptor for its events, so a periodic timer stands for one in the loop's poll:
+// the loop wakes every interval while an SDL display runs, pumps its input and presents. The cost:
+// at 10 ms, a hundred short wake-ups a second while idle, and input waits up to 10 ms.
+void StartTicking(State& s, int milliseconds) {
+  s.tickFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  assert(s.tickFd >= 0);
+  itimerspec every{};
+  every.it_interval.tv_nsec = static_cast<long>(milliseconds) * 1000000L;
+  every.it_value = every.it_interval;
+  timerfd_settime(s.tickFd, 0, &every, nullptr);
+  s.watchId = user::WatchDescriptor(s.tickFd, POLLIN, [](int fd, short) {
+    uint64_t expirations;
+    while (read(fd, &expirations, sizeof expirations) == sizeof expirations) {
+    }
+    if (Presenter* p = Current()) {
+      p->PumpEvents();
+      p->Present();
+    }
+  });
+}
+
+}  // namespace
+
+Kind ChooseKind() {
+  if (const char* v = std::getenv("TARVO_DISPLAY"); v && *v) {
+    return std::strcmp(v, "sdl") == 0 ? Kind::Sdl : Kind::Headless;
+  }
+  return Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? Kind::Sdl : Kind::Headless;
+}
+
+bool Start(std::unique_ptr<Presenter> presenter) {
+  Stop();
+  if (!presenter->Start(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) return false;
+  State& s = Display();
+  s.presenter = std::move(presenter);
+  user::SetScreenDamageHandler([](const RECT& screen) {
+    if (Presenter* p = Current()) p->MarkDirty(screen);
+  });
+  if (int interval = s.presenter->PumpInterval(); interval > 0) StartTicking(s, interval);
+  return true;
+}
+
+Kind Start(Kind kind) {
+  if (kind == Kind::Sdl) {
+    if (auto sdl = MakeSdl(); sdl && Start(std::move(sdl))) return Kind::Sdl;
+  }
+  Start(MakeHeadless());
+  return Kind::Headless;
+}
+
+void Stop() {
+  State& s = Display();
+  if (!s.presenter) return;
+  user::SetScreenDamageHandler(nullptr);
+  if (s.watchId >= 0) user::UnwatchDescriptor(s.watchId);
+  if (s.tickFd >= 0) close(s.tickFd);
+  s.watchId = s.tickFd = -1;
+  s.presenter->Stop();
+  s.presenter.reset();
+}
+
+Presenter* Current() { return Display().presenter.get(); }
+
+Image Snapshot() {
+  if (!Current()) Start(MakeHeadless());
+  Current()->Present();
+  return Current()->Screen();
+}
+
+}  // namespace tarvo::display

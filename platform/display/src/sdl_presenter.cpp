@@ -1,0 +1,176 @@
+// The SDL2 presenter: the composed screen in one window, its mouse and keys fed to the windows.
+//
+// One window for the whole screen keeps composition (z-order, regions, layered alpha, owned
+// pop-ups) in one place, the same as headless, and makes SDL's coordinates screen coordinates.
+#include <SDL.h>
+
+#include <array>
+#include <utility>
+
+#include "display.h"
+#include "user_events.h"
+#include "win_text.h"
+#include "win_user.h"
+
+namespace tarvo::display {
+namespace {
+
+constexpr int kPumpMilliseconds = 10;
+
+// Keys whose virtual-key code is not their letter or digit.
+constexpr std::array<std::pair<SDL_Keycode, int>, 44> kKeys{{
+    {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},   {SDLK_ESCAPE, VK_ESCAPE},    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},         {SDLK_LEFT, VK_LEFT},        {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},       {SDLK_DOWN, VK_DOWN},        {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},     {SDLK_PAUSE, VK_PAUSE},      {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_LSHIFT, VK_SHIFT},      {SDLK_RSHIFT, VK_SHIFT},     {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},     {SDLK_LALT, VK_MENU},        {SDLK_RALT, VK_MENU},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},   {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE}, {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},   {SDLK_COMMA, VK_OEM_COMMA},  {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},      {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},  {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},       {SDLK_KP_0, VK_NUMPAD0},     {SDLK_KP_1, VK_NUMPAD0 + 1},
+    {SDLK_KP_2, VK_NUMPAD0 + 2},  {SDLK_KP_3, VK_NUMPAD0 + 3},
+}};
+
+// The virtual-key code of an SDL key, or 0 for keys the system has no use for.
+int VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  if (key >= SDLK_KP_4 && key <= SDLK_KP_9) return VK_NUMPAD0 + 4 + (key - SDLK_KP_4);
+  for (auto [sdl, vk] : kKeys)
+    if (sdl == key) return vk;
+  return 0;
+}
+
+user::Button ButtonOf(Uint8 sdl) {
+  if (sdl == SDL_BUTTON_RIGHT) return user::Button::Right;
+  if (sdl == SDL_BUTTON_MIDDLE) return user::Button::Middle;
+  return user::Button::Left;
+}
+
+// The topmost shown top-level window that no other window owns: what the person's window stands
+// for (its title, and what closing it closes).
+HWND MainWindow() {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) return h;
+  return nullptr;
+}
+
+class Sdl final : public Presenter {
+ public:
+  ~Sdl() override { Close(); }
+  void PumpEvents() override;
+  int PumpInterval() const override { return kPumpMilliseconds; }
+
+ protected:
+  bool Open(int width, int height) override;
+  void Close() override;
+  void Show(const Image& screen, const RECT& area) override;
+
+ private:
+  void Handle(const SDL_Event& e);
+  void FollowTitle();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::string title_;
+  POINT mouse_{};
+};
+
+bool Sdl::Open(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_) {
+    // Mouse positions arrive in screen pixels however the person sizes the window.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  }
+  if (texture_) return true;
+  Close();
+  return false;
+}
+
+void Sdl::Close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL (sound uses it too) lets it release what it holds process-wide.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void Sdl::Show(const Image& screen, const RECT& area) {
+  // Only the merged dirty area travels; the renderer keeps the rest of the texture.
+  SDL_Rect r{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  const uint32_t* first = &screen.pixels[static_cast<size_t>(area.top) * static_cast<size_t>(screen.width) +
+                                         static_cast<size_t>(area.left)];
+  SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  FollowTitle();
+}
+
+void Sdl::FollowTitle() {
+  std::string title;
+  if (HWND main = MainWindow()) {
+    char text[256] = {};
+    GetWindowTextA(main, text, sizeof text);
+    title = text::Cp936ToUtf8(text);
+  }
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void Sdl::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void Sdl::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      mouse_ = POINT{e.motion.x, e.motion.y};
+      user::InjectMouseMove(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      mouse_ = POINT{e.button.x, e.button.y};
+      user::InjectMouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      user::InjectMouseWheel(e.wheel.y * WHEEL_DELTA, mouse_.x, mouse_.y);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int vk = VirtualKey(e.key.keysym.sym)) user::InjectKey(vk, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_WINDOWEVENT:
+      // The window system's pixels are intact; the output lost its copy.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) MarkDirty(RECT{0, 0, Screen().width, Screen().height});
+      break;
+    case SDL_QUIT:
+      if (HWND main = MainWindow()) PostMessageA(main, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeSdl() { return std::make_unique<Sdl>(); }
+
+}  // namespace tarvo::display

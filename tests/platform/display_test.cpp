@@ -1,0 +1,341 @@
+// The display: the screen a person sees composed from the windows, merged dirty areas, and the
+// SDL2 presenter shown through SDL's off-screen driver and on a real X server (Xvfb).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "display.h"
+#include "test_env.h"
+#include "user_recorder.h"
+#include "windows.h"
+
+extern char** environ;
+
+// libdbus, which SDL's X11 video opens, keeps process-wide allocations that only its own
+// dbus_shutdown frees; SDL leaves that call to the program, and nothing here uses D-Bus.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+using namespace tarvo;
+using tarvo::test::Recorder;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+// Records every area shown, keeping the pixels as headless does.
+class RecordingPresenter : public display::Presenter {
+ public:
+  explicit RecordingPresenter(std::vector<RECT>* shown) : shown_(shown) {}
+
+ protected:
+  bool Open(int, int) override { return true; }
+  void Close() override {}
+  void Show(const display::Image&, const RECT& area) override { shown_->push_back(area); }
+
+ private:
+  std::vector<RECT>* shown_;
+};
+
+struct Display : testing::Test {
+  void SetUp() override { Recorder::Clear(); }
+  void TearDown() override {
+    display::Stop();
+    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
+  }
+  // A shown pop-up (no frame: its window rectangle is its client area) at a screen rectangle.
+  static HWND Popup(RECT r) {
+    return CreateWindowExA(0, Recorder::Class(), "", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+  }
+  static void Fill(HWND window, RECT r, COLORREF colour) {
+    HDC dc = GetDC(window);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+  }
+  static HWND Painted(RECT r, COLORREF colour) {
+    HWND h = Popup(r);
+    Fill(h, RECT{0, 0, r.right - r.left, r.bottom - r.top}, colour);
+    return h;
+  }
+};
+
+COLORREF Desktop() { return GetSysColor(COLOR_DESKTOP); }
+
+TEST_F(Display, SnapshotShowsAWindowsPixelsAtItsScreenPlace) {
+  display::Start(display::Kind::Headless);
+  Painted({100, 50, 180, 110}, kRed);
+  display::Image shot = display::Snapshot();
+  ASSERT_EQ(shot.width, GetSystemMetrics(SM_CXSCREEN));
+  ASSERT_EQ(shot.height, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(shot.At(100, 50), kRed);
+  EXPECT_EQ(shot.At(179, 109), kRed);
+  EXPECT_EQ(shot.At(99, 50), Desktop());
+  EXPECT_EQ(shot.At(180, 109), Desktop());
+  EXPECT_EQ(shot.At(179, 110), Desktop());
+}
+
+TEST_F(Display, OverlappingWindowsShowInZOrder) {
+  display::Start(display::Kind::Headless);
+  HWND lower = Painted({0, 0, 100, 100}, kRed);
+  Painted({50, 50, 150, 150}, kBlue);
+  EXPECT_EQ(display::Snapshot().At(75, 75), kBlue);
+  SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  display::Image shot = display::Snapshot();
+  EXPECT_EQ(shot.At(75, 75), kRed);
+  EXPECT_EQ(shot.At(120, 120), kBlue);
+}
+
+TEST_F(Display, HidingMovingAndDestroyingReachTheScreen) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND);
+    POINT red;       // where the window shows afterwards (or {-1,-1})
+    POINT uncovered; // where the desktop shows again
+  } cases[] = {
+      {"hide", [](HWND h) { ShowWindow(h, SW_HIDE); }, {-1, -1}, {20, 20}},
+      {"destroy", [](HWND h) { DestroyWindow(h); }, {-1, -1}, {20, 20}},
+      {"move", [](HWND h) { SetWindowPos(h, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, {310, 210},
+       {20, 20}},
+  };
+  display::Start(display::Kind::Headless);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = Painted({10, 10, 60, 60}, kRed);
+    ASSERT_EQ(display::Snapshot().At(20, 20), kRed);
+    c.act(h);
+    display::Image shot = display::Snapshot();
+    EXPECT_EQ(shot.At(c.uncovered.x, c.uncovered.y), Desktop());
+    if (c.red.x >= 0) {
+      EXPECT_EQ(shot.At(c.red.x, c.red.y), kRed);
+    }
+    if (IsWindow(h)) DestroyWindow(h);
+  }
+}
+
+TEST_F(Display, DirtyAreasMergeIntoOnePresentedRectangle) {
+  std::vector<RECT> shown;
+  ASSERT_TRUE(display::Start(std::make_unique<RecordingPresenter>(&shown)));
+  HWND h = Popup({200, 100, 400, 300});
+  display::Current()->Present();
+  ASSERT_EQ(shown.size(), 1u);
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(EqualRect(&shown[0], &screen)) << "the first present shows the whole screen";
+  shown.clear();
+  display::Current()->Present();
+  EXPECT_TRUE(shown.empty()) << "nothing dirty, nothing shown";
+  Fill(h, {10, 10, 20, 20}, kRed);
+  Fill(h, {50, 80, 60, 90}, kBlue);
+  display::Current()->Present();
+  ASSERT_EQ(shown.size(), 1u);
+  RECT want{210, 110, 260, 190};
+  EXPECT_TRUE(EqualRect(&shown[0], &want)) << shown[0].left << "," << shown[0].top << "," << shown[0].right
+                                           << "," << shown[0].bottom;
+  EXPECT_EQ(display::Current()->Screen().At(255, 185), kBlue);
+}
+
+TEST_F(Display, ChoiceFollowsTheEnvironment) {
+  struct Case {
+    const char* tarvoDisplay;
+    const char* x11;
+    display::Kind want;
+  } cases[] = {
+      {nullptr, nullptr, display::Kind::Headless}, {nullptr, ":0", display::Kind::Sdl},
+      {"headless", ":0", display::Kind::Headless}, {"sdl", nullptr, display::Kind::Sdl},
+  };
+  for (const Case& c : cases) {
+    c.tarvoDisplay ? setenv("TARVO_DISPLAY", c.tarvoDisplay, 1) : unsetenv("TARVO_DISPLAY");
+    c.x11 ? setenv("DISPLAY", c.x11, 1) : unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(display::ChooseKind(), c.want) << (c.tarvoDisplay ? c.tarvoDisplay : "-") << " " << (c.x11 ? c.x11 : "-");
+  }
+  unsetenv("TARVO_DISPLAY");
+  unsetenv("DISPLAY");
+}
+
+// The SDL2 presenter through SDL's dummy video driver: no display needed.
+struct SdlDisplay : Display {
+  void SetUp() override {
+    Display::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (display::Start(display::Kind::Sdl) != display::Kind::Sdl) GTEST_SKIP() << "SDL video cannot start";
+    window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+  }
+  // Pushes an SDL event and lets the display and the window system handle it.
+  static void Feed(SDL_Event e) {
+    SDL_PushEvent(&e);
+    display::Current()->PumpEvents();
+    test::Pump();
+  }
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(SdlDisplay, ShowsTheScreenAndTitlesItAfterTheMainWindow) {
+  HWND h = Painted({40, 30, 140, 90}, kRed);
+  SetWindowTextA(h, "军棋大厅");
+  display::Current()->Present();
+  EXPECT_STREQ(SDL_GetWindowTitle(window), reinterpret_cast<const char*>(u8"军棋大厅"));
+  uint32_t pixels[2] = {};
+  SDL_Rect inside{40, 30, 1, 1}, outside{39, 30, 1, 1};
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &inside, SDL_PIXELFORMAT_ARGB8888, &pixels[0], 4), 0);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &outside, SDL_PIXELFORMAT_ARGB8888, &pixels[1], 4), 0);
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
+  COLORREF d = Desktop();
+  EXPECT_EQ(pixels[1] & 0xFFFFFF, (uint32_t{GetRValue(d)} << 16) | (GetGValue(d) << 8) | GetBValue(d));
+}
+
+TEST_F(SdlDisplay, MouseAndKeysReachTheWindowUnderThem) {
+  HWND h = Popup({100, 100, 300, 200});
+  SetFocus(h);
+  test::Pump();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 130;
+  e.button.y = 120;
+  Recorder::Clear();
+  Feed(e);
+  bool pressed = false;
+  for (const test::Seen& s : Recorder::For(h))
+    pressed |= s.message == WM_LBUTTONDOWN && s.lParam == MAKELPARAM(30, 20);
+  EXPECT_TRUE(pressed) << "a press at screen (130,120) is the window's (30,20)";
+
+  struct Key {
+    SDL_Keycode sdl;
+    WPARAM vk;
+  } keys[] = {{SDLK_a, 'A'},        {SDLK_7, '7'},          {SDLK_F2, VK_F1 + 1}, {SDLK_RETURN, VK_RETURN},
+              {SDLK_LEFT, VK_LEFT}, {SDLK_KP_8, VK_NUMPAD0 + 8}, {SDLK_LSHIFT, VK_SHIFT}, {SDLK_ESCAPE, VK_ESCAPE}};
+  for (const Key& k : keys) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = k.sdl;
+    Recorder::Clear();
+    Feed(key);
+    key.type = SDL_KEYUP;
+    key.key.state = SDL_RELEASED;
+    Feed(key);
+    bool down = false;
+    for (const test::Seen& s : Recorder::For(h)) down |= s.message == WM_KEYDOWN && s.wParam == k.vk;
+    EXPECT_TRUE(down) << SDL_GetKeyName(k.sdl);
+  }
+}
+
+TEST_F(SdlDisplay, ClosingTheOutputClosesTheMainWindow) {
+  HWND h = Popup({0, 0, 50, 50});
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  Recorder::Clear();
+  Feed(e);
+  bool closed = false;
+  for (const test::Seen& s : Recorder::For(h)) closed |= s.message == WM_CLOSE;
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(SdlDisplay, TheMessageLoopPumpsTheDisplayWhileItWaits) {
+  HWND h = Popup({100, 100, 300, 200});
+  test::Pump();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 110;
+  e.button.y = 105;
+  SDL_PushEvent(&e);
+  test::Watchdog guard;
+  MSG msg;
+  ASSERT_GT(GetMessageA(&msg, h, WM_RBUTTONDOWN, WM_RBUTTONDOWN), 0);
+  EXPECT_EQ(msg.lParam, MAKELPARAM(10, 5));
+}
+
+// An X server of the test's own (Xvfb on a display number it picks itself), whose screen is
+// mapped to a file in XWD form: what a screenshot of the display shows.
+class Xvfb {
+ public:
+  Xvfb() {
+    fbdir_ = test::MakeTempDir("xvfb");
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
+                          fbdir_.c_str(), "-nolisten", "tcp", nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(number, strcspn(number, "\n"));
+  }
+  ~Xvfb() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  // The display name, empty when the server could not start.
+  const std::string& Name() const { return display_; }
+  // The screen pixel at (x, y) as 0xRRGGBB, read from the server's frame buffer file.
+  uint32_t Pixel(int x, int y) const {
+    std::ifstream f(fbdir_ + "/Xvfb_screen0", std::ios::binary);
+    std::string xwd((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto field = [&](int i) {
+      const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + i * 4;
+      return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    };
+    if (xwd.size() < 100 || field(11) != 32) return 0xFFFFFFFF;
+    size_t at = field(0) + field(19) * 12 + static_cast<size_t>(y) * field(12) + static_cast<size_t>(x) * 4;
+    if (at + 4 > xwd.size()) return 0xFFFFFFFF;
+    uint32_t pixel;
+    std::memcpy(&pixel, xwd.data() + at, 4);  // the server's byte order: this machine's
+    return pixel & 0xFFFFFF;
+  }
+
+ private:
+  std::string fbdir_;
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
+  Xvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  // Software all the way: the frame buffer file shows a frame as soon as X has it.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  unsetenv("TARVO_DISPLAY");
+  ASSERT_EQ(display::Start(display::ChooseKind()), display::Kind::Sdl);
+  Painted({200, 150, 300, 250}, kRed);
+  display::Current()->Present();
+  COLORREF d = Desktop();
+  EXPECT_EQ(server.Pixel(250, 200), 0xFF0000u);
+  EXPECT_EQ(server.Pixel(199, 200), (uint32_t{GetRValue(d)} << 16) | (GetGValue(d) << 8) | GetBValue(d));
+  display::Stop();
+  unsetenv("DISPLAY");
+}
+
+TEST(DisplayImage, PpmHoldsThePixelsAndReportsAFileThatFails) {
+  display::Image image{2, 1, {0xFF102030u, 0xFFFFFFFFu}};
+  std::string path = test::MakeTempDir("ppm") + "/shot.ppm";
+  ASSERT_TRUE(display::WritePpm(image, path));
+  EXPECT_EQ(test::ReadFile(path), std::string("P6\n2 1\n255\n\x10\x20\x30\xFF\xFF\xFF", 17));
+  EXPECT_EQ(image.At(0, 0), RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(image.At(2, 0), CLR_INVALID);
+  EXPECT_FALSE(display::WritePpm(image, test::Home() + "/no/such/folder/shot.ppm"));
+}
+
+}  // namespace
