@@ -302,3 +302,21 @@ DWORD PackedDibBitsOffset(const void* dib, size_t size) {
   if (bitsAt > size || row * rows > size - bitsAt) return 0;
   return static_cast<DWORD>(bitsAt);
 }
+
+HBITMAP LoadBitmapFile(HMODULE module, LPCSTR path) {
+  return static_cast<HBITMAP>(LoadImageA(module, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+BOOL CopyBitmapToClipboard(HBITMAP bitmap) {
+  if (!bitmap || !OpenClipboard(nullptr)) return FALSE;
+  const BOOL ok = EmptyClipboard() && SetClipboardData(CF_BITMAP, bitmap) != nullptr;
+  CloseClipboard();
+  return ok;
+}
+
+HBITMAP PasteBitmapFromClipboard() {
+  if (!OpenClipboard(nullptr)) return nullptr;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  CloseClipboard();
+  return bitmap;
+}

@@ -47,3 +47,12 @@ BOOL CopyBitmapInto(HBITMAP target, HBITMAP source, HPALETTE palette, const RECT
 /// bytes begin; 0 when its header, table or rows would run past the data or it is not a DIB the
 /// toolkit draws (uncompressed or bit fields, 1 to 32 bits).
 DWORD PackedDibBitsOffset(const void* dib, size_t size);
+
+/// A bitmap loaded from a .bmp file (LoadImageA with LR_LOADFROMFILE); NULL when it cannot be.
+HBITMAP LoadBitmapFile(HMODULE module, LPCSTR path);
+
+/// Puts the bitmap on the clipboard as CF_BITMAP (the clipboard then owns it); 0 for a NULL bitmap
+/// or when the clipboard cannot be opened, emptied or set. The clipboard is closed again.
+BOOL CopyBitmapToClipboard(HBITMAP bitmap);
+/// The clipboard's CF_BITMAP (owned by the clipboard), or NULL.
+HBITMAP PasteBitmapFromClipboard();

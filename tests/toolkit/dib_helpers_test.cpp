@@ -185,3 +185,29 @@ TEST(BitmapCopy, SameSizeCopiesAndOtherSizesStretch) {
   EXPECT_EQ(dst.Get(3, 1), RGB(0, 0, 200));
   EXPECT_FALSE(GetBitmapSize(nullptr, &w, &h));
 }
+
+TEST(BitmapFile, LoadedFromABmpFile) {
+  std::string dir = tarvo::test::MakeTempDir("bmpfile");
+  std::string path = dir + "/x.bmp";
+  Canvas c(2, 1);
+  c.SetRows({{RGB(200, 0, 0), RGB(0, 0, 200)}});
+  HGLOBAL dib = BitmapToDIBHandle(c.Release(), BI_RGB, nullptr);
+  c.Select();
+  ASSERT_TRUE(SaveDIBFile(path.c_str(), dib));
+  FreeGlobal(dib);
+  HBITMAP b = LoadBitmapFile(nullptr, path.c_str());
+  ASSERT_NE(b, nullptr);
+  int w = 0, h = 0;
+  ASSERT_TRUE(GetBitmapSize(b, &w, &h));
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 1);
+  DeleteObject(b);
+  EXPECT_EQ(LoadBitmapFile(nullptr, (dir + "/missing.bmp").c_str()), nullptr);
+}
+
+TEST(Clipboard, BitmapCopiedAndPasted) {
+  HBITMAP b = CreateBitmap(2, 2, 1, 32, nullptr);
+  ASSERT_TRUE(CopyBitmapToClipboard(b));
+  EXPECT_EQ(PasteBitmapFromClipboard(), b);  // the clipboard owns it now
+  EXPECT_FALSE(CopyBitmapToClipboard(nullptr));
+}
