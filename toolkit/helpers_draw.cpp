@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "afx_res.h"
 #include "blit_helpers.h"
 #include "dib_helpers.h"
 #include "gdi_scope.h"
@@ -25,6 +26,12 @@ BOOL WithBitmap(HDC like, HBITMAP bitmap, Draw draw) {
 }
 
 }  // namespace
+
+BOOL LoadBitmapFromResource(CBitmap* bitmap, UINT id) {
+  if (!bitmap) return FALSE;
+  LPCSTR name = MAKEINTRESOURCEA(id);
+  return bitmap->Attach(LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name));
+}
 
 void DrawTransparentBitmap(CDC* target, const RECT& rect, CDC* source, POINT point, COLORREF key) {
   if (!target || !source) return;

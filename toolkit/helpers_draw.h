@@ -5,6 +5,9 @@
 #include "afx_gdi.h"
 #include "windows.h"
 
+/// Attaches the BITMAP resource `id` of the module that holds it (the resource module first).
+BOOL LoadBitmapFromResource(CBitmap* bitmap, UINT id);
+
 /// Draws the source area at `point` onto `rect` of the target with the pixels of `key` left out.
 void DrawTransparentBitmap(CDC* target, const RECT& rect, CDC* source, POINT point, COLORREF key);
 /// DrawTransparentBitmap with the target given as a raw DC.

@@ -82,9 +82,12 @@ bool CTWBitmap::LoadFromResource(LPCSTR name, bool palette) {
 }
 
 bool CTWBitmap::LoadModuleBitmap(HMODULE module, LPCSTR name, bool palette) {
-  // A device bitmap from the module's DIB resource; the palette follows the display either way.
-  (void)palette;
-  return LoadDibResource(module, name);
+  if (palette) return LoadDibResource(module, name);
+  HBITMAP bitmap = LoadBitmapA(module, name);
+  if (!bitmap) return false;
+  DeleteObject();
+  DeletePalette();
+  return Attach(bitmap);
 }
 
 bool CTWBitmap::LoadFromFile(LPCSTR path, bool palette, DWORD offset, DWORD size) {

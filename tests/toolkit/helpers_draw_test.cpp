@@ -1,6 +1,8 @@
 // The helper library's drawing helpers: every transparent form keeps the target under the key,
 // plain and stretched blits of DCs and bitmaps, blends by percent with and without a key.
+#include "afx_res.h"
 #include "helpers_draw.h"
+#include "imaging_module.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +190,18 @@ TEST(HelpersDraw, TopDownSection32) {
   EXPECT_EQ(ds.dsBmih.biHeight, -3);
   EXPECT_EQ(ds.dsBm.bmBits, bits);
   DeleteObject(b);
+}
+
+TEST(HelpersDraw, BitmapResourceAttached) {
+  HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(tarvo::test::ImagingModule());
+  CBitmap b;
+  ASSERT_TRUE(LoadBitmapFromResource(&b, 5));
+  BITMAP bm{};
+  ASSERT_TRUE(b.GetBitmap(&bm));
+  EXPECT_EQ(bm.bmWidth, 2);
+  EXPECT_EQ(bm.bmHeight, 1);
+  CBitmap missing;
+  EXPECT_FALSE(LoadBitmapFromResource(&missing, 99));
+  AfxSetResourceHandle(before);
 }
