@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gdi_scope.h"
 #include "tw_picture.h"
 
 namespace {
@@ -17,26 +18,7 @@ RECT Intersect(const RECT& a, const RECT& b) {
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// A compatible memory DC with `object` selected; undone by the destructor.
-class MemDC {
- public:
-  explicit MemDC(HGDIOBJ object) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_) old_ = SelectObject(dc_, object);
-  }
-  ~MemDC() {
-    if (dc_) {
-      SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-  }
-  MemDC(const MemDC&) = delete;
-  MemDC& operator=(const MemDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
+using MemDC = tarvo::gdi_scope::SelectedBitmap;
 
 }  // namespace
 
@@ -84,7 +66,7 @@ BOOL CTWPicture::CreateFromBitmap(HBITMAP bitmap, int bpp) {
   }
   {
     MemDC from(bitmap), to(section);
-    BitBlt(to.get(), 0, 0, bm.bmWidth, bm.bmHeight, from.get(), 0, 0, SRCCOPY);
+    BitBlt(to.dc(), 0, 0, bm.bmWidth, bm.bmHeight, from.dc(), 0, 0, SRCCOPY);
   }
   std::memcpy(FreeImage_GetBits(m_pBitmap), bits, size_t(FreeImage_GetPitch(m_pBitmap)) * bm.bmHeight);
   DeleteObject(section);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi_scope.h"
 #include "mem_bitmap.h"
 #include "picture_loader.h"
 #include "rgb565.h"
@@ -21,26 +22,7 @@ HBITMAP Section565(HDC dc, int width, int height, void** bits) {
   return CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-// A memory DC compatible with the screen with `bitmap` selected; undone by the destructor.
-class MemDC {
- public:
-  explicit MemDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_) old_ = SelectObject(dc_, bitmap);
-  }
-  ~MemDC() {
-    if (dc_) {
-      SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-  }
-  MemDC(const MemDC&) = delete;
-  MemDC& operator=(const MemDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
+using MemDC = tarvo::gdi_scope::SelectedBitmap;
 
 }  // namespace
 
@@ -87,7 +69,7 @@ BOOL CTWMemBitmap::DrawKeyed16(HDC dc, const BlitArea& a, uint16_t key) {
   }
   {
     MemDC mem(section);
-    BitBlt(mem.get(), 0, 0, a.w, a.h, dc, a.dx, a.dy, SRCCOPY);
+    BitBlt(mem.dc(), 0, 0, a.w, a.h, dc, a.dx, a.dy, SRCCOPY);
     const size_t stride = (size_t(a.w) * 2 + 3) & ~size_t{3};
     for (int row = 0; row < a.h; ++row) {
       uint16_t* d = reinterpret_cast<uint16_t*>(static_cast<BYTE*>(bits) + row * stride);
@@ -95,7 +77,7 @@ BOOL CTWMemBitmap::DrawKeyed16(HDC dc, const BlitArea& a, uint16_t key) {
       for (int i = 0; i < a.w; ++i)
         if (s[i] != key) d[i] = s[i];
     }
-    BitBlt(dc, a.dx, a.dy, a.w, a.h, mem.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, a.dx, a.dy, a.w, a.h, mem.dc(), 0, 0, SRCCOPY);
   }
   DeleteObject(section);
   return 1;
@@ -107,32 +89,32 @@ BOOL CTWMemBitmap::DrawKeyedMasked(HDC dc, const BlitArea& a) {
   BOOL ok = 0;
   if (colour && mask) {
     MemDC c(colour), m(mask);
-    SetDIBitsToDevice(c.get(), 0, 0, m_nWidth, m_nHeight, 0, 0, 0, m_nHeight, m_pBits, Info(), DIB_RGB_COLORS);
+    SetDIBitsToDevice(c.dc(), 0, 0, m_nWidth, m_nHeight, 0, 0, 0, m_nHeight, m_pBits, Info(), DIB_RGB_COLORS);
     COLORREF transparent = 0;
     if (m_nKeyMode == 2) {
-      transparent = ::GetPixel(c.get(), 0, 0);
+      transparent = ::GetPixel(c.dc(), 0, 0);
     } else {
       // The display may have changed the colour: the drawn pixel nearest to the key stands for it.
       int64_t best = -1;
       for (int row = 0; row < a.h && best != 0; ++row)
         for (int i = 0; i < a.w && best != 0; ++i) {
-          const COLORREF p = ::GetPixel(c.get(), a.sx + i, a.sy + row);
+          const COLORREF p = ::GetPixel(c.dc(), a.sx + i, a.sy + row);
           const int64_t diff = std::llabs(int64_t(p) - int64_t(m_crKey));
           if (best < 0 || diff < best) best = diff, transparent = p;
         }
     }
-    const COLORREF cBk = SetBkColor(c.get(), transparent);
-    BitBlt(m.get(), 0, 0, a.w, a.h, c.get(), a.sx, a.sy, SRCCOPY);
-    SetBkColor(c.get(), RGB(255, 255, 255));
-    const COLORREF cText = SetTextColor(c.get(), 0);
-    BitBlt(c.get(), a.sx, a.sy, a.w, a.h, m.get(), 0, 0, kDSna);
+    const COLORREF cBk = SetBkColor(c.dc(), transparent);
+    BitBlt(m.dc(), 0, 0, a.w, a.h, c.dc(), a.sx, a.sy, SRCCOPY);
+    SetBkColor(c.dc(), RGB(255, 255, 255));
+    const COLORREF cText = SetTextColor(c.dc(), 0);
+    BitBlt(c.dc(), a.sx, a.sy, a.w, a.h, m.dc(), 0, 0, kDSna);
     const COLORREF dBk = SetBkColor(dc, RGB(255, 255, 255)), dText = SetTextColor(dc, 0);
-    BitBlt(dc, a.dx, a.dy, a.w, a.h, m.get(), 0, 0, SRCAND);
-    BitBlt(dc, a.dx, a.dy, a.w, a.h, c.get(), a.sx, a.sy, SRCPAINT);
+    BitBlt(dc, a.dx, a.dy, a.w, a.h, m.dc(), 0, 0, SRCAND);
+    BitBlt(dc, a.dx, a.dy, a.w, a.h, c.dc(), a.sx, a.sy, SRCPAINT);
     SetBkColor(dc, dBk);
     SetTextColor(dc, dText);
-    SetBkColor(c.get(), cBk);
-    SetTextColor(c.get(), cText);
+    SetBkColor(c.dc(), cBk);
+    SetTextColor(c.dc(), cText);
     ok = 1;
   }
   if (colour) DeleteObject(colour);
@@ -151,10 +133,10 @@ BOOL CTWMemBitmap::DrawStretched(HDC dc, const RECT* srcRect, const RECT* dstRec
   BOOL ok;
   {
     MemDC mem(copy);
-    Draw(mem.get(), nullptr, 0, 0);
+    Draw(mem.dc(), nullptr, 0, 0);
     const int oldDst = SetStretchBltMode(dc, COLORONCOLOR);
-    SetStretchBltMode(mem.get(), COLORONCOLOR);
-    ok = StretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, mem.get(), s.left, s.top,
+    SetStretchBltMode(mem.dc(), COLORONCOLOR);
+    ok = StretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, mem.dc(), s.left, s.top,
                     s.right - s.left, s.bottom - s.top, SRCCOPY);
     SetStretchBltMode(dc, oldDst);
   }
@@ -204,7 +186,7 @@ BOOL CTWMemBitmap::CreateFromBitmap(HBITMAP bitmap) {
   }
   {
     MemDC to(section), from(bitmap);
-    BitBlt(to.get(), 0, 0, m_nWidth, m_nHeight, from.get(), 0, 0, SRCCOPY);
+    BitBlt(to.dc(), 0, 0, m_nWidth, m_nHeight, from.dc(), 0, 0, SRCCOPY);
   }
   std::memcpy(m_pBits, bits, size_t(m_nStride) * m_nHeight);
   DeleteObject(section);
@@ -236,7 +218,7 @@ HBITMAP CTWMemBitmap::CreateHBitmap() {
   if (screen) ::ReleaseDC(nullptr, screen);
   if (bitmap) {
     MemDC mem(bitmap);
-    Draw(mem.get(), nullptr, 0, 0);
+    Draw(mem.dc(), nullptr, 0, 0);
   }
   return bitmap;
 }
