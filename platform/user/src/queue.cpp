@@ -45,6 +45,11 @@ bool AwaitReply(Queue& q, SentMessage& sm, DWORD timeout) {
       if (sm.done) return true;
     }
     HandleSentMessages(q);
+    {
+      // A handled message may have waited on this queue itself and used up the reply's wake.
+      std::lock_guard<std::mutex> g(q.lock);
+      if (sm.done) return true;
+    }
     int wait = -1;
     if (timeout != INFINITE) {
       // Another thread's progress is real time, so this wait reads the real clock.
