@@ -166,7 +166,8 @@ TEST(LayoutFile, HostileFilesAreRefusedAndLeaveTheBoard) {
   EXPECT_FALSE(LoadLayoutFile(board, ""));
 }
 
-// Cells that are no piece code are never placed as own pieces; the automatic load refuses them.
+// Cells that are no piece code, or not on a point, are never placed as own pieces; the
+// automatic load refuses codes it cannot take.
 TEST(LayoutFile, CellsThatAreNoPieceCodeAreNotPlaced) {
   LONG cells[kBoardCells] = {};
   cells[11 * 17 + 6] = 1000;  // a visit mark
@@ -174,6 +175,9 @@ TEST(LayoutFile, CellsThatAreNoPieceCodeAreNotPlaced) {
   cells[11 * 17 + 8] = 305;  // another seat's piece
   cells[11 * 17 + 9] = 13;   // a covered piece
   cells[11 * 17 + 10] = 7;
+  cells[0] = 5;            // (0, 0) is no point
+  cells[7 * 17 + 7] = 5;   // nor is (7, 7)
+  cells[6 * 17 + 7] = 5;   // nor the railway passed through at (7, 6)
   const std::string path = WinPath(
       tarvo::test::WriteFile(MakeTempDir("layout-codes") + "/c.kxs", LayoutBytes(cells)));
   SeatBoard board(0);
