@@ -114,6 +114,9 @@ class NetSocket : public testing::Test {
 }  // namespace
 
 TEST(NetStartup, CallsOutsideAStartUpFailWithNotInitialised) {
+  // Start-ups of earlier tests in this process are undone here and redone at the end.
+  int earlier = 0;
+  while (WSACleanup() == 0) ++earlier;
   EXPECT_EQ(socket(AF_INET, SOCK_STREAM, 0), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
   EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
@@ -134,6 +137,7 @@ TEST(NetStartup, CallsOutsideAStartUpFailWithNotInitialised) {
   EXPECT_EQ(socket(23, SOCK_STREAM, 0), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
   EXPECT_EQ(WSACleanup(), 0);
+  for (int i = 0; i < earlier; ++i) WSAStartup(MAKEWORD(2, 2), &data);
 }
 
 TEST_F(NetSocket, RefusedConnectsAndLookupsGiveWinsockCodes) {
