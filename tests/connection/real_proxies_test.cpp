@@ -1,26 +1,28 @@
 // The SOCKS exchanges against Debian's dante on loopback, reaching a target of the test's own.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "real_proxies.h"
 #include "socks_requests.h"
+#include "winsock2.h"
 
 namespace {
 
 using tarvo::test::RealProxy;
 
-int Listen(int& port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
+sockaddr_in Loopback(int port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = inet_addr("127.0.0.1");
+  return a;
+}
+
+SOCKET Listen(int& port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = Loopback(0);
+  int len = sizeof a;
   bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
   listen(s, 4);
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
@@ -29,100 +31,106 @@ int Listen(int& port) {
 }
 
 // A blocking client socket as the exchange's channel.
-class PosixChannel : public socks::ByteChannel {
+class BlockingChannel : public socks::ByteChannel {
  public:
-  explicit PosixChannel(int port) : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{5, 0};
-    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    connected = connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  explicit BlockingChannel(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a = Loopback(port);
+    connected = connect(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
-  ~PosixChannel() override { close(m_fd); }
+  ~BlockingChannel() override { closesocket(m_socket); }
   bool SendAll(const BYTE* bytes, int count) override {
-    return send(m_fd, bytes, count, MSG_NOSIGNAL) == count;
+    return send(m_socket, reinterpret_cast<const char*>(bytes), count, 0) == count;
   }
   bool ReceiveExact(BYTE* buffer, int count) override {
     for (int got = 0; got < count;) {
-      ssize_t n = recv(m_fd, buffer + got, count - got, 0);
+      int n = recv(m_socket, reinterpret_cast<char*>(buffer) + got, count - got, 0);
       if (n <= 0) return false;
-      got += static_cast<int>(n);
+      got += n;
     }
     return true;
   }
-  int fd() const { return m_fd; }
   bool connected = false;
 
  private:
-  int m_fd;
+  SOCKET m_socket;
 };
 
 // The target answers the first byte it gets with that byte plus one, proving the pipe works.
-void ServeOne(int listener) {
-  int c = accept(listener, nullptr, nullptr);
-  if (c < 0) return;
-  BYTE b;
+void ServeOne(SOCKET listener) {
+  SOCKET c = accept(listener, nullptr, nullptr);
+  if (c == INVALID_SOCKET) return;
+  char b;
   if (recv(c, &b, 1, 0) == 1) {
     ++b;
-    send(c, &b, 1, MSG_NOSIGNAL);
+    send(c, &b, 1, 0);
   }
-  close(c);
+  closesocket(c);
 }
 
-bool PipeWorks(PosixChannel& channel) {
-  BYTE b = 41;
-  return channel.SendAll(&b, 1) && channel.ReceiveExact(&b, 1) && b == 42;
+// Runs an exchange on a fresh connection to the proxy while the target waits for the pipe; true
+// when the exchange succeeded and a byte went through to the target and back.
+template <typename Exchange>
+bool ReachesTarget(int proxyPort, SOCKET listener, Exchange exchange) {
+  BlockingChannel channel(proxyPort);
+  if (!channel.connected) return false;
+  std::thread target(ServeOne, listener);
+  bool granted = exchange(channel);
+  char b = 41;
+  bool piped = granted && channel.SendAll(reinterpret_cast<BYTE*>(&b), 1) &&
+               channel.ReceiveExact(reinterpret_cast<BYTE*>(&b), 1) && b == 42;
+  if (!granted) shutdown(listener, SD_BOTH);  // the target would wait for ever
+  target.join();
+  return piped;
 }
 
-TEST(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
+class RealSocks : public testing::Test {
+ protected:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+  }
+  void TearDown() override { WSACleanup(); }
+};
+
+TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
   RealProxy proxy(RealProxy::kSocks);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   int port;
-  int listener = Listen(port);
-  for (int version : {5, 4}) {
-    std::thread target(ServeOne, listener);
-    PosixChannel channel(proxy.Port());
-    ASSERT_TRUE(channel.connected);
-    bool granted = version == 5 ? socks::Socks5Exchange(channel, "127.0.0.1", port,
-                                                        tarvo::test::kSocksUser,
-                                                        tarvo::test::kSocksPassword)
-                                : socks::Socks4Exchange(channel, "127.0.0.1", port, "someone");
-    EXPECT_TRUE(granted) << "SOCKS " << version;
-    EXPECT_TRUE(granted && PipeWorks(channel)) << "SOCKS " << version;
-    if (!granted) shutdown(listener, SHUT_RDWR);
-    target.join();
-  }
-  close(listener);
+  SOCKET listener = Listen(port);
+  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+    return socks::Socks5Exchange(c, "127.0.0.1", port, tarvo::test::kSocksUser,
+                                 tarvo::test::kSocksPassword);
+  }));
+  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+    return socks::Socks4Exchange(c, "127.0.0.1", port, "someone");
+  }));
+  closesocket(listener);
 }
 
-TEST(RealSocks, RefusalsFailTheExchange) {
+TEST_F(RealSocks, RefusalsFailTheExchange) {
   RealProxy proxy(RealProxy::kSocks);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
-  PosixChannel wrongPassword(proxy.Port());
+  BlockingChannel wrongPassword(proxy.Port());
   EXPECT_FALSE(socks::Socks5Exchange(wrongPassword, "127.0.0.1", 9, tarvo::test::kSocksUser, "no"));
   // Nothing listens on the target port: the proxy refuses the connection.
   int port;
-  close(Listen(port));
-  PosixChannel refused(proxy.Port());
+  closesocket(Listen(port));
+  BlockingChannel refused(proxy.Port());
   EXPECT_FALSE(socks::Socks5Exchange(refused, "127.0.0.1", port, tarvo::test::kSocksUser,
                                      tarvo::test::kSocksPassword));
-  PosixChannel refused4(proxy.Port());
+  BlockingChannel refused4(proxy.Port());
   EXPECT_FALSE(socks::Socks4Exchange(refused4, "127.0.0.1", port, ""));
 }
 
-TEST(RealSocks, OpenSocks5NeedsNoAccount) {
+TEST_F(RealSocks, OpenSocks5NeedsNoAccount) {
   RealProxy proxy(RealProxy::kSocksOpen);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   int port;
-  int listener = Listen(port);
-  std::thread target(ServeOne, listener);
-  PosixChannel channel(proxy.Port());
-  EXPECT_TRUE(socks::Socks5Exchange(channel, "127.0.0.1", port, "", ""));
-  EXPECT_TRUE(PipeWorks(channel));
-  target.join();
-  close(listener);
+  SOCKET listener = Listen(port);
+  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+    return socks::Socks5Exchange(c, "127.0.0.1", port, "", "");
+  }));
+  closesocket(listener);
 }
 
 }  // namespace
