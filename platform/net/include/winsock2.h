@@ -1,4 +1,4 @@
-// Sockets of the platform stand-in: address texts and byte order (the sockets themselves come later).
+// Sockets of the platform stand-in: start-up, address texts and byte order (the sockets come later).
 #pragma once
 
 #include <sys/types.h>
@@ -37,3 +37,28 @@ u_short WINAPI htons(u_short value);
 u_long WINAPI htonl(u_long value);
 u_short WINAPI ntohs(u_short value);
 u_long WINAPI ntohl(u_long value);
+
+// Start-up of the sockets library.
+#define WSADESCRIPTION_LEN 256
+#define WSASYS_STATUS_LEN 128
+#define WSAEFAULT 10014
+#define WSAVERNOTSUPPORTED 10092
+#define WSANOTINITIALISED 10093
+#define SOCKET_ERROR (-1)
+
+struct WSADATA {
+  WORD wVersion;
+  WORD wHighVersion;
+  char szDescription[WSADESCRIPTION_LEN + 1];
+  char szSystemStatus[WSASYS_STATUS_LEN + 1];
+  unsigned short iMaxSockets;
+  unsigned short iMaxUdpDg;
+  char* lpVendorInfo;
+};
+typedef WSADATA* LPWSADATA;
+
+// Starts the library for the caller: 0 and the version it will use (the one asked for, at most
+// 2.2), WSAVERNOTSUPPORTED for versions below 1.0, WSAEFAULT without data. Calls are counted.
+int WINAPI WSAStartup(WORD versionRequested, LPWSADATA data);
+// Ends one WSAStartup: 0, or SOCKET_ERROR with the last error WSANOTINITIALISED when none is left.
+int WINAPI WSACleanup();
