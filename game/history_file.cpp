@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "game_constants.h"
+#include "file_head.h"
 #include "game_log.h"
 #include "registry_values.h"
 
@@ -14,19 +14,6 @@ namespace {
 
 constexpr size_t kChainStart = 101;
 constexpr char kGameKey[] = "Game\\Tarvo";
-
-// The local time now as asctime writes it: 24 characters, a line feed and the NUL.
-void AsctimeNow(char (&text)[26]) {
-  std::memset(text, 0, sizeof text);
-  time_t now = time(nullptr);
-  struct tm local;
-  if (!localtime_r(&now, &local) || !asctime_r(&local, text)) text[0] = 0;
-}
-
-void CopyField(char* field, size_t size, const std::string& text) {
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), text.size() < size ? text.size() : size - 1);
-}
 
 // A registry text under "Game\Tarvo"; empty when missing.
 std::string GameText(LPCSTR name) {
@@ -57,10 +44,10 @@ std::string HistorySummary(const HistoryContext& c, const CGameRecord& record, D
     LONG own = IsSeat(c.ownSeat) ? c.gameValues[c.ownSeat] : 0;
     text = own > 0 ? "win.  " : own == 0 ? "draw. " : "lose. ";
   }
-  text += c.tableState == 3 ? "sp " : "by ";
+  text += c.tableState == kTableWatching ? "sp " : "by ";
   if (IsSeat(c.ownSeat)) text += c.names[c.ownSeat];
   char part[96];
-  if (c.tableState == 2) {
+  if (c.tableState == kTablePlaying) {
     std::snprintf(part, sizeof part, "(%s%i)", c.roomText.c_str(), c.roomNumber);
     text += part;
   }
@@ -77,9 +64,9 @@ std::string HistorySummary(const HistoryContext& c, const CGameRecord& record, D
 
 HistoryBlock MakeHistoryBlock(const CGameRecord& record, const HistoryContext& c) {
   HistoryBlock block = record.Block();
-  AsctimeNow(block.writtenAt);
-  CopyField(block.summary, sizeof block.summary, HistorySummary(c, record, CGameRecord::Now()));
-  for (int s = 0; s < kSeatCount; ++s) CopyField(block.names[s], kNameBytes, c.names[s]);
+  LocalTimeText(block.writtenAt);
+  CopyTextCut(block.summary, sizeof block.summary, HistorySummary(c, record, CGameRecord::Now()).c_str());
+  for (int s = 0; s < kSeatCount; ++s) CopyTextCut(block.names[s], kNameBytes, c.names[s].c_str());
   block.playerCount = c.playerCount;
   block.ownSeat = c.ownSeat;
   block.firstMover = c.firstMover;

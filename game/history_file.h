@@ -13,7 +13,7 @@ struct HistoryContext {
   int firstMover = 0;
   DWORD ruleA = 0, ruleB = 0;
   int ruleKind = 0;    // 0 STD, 1 SMS, 2 QMQ
-  int tableState = 2;  // 2 playing, 3 watching
+  int tableState = kTablePlaying;
   LONG gameValues[kSeatCount] = {};
   bool serverClosed = false;  // the server closed the game connection ...
   std::string serverText;     // ... naming the player who broke off
