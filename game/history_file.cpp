@@ -79,15 +79,39 @@ HistoryBlock MakeHistoryBlock(const CGameRecord& record, const HistoryContext& c
   return block;
 }
 
-bool WriteHistoryFile(LPCSTR path, const HistoryBlock& block) {
+namespace {
+
+// Writes the block chained into an open file and closes it; false when not written whole.
+bool WriteBlock(FILE* file, const HistoryBlock& block) {
   std::vector<BYTE> bytes(kHistoryFileBytes);
   RecordOut out(bytes.data(), bytes.size());
   HistoryBlock::Fields(out, block);
   ChainHistory(bytes.data(), bytes.size());
-  FILE* file = fopen(path, "wb");
-  if (!file) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+bool WriteHistoryFile(LPCSTR path, const HistoryBlock& block) {
+  FILE* file = fopen(path, "wb");
+  return file && WriteBlock(file, block);
+}
+
+bool SaveHistory(LPCSTR path, CGameRecord& record, const HistoryContext& context, ResourceTextLoader text) {
+  FILE* file = fopen(path, "wb");
+  if (!file) return false;
+  const HistoryBlock block = MakeHistoryBlock(record, context);
+  // The move list is a companion: a history whose list cannot be written is still kept.
+  if (FILE* list = fopen((std::string(path) + ".TXT").c_str(), "w")) {
+    const std::string lines = MoveListText(record, context, block, text);
+    std::fwrite(lines.data(), 1, lines.size(), list);
+    std::fclose(list);
+  }
+  bool written = WriteBlock(file, block);
+  if (!written) GameLog("history file %s not written whole", path);
+  record.ForgetMoves();
+  return written;
 }
 
 bool ParseHistoryFile(const BYTE* data, size_t size, HistoryBlock* block) {
