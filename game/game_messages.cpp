@@ -25,6 +25,13 @@ WirePoint UnscrambleSelection(const WirePoint& scrambled, DWORD runningSeat) {
           (scrambled.y / kSelectMultiplierY) ^ (runningSeat + kSelectOffsetY)};
 }
 
+bool DecodeSelection(const WirePoint& scrambled, DWORD runningSeat, BoardPoint* point) {
+  WirePoint p = UnscrambleSelection(scrambled, runningSeat);
+  if (p.x >= static_cast<DWORD>(kBoardSize) || p.y >= static_cast<DWORD>(kBoardSize)) return false;
+  *point = {static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
+  return true;
+}
+
 DWORD ScrambleSettlement(LONG value) {
   return (static_cast<DWORD>(value) + kSettleOffset) ^ kSettleMask;
 }
@@ -47,6 +54,28 @@ bool BoardStateRecord::Check() const {
   for (const auto& m : moves)
     if (!m.IsValid()) return false;
   return true;
+}
+
+void BoardStateRecord::EncodeCells(const LONG board[kBoardCells], DWORD receiverRunningSeat) {
+  for (int i = 0; i < kBoardCells; ++i) cells[i] = board[i] ^ static_cast<LONG>(receiverRunningSeat);
+}
+
+void BoardStateRecord::DecodeCells(DWORD receiverRunningSeat, LONG board[kBoardCells]) const {
+  for (int i = 0; i < kBoardCells; ++i) board[i] = cells[i] ^ static_cast<LONG>(receiverRunningSeat);
+}
+
+SettlementRecord MakeSettlement(const LONG totals[kSeatCount], const LONG values[kSeatCount],
+                                DWORD runningSeat, int playerCount, const int lobbySeats[3]) {
+  SettlementRecord r;
+  for (int s = 0; s < kSeatCount; ++s) {
+    r.totals[s] = totals[s];
+    r.values[s] = ScrambleSettlement(playerCount == 3 ? 0 : values[s]);
+  }
+  if (playerCount == 3)
+    for (int s = 0; s < 3; ++s)
+      if (IsSeat(lobbySeats[s])) r.values[lobbySeats[s]] = ScrambleSettlement(values[s]);
+  r.runningSeat = runningSeat;
+  return r;
 }
 
 bool MoveResultRecord::Check() const {

@@ -6,7 +6,7 @@
 bool HistoryBlock::Check() const {
   return mark[0] == 'T' && mark[1] == 'W' && kind[0] == kKind[0] && kind[1] == kKind[1] &&
          kind[2] == kKind[2] && moveCount <= static_cast<DWORD>(kMaxMoves) &&
-         rows == static_cast<DWORD>(kBoardSide) && columns == static_cast<DWORD>(kBoardSide);
+         rows == static_cast<DWORD>(kBoardSize) && columns == static_cast<DWORD>(kBoardSize);
 }
 
 DWORD CGameRecord::Now() { return GetTickCount() / 1000; }

@@ -1,6 +1,7 @@
 // The board view's record of one game: the history file's block, each move's two times, its clock.
 #pragma once
 
+#include "file_head.h"
 #include "game_types.h"
 #include "record_io.h"
 
@@ -10,7 +11,7 @@
 //   +192 rule A | +196 rule B | +200 move count n | +204 moves[1000] x 4 signed bytes (0 past n)
 //   +4204 u32 17 | +4208 u32 17 | +4212 start board cells[289] with owners
 struct HistoryBlock {
-  static constexpr WORD kKind[3] = {1002, 1998, 710};
+  static constexpr WORD kKind[3] = {kHistoryKind, kFileYear, kHistoryVersion};
   uint8_t mark[2] = {'T', 'W'};
   WORD kind[3] = {kKind[0], kKind[1], kKind[2]};
   char writtenAt[26] = {};
@@ -18,7 +19,7 @@ struct HistoryBlock {
   char names[kSeatCount][kNameBytes] = {};
   DWORD playerCount = 0, ownSeat = 0, firstMover = 0, ruleA = 0, ruleB = 0, moveCount = 0;
   MoveEntry moves[kMaxMoves] = {};
-  DWORD rows = kBoardSide, columns = kBoardSide;
+  DWORD rows = kBoardSize, columns = kBoardSize;
   LONG startBoard[kBoardCells] = {};
 
   // The mark, the three words, a move count of at most 1000 and a 17 x 17 board.

@@ -107,6 +107,12 @@ struct SettlementRecord {
 };
 static_assert(FixedSize<SettlementRecord>() == 36);
 
+// The settlement of a finished game. With three players each board seat's per-game value goes to
+// the slot of its lobby seat (lobbySeats[board seat]) and the lobby seat not at the table gets 0;
+// otherwise the slots are the board seats.
+SettlementRecord MakeSettlement(const LONG totals[kSeatCount], const LONG values[kSeatCount],
+                                DWORD runningSeat, int playerCount, const int lobbySeats[3]);
+
 // 0x8005 currency values (server -> client), copied into the document in this order
 //   +0 id | +4 len 32 | +8 totals[4] | +24 per-game values[4]
 struct CurrencyValuesRecord {
@@ -197,6 +203,10 @@ struct BoardStateRecord {
   LONG cells[kBoardCells] = {};  // as sent: XORed with the receiver's running seat
   std::vector<MoveEntry> moves;
   bool Check() const;
+  // The server's side: the board's cells for a receiver whose running seat is as given.
+  void EncodeCells(const LONG board[kBoardCells], DWORD receiverRunningSeat);
+  // The receiver's side, with its running seat as it stands before the record is applied.
+  void DecodeCells(DWORD receiverRunningSeat, LONG board[kBoardCells]) const;
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
     io.U32(r.runningSeat);
     io.U32(r.moveCount);

@@ -1,18 +1,15 @@
-// Sizes and small value types the game's records, files and turn logic share.
+// Sizes and small value types the game's records, files and turn logic share beside the board's.
 #pragma once
 
 #include <cstdint>
 
+#include "board.h"
 #include "windows.h"
 
-inline constexpr int kBoardSide = 17;                      // points a row and a column
-inline constexpr int kBoardCells = kBoardSide * kBoardSide;  // 289, row-major (row x 17 + column)
 inline constexpr int kSeatCount = 4;
 inline constexpr int kMaxMoves = 1000;  // entries of the game record, points of a path
 inline constexpr int kNameBytes = 20;   // a player's name field, NUL included
 
-// True for a point of the 17 x 17 square.
-constexpr bool IsOnBoard(LONG x, LONG y) { return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide; }
 // True for a seat 0 to 3.
 constexpr bool IsSeat(LONG seat) { return seat >= 0 && seat < kSeatCount; }
 
@@ -23,7 +20,7 @@ struct MoveEntry {
   constexpr bool IsPass() const { return fromX == -1 && fromY == -1 && toX == -1 && toY == -1; }
   constexpr bool IsGiveUp() const { return fromX == -2 && fromY == -2 && toX == -2 && toY == -2; }
   // A pass, a give-up, or two points on the board.
-  constexpr bool IsValid() const {
+  bool IsValid() const {
     return IsPass() || IsGiveUp() || (IsOnBoard(fromX, fromY) && IsOnBoard(toX, toY));
   }
   bool operator==(const MoveEntry&) const = default;

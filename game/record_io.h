@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -37,8 +38,12 @@ class RecordIn {
     static_assert(sizeof(T) == 1 && std::is_integral_v<T>);
     v = static_cast<T>(r_.U8());
   }
-  // A text field of N bytes: cut to N - 1 and terminated whatever the bytes say.
-  template <size_t N> void Text(char (&text)[N]) { r_.Text(text, N, N); }
+  // A text field of N bytes: cut to N - 1 and terminated whatever the bytes say; a cut never
+  // leaves half of a double-byte character at the end.
+  template <size_t N> void Text(char (&text)[N]) {
+    r_.Text(text, N, N);
+    DropBrokenLead(text, N - 1);
+  }
   template <size_t N> void Bytes(uint8_t (&bytes)[N]) { r_.Bytes(bytes, N); }
   template <class T, size_t N> void Words(T (&words)[N]) {
     for (auto& w : words) U32(w);
@@ -60,11 +65,14 @@ class RecordIn {
   // A NUL-terminated text of variable length, at most `cap` bytes kept; no NUL before the end fails.
   void ZText(std::string& text, size_t cap) {
     text.clear();
+    bool cut = false;
     for (;;) {
       uint8_t c = r_.U8();
-      if (r_.Failed() || c == 0) return;
+      if (r_.Failed() || c == 0) break;
       if (text.size() < cap) text.push_back(static_cast<char>(c));
+      else cut = true;
     }
+    if (cut) text.resize(TextCutLength(text.data(), text.size()));
   }
   // The rest of the span as a text, cut at its first NUL and at `cap` bytes.
   void TailText(std::string& text, size_t cap) {
@@ -74,16 +82,32 @@ class RecordIn {
       if (c == 0) break;
       text.push_back(c);
     }
+    if (text.size() == cap) text.resize(TextCutLength(text.data(), cap));
     r_.Skip(r_.Left());
   }
   // True when nothing is left; records whose fields are all optional test it first.
   bool AtEnd() const { return r_.Left() == 0; }
+  // The length of the first n bytes of a code-page 936 text without a lone lead byte at the end.
+  static size_t TextCutLength(const char* text, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+      size_t width = static_cast<uint8_t>(text[i]) >= 0x81 ? 2 : 1;
+      if (i + width > n) break;
+      i += width;
+    }
+    return i;
+  }
   // Fails the read when a condition between fields does not hold.
   void Require(bool condition) {
     if (!condition) r_.Fail();
   }
 
  private:
+  // A text cut to `cap` bytes (its terminator at cap) loses a lead byte left at its end.
+  static void DropBrokenLead(char* text, size_t cap) {
+    if (std::strlen(text) == cap) text[TextCutLength(text, cap)] = 0;
+  }
+
   tarvo::kernel::BoundedReader r_;
 };
 

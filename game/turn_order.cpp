@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kTablePlaying = 2;
 constexpr int kWarnBelowSeconds = 6;
 constexpr int kWarnFromTimeout = 5;
 

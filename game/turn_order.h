@@ -135,7 +135,7 @@ class CTurnOrder {
   CGameRecord& m_record;
   CTurnHost& m_host;
   int m_ownSeat = 0;
-  int m_tableState = 2;
+  int m_tableState = kTablePlaying;
   int m_playerCount = 4;
   std::string m_ownName;
   bool m_matchMode = false;

@@ -211,6 +211,10 @@ TEST_F(RecordsTest, TextsAreCutToTheirFieldAndTerminated) {
   TableMessageRecord message;
   ASSERT_TRUE(ParseRecord(bytes.data(), bytes.size(), &message));
   EXPECT_EQ(message.text.size(), 1023u);
+  // A cut never leaves half of a double-byte character.
+  bytes = Bytes().W(0x8009).W(24).W(1).T(std::string(18, 'n') + "\xB6\xAB", 20).Get();
+  ASSERT_TRUE(ParseRecord(bytes.data(), bytes.size(), &giveUp));
+  EXPECT_EQ(std::string(giveUp.name), std::string(18, 'n'));
   // A watcher name is cut to 19 bytes.
   bytes = Bytes().W(562).W(4 + 31).H(0).H(1).Z(std::string(30, 'w')).Get();
   WatcherPermitRecord permit;
@@ -332,6 +336,39 @@ TEST(Scrambles, SelectionComesBackOnlyWithTheSendersSeat) {
           ASSERT_NE(wrong.y, y);
         }
       }
+}
+
+TEST(Scrambles, SelectionDecodedOnlyOntoTheBoard) {
+  BoardPoint point;
+  ASSERT_TRUE(DecodeSelection(ScrambleSelection(16, 0, 3), 3, &point));
+  EXPECT_EQ(point, (BoardPoint{16, 0}));
+  // Decoded with another seat, the point lands off the board and is refused untouched.
+  point = {};
+  EXPECT_FALSE(DecodeSelection(ScrambleSelection(16, 0, 3), 0, &point));
+  EXPECT_EQ(point, BoardPoint{});
+  EXPECT_FALSE(DecodeSelection({0xFFFFFFFF, 0xFFFFFFFF}, 0, &point));
+}
+
+TEST(Scrambles, BoardStateCellsAndTheSettlement) {
+  LONG board[kBoardCells], back[kBoardCells];
+  for (int i = 0; i < kBoardCells; ++i) board[i] = CellAt(i);
+  BoardStateRecord state;
+  state.EncodeCells(board, 3);
+  EXPECT_EQ(state.cells[7], board[7] ^ 3);
+  state.DecodeCells(3, back);
+  EXPECT_EQ(std::vector<LONG>(back, back + kBoardCells), std::vector<LONG>(board, board + kBoardCells));
+
+  const LONG totals[4] = {10, 20, 30, 40}, values[4] = {-2, 3, -2, 0};
+  const int lobby[3] = {1, 3, 0};  // board seats 0, 1, 2 sit at lobby seats 1, 3, 0
+  SettlementRecord three = MakeSettlement(totals, values, 2, 3, lobby);
+  EXPECT_EQ(three.totals[3], 40);
+  EXPECT_EQ(UnscrambleSettlement(three.values[1]), -2);
+  EXPECT_EQ(UnscrambleSettlement(three.values[3]), 3);
+  EXPECT_EQ(UnscrambleSettlement(three.values[0]), -2);
+  EXPECT_EQ(UnscrambleSettlement(three.values[2]), 0);
+  SettlementRecord four = MakeSettlement(totals, values, 1, 4, nullptr);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(UnscrambleSettlement(four.values[s]), values[s]);
+  EXPECT_EQ(four.runningSeat, 1u);
 }
 
 TEST(Scrambles, SettlementAndSeatWords) {
