@@ -152,6 +152,7 @@ struct Queue {
   int quitCode = 0;
   std::map<std::pair<HWND, UINT_PTR>, Timer> timers;
   std::set<std::tuple<ULONGLONG, uint64_t, HWND, UINT_PTR>> timerOrder;  // (deadline, sequence)
+  std::map<std::pair<ULONGLONG, uint64_t>, MSG> later;  // (due, id): posts that wait their time
   DWORD changed = 0;  // QS_ bits arrived since the last GetQueueStatus
   std::vector<Watch> watches;  // owner thread only
   int inSend = 0;              // depth of handling messages from other threads
