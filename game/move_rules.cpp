@@ -97,7 +97,7 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
     m_freeTurn = TRUE;
     found = SearchRailPath(m_selected.x, m_selected.y, 0);
   }
-  assert(m_board.IsConsistent());
+  assert(m_visitedCount == 0);  // every mark of the search was put back
   return found;
 }
 
