@@ -136,8 +136,10 @@ void PlaceLayout(CBoard& board, const LONG (&cells)[kBoardCells]) {
   for (int r = 0; r < kBoardSize; ++r)
     for (int c = 0; c < kBoardSize; ++c) {
       const LONG v = cells[r * kBoardSize + c];
-      if (!IsLayoutCode(v)) continue;
       const BoardPoint p = OwnViewToBoard(seat, r, c);
+      // A piece can only stand on a point: the corners and the centre's railways hold none.
+      const LONG type = board.PointType(p.x, p.y);
+      if (!IsLayoutCode(v) || type < kHeadquarters || type > kStation) continue;
       board.SetBoardCell(p.y, p.x, v + seat * 100);
     }
 }

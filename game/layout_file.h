@@ -60,8 +60,8 @@ std::string AutoSaveLayout(const CBoard& board, LPCSTR secondName, LPCSTR name);
 /// FALSE, with the board unchanged, when one of them holds anything but 0 or a code 1 to 12.
 BOOL TakeArmLayout(CBoard& board, const LONG (&cells)[kBoardCells]);
 /// Places a file's cells for the own seat: its pieces are removed first (in table state 2; in
-/// any other state the whole board is cleared), then every code 1 to 12 is set at the own seat's
-/// turned point with the owner added.
+/// any other state the whole board is cleared), then every code 1 to 12 that turns onto a point
+/// is set there with the owner added.
 void PlaceLayout(CBoard& board, const LONG (&cells)[kBoardCells]);
 
 /// Loads the layout at path (the document's Arrayfile) into the own view: only the 25 points of
