@@ -12,24 +12,6 @@ constexpr char kWindowClass[] = "TarvoLobbyDouble";
 constexpr UINT kLobbyPost = 1166;  // what the client posts to the lobby window
 constexpr int kPollMilliseconds = 2;
 
-// One argument as the platform's command-line rules read it back: quoted, with quotes and the
-// backslashes before them escaped.
-std::string Quote(const std::string& argument) {
-  std::string out = "\"";
-  size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    out += c;
-    backslashes = 0;
-  }
-  out.append(backslashes * 2, '\\');
-  return out + '"';
-}
-
 // A text field of the record, which may lack its terminator.
 template <size_t N>
 std::string Field(const CHAR (&field)[N]) {
@@ -110,17 +92,15 @@ void Lobby::Received(const Event& event) {
 
 std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& r, Handover how,
                               const std::string& blockName) {
-  std::string line = Quote(program);
-  if (how == Handover::SharedMemory) return line + ' ' + Quote(blockName);
-  const std::string fields[] = {
-      std::to_string(r.Seat + 1),    Field(r.UserName),          Field(r.NickName),
-      Field(r.EnterAddress),         std::to_string(r.EnterPort), Field(r.EnterKey),
-      Field(r.GameServerAddress),    std::to_string(r.GameServerPort), Field(r.ExtraText),
-      Field(r.ChatServerAddress),    std::to_string(r.ChatServerPort), Field(r.RoomTag),
-      std::to_string(r.RoomNumber)};
-  for (const std::string& field : fields) line += ' ' + Quote(field);
-  if (how == Handover::CommandLineWithMode) line += ' ' + Quote(std::to_string(r.LaunchMode));
-  return line;
+  if (how == Handover::SharedMemory) return tarvo::process::JoinCommandLine({program, blockName});
+  std::vector<std::string> words = {
+      program,                        std::to_string(r.Seat + 1),        Field(r.UserName),
+      Field(r.NickName),              Field(r.EnterAddress),             std::to_string(r.EnterPort),
+      Field(r.EnterKey),              Field(r.GameServerAddress),        std::to_string(r.GameServerPort),
+      Field(r.ExtraText),             Field(r.ChatServerAddress),        std::to_string(r.ChatServerPort),
+      Field(r.RoomTag),               std::to_string(r.RoomNumber)};
+  if (how == Handover::CommandLineWithMode) words.push_back(std::to_string(r.LaunchMode));
+  return tarvo::process::JoinCommandLine(words);
 }
 
 bool Lobby::StartClient(const std::string& program, const TW_LAUNCH_REC& record, Handover how) {
