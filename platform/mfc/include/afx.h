@@ -14,3 +14,4 @@
 #include "afx_res.h"
 #include "afx_wnd.h"
 #include "afx_frame.h"
+#include "afx_imagelist.h"
