@@ -136,6 +136,8 @@ TEST_F(GameApp, WithItsResourceLibraryTheLogHoldsOnlyTheStartLine) {
   EXPECT_EQ(std::string(app.m_strPath), path);
   for (const auto& box : tarvo::user::ShownMessageBoxes()) ADD_FAILURE() << box.text;
   EXPECT_EQ(Lines(LogOf("tarvo")), (Strings{"", "2024-3-7:9-5-30,启动程序"}));
+  app.WriteLogId(29936);  // a string of the resource library, now the resource source
+  EXPECT_EQ(Lines(LogOf("tarvo")).back(), "936");
   app.ExitInstance();
   SetProfilePath("tarvo", nullptr);
 }
