@@ -1,4 +1,4 @@
-// The application base: start-up steps, the run log and the player table's accessors.
+// The application base: start-up steps, the main frame's creation, the run log and the player lookups.
 #include "tw_game_app.h"
 
 #include <cstdlib>

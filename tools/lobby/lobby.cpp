@@ -18,6 +18,7 @@ std::string Field(const CHAR (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
+// Handles what this thread's queue holds, without waiting.
 void ServeMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -26,25 +27,20 @@ void ServeMessages() {
   }
 }
 
-bool RegisterLobbyClass() {
-  static const bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassA(&wc) != 0;
-  }();
-  return registered;
-}
-
 }  // namespace
 
 Lobby::Lobby() {
-  if (!RegisterLobbyClass()) return;
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &Lobby::WindowProc;
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return;
   window_ = CreateWindowExA(0, kWindowClass, "Lobby", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                             nullptr, nullptr);
   if (!window_) return;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Lobby::WindowProc));
   room_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kRoomRecordSize,
                              "TW_ROOM_REC");
   if (!room_) return;
@@ -70,6 +66,7 @@ void Lobby::CloseClient() {
 
 LRESULT CALLBACK Lobby::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<Lobby*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);  // still being created
   if (message == WM_COPYDATA) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (data->dwData != kLobbyNoticeId || data->cbData != sizeof(TW_LOBBY_NOTICE)) return 0;
