@@ -71,6 +71,8 @@ namespace tarvo::process {
 // Takes the program's arguments (the terminal's UTF-8) as __argc, __argv and GetCommandLineA
 // in code page 936. The program's main and the tests call it first.
 void SetCommandLine(int argc, const char* const* argv);
+// The command line that the platform's rules split back into the words (program first).
+std::string JoinCommandLine(const std::vector<std::string>& words);
 
 // One start of another program, for tests.
 struct Launch {

@@ -59,6 +59,12 @@ void SetScreenSize(int width, int height);
 // The module calls answer GetProcAddress on that module through it.
 FARPROC ExportedEntry(const char* name);
 
+// Called on the creating thread with each new window before it receives any message (the
+// framework attaches its window object and subclasses the window here). One hook per thread;
+// returns the previous one.
+using CreationHook = void (*)(HWND window);
+CreationHook SetCreationHook(CreationHook hook);
+
 // Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
 // (row 0 its top edge); its children draw into it through their origin and clip. The display
 // composes the screen from them.
