@@ -123,6 +123,27 @@ TEST(UserQueue, CrossThreadSendBlocksTheSenderAndRunsWhereTheReceiverWaits) {
   DestroyWindow(mine);
 }
 
+TEST(UserQueue, ASendToAThreadThatEndsReturnsZero) {
+  Watchdog watchdog;
+  std::atomic<HWND> theirs{nullptr};
+  std::thread other([&] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "EndingThread";
+    RegisterClassA(&wc);
+    theirs = CreateWindowExA(0, "EndingThread", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    // Ends with the send still waiting in its queue, never having taken it.
+    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) std::this_thread::yield();
+  });
+  while (!theirs) std::this_thread::yield();
+  EXPECT_EQ(SendMessageA(theirs, WM_USER, 1, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  other.join();
+  DWORD_PTR result = 7;
+  EXPECT_EQ(SendMessageTimeoutA(theirs, WM_USER, 1, 0, SMTO_NORMAL, 5000, &result), 0);
+  EXPECT_EQ(result, 7u);
+}
+
 TEST(UserQueue, TimersFireInDeadlineThenSetOrderAndCoalesce) {
   HWND w = MakeWindow();
   SetTimer(w, 1, 100, nullptr);

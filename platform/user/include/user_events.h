@@ -50,6 +50,10 @@ void InjectKey(int virtualKey, bool down);
 // Convenience for tests: a press and release of the left button at a screen point.
 void InjectClick(int x, int y);
 
+// Tests: the process's window service sees its next `count` accepts fail with `error` (EMFILE
+// when the process runs out of descriptors), as the system would report them.
+void FailNextAccepts(int count, int error);
+
 // The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
 // window follow it.
 void SetScreenSize(int width, int height);
