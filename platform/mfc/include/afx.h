@@ -10,3 +10,4 @@
 #include "afx_gdi.h"
 #include "afx_app.h"
 #include "afx_res.h"
+#include "afx_sock.h"

@@ -252,6 +252,12 @@ bool IsRemote(HWND window);
 bool RemoteIsWindow(HWND window);
 bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+bool RemoteWindowLong(HWND window, int index, LONG* value);
+bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId);
+// The top-level windows of every other process of this TARVO_HOME, process by process.
+std::vector<HWND> RemoteTopLevelWindows();
+// This process's top-level windows in z-order (window_data.cpp).
+std::vector<HWND> LocalTopLevelWindows();
 
 // Upper-cases ASCII letters (names compared without regard to case).
 std::string UpperAscii(const char* text);
