@@ -54,6 +54,13 @@ class SoundPlayer : public testing::Test {
     FreeLibrary(resources_);
   }
 
+  // The bytes of a WAVE resource of the library.
+  std::string WaveResource(UINT id) {
+    HRSRC r = FindResourceA(resources_, MAKEINTRESOURCEA(id), "WAVE");
+    if (!r) return {};
+    return std::string(static_cast<const char*>(LockResource(LoadResource(resources_, r))), SizeofResource(resources_, r));
+  }
+
   HMODULE resources_ = nullptr;
   CTWSoundPlayer player_;
   DWORD t0_ = 0;
@@ -105,9 +112,7 @@ TEST_F(SoundPlayer, DisabledItPlaysNothingAndLeavesThePlayingSoundAlone) {
 }
 
 TEST_F(SoundPlayer, SoundFilesPlayByPath) {
-  HRSRC r = FindResourceA(resources_, MAKEINTRESOURCEA(207), "WAVE");
-  ASSERT_NE(r, nullptr);
-  std::string bytes(static_cast<const char*>(LockResource(LoadResource(resources_, r))), SizeofResource(resources_, r));
+  std::string bytes = WaveResource(207);
   std::string host = tarvo::test::WriteFile(tarvo::test::MakeTempDir("Game Sounds") + "/step.wav", bytes);
   CString path = tarvo::path::FromHost(host).c_str();
   EXPECT_TRUE(player_.PlaySoundFile(path));
@@ -159,6 +164,27 @@ TEST_F(Music, PlayingWhileMusicPlaysRestartsWithTheNewFileFromTheStart) {
   // A file that cannot be opened: the play command fails, the old music is closed all the same.
   EXPECT_NE(player_.PlayMidiMusic((first_ + ".gone").c_str()), 0u);
   EXPECT_TRUE(PlayedSounds()[2].cut);
+}
+
+TEST_F(SoundPlayer, AWaveObjectReadsWaveResourcesAndFilesThroughMmio) {
+  CTWWaveSound resource;
+  ASSERT_TRUE(resource.DeviceCreated());
+  EXPECT_TRUE(resource.OpenResource(resources_, 133));
+  EXPECT_FALSE(resource.OpenResource(resources_, 135));  // one sound per object
+  CTWWaveSound missing, text, compressed;
+  EXPECT_FALSE(missing.OpenResource(resources_, 4242));
+  std::string dir = tarvo::test::MakeTempDir("waves");
+  std::string bytes = WaveResource(133);
+  std::string good = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/good.wav", bytes));
+  std::string adpcm = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/adpcm.wav", std::string(bytes).replace(20, 1, "\x02")));
+  std::string plain = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/text.wav", "just text"));
+  CTWWaveSound file;
+  EXPECT_TRUE(file.OpenFile(good.c_str()));
+  EXPECT_FALSE(compressed.OpenFile(adpcm.c_str()));
+  EXPECT_FALSE(text.OpenFile(plain.c_str()));
+  EXPECT_FALSE(file.IsPlaying());
+  file.SetKey(good.c_str());
+  EXPECT_STREQ(file.Key(), good.c_str());
 }
 
 TEST_F(SoundPlayer, TheMusicLibraryIsAbsentAndItsForwardsGiveNothing) {
