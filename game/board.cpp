@@ -124,28 +124,22 @@ BOOL CBoard::RebuildCellStore(LPCSTR arrayFile) {
   return TRUE;
 }
 
-DWORD* CBoard::CellWord(int row, int column) const {
-  return &m_store[CellIndex(m_offset, row, column)];
-}
-
-DWORD CBoard::MaskWord(int row, int column) const {
-  return m_store[MaskIndex(m_offset, row, column)];
-}
-
 LONG CBoard::GetBoardCell(int row, int column) const {
   if (!m_store || !IsOnBoard(column, row)) return 0;
-  const DWORD stored = *CellWord(row, column);
-  const DWORD plain = ((stored - MaskWord(row, column)) ^ static_cast<DWORD>(row * column)) -
+  const DWORD stored = m_store[CellIndex(m_offset, row, column)];
+  const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
+  const DWORD plain = ((stored - mask) ^ static_cast<DWORD>(row * column)) -
                       static_cast<DWORD>(m_offset);
   return static_cast<LONG>(plain);
 }
 
 void CBoard::SetBoardCell(int row, int column, LONG value) {
   if (!m_store || !IsOnBoard(column, row)) return;
-  const DWORD hidden = ((static_cast<DWORD>(value) + static_cast<DWORD>(m_offset)) ^
-                        static_cast<DWORD>(row * column)) +
-                       MaskWord(row, column);
-  *CellWord(row, column) = hidden;
+  const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
+  m_store[CellIndex(m_offset, row, column)] =
+      ((static_cast<DWORD>(value) + static_cast<DWORD>(m_offset)) ^
+       static_cast<DWORD>(row * column)) +
+      mask;
 }
 
 LONG CBoard::TableState() const {

@@ -118,9 +118,6 @@ class CBoard {
     LONG tableState = 0;
     LONG ownSeat = 0;
   };
-  DWORD* CellWord(int row, int column) const;
-  DWORD MaskWord(int row, int column) const;
-
   LONG m_grid[kGridSize][kGridSize];
   std::unique_ptr<DWORD[]> m_store;  // words 0 and 1: table state and own seat; then cells, masks
   LONG m_offset = 0;

@@ -1,6 +1,12 @@
 // The pixel geometry of the board's points.
 #include "board_geometry.h"
 
+BoardGeometry BoardGeometry::ForClient(int cx, int cy) {
+  const int half = cy / 34;
+  const int extent = 33 * half;
+  return {(cx - extent) / 2, (cy - extent) / 2, half, half, extent, extent};
+}
+
 RECT BoardGeometry::PointRect(int sx, int sy) const {
   RECT r;
   r.left = X + 2 * w * sx - w / 2;

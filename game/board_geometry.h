@@ -14,6 +14,9 @@ struct BoardGeometry {
   int W = 0;
   int H = 0;
 
+  /// The board laid out in a view of cx x cy pixels: square points of half-spacing cy / 34,
+  /// the 33 half-spacings of the board centred.
+  static BoardGeometry ForClient(int cx, int cy);
   /// The pixel rectangle of screen grid point (sx, sy).
   RECT PointRect(int sx, int sy) const;
   /// The screen grid point of a click at (px, py); FALSE when the click is off the board (always

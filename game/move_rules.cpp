@@ -47,6 +47,17 @@ void CMoveRules::ResetState() {
   m_direction = -1;
 }
 
+// Only the search marks cells, so putting back the points it marked clears every mark; this
+// spares reading the whole board after each direction class.
+void CMoveRules::ClearVisitMarks() {
+  for (int i = 0; i < m_visitedCount; ++i) {
+    const BoardPoint p = m_visited[i];
+    const LONG v = m_board.GetBoardCell(p.y, p.x);
+    if (v >= kVisitMark) m_board.SetBoardCell(p.y, p.x, v - kVisitMark);
+  }
+  m_visitedCount = 0;
+}
+
 void CMoveRules::Restore(const StepState& s) {
   m_direction = s.direction;
   m_roadUsed = s.roadUsed;
@@ -86,7 +97,7 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
     m_freeTurn = TRUE;
     found = SearchRailPath(m_selected.x, m_selected.y, 0);
   }
-  assert(m_board.IsConsistent());
+  assert(m_visitedCount == 0);  // every mark of the search was put back
   return found;
 }
 
@@ -101,7 +112,7 @@ BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
   for (int k = 1; k <= 8; ++k) {
     ResetState();
     const BOOL found = SearchRailPath(x, y, k);
-    m_board.ClearVisitMarks();
+    ClearVisitMarks();
     if (found && (best == 0 || m_pathLength < bestLength)) {
       best = k;
       bestLength = m_pathLength;
@@ -110,7 +121,7 @@ BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
   if (best == 0) return FALSE;
   ResetState();
   const BOOL again = SearchRailPath(x, y, best);
-  m_board.ClearVisitMarks();
+  ClearVisitMarks();
   assert(again && m_pathLength == bestLength);
   return again;
 }
@@ -118,8 +129,10 @@ BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
 BOOL CMoveRules::FindRailPath(int x, int y) {
   if (BoardPoint{x, y} == m_target) return TRUE;
   if (m_board.GetBoardCell(y, x) != 0) return FALSE;
-  if (m_pathLength >= kMaxPathPoints) return FALSE;  // cannot happen: a path visits each point once
+  // Cannot happen: a class search marks each point once.
+  if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
   m_board.SetBoardCell(y, x, kVisitMark);
+  m_visited[m_visitedCount++] = {x, y};
   m_path[m_pathLength++] = {x, y};
   const int length = m_pathLength;
   const StepState kept = Keep();

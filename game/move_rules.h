@@ -49,6 +49,7 @@ class CMoveRules {
     BOOL railUsed;
   };
   void ResetState();
+  void ClearVisitMarks();
   StepState Keep() const { return {m_direction, m_roadUsed, m_railUsed}; }
   void Restore(const StepState& s);
   BOOL RunClass(int directionClass);
@@ -66,6 +67,8 @@ class CMoveRules {
   BoardPoint m_target;
   int m_pathLength = 0;
   BoardPoint m_path[kMaxPathPoints];
+  int m_visitedCount = 0;
+  BoardPoint m_visited[kBoardCells];  // the points the current class search has marked
   LONG m_direction = -1;
   BOOL m_roadUsed = FALSE;
   BOOL m_railUsed = FALSE;

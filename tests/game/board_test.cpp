@@ -252,7 +252,12 @@ TEST(Turning, SeatsSeeTheirArmAtTheBottom) {
 }
 
 TEST(Geometry, PointRectanglesAndClicksAgree) {
-  const BoardGeometry g{5, 5, 10, 10, 330, 330};  // a client 340 pixels square
+  const BoardGeometry g = BoardGeometry::ForClient(340, 340);
+  EXPECT_EQ(g.w, 10);
+  EXPECT_EQ(g.h, 10);
+  EXPECT_EQ(g.W, 330);
+  EXPECT_EQ(g.X, 5);
+  EXPECT_EQ(BoardGeometry::ForClient(500, 340).X, 85);
   const RECT r = g.PointRect(0, 0);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
@@ -296,6 +301,45 @@ TEST(Consistency, VisitMarksAndPiecesOffPointsAreCaught) {
   EXPECT_TRUE(board.IsConsistent());
   board.SetBoardCell(7, 7, 5);  // (7, 7) is no point
   EXPECT_FALSE(board.IsConsistent());
+}
+
+}  // namespace
+
+namespace {
+
+// A memory DC over a new bitmap filled with one colour.
+struct MemoryDc {
+  HDC dc;
+  HBITMAP bitmap, old;
+  MemoryDc(int size, COLORREF color) {
+    dc = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    bitmap = CreateCompatibleBitmap(screen, size, size);
+    ReleaseDC(nullptr, screen);
+    old = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+    HBRUSH brush = CreateSolidBrush(color);
+    const RECT all{0, 0, size, size};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+  }
+  ~MemoryDc() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+};
+
+// Only the turned point's rectangle is copied from the back buffer.
+TEST(Geometry, BlitPointCopiesTheTurnedPointsRectangle) {
+  const BoardGeometry g{5, 5, 10, 10, 330, 330};
+  MemoryDc back(340, RGB(200, 10, 10)), view(340, RGB(0, 0, 0));
+  // Seat 2's board point (16, 16) is the screen's top left with ClockWise on.
+  ASSERT_TRUE(BlitPoint(view.dc, back.dc, g, 2, TRUE, 16, 16));
+  EXPECT_EQ(GetPixel(view.dc, 0, 0), RGB(200, 10, 10));
+  EXPECT_EQ(GetPixel(view.dc, 19, 19), RGB(200, 10, 10));
+  EXPECT_EQ(GetPixel(view.dc, 20, 19), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(view.dc, 19, 20), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(view.dc, 330, 330), RGB(0, 0, 0));
 }
 
 }  // namespace
