@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "afx.h"
+#include "media_bytes.h"
 #include "media_record.h"
 #include "sound_player.h"
 #include "test_env.h"
@@ -17,24 +18,6 @@ using tarvo::media::PlayedSounds;
 using tarvo::media::Source;
 
 const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
-
-// The midi file of `ms` milliseconds: one note at 120 beats a minute, 480 ticks a beat.
-std::string Midi(uint32_t ms) {
-  uint32_t ticks = ms * 480 / 500;
-  std::string track = std::string("\x00\x90\x3C\x40", 4);
-  std::string delta;
-  for (uint32_t v = ticks;; v >>= 7) {
-    delta.insert(delta.begin(), static_cast<char>((v & 0x7F) | (delta.empty() ? 0 : 0x80)));
-    if (v < 0x80) break;
-  }
-  track += delta + "\x80\x3C\x40" + std::string("\x00\xFF\x2F\x00", 4);
-  auto be = [](uint32_t v, int n) {
-    std::string s;
-    for (int i = n - 1; i >= 0; --i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-  };
-  return "MThd" + be(6, 4) + be(0, 2) + be(1, 2) + be(480, 2) + "MTrk" + be(static_cast<uint32_t>(track.size()), 4) + track;
-}
 
 class SoundPlayer : public testing::Test {
  protected:
@@ -125,8 +108,8 @@ class Music : public SoundPlayer {
   void SetUp() override {
     SoundPlayer::SetUp();
     std::string dir = tarvo::test::MakeTempDir("Program Files/Game Music");
-    first_ = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/first song.mid", Midi(2000)));
-    second_ = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/second.mid", Midi(1000)));
+    first_ = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/first song.mid", tarvo::test::MidiOfLength(2000)));
+    second_ = tarvo::path::FromHost(tarvo::test::WriteFile(dir + "/second.mid", tarvo::test::MidiOfLength(1000)));
   }
   std::string first_, second_;
 };
