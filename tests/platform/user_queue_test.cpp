@@ -202,6 +202,33 @@ TEST(UserQueue, WaitingForATimerMovesTheVirtualClockToItsDeadline) {
   EXPECT_EQ(GetTickCount() - before, 500u);
 }
 
+TEST(UserQueue, LaterPostsComeWhenDueAmongPostedMessagesAndCanBeWithdrawn) {
+  HWND w = MakeWindow();
+  DWORD start = GetTickCount();
+  UINT_PTR late = tarvo::user::PostMessageLater(w, WM_USER + 2, 2, 0, 300);
+  UINT_PTR early = tarvo::user::PostMessageLater(w, WM_USER + 1, 1, 0, 100);
+  UINT_PTR withdrawn = tarvo::user::PostMessageLater(w, WM_USER + 3, 3, 0, 200);
+  EXPECT_NE(late, 0u);
+  EXPECT_EQ(tarvo::user::PostMessageLater(nullptr, WM_USER, 0, 0, 10), 0u);
+  EXPECT_TRUE(TakeAll().empty());
+  EXPECT_TRUE(tarvo::user::CancelLaterPost(w, withdrawn));
+  SetTimer(w, 9, 150, nullptr);
+  std::vector<std::pair<UINT, DWORD>> got;
+  MSG msg;
+  for (int i = 0; i < 3 && GetMessageA(&msg, w, 0, 0); ++i) got.push_back({msg.message, GetTickCount() - start});
+  KillTimer(w, 9);
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, DWORD>>{{WM_USER + 1, 100}, {WM_TIMER, 150}, {WM_USER + 2, 300}}));
+  // Due and waiting: a posted message like any other, before a timer that is due too.
+  tarvo::user::PostMessageLater(w, WM_USER + 4, 0, 0, 50);
+  SetTimer(w, 9, 50, nullptr);
+  Sleep(60);
+  EXPECT_TRUE(GetQueueStatus(QS_POSTMESSAGE) >> 16);
+  EXPECT_EQ(TakeAll(w), (std::vector<UINT>{WM_USER + 4, WM_TIMER}));
+  KillTimer(w, 9);
+  EXPECT_FALSE(tarvo::user::CancelLaterPost(w, early));  // already posted
+  DestroyWindow(w);
+}
+
 TEST(UserQueue, MsgWaitWakesForObjectsAndForInput) {
   Watchdog watchdog;
   HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
