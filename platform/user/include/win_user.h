@@ -11,6 +11,7 @@
 #include "win_paint.h"
 #include "win_dialog.h"
 #include "win_controls.h"
+#include "win_commctrl.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

@@ -50,5 +50,7 @@ void RegisterDialogClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
 
 }  // namespace tarvo::user

@@ -14,6 +14,8 @@ void EnsureSystemClasses() {
   RegisterButtonClass();
   RegisterStaticClass();
   RegisterEditClass();
+  RegisterHeaderClass();
+  RegisterListViewClass();
 }
 
 }  // namespace tarvo::user
