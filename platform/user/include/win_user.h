@@ -12,6 +12,7 @@
 #include "win_dialog.h"
 #include "win_controls.h"
 #include "win_commctrl.h"
+#include "win_menu.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

@@ -52,5 +52,6 @@ void RegisterStaticClass();
 void RegisterEditClass();
 void RegisterHeaderClass();
 void RegisterListViewClass();
+void RegisterMenuClass();
 
 }  // namespace tarvo::user

@@ -16,6 +16,7 @@ void EnsureSystemClasses() {
   RegisterEditClass();
   RegisterHeaderClass();
   RegisterListViewClass();
+  RegisterMenuClass();
 }
 
 }  // namespace tarvo::user
