@@ -58,6 +58,12 @@ void FailNextAccepts(int count, int error);
 // window follow it.
 void SetScreenSize(int width, int height);
 
+// Whether a person can answer on the screen (a display with input of its own is running): a
+// message box or common dialog without a scripted answer then waits for the person instead of
+// taking its default answer at once. The display sets it.
+void SetPersonPresent(bool present);
+bool PersonPresent();
+
 // The entries of the platform's window module ("USER32.DLL") that code binds by name at run time
 // (GetProcAddress): SetLayeredWindowAttributes and UpdateLayeredWindow. Null for other names.
 // The module calls answer GetProcAddress on that module through it.
