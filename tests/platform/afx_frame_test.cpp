@@ -259,3 +259,49 @@ TEST_F(AfxFrame, AFrameCreatedDirectlyIsTheMainWindowItsDestructionEnds) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);
 }
+
+namespace {
+
+// A scrolling view over a 400 x 300 area whose drawing marks the area's origin.
+class CTestScrollView : public CScrollView {
+  DECLARE_DYNCREATE(CTestScrollView)
+ public:
+  void OnDraw(CDC* dc) override { dc->FillSolidRect(100, 50, 4, 4, RGB(0, 200, 0)); }
+};
+IMPLEMENT_DYNCREATE(CTestScrollView, CScrollView)
+
+}  // namespace
+
+TEST_F(AfxFrame, AScrollViewMovesItsOriginWithinItsArea) {
+  CTestApp app;
+  auto* frame = new CTestFrame;
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CTestScrollView);
+  ASSERT_TRUE(frame->Create(nullptr, "scroll", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, nullptr, 0,
+                            &context));
+  auto* view = static_cast<CTestScrollView*>(CWnd::FromHandlePermanent(
+      ::GetDlgItem(frame->m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST))));
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  view->SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(50, 40), CSize(10, 5));
+
+  view->SendMessage(WM_VSCROLL, 1 /* SB_LINEDOWN */);
+  view->SendMessage(WM_HSCROLL, 3 /* SB_PAGERIGHT */);
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(50, 5));
+  view->SendMessage(WM_VSCROLL, 7 /* SB_BOTTOM */);
+  EXPECT_EQ(view->GetScrollPosition().y, 300 - client.Height());  // no further than the area's end
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(5 /* SB_THUMBTRACK */, 90));
+  EXPECT_EQ(view->GetScrollPosition().x, 90);
+  view->ScrollToPosition(CPoint(-5, -5));
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+
+  // Drawing happens in area coordinates: scrolled by (90, 40), the mark is at (10, 10).
+  view->ScrollToPosition(CPoint(90, 40));
+  view->Invalidate();
+  view->UpdateWindow();
+  CClientDC dc(view);
+  EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 200, 0));
+  EXPECT_NE(dc.GetPixel(100, 50), RGB(0, 200, 0));
+  frame->DestroyWindow();
+}

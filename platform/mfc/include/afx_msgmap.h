@@ -152,32 +152,62 @@
 // ---- Control notifications by name ----
 #ifndef BN_CLICKED
 #define BN_CLICKED 0
+#endif
+#ifndef BN_DOUBLECLICKED
 #define BN_DOUBLECLICKED 5
+#endif
+#ifndef BN_SETFOCUS
 #define BN_SETFOCUS 6
+#endif
+#ifndef BN_KILLFOCUS
 #define BN_KILLFOCUS 7
 #endif
 #ifndef STN_CLICKED
 #define STN_CLICKED 0
+#endif
+#ifndef STN_DBLCLK
 #define STN_DBLCLK 1
 #endif
-#ifndef EN_CHANGE
+#ifndef EN_SETFOCUS
 #define EN_SETFOCUS 0x0100
+#endif
+#ifndef EN_KILLFOCUS
 #define EN_KILLFOCUS 0x0200
+#endif
+#ifndef EN_CHANGE
 #define EN_CHANGE 0x0300
 #endif
 #ifndef LBN_SELCHANGE
 #define LBN_SELCHANGE 1
+#endif
+#ifndef LBN_DBLCLK
 #define LBN_DBLCLK 2
 #endif
 #ifndef CBN_SELCHANGE
 #define CBN_SELCHANGE 1
+#endif
+#ifndef CBN_DBLCLK
 #define CBN_DBLCLK 2
+#endif
+#ifndef CBN_SETFOCUS
 #define CBN_SETFOCUS 3
+#endif
+#ifndef CBN_KILLFOCUS
 #define CBN_KILLFOCUS 4
+#endif
+#ifndef CBN_EDITCHANGE
 #define CBN_EDITCHANGE 5
+#endif
+#ifndef CBN_DROPDOWN
 #define CBN_DROPDOWN 7
+#endif
+#ifndef CBN_CLOSEUP
 #define CBN_CLOSEUP 8
+#endif
+#ifndef CBN_SELENDOK
 #define CBN_SELENDOK 9
+#endif
+#ifndef CBN_SELENDCANCEL
 #define CBN_SELENDCANCEL 10
 #endif
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -272,6 +272,13 @@ class CWnd : public CCmdTarget {
   BOOL DispatchCtlColor(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
 
+// Makes the next window this thread creates belong to the object: it is attached (and its
+// procedure replaced by AfxWndProc) before its first message. CreateEx does this; so can other
+// ways of creating windows (dialogs). AfxUnhookWindowCreate ends it and answers whether the
+// object was attached meanwhile.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();
+
 // The control type (CTLCOLOR_*) of the WM_CTLCOLOR* message being handled on this thread.
 UINT AfxCtlColorType();
 

@@ -31,8 +31,11 @@ std::unordered_map<HWND, std::unique_ptr<CWnd>>& Temporaries() {
 
 // The message being handled on this thread (Default() repeats it).
 thread_local MSG t_current{};
-// The window object whose CreateEx is creating a window on this thread.
+// The window object that the next window created on this thread belongs to, and the window
+// system's hook that was there before.
 thread_local CWnd* t_creating = nullptr;
+thread_local bool t_hooked = false;
+thread_local tarvo::user::CreationHook t_previousHook = nullptr;
 
 // Messages a parent hands back to the control they came from, besides commands, notifications
 // and colours.
@@ -69,6 +72,21 @@ void AfxHookAttach(HWND hWnd) {
     wnd->m_pfnSuper = old;
     ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
   }
+}
+
+void AfxHookWindowCreate(CWnd* pWnd) {
+  assert(!t_creating && "one window object is being created at a time");
+  t_creating = pWnd;
+  if (!t_hooked) t_previousHook = tarvo::user::SetCreationHook(AfxHookAttach);
+  t_hooked = true;
+}
+
+BOOL AfxUnhookWindowCreate() {
+  bool attached = t_creating == nullptr;
+  t_creating = nullptr;
+  if (t_hooked) tarvo::user::SetCreationHook(t_previousHook);
+  t_hooked = false;
+  return attached;
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -177,16 +195,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     PostNcDestroy();
     return FALSE;
   }
-  CWnd* outer = std::exchange(t_creating, this);
-  auto previousHook = tarvo::user::SetCreationHook(AfxHookAttach);
+  AfxHookWindowCreate(this);
   HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
                                 cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
                                 cs.lpCreateParams);
-  bool attached = t_creating != this;  // `this` may be gone (PostNcDestroy) when creation failed
-  tarvo::user::SetCreationHook(previousHook);
-  t_creating = outer;
-  // A window that never existed sent no WM_NCDESTROY: the object cleans up here instead.
-  if (!attached) PostNcDestroy();
+  // A window that never existed sent no WM_NCDESTROY: the object cleans up here instead. (When
+  // it was attached, `this` may be gone already: a failed creation ran PostNcDestroy.)
+  if (!AfxUnhookWindowCreate()) PostNcDestroy();
   return hWnd != nullptr;
 }
 
