@@ -3,17 +3,13 @@
 
 #include "win_gdi.h"
 #include "win_gdi_text.h"
+#include "win_imagelist.h"
 #include "win_message.h"
 #include "win_types.h"
 #include "win_window.h"
 
 // --- Notifications ---------------------------------------------------------------------------
-struct NMHDR {
-  HWND hwndFrom;
-  UINT_PTR idFrom;
-  UINT code;
-};
-typedef NMHDR* LPNMHDR;
+// NMHDR, the head of every notification, stands with the window messages (win_message.h).
 
 #define NM_FIRST 0u
 #define NM_CLICK (NM_FIRST - 2)
@@ -33,51 +29,6 @@ struct INITCOMMONCONTROLSEX {
 // The classes are always there; these only answer TRUE.
 void WINAPI InitCommonControls();
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
-
-// --- Image lists -----------------------------------------------------------------------------
-struct IMAGELIST;
-typedef IMAGELIST* HIMAGELIST;
-
-#define ILC_MASK 0x0001u
-#define ILC_COLOR 0x0000u
-#define ILC_COLORDDB 0x00FEu
-#define ILC_COLOR4 0x0004u
-#define ILC_COLOR8 0x0008u
-#define ILC_COLOR16 0x0010u
-#define ILC_COLOR24 0x0018u
-#define ILC_COLOR32 0x0020u
-#define ILD_NORMAL 0x0000u
-#define ILD_TRANSPARENT 0x0001u
-#define ILD_MASK 0x0010u
-#define CLR_NONE 0xFFFFFFFFu
-#define CLR_DEFAULT 0xFF000000u
-
-struct IMAGEINFO {
-  HBITMAP hbmImage;
-  HBITMAP hbmMask;
-  int Unused1;
-  int Unused2;
-  RECT rcImage;
-};
-
-// A strip of equally sized images (32-bit pixels with a mask). Adding a bitmap cuts it into
-// images of the list's width; a masked add takes `mask` as the transparent colour.
-HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
-BOOL WINAPI ImageList_Destroy(HIMAGELIST list);
-int WINAPI ImageList_GetImageCount(HIMAGELIST list);
-int WINAPI ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
-int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
-// index -1 appends.
-int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
-#define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
-BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index);
-BOOL WINAPI ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
-BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
-BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-// A new icon of the image (the caller destroys it).
-HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
-COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST list, COLORREF colour);
-COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST list);
 
 // --- Header ----------------------------------------------------------------------------------
 #define WC_HEADERA "SysHeader32"
