@@ -236,8 +236,13 @@ class Malformed : public testing::Test {
     // The .res stream starts with its empty 32-byte record.
     std::string head("\0\0\0\0\x20\0\0\0\xff\xff\0\0\xff\xff\0\0", 16);
     size_t at = bytes.find(head + std::string(16, '\0'));
-    EXPECT_NE(at, std::string::npos);
-    harm(bytes, at);
+    // Without the fixture module there is nothing to damage (the caller's checks then fail).
+    if (at == std::string::npos || bytes.size() < at + 128) {
+      ADD_FAILURE() << "fixture module missing or too short: " << kModTest;
+      bytes.clear();
+    } else {
+      harm(bytes, at);
+    }
     return tarvo::test::WriteFile(tarvo::test::MakeTempDir("malformed") + "/" + name, bytes);
   }
   static void PutU32(std::string& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
