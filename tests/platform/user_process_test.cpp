@@ -43,6 +43,20 @@ TEST(UserProcesses, CopyDataAndRegisteredMessagesReachAnotherProcesssWindow) {
   EXPECT_EQ(SendMessageA(peer, RegisterWindowMessageA("TarvoPeerPing"), 0, 21), 42);
   EXPECT_FALSE(PostMessageA(peer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));  // only sent
 
+  // Another process's top-level windows are enumerated after this one's, and their user data,
+  // styles and process are read from there.
+  std::vector<HWND> all;
+  EnumWindows([](HWND w, LPARAM list) { reinterpret_cast<std::vector<HWND>*>(list)->push_back(w); return TRUE; },
+              reinterpret_cast<LPARAM>(&all));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], mine);
+  EXPECT_EQ(all[1], peer);
+  EXPECT_EQ(GetWindowLongA(peer, GWL_USERDATA), 4242);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(peer, GWL_STYLE)) & WS_POPUP, static_cast<DWORD>(WS_POPUP));
+  DWORD peerProcess = 0;
+  EXPECT_NE(GetWindowThreadProcessId(peer, &peerProcess), 0u);
+  EXPECT_EQ(peerProcess, pi.dwProcessId);
+
   EXPECT_TRUE(PostMessageA(peer, WM_CLOSE, 0, 0));
   ASSERT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
   DWORD code = 1;
@@ -51,6 +65,8 @@ TEST(UserProcesses, CopyDataAndRegisteredMessagesReachAnotherProcesssWindow) {
   EXPECT_FALSE(IsWindow(peer));
   EXPECT_EQ(SendMessageA(peer, WM_USER, 0, 0), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(GetWindowLongA(peer, GWL_USERDATA), 0);
+  EXPECT_EQ(GetWindowThreadProcessId(peer, nullptr), 0u);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   Recorder::Answer() = nullptr;

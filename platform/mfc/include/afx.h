@@ -15,3 +15,4 @@
 #include "afx_wnd.h"
 #include "afx_frame.h"
 #include "afx_imagelist.h"
+#include "afx_sock.h"

@@ -21,6 +21,15 @@ int WatchDescriptor(int fd, short events, std::function<void(int fd, short reven
 // Stops watching (on the calling thread). Safe inside the callback itself.
 void UnwatchDescriptor(int id);
 
+// A message posted to `window` once `delayMs` have passed on the one clock, as a device posts its
+// completion (a finished piece of music). When due it joins the window thread's posted messages in
+// its turn; a thread waiting for messages waits for it as for a timer. Returns an id for
+// CancelLaterPost, 0 when the window is not one of this process.
+UINT_PTR PostMessageLater(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs);
+// Withdraws a message PostMessageLater has not yet posted; false when it already was (or the id
+// or window is unknown).
+bool CancelLaterPost(HWND window, UINT_PTR id);
+
 // Mouse buttons for injected input.
 enum class Button { Left, Right, Middle };
 

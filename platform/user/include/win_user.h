@@ -9,6 +9,8 @@
 #include "win_window.h"
 #include "win_input.h"
 #include "win_paint.h"
+#include "win_dialog.h"
+#include "win_controls.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

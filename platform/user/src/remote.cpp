@@ -8,8 +8,10 @@
 //   Request (48 bytes, host order)           Reply (16 bytes)
 //   +0  magic 'TWM1'                          +0  magic 'TWM1'
 //   +4  kind: 1 send, 2 post, 3 is-window,    +4  status: 0 done, 1 no such window
-//       4 send WM_COPYDATA                    +8  the procedure's result
-//   +8  window handle
+//       4 send WM_COPYDATA, 5 window long     +8  the procedure's result, the long, the
+//       (index in wParam), 6 process and          process id | thread id << 32, or the count
+//       thread, 7 top-level windows           of top-level windows, whose u32 handles follow
+//   +8  window handle (none for kind 7)
 //   +12 message
 //   +16 wParam (for WM_COPYDATA the sender's window)
 //   +24 lParam
@@ -39,7 +41,15 @@ constexpr int kSlotShift = 21;
 constexpr uintptr_t kSlotMask = 0x3FF;
 constexpr int kMaxSlot = 1023;
 
-enum Kind : uint32_t { kSend = 1, kPost = 2, kIsWindow = 3, kCopyData = 4 };
+enum Kind : uint32_t {
+  kSend = 1,
+  kPost = 2,
+  kIsWindow = 3,
+  kCopyData = 4,
+  kWindowLong = 5,
+  kProcessThread = 6,
+  kTopLevel = 7
+};
 
 struct Request {
   uint32_t magic;
@@ -100,6 +110,16 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+// Answers with this process's top-level windows (the desktop's children, in z-order).
+void ServeTopLevel(int fd) {
+  std::vector<uint32_t> handles;
+  for (HWND window : LocalTopLevelWindows())
+    handles.push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)));
+  Reply reply{kMagic, 0, static_cast<int64_t>(handles.size())};
+  if (WriteAll(fd, &reply, sizeof reply)) WriteAll(fd, handles.data(), handles.size() * sizeof(uint32_t));
+  close(fd);
+}
+
 // Serves one connection: runs the request against a window of this process and answers.
 void Serve(int fd) {
   Request rq{};
@@ -112,12 +132,23 @@ void Serve(int fd) {
     ok = ReadAll(fd, data.data(), data.size());
   }
   HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(rq.hwnd));
+  if (ok && rq.kind == kTopLevel) {
+    ServeTopLevel(fd);
+    return;
+  }
   if (ok && Find(target)) {
     reply.status = 0;
     switch (rq.kind) {
       case kSend: reply.result = SendMessageA(target, rq.message, rq.wParam, rq.lParam); break;
       case kPost: reply.result = PostMessageA(target, rq.message, rq.wParam, rq.lParam); break;
       case kIsWindow: reply.result = TRUE; break;
+      case kWindowLong: reply.result = GetWindowLongA(target, static_cast<int>(rq.wParam)); break;
+      case kProcessThread: {
+        DWORD processId = 0;
+        DWORD threadId = GetWindowThreadProcessId(target, &processId);
+        reply.result = static_cast<int64_t>(processId | static_cast<uint64_t>(threadId) << 32);
+        break;
+      }
       case kCopyData: {
         COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.dwData), rq.dataLength, data.empty() ? nullptr : data.data()};
         reply.result = SendMessageA(target, WM_COPYDATA, rq.wParam, reinterpret_cast<LPARAM>(&cds));
@@ -160,14 +191,22 @@ bool AwaitReply(int fd, Reply* reply) {
   }
 }
 
-bool Call(const Request& rq, const void* data, Reply* reply) {
-  int slot = static_cast<int>((static_cast<uintptr_t>(rq.hwnd) >> kSlotShift) & kSlotMask);
+// Connects to the window service of a slot; -1 when no process holds it.
+int Connect(int slot) {
   socklen_t length;
   sockaddr_un addr = Address(slot, &length);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+bool Call(const Request& rq, const void* data, Reply* reply) {
+  int fd = Connect(static_cast<int>((static_cast<uintptr_t>(rq.hwnd) >> kSlotShift) & kSlotMask));
   if (fd < 0) return false;
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 &&
-            WriteAll(fd, &rq, sizeof rq) && (!rq.dataLength || WriteAll(fd, data, rq.dataLength)) &&
+  bool ok = WriteAll(fd, &rq, sizeof rq) && (!rq.dataLength || WriteAll(fd, data, rq.dataLength)) &&
             AwaitReply(fd, reply) && reply->status == 0;
   close(fd);
   return ok;
@@ -234,6 +273,43 @@ bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
   if (!Call(rq, data, &reply)) return false;
   *result = static_cast<LRESULT>(reply.result);
   return true;
+}
+
+bool RemoteWindowLong(HWND window, int index, LONG* value) {
+  Reply reply{};
+  Request rq = MakeRequest(kWindowLong, window, 0, static_cast<WPARAM>(index), 0);
+  if (!IsRemote(window) || !Call(rq, nullptr, &reply)) return false;
+  *value = static_cast<LONG>(reply.result);
+  return true;
+}
+
+bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId) {
+  Reply reply{};
+  if (!IsRemote(window) || !Call(MakeRequest(kProcessThread, window, 0, 0, 0), nullptr, &reply))
+    return false;
+  *processId = static_cast<DWORD>(reply.result);
+  *threadId = static_cast<DWORD>(static_cast<uint64_t>(reply.result) >> 32);
+  return true;
+}
+
+// Asks every other slot of this TARVO_HOME in turn: a free slot refuses the connection at once.
+std::vector<HWND> RemoteTopLevelWindows() {
+  std::vector<HWND> windows;
+  const int own = ProcessSlot();
+  for (int slot = 1; slot <= kMaxSlot; ++slot) {
+    if (slot == own) continue;
+    int fd = Connect(slot);
+    if (fd < 0) continue;
+    Request rq = MakeRequest(kTopLevel, nullptr, 0, 0, 0);
+    Reply reply{};
+    bool ok = WriteAll(fd, &rq, sizeof rq) && AwaitReply(fd, &reply) && reply.status == 0 &&
+              reply.result >= 0 && reply.result <= 0x10000;
+    std::vector<uint32_t> handles(ok ? static_cast<size_t>(reply.result) : 0);
+    if (ok && ReadAll(fd, handles.data(), handles.size() * sizeof(uint32_t)))
+      for (uint32_t h : handles) windows.push_back(reinterpret_cast<HWND>(static_cast<uintptr_t>(h)));
+    close(fd);
+  }
+  return windows;
 }
 
 }  // namespace tarvo::user

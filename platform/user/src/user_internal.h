@@ -152,6 +152,7 @@ struct Queue {
   int quitCode = 0;
   std::map<std::pair<HWND, UINT_PTR>, Timer> timers;
   std::set<std::tuple<ULONGLONG, uint64_t, HWND, UINT_PTR>> timerOrder;  // (deadline, sequence)
+  std::map<std::pair<ULONGLONG, uint64_t>, MSG> later;  // (due, id): posts that wait their time
   DWORD changed = 0;  // QS_ bits arrived since the last GetQueueStatus
   std::vector<Watch> watches;  // owner thread only
   int inSend = 0;              // depth of handling messages from other threads
@@ -251,6 +252,12 @@ bool IsRemote(HWND window);
 bool RemoteIsWindow(HWND window);
 bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+bool RemoteWindowLong(HWND window, int index, LONG* value);
+bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId);
+// The top-level windows of every other process of this TARVO_HOME, process by process.
+std::vector<HWND> RemoteTopLevelWindows();
+// This process's top-level windows in z-order (window_data.cpp).
+std::vector<HWND> LocalTopLevelWindows();
 
 // Upper-cases ASCII letters (names compared without regard to case).
 std::string UpperAscii(const char* text);

@@ -1,0 +1,230 @@
+// Asynchronous notifications of sockets: the platform's rules of when each event is posted,
+// carried by a watch on the event loop of the thread that asked for them.
+#include "async_select.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "host_sockets.h"
+#include "user_events.h"
+#include "windows.h"
+
+namespace tarvo::net {
+namespace {
+
+constexpr LONG kRead = 0x01, kWrite = 0x02, kAccept = 0x08, kConnect = 0x10, kClose = 0x20;
+
+// The watch of one selection; a watch left behind (by a new selection on another thread) removes
+// itself the next time it fires.
+struct WatchRef {
+  int id = 0;
+  bool live = true;
+};
+
+struct State {
+  HWND window = nullptr;
+  UINT message = 0;
+  LONG events = 0;
+  DWORD thread = 0;
+  std::shared_ptr<WatchRef> watch;  // shared with the watch's callback
+  bool listening = false;
+  bool connected = false;
+  bool connecting = false;
+  bool readArmed = true;
+  bool writeArmed = false;
+  bool acceptArmed = true;
+  bool closePosted = false;
+  int failure = 0;  // the error that ended the connection, kept for the calls that follow
+  bool stalled = false;  // the connection hung up with nothing owed: no watch until re-armed
+};
+
+struct Post {
+  HWND window;
+  UINT message;
+  int fd;
+  LONG event;
+  int error;
+};
+
+std::mutex g_lock;
+std::unordered_map<int, State>& Table() {
+  static auto* table = new std::unordered_map<int, State>;
+  return *table;
+}
+
+void OnReady(int fd, short revents);
+
+// The poll events the socket waits for now: only what it still owes, so a level-triggered poll
+// never spins on data the application has not read yet.
+short Interest(const State& s) {
+  if (!s.events || s.stalled) return 0;
+  if (s.connecting) return POLLOUT;
+  if (s.listening) return (s.events & kAccept) && s.acceptArmed ? POLLIN : 0;
+  if (!s.connected) return 0;
+  short ev = 0;
+  bool wantsRead = s.events & kRead;
+  if (wantsRead && s.readArmed && !s.closePosted) ev |= POLLIN | POLLRDHUP;
+  // The close comes after the last data: while a read is owed to the application, wait for it.
+  if ((s.events & kClose) && !s.closePosted && (!wantsRead || s.readArmed)) ev |= POLLRDHUP;
+  if ((s.events & kWrite) && s.writeArmed && s.connected) ev |= POLLOUT;
+  return ev;
+}
+
+// Brings the watch in line with the state. Only the owning thread's loop can be changed; another
+// thread's change takes effect at the owner's next notification.
+void Rewatch(int fd, State& s) {
+  if (!s.watch || s.thread != GetCurrentThreadId()) return;
+  short ev = Interest(s);
+  if (ev == 0) {
+    if (s.watch->id) tarvo::user::UnwatchDescriptor(s.watch->id);
+    s.watch->id = 0;
+    return;
+  }
+  std::shared_ptr<WatchRef> ref = s.watch;
+  ref->id = tarvo::user::WatchDescriptor(fd, ev, [ref](int f, short r) {
+    if (ref->live) OnReady(f, r);
+    else tarvo::user::UnwatchDescriptor(ref->id);
+  });
+}
+
+// Ends a selection's watch: at once on its own thread, else when it next fires.
+void Drop(State& s) {
+  if (!s.watch) return;
+  s.watch->live = false;
+  if (s.thread == GetCurrentThreadId() && s.watch->id) tarvo::user::UnwatchDescriptor(s.watch->id);
+  s.watch = nullptr;
+}
+
+void Owe(std::vector<Post>& posts, const State& s, int fd, LONG event, int error) {
+  if (s.events & event) posts.push_back({s.window, s.message, fd, event, error});
+}
+
+// A connected socket became ready: data, the end of the connection, or room to send.
+void Collect(int fd, State& s, short revents, std::vector<Post>& posts) {
+  if ((revents & POLLERR) && !s.closePosted) {
+    // An abortive end (reset): the data still queued is lost anyway, so the close goes at once.
+    s.closePosted = true;
+    s.failure = HostTakeError(fd);
+    Owe(posts, s, fd, kClose, s.failure);
+  } else if (revents & (POLLIN | POLLRDHUP | POLLHUP)) {
+    int readable = HostReadable(fd);
+    if (readable > 0 && (s.events & kRead)) {
+      if (s.readArmed) {
+        s.readArmed = false;
+        Owe(posts, s, fd, kRead, 0);
+      }
+    } else if (!s.closePosted) {
+      char c;
+      int r = HostRecv(fd, &c, 1, 2);  // peek: 0 is the peer's orderly end
+      int error = r < 0 ? static_cast<int>(GetLastError()) : 0;
+      if (r == 0 || (r < 0 && error != 10035)) {
+        s.closePosted = true;
+        s.failure = error;
+        Owe(posts, s, fd, kClose, error);
+      }
+    }
+  }
+  if ((revents & POLLOUT) && s.writeArmed && s.connected && (s.events & kWrite)) {
+    s.writeArmed = false;
+    Owe(posts, s, fd, kWrite, 0);
+  }
+}
+
+void OnReady(int fd, short revents) {
+  std::vector<Post> posts;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = Table().find(fd);
+    if (it == Table().end() || !it->second.events) return;
+    State& s = it->second;
+    if (s.connecting) {
+      int error = HostTakeError(fd);
+      s.connecting = false;
+      s.connected = error == 0;
+      s.writeArmed = s.connected;
+      Owe(posts, s, fd, kConnect, error);
+    } else if (s.listening) {
+      if (revents & POLLIN) {
+        s.acceptArmed = false;
+        Owe(posts, s, fd, kAccept, 0);
+      }
+    } else {
+      Collect(fd, s, revents, posts);
+    }
+    if (posts.empty() && (revents & (POLLHUP | POLLERR | POLLNVAL))) s.stalled = true;
+    Rewatch(fd, s);
+  }
+  for (const Post& p : posts)
+    PostMessageA(p.window, p.message, static_cast<WPARAM>(p.fd),
+                 static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(p.event, p.error))));
+}
+
+// Changes a socket's state under the lock and re-watches it.
+template <typename F>
+void Update(int fd, F change) {
+  std::lock_guard<std::mutex> g(g_lock);
+  State& s = Table()[fd];
+  change(s);
+  s.stalled = false;
+  Rewatch(fd, s);
+}
+
+}  // namespace
+
+void AsyncSelect(int fd, HWND window, UINT message, LONG events) {
+  std::lock_guard<std::mutex> g(g_lock);
+  State& s = Table()[fd];
+  Drop(s);
+  s.window = window;
+  s.message = message;
+  s.events = events;
+  s.thread = GetCurrentThreadId();
+  if (events) s.watch = std::make_shared<WatchRef>();
+  // Events that already happened are posted again, as the platform does for a new selection.
+  s.readArmed = true;
+  s.acceptArmed = true;
+  s.closePosted = false;
+  s.stalled = false;
+  s.writeArmed = s.connected;
+  Rewatch(fd, s);
+}
+
+bool IsAsync(int fd) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = Table().find(fd);
+  return it != Table().end() && it->second.events != 0;
+}
+
+int TakenFailure(int fd) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = Table().find(fd);
+  return it == Table().end() ? 0 : it->second.failure;
+}
+
+void NoteReceived(int fd) { Update(fd, [](State& s) { s.readArmed = true; }); }
+void NoteSendBlocked(int fd) { Update(fd, [](State& s) { s.writeArmed = true; }); }
+void NoteAccepted(int fd) { Update(fd, [](State& s) { s.acceptArmed = true; }); }
+void NoteListening(int fd) { Update(fd, [](State& s) { s.listening = true; }); }
+void NoteConnecting(int fd) { Update(fd, [](State& s) { s.connecting = true; }); }
+void NoteConnected(int fd) {
+  Update(fd, [](State& s) {
+    s.connecting = false;
+    s.connected = true;
+    s.writeArmed = true;
+  });
+}
+
+void Forget(int fd) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = Table().find(fd);
+  if (it == Table().end()) return;
+  Drop(it->second);
+  Table().erase(it);
+}
+
+}  // namespace tarvo::net

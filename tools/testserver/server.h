@@ -1,0 +1,123 @@
+// The test game server: a loopback listener on a port of its own, one thread, and per connection
+// the framing both ways, compression, the stream transforms and the knobs a test scripts (delay,
+// cut, half-send, garble), with every byte logged in hex.
+#pragma once
+
+#include <cstdint>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "msg_wire.h"
+#include "wire.h"
+
+namespace tarvo::testserver {
+
+class Server;
+
+// One client's connection. Every operation may be called from any thread; what goes out is
+// written by the server's thread, in the order asked, under the knobs in force when it is written.
+class Connection {
+ public:
+  // Knobs.
+  void SetDelay(int ms);               // every later send waits this long first
+  void SetCutAfter(uint64_t bytes);    // the connection closes once this many bytes went out
+  void SetHalfSend(int pauseMs);       // every later send goes in two halves, pausing between
+  void SetGarble(bool on);             // every byte sent is inverted
+
+  void Send(std::string bytes);
+  void SendRecord(uint32_t id, std::string_view body, uint32_t result = 0);
+  void SendCompressed(uint32_t id, std::string_view body, uint32_t result = 0);
+  // Sends message 352 with the client's send and receive states and keys, then transforms both
+  // ways: what goes out with the client's receive key, what comes in with its send key.
+  void InstallTransforms(uint32_t clientSendState, uint32_t clientReceiveState,
+                         std::string_view sendKey, std::string_view receiveKey);
+  void Close();  // an orderly end
+  void Reset();  // an abortive end (the client sees a reset)
+
+  // What came in, as records (compressed ones restored).
+  std::vector<Record> Records();
+  bool WaitRecords(size_t count, int timeoutMs = 5000);
+  uint64_t BytesIn();
+  uint64_t BytesOut();
+  // Every read and write as one line: "< " bytes in, "> " bytes out, in hex.
+  std::string Log();
+  // The client ended the connection.
+  bool PeerClosed();
+  bool WaitPeerClosed(int timeoutMs = 5000);
+
+ private:
+  friend class Server;
+  enum class Kind { Data, Close, Reset, Transforms };
+  struct Action {
+    Kind kind;
+    std::string bytes;
+    uint64_t due = 0;  // real milliseconds, set by the server thread when the action comes up
+    bool delayed = false;
+    CTWStreamTransform sendKey, receiveKey;  // Transforms: out with the first, in with the second
+    uint32_t sendState = 0, receiveState = 0;
+  };
+  void Enqueue(Action action);
+  // Runs the actions that are due; the milliseconds until the next one (-1: none).
+  int RunDue(uint64_t now);
+  void WriteOut(std::string bytes);
+  void ReadIn();
+  void Shut(bool reset);
+  void Logged(char direction, const std::string& bytes);
+
+  Server* server_ = nullptr;
+  int fd_ = -1;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::deque<Action> actions_;
+  int delayMs_ = 0, halfPauseMs_ = -1;
+  uint64_t cutAfter_ = UINT64_MAX;
+  bool garble_ = false, peerClosed_ = false, shut_ = false;
+  uint64_t bytesIn_ = 0, bytesOut_ = 0;
+  std::string log_;
+  Deframer deframer_;
+  std::vector<Record> records_;
+  // Transforms, owned by the server thread once switched on.
+  bool transforming_ = false;
+  CTWStreamTransform outKey_, inKey_;
+  DWORD outState_ = 0, inState_ = 0;
+};
+
+class Server {
+ public:
+  // Called on the server's thread for each record that comes in; may send.
+  using Handler = std::function<void(Connection&, const Record&)>;
+
+  Server();  // listening on 127.0.0.1 at a port of the system's choice
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  uint16_t Port() const { return port_; }
+  void SetHandler(Handler handler);
+  // The index-th connection accepted (from 0), waiting for it up to the time-out; null if none.
+  std::shared_ptr<Connection> WaitConnection(size_t index, int timeoutMs = 5000);
+  size_t ConnectionCount();
+
+ private:
+  friend class Connection;
+  void Run();
+  void Wake();
+  void Accept();
+
+  int listener_ = -1, wake_ = -1;
+  uint16_t port_ = 0;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::shared_ptr<Connection>> connections_;
+  Handler handler_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace tarvo::testserver
