@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,22 @@ TEST_F(Recorded, CommandLineComesFromTheTerminalInCodePage936) {
   EXPECT_EQ(launch.program, "/opt/tarvo/Tarvo");
   EXPECT_EQ(launch.arguments, (Words{"1", "玩家 one", R"(a"b\)", ""}));
   EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+}
+
+TEST(Environment, ReferencesExpandOrStayAsWritten) {
+  setenv("TARVO_EXPAND", "value", 1);
+  char out[64];
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {{"a%TARVO_EXPAND%b", "avalueb"}, {"%tarvo_expand%", "value"}, {"%NOPE_NOT_SET%x", "%NOPE_NOT_SET%x"},
+               {"50%", "50%"}, {"%%", "%%"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpandEnvironmentStringsA(c.in, out, sizeof out), std::strlen(c.want) + 1) << c.in;
+    EXPECT_STREQ(out, c.want);
+  }
+  char small[3] = "xy";
+  EXPECT_EQ(ExpandEnvironmentStringsA("%TARVO_EXPAND%", small, sizeof small), 6u);
+  EXPECT_STREQ(small, "xy");  // too small: untouched
+  unsetenv("TARVO_EXPAND");
 }

@@ -326,3 +326,12 @@ TEST(Text, NumberTexts) {
 }
 
 }  // namespace
+
+TEST(Arithmetic, MulDivRoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
+  EXPECT_EQ(MulDiv(20, 60, 16), 75);
+  EXPECT_EQ(MulDiv(5, 1, 2), 3);
+  EXPECT_EQ(MulDiv(-5, 1, 2), -3);
+  EXPECT_EQ(MulDiv(7, 3, -2), -11);
+  EXPECT_EQ(MulDiv(0x40000000, 4, 2), -1);
+  EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}

@@ -229,4 +229,23 @@ TEST(IconBuilders, AnimatedCursorResourceShowsItsFirstFrame) {
   DestroyCursor(cursor);
   EXPECT_EQ(LoadAniCursor(8), nullptr);
   AfxSetResourceHandle(before);
+
+  // Damaged animations give nothing (the frame list is at 56: "LIST", its size, "fram").
+  const std::string ani = tarvo::test::ReadFile(ImagingFixture("tiny.ani"));
+  ASSERT_EQ(ani.substr(56, 4), "LIST");
+  auto cursorOf = [](std::string bytes) {
+    return CreateIconFromResource(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), FALSE, 0x30000);
+  };
+  auto with = [&](size_t at, const char* bytes) { return std::string(ani).replace(at, 4, bytes, 4); };
+  HCURSOR whole = cursorOf(ani);
+  EXPECT_NE(whole, nullptr);
+  DestroyCursor(whole);
+  struct Case {
+    const char* what;
+    std::string data;
+  } cases[] = {{"cut inside the first frame", ani.substr(0, 100)},
+               {"frame list past the end", with(60, "\xff\xff\0\0")},
+               {"no frame list", with(64, "junk")},
+               {"not an animation", with(8, "AVI ")}};
+  for (const Case& c : cases) EXPECT_EQ(cursorOf(c.data), nullptr) << c.what;
 }

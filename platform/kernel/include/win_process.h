@@ -66,6 +66,10 @@ BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
 HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                LPCSTR directory, INT showCommand);
 
+// Copies `source` with each %NAME% of a set variable replaced by its value (others kept) into
+// `target` when `size` holds it; returns the characters the result needs with its terminator.
+DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR source, LPSTR target, DWORD size);
+
 namespace tarvo::process {
 
 // Takes the program's arguments (the terminal's UTF-8) as __argc, __argv and GetCommandLineA

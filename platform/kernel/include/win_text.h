@@ -79,6 +79,10 @@ LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR current);
 #define CharNext CharNextA
 #define CharPrev CharPrevA
 
+// number × numerator ÷ denominator in 64 bits, rounded half away from zero; -1 for a zero
+// denominator or a result that does not fit.
+int WINAPI MulDiv(int number, int numerator, int denominator);
+
 // Formats with the platform's rules: no floating point, output capped at 1024 bytes with the
 // terminator. Returns the bytes stored, without the terminator.
 int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);

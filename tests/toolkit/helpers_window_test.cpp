@@ -1,0 +1,95 @@
+// Window helpers: slides across each screen edge on the virtual clock, the screen size, and the
+// default mail program started from the registry with its command's variables expanded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "helpers_draw.h"
+#include "helpers_window.h"
+#include "windows.h"
+
+namespace {
+
+std::vector<POINT> g_moves;
+
+LRESULT CALLBACK MovesProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_WINDOWPOSCHANGED) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+    g_moves.push_back({pos->x, pos->y});
+  }
+  return DefWindowProcA(h, m, wp, lp);
+}
+
+HWND MovingWindow() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MovesProc;
+  wc.lpszClassName = "SlideTest";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, "SlideTest", "", WS_POPUP | WS_VISIBLE, 100, 120, 50, 40, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+TEST(WindowHelpers, SlidesLeaveAndReturnAcrossEachEdgeOverTheirTime) {
+  int w = 0, h = 0;
+  GetScreenSize(&w, &h);
+  ASSERT_EQ(w, GetSystemMetrics(SM_CXSCREEN));
+  ASSERT_EQ(h, GetSystemMetrics(SM_CYSCREEN));
+  HWND window = MovingWindow();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    TWSlideEdge edge;
+    POINT past;
+  } cases[] = {{kSlideLeft, {-50, 120}}, {kSlideTop, {100, -40}}, {kSlideRight, {w, 120}}, {kSlideBottom, {100, h}}};
+  for (const Case& c : cases) {
+    g_moves.clear();
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(SlideWindowOut(window, c.edge, 200));
+    EXPECT_GE(GetTickCount() - start, 200u);
+    ASSERT_GE(g_moves.size(), 10u) << c.edge;  // a step at each tick
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, c.past.x) << c.edge;
+    EXPECT_EQ(r.top, c.past.y) << c.edge;
+    for (size_t i = 1; i < g_moves.size(); ++i) {  // steadily away from where it stood
+      EXPECT_LE(std::abs(g_moves[i].x - c.past.x), std::abs(g_moves[i - 1].x - c.past.x));
+      EXPECT_LE(std::abs(g_moves[i].y - c.past.y), std::abs(g_moves[i - 1].y - c.past.y));
+    }
+    // Back in from the edge to where it stood.
+    SetWindowPos(window, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    g_moves.clear();
+    ASSERT_TRUE(SlideWindowIn(window, c.edge, 100));
+    EXPECT_EQ(g_moves.front().x, c.past.x) << c.edge;
+    EXPECT_EQ(g_moves.front().y, c.past.y) << c.edge;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 120);
+  }
+  DestroyWindow(window);
+  EXPECT_FALSE(SlideWindowOut(window, kSlideLeft, 100));
+}
+
+TEST(WindowHelpers, TheMailProgramComesFromTheRegistryWithItsVariablesExpanded) {
+  tarvo::process::StartRecording(false);
+  EXPECT_FALSE(LaunchMailClient());  // none set
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", &key), ERROR_SUCCESS);
+  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("Letters"), 8);
+  RegCloseKey(key);
+  EXPECT_FALSE(LaunchMailClient());  // no command
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Letters\\shell\\open\\command", &key),
+            ERROR_SUCCESS);
+  const char command[] = "\"%TARVO_MAIL_HOME%\\Letters.exe\" /compose %NOT_SET%";
+  RegSetValueExA(key, nullptr, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(command), sizeof command);
+  RegCloseKey(key);
+  setenv("TARVO_MAIL_HOME", "C:\\Mail Programs", 1);
+  EXPECT_TRUE(LaunchMailClient());
+  auto launches = tarvo::process::RecordedLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].program, "C:\\Mail Programs\\Letters.exe");
+  EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{"/compose", "%NOT_SET%"}));
+  EXPECT_EQ(launches[0].verb, "open");
+  tarvo::process::StopRecording();
+  unsetenv("TARVO_MAIL_HOME");
+}
