@@ -170,6 +170,82 @@ TEST_F(SoundPlayer, AWaveObjectReadsWaveResourcesAndFilesThroughMmio) {
   EXPECT_STREQ(file.Key(), good.c_str());
 }
 
+// An application whose main window hears the player's sounds.
+class WithMainWindow {
+ public:
+  WithMainWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "SoundMain";
+    RegisterClassA(&wc);
+    main_.Attach(CreateWindowExA(0, "SoundMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    app_.m_pMainWnd = &main_;
+  }
+  ~WithMainWindow() {
+    app_.m_pMainWnd = nullptr;
+    ::DestroyWindow(main_.Detach());
+  }
+  HWND Window() const { return main_.GetSafeHwnd(); }
+
+ private:
+  CWinApp app_{"Sounds"};
+  CWnd main_;
+};
+
+TEST_F(Music, TheMainWindowHearsWhenTheMusicEndsAndCanPlayItAgain) {
+  WithMainWindow app;
+  EXPECT_EQ(player_.PlayMusic(second_.c_str()), 0u);
+  MSG msg;
+  // The frame's way: on a successful end the flag is cleared and the music played again.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_GT(GetMessageA(&msg, app.Window(), MM_MCINOTIFY, MM_MCINOTIFY), 0);
+    EXPECT_EQ(msg.wParam, WPARAM{MCI_NOTIFY_SUCCESSFUL});
+    EXPECT_EQ(GetTickCount() - t0_, 1000u * (round + 1));
+    player_.m_bMusicPlaying = FALSE;
+    player_.PlayMusic(second_.c_str());
+  }
+  // A new piece while one plays: the old one's notification is aborted.
+  player_.PlayMusic(first_.c_str());
+  ASSERT_GT(GetMessageA(&msg, app.Window(), MM_MCINOTIFY, MM_MCINOTIFY), 0);
+  EXPECT_EQ(msg.wParam, WPARAM{MCI_NOTIFY_ABORTED});
+  auto played = PlayedSounds();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_EQ(played[1].start, t0_ + 1000);
+  EXPECT_EQ(played[2].start, t0_ + 2000);
+  EXPECT_TRUE(played[2].cut);
+  EXPECT_EQ(played[3].what, first_);
+}
+
+TEST_F(SoundPlayer, WaveObjectsOverlapUpToNineCopiesOfASound) {
+  WithMainWindow app;
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(player_.PlayWaveResource(188, 0)) << i;
+  EXPECT_FALSE(player_.PlayWaveResource(188, 0));  // all nine play
+  EXPECT_TRUE(player_.PlayWaveResource(133, 0));   // another sound has its own object
+  auto played = PlayedSounds();
+  ASSERT_EQ(played.size(), 10u);
+  for (const Played& p : played) EXPECT_EQ(p.source, Source::Buffer);
+  DWORD length = played[0].length;
+  Sleep(length);
+  // Ended: swept away, and played afresh.
+  EXPECT_TRUE(player_.PlayWaveResource(188, 0));
+  EXPECT_EQ(PlayedSounds().back().start, t0_ + length);
+  // A file's wave object, stopped by name.
+  std::string path = tarvo::path::FromHost(tarvo::test::WriteFile(tarvo::test::MakeTempDir("wave files") + "/Gong.wav",
+                                                                  WaveResource(188)));
+  EXPECT_TRUE(player_.PlayWaveFile(path.c_str(), DSBPLAY_LOOPING));
+  Sleep(5000);
+  EXPECT_FALSE(PlayedSounds().back().cut);
+  EXPECT_TRUE(player_.StopWave(path.c_str()));
+  EXPECT_TRUE(PlayedSounds().back().cut);
+  EXPECT_EQ(PlayedSounds().back().end, t0_ + length + 5000);
+  EXPECT_FALSE(player_.StopWave(path.c_str()));
+}
+
+TEST_F(SoundPlayer, WithoutAMainWindowAWaveObjectPlaysNothing) {
+  EXPECT_FALSE(player_.PlayWaveResource(133, 0));
+  EXPECT_TRUE(PlayedSounds().empty());
+}
+
 TEST_F(SoundPlayer, TheMusicLibraryIsAbsentAndItsForwardsGiveNothing) {
   tarvo::modules::HideModule("DOZODoz.dll");
   EXPECT_EQ(player_.PlayLibraryMusic("a.mp3"), 0);
