@@ -13,6 +13,7 @@
 #include "win_controls.h"
 #include "win_commctrl.h"
 #include "win_menu.h"
+#include "win_commdlg.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

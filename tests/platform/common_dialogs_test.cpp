@@ -1,0 +1,116 @@
+// The common dialogs answered by script: file names with the platform's checks and offsets,
+// colours, and the folder browser with its callback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "test_env.h"
+#include "windows.h"
+
+namespace {
+
+using tarvo::user::CommonDialog;
+using tarvo::user::ScriptCommonDialogAnswer;
+using tarvo::user::ShownCommonDialogs;
+
+struct CommonDialogs : testing::Test {
+  std::string folder;
+  std::string file;
+  void SetUp() override {
+    tarvo::user::ResetCommonDialogs();
+    std::string host = tarvo::test::MakeTempDir("commdlg");
+    tarvo::test::WriteFile(host + "/song.mid", "MThd");
+    folder = tarvo::path::FromHost(host);
+    file = folder + "\\song.mid";
+  }
+  void TearDown() override { tarvo::user::ResetCommonDialogs(); }
+  OPENFILENAMEA Open(char* buffer, DWORD size, DWORD flags) {
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Midi files(*.mid/*.rmi)\0*.mid; *.rmi\0\0";
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = size;
+    ofn.Flags = flags;
+    return ofn;
+  }
+};
+
+TEST_F(CommonDialogs, AnOpenedFileComesBackWithItsNameAndExtensionOffsets) {
+  char path[MAX_PATH] = "start.mid";
+  char title[MAX_PATH] = {};
+  OPENFILENAMEA ofn = Open(path, sizeof path, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+  ofn.lpstrFileTitle = title;
+  ofn.nMaxFileTitle = sizeof title;
+  ScriptCommonDialogAnswer(file);
+  ASSERT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::string(path), file);
+  EXPECT_STREQ(path + ofn.nFileOffset, "song.mid");
+  EXPECT_STREQ(path + ofn.nFileExtension, "mid");
+  EXPECT_STREQ(title, "song.mid");
+  auto shown = ShownCommonDialogs();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, CommonDialog::Open);
+  EXPECT_EQ(shown[0].initial, "start.mid");
+  EXPECT_EQ(shown[0].filter, "Midi files(*.mid/*.rmi)|*.mid; *.rmi");
+}
+
+TEST_F(CommonDialogs, WhatCannotBeChosenIsRefusedAndAShortBufferIsMeasured) {
+  char path[MAX_PATH] = "";
+  OPENFILENAMEA ofn = Open(path, sizeof path, OFN_FILEMUSTEXIST);
+  ScriptCommonDialogAnswer(folder + "\\missing.mid");
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);  // as if cancelled
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));   // nothing scripted: cancelled
+  char small[8] = "";
+  OPENFILENAMEA tight = Open(small, sizeof small, 0);
+  ScriptCommonDialogAnswer(file);
+  EXPECT_FALSE(GetOpenFileNameA(&tight));
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+  WORD need;
+  std::memcpy(&need, small, sizeof need);
+  EXPECT_EQ(need, file.size() + 1);
+  // Saving adds the default extension to a name without one.
+  OPENFILENAMEA save = Open(path, sizeof path, OFN_OVERWRITEPROMPT);
+  save.lpstrDefExt = "kxs";
+  ScriptCommonDialogAnswer(folder + "\\layout");
+  ASSERT_TRUE(GetSaveFileNameA(&save));
+  EXPECT_EQ(std::string(path), folder + "\\layout.kxs");
+}
+
+TEST_F(CommonDialogs, AColourStartsFromTheCurrentOneAndTakesTheAnswer) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{sizeof cc, nullptr, nullptr, RGB(1, 2, 3), custom, CC_RGBINIT | CC_FULLOPEN, 0, nullptr, nullptr};
+  ScriptCommonDialogAnswer("#FF8000");
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(255, 128, 0));
+  EXPECT_EQ(ShownCommonDialogs().back().initial, "#010203");
+  ScriptCommonDialogAnswer(std::nullopt);
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(255, 128, 0));
+}
+
+TEST_F(CommonDialogs, TheFolderBrowserCallsBackAndReturnsTheFolder) {
+  char name[MAX_PATH] = {};
+  BROWSEINFOA info{nullptr, nullptr, name, "请选择截图保存目录:", BIF_RETURNONLYFSDIRS,
+                   [](HWND window, UINT message, LPARAM, LPARAM data) -> int {
+                     if (message == BFFM_INITIALIZED) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+                     return 0;
+                   },
+                   reinterpret_cast<LPARAM>("C:\\start"), 0};
+  ScriptCommonDialogAnswer(folder);
+  LPITEMIDLIST list = SHBrowseForFolderA(&info);
+  ASSERT_NE(list, nullptr);
+  char path[MAX_PATH];
+  ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+  EXPECT_EQ(std::string(path), folder);
+  EXPECT_EQ(std::string(name), folder.substr(folder.find_last_of('\\') + 1));
+  CoTaskMemFree(list);
+  auto shown = ShownCommonDialogs().back();
+  EXPECT_EQ(shown.kind, CommonDialog::Folder);
+  EXPECT_EQ(shown.title, "请选择截图保存目录:");
+  EXPECT_EQ(shown.initial, "C:\\start");  // what the callback selected
+  ScriptCommonDialogAnswer(folder + "\\no such folder");
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+}
+
+}  // namespace
