@@ -61,6 +61,9 @@ TEST_F(RecordsTest, RecordsTheClientSends) {
   move.target = {4, 10};
   move.path = {{4, 12}, {4, 11}};
   ExpectGolden(move, Bytes().W(0x8002).W(32).W(1).W(4).W(10).W(2).W(4).W(12).W(4).W(11));
+  const BoardPoint passed[] = {{4, 12}, {4, 11}};
+  ExpectGolden(MakeMoveRecord(1, {4, 10}, passed, 2),
+               Bytes().W(0x8002).W(32).W(1).W(4).W(10).W(2).W(4).W(12).W(4).W(11));
   move.path.clear();
   ExpectGolden(move, Bytes().W(0x8002).W(16).W(1).W(4).W(10).W(0));
 
