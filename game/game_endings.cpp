@@ -1,7 +1,6 @@
 // Ways a game ends or a seat leaves: giving up, ending by agreement, time-outs relayed, the
 // connection's end; and the turn logic's view of the table.
-#include <cstring>
-
+#include "file_head.h"
 #include "game_table.h"
 
 namespace {
@@ -53,7 +52,7 @@ void CGameTable::SendLeave(int mode) {
   }
   AgreeRecord proposal;
   proposal.seatWord = SeatWord(static_cast<DWORD>(m_board.OwnSeat()), static_cast<DWORD>(m_record.GetMoveCount()));
-  std::strncpy(proposal.name, m_doc.ownName.c_str(), sizeof proposal.name - 1);
+  CopyTextCut(proposal.name, sizeof proposal.name, m_doc.ownName.c_str());
   m_link.SendAndWait(BuildRecord(proposal), 0);
   m_view.CloseWaitPopup();
 }

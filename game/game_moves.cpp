@@ -101,13 +101,8 @@ void CGameTable::SendMove(BoardPoint point) {
   }
   HideGiveUpAndLeave();
   if (!m_rules.CanMoveTo(point.x, point.y)) return;
-  MoveRecord record;
-  record.seat = static_cast<DWORD>(m_board.OwnSeat());
-  record.target = {static_cast<DWORD>(point.x), static_cast<DWORD>(point.y)};
-  for (int i = 0; i < m_rules.PathLength(); ++i) {
-    const BoardPoint& p = m_rules.Path()[i];
-    record.path.push_back({static_cast<DWORD>(p.x), static_cast<DWORD>(p.y)});
-  }
+  const MoveRecord record = MakeMoveRecord(static_cast<DWORD>(m_board.OwnSeat()), point, m_rules.Path(),
+                                           m_rules.PathLength());
   if (m_doc.hintWin) m_view.ShowWaitPopup();
   m_link.SendAndWait(BuildRecord(record), 0);
   m_view.CloseWaitPopup();
@@ -197,7 +192,7 @@ void CGameTable::OnMoveResult(const BYTE* data, size_t size) {
 
 void CGameTable::ApplyOutcome(const MoveResultRecord& result) {
   const BoardPoint from = m_rules.Selected();
-  const BoardPoint target{static_cast<LONG>(result.target.x), static_cast<LONG>(result.target.y)};
+  const BoardPoint target = result.target;
   const LONG a = m_board.GetBoardCell(from.y, from.x);
   ClearMarks();
   if (result.outcome == MoveResultRecord::OUTCOME_BOTH)
@@ -209,12 +204,11 @@ void CGameTable::ApplyOutcome(const MoveResultRecord& result) {
 }
 
 void CGameTable::AnimateMovePath(BoardPoint target, LONG value, bool fight,
-                                 const std::vector<WirePoint>& path) {
+                                 const std::vector<BoardPoint>& path) {
   const BoardPoint from = m_rules.Selected();
   if (!m_replaying) {
     BoardPoint previous = from;
-    for (const WirePoint& p : path) {
-      const BoardPoint step{static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
+    for (const BoardPoint& step : path) {
       m_view.RedrawPoint(previous);
       m_view.DrawPiece(step, value);
       m_view.PlaySound(kSoundStep);

@@ -2,7 +2,6 @@
 // settlement, giving up and ending by agreement.
 #include "game_table.h"
 
-#include <cstring>
 
 #include "history_file.h"
 #include "layout_file.h"

@@ -131,7 +131,7 @@ class CGameTable : private CTurnHost {
   void ApplyOutcome(const MoveResultRecord& result);
   void ShowFlags(const MoveResultRecord& result);
   void AnimateMovePath(BoardPoint target, LONG value, bool fight,
-                       const std::vector<WirePoint>& path);
+                       const std::vector<BoardPoint>& path);
   void ShowSelection();
   void LockInput();
   void ShowFormButtons(bool shown);

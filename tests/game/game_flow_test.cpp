@@ -19,6 +19,8 @@ class FlowTest : public testing::Test {
                          static_cast<DWORD>(historyDir_.size() + 1));
     link_.server = [this](const std::vector<BYTE>& r) { Serve(r); };
   }
+  // The registry is the process's: other tests expect no history folder.
+  void TearDown() override { WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1); }
 
   void Seat(int players, int own, int tableState = kTablePlaying) {
     TableDocument& doc = table_.Doc();

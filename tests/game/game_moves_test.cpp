@@ -88,8 +88,8 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   ASSERT_EQ(moves.size(), 1u);
   MoveRecord move;
   ASSERT_TRUE(ParseRecord(moves[0].data(), moves[0].size(), &move));
-  EXPECT_EQ(move.target, (WirePoint{6, 8}));
-  EXPECT_EQ(move.path, (std::vector<WirePoint>{{6, 10}, {6, 9}}));
+  EXPECT_EQ(move.target, (BoardPoint{6, 8}));
+  EXPECT_EQ(move.path, (std::vector<BoardPoint>{{6, 10}, {6, 9}}));
   EXPECT_EQ(link_.replies.back(), 0u);
 
   EXPECT_EQ(Cell(6, 8), 5);

@@ -148,9 +148,9 @@ inline std::vector<BYTE> SelectOf(int seat, int x, int y) {
 }
 
 inline std::vector<BYTE> ResultOf(int x, int y, DWORD outcome, DWORD seatA, DWORD seatB,
-                                  DWORD followUp, std::vector<WirePoint> path = {}) {
+                                  DWORD followUp, std::vector<BoardPoint> path = {}) {
   MoveResultRecord result;
-  result.target = {DWORD(x), DWORD(y)};
+  result.target = {x, y};
   result.outcome = outcome;
   result.seatA = seatA;
   result.seatB = seatB;
