@@ -102,3 +102,19 @@ void CTablePanes::MarkSeatReturned(const std::string& name, const std::string na
   }
   m_sink.RedrawSeats();
 }
+
+std::string CTablePanes::ChatLinePrompt(const std::string& line) const {
+  static const std::string kColon = "：";
+  if (!m_hasPaneData) return {};
+  const size_t colon = line.find(kColon);
+  if (colon == std::string::npos) return {};
+  const std::string head = line.substr(0, colon);
+  const std::string tail = line.substr(colon + kColon.size());
+  const size_t open = head.find('>'), close = head.rfind('<');
+  if (open == std::string::npos || close == std::string::npos || close <= open + 1) return {};
+  const std::string speaker = head.substr(open + 1, close - open - 1);
+  const std::string pane(reinterpret_cast<const char*>(m_paneData), strnlen(reinterpret_cast<const char*>(m_paneData), sizeof m_paneData));
+  if (pane.find(speaker) == std::string::npos) return {};
+  const size_t textAt = tail.rfind('>');
+  return speaker + ":" + (textAt == std::string::npos ? tail : tail.substr(textAt + 1));
+}

@@ -47,6 +47,10 @@ class CTablePanes {
   void MarkSeatReturned(const std::string& name, const std::string names[kSeatCount],
                         DWORD statusWords[kSeatCount]);
 
+  /// A chat line (message 0x470) while pane data is set: when its speaker is found in the pane
+  /// data, "speaker:text" for the prompt window's queue; else empty.
+  std::string ChatLinePrompt(const std::string& line) const;
+
   bool HasPaneData() const { return m_hasPaneData; }
   const BYTE* PaneData() const { return m_paneData; }
   const std::string& PaneNotice() const { return m_paneNotice; }

@@ -220,4 +220,19 @@ TEST(TablePanes, DataKeptOnlyFromValidRecords) {
   EXPECT_EQ(status[0], 0u);
 }
 
+TEST(TablePanes, ChatLinesOfThePaneDataSpeakerGoToThePrompt) {
+  RecordingPane pane;
+  CTablePanes panes(pane);
+  const std::string line = "\r\n<s=10,c=#0#0#FF,b>kim<b>：<c=#0>good move";
+  EXPECT_EQ(panes.ChatLinePrompt(line), "");  // no pane data yet
+  PaneDataRecord data;
+  data.answer = 1;
+  std::memcpy(data.data, "kim,lee", 7);
+  auto bytes = BuildRecord(data);
+  panes.OnPaneData(bytes.data(), bytes.size());
+  EXPECT_EQ(panes.ChatLinePrompt(line), "kim:good move");
+  EXPECT_EQ(panes.ChatLinePrompt("<b>kim<b> good move"), "");  // no full-width colon
+  EXPECT_EQ(panes.ChatLinePrompt("<b>max<b>：hi"), "");         // not in the pane data
+}
+
 }  // namespace
