@@ -3,6 +3,8 @@
 #include "game_table.h"
 
 
+#include <algorithm>
+
 #include "history_file.h"
 #include "layout_file.h"
 
@@ -26,6 +28,21 @@ void CGameTable::Start(int ownSeat, int tableState, bool front) {
   m_turns.SetSecondsPerMove(m_doc.secondsPerMove);
   SyncRules();
   EnterLayoutPhase();
+}
+
+bool CGameTable::AssignPlayers(const SeatAssignment& seats, const EnterData& enter, bool front) {
+  if (seats.playerCount < 2) return false;
+  m_doc.playerCount = seats.playerCount;
+  for (int s = 0; s < kSeatCount; ++s) m_doc.names[s] = seats.names[s];
+  std::copy(seats.lobbySeats, seats.lobbySeats + 3, m_doc.lobbySeats);
+  m_doc.ruleA = enter.ruleA;
+  m_doc.ruleB = enter.ruleB;
+  m_doc.ruleKind = static_cast<int>(enter.ruleKind);
+  m_doc.secondsPerMove = enter.secondsPerMove;
+  m_doc.matchMode = enter.matchMode;
+  m_doc.autoStartDelay = enter.autoStartDelay;
+  Start(seats.ownSeat, seats.tableState, front);
+  return true;
 }
 
 void CGameTable::SyncRules() {

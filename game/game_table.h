@@ -7,6 +7,7 @@
 
 #include "game_records.h"
 #include "move_rules.h"
+#include "table_seats.h"
 #include "turn_order.h"
 #include "view_effects.h"
 
@@ -41,6 +42,10 @@ class CGameTable : private CTurnHost {
   /// The table: own seat and table state (2 playing, 3 watching); then the view starts: the
   /// store is made (with the own layout when playing) and the board reset.
   void Start(int ownSeat, int tableState, bool front);
+
+  /// The players of the table seated, the enter data's rule values taken, then Start. False
+  /// when the table has no players (the view then reports that the connection failed).
+  bool AssignPlayers(const SeatAssignment& seats, const EnterData& enter, bool front);
 
   CBoard& Board() { return m_board; }
   CMoveRules& Rules() { return m_rules; }

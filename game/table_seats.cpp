@@ -7,10 +7,13 @@
 
 #include "game_log.h"
 #include "game_records.h"
+#include "registry_values.h"
 #include "record_io.h"
 
 namespace {
 
+constexpr char kSettingsKey[] = "Game\\Tarvo\\Settings";
+constexpr char kWatcherModeName[] = "AssignWatcherMode";
 constexpr char kSpecialPlayersKey[] = "Software\\Tessarwind\\Game\\Share\\SpecialPlayers";
 
 // The board seats of three players by their lobby seats: the two who sit opposite take 0 and 2.
@@ -130,6 +133,16 @@ bool IsSpecialPlayer(const std::string& name) {
   const LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value && value == 1;
+}
+
+DWORD CWatcherKeeper::ReadMode() {
+  DWORD mode = kModeNone;
+  ReadTWRegistryValueEx(kSettingsKey, kWatcherModeName, reinterpret_cast<LPBYTE>(&mode), sizeof mode, kModeNone);
+  return mode;
+}
+
+void CWatcherKeeper::WriteMode(DWORD mode) {
+  WriteTWRegistryValue(kSettingsKey, kWatcherModeName, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
 }
 
 void CWatcherKeeper::AllowNamedWatcher(bool on, const std::string& name) {

@@ -73,6 +73,10 @@ class CWatcherKeeper {
   CWatcherKeeper(CGameLink& link, int ownSeat, int tableState)
       : m_link(link), m_ownSeat(ownSeat), m_tableState(tableState) {}
 
+  /// The mode the player chose last: the DWORD "AssignWatcherMode" under the game's settings.
+  static DWORD ReadMode();
+  /// Keeps a mode chosen in the watcher dialog for the next start.
+  static void WriteMode(DWORD mode);
   void SetMode(DWORD mode) { m_mode = mode; }
   DWORD Mode() const { return m_mode; }
   void AllowSpecialPlayers(bool on) { m_special = on; }

@@ -84,6 +84,28 @@ TEST(SeatMapping, EnterDataTakesOnlyWhatTheBlockHolds) {
   EXPECT_EQ(ReadEnterData(nullptr, 0).ruleA, 0u);
 }
 
+TEST(SeatMapping, TheTableTakesItsSeats) {
+  RecordingView view;
+  FakeLink link;
+  CGameTable table(view, link);
+  std::vector<SeatPlayer> players{{0, "ann", "Ann", 0}, {1, "bo", "Bo", 0}, {3, "cy", "Cy", 0}};
+  std::vector<DWORD> words{1, 0, 0, 0, 40};
+  EnterData enter = ReadEnterData(reinterpret_cast<const BYTE*>(words.data()), words.size() * 4);
+  EXPECT_FALSE(table.AssignPlayers(AssignSeats({}, 0, false), enter, false));
+  ASSERT_TRUE(table.AssignPlayers(AssignSeats(players, 3, false), enter, false));
+  EXPECT_EQ(table.Board().OwnSeat(), 2);
+  EXPECT_EQ(table.Doc().playerCount, 3);
+  EXPECT_EQ(table.Doc().names[1], "ann");
+  EXPECT_EQ(table.Doc().lobbySeats[0], 1);
+  EXPECT_EQ(table.Turns().GetClock(3), 40);
+  EXPECT_EQ(table.Board().GetBoardCell(5, 10), 205);  // the own layout in the own arm
+
+  EXPECT_EQ(CWatcherKeeper::ReadMode(), 0u);
+  CWatcherKeeper::WriteMode(1);
+  EXPECT_EQ(CWatcherKeeper::ReadMode(), 1u);
+  CWatcherKeeper::WriteMode(0);
+}
+
 std::vector<WatcherRecord> Watchers(std::initializer_list<const char*> names) {
   std::vector<WatcherRecord> records;
   for (const char* n : names) records.push_back({n});
