@@ -51,7 +51,8 @@ void CGameTable::SendLeave(int mode) {
     return;
   }
   AgreeRecord proposal;
-  proposal.seatWord = SeatWord(static_cast<DWORD>(m_board.OwnSeat()), static_cast<DWORD>(m_record.GetMoveCount()));
+  proposal.seatWord =
+      SeatWord(static_cast<DWORD>(m_board.OwnSeat()), static_cast<DWORD>(m_record.GetMoveCount()));
   CopyTextCut(proposal.name, sizeof proposal.name, m_doc.ownName.c_str());
   m_link.SendAndWait(BuildRecord(proposal), 0);
   m_view.CloseWaitPopup();
@@ -133,4 +134,6 @@ void CGameTable::HideGiveUpAndLeave() {
   m_view.ShowButton(kButtonLeaveRequest, false);
 }
 
-std::string CGameTable::SeatName(int seat) { return IsSeat(seat) ? m_doc.names[seat] : std::string(); }
+std::string CGameTable::SeatName(int seat) {
+  return IsSeat(seat) ? m_doc.names[seat] : std::string();
+}

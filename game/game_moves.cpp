@@ -2,7 +2,8 @@
 #include "game_table.h"
 
 bool CGameTable::CanAct() {
-  if (m_inputLocked || m_board.TableState() != kTablePlaying || m_link.GetWaitDepth() > 0) return false;
+  if (m_inputLocked || m_board.TableState() != kTablePlaying || m_link.GetWaitDepth() > 0)
+    return false;
   return !m_inPlay || m_turns.IsOwnTurn();
 }
 
@@ -101,8 +102,8 @@ void CGameTable::SendMove(BoardPoint point) {
   }
   HideGiveUpAndLeave();
   if (!m_rules.CanMoveTo(point.x, point.y)) return;
-  const MoveRecord record = MakeMoveRecord(static_cast<DWORD>(m_board.OwnSeat()), point, m_rules.Path(),
-                                           m_rules.PathLength());
+  const MoveRecord record = MakeMoveRecord(static_cast<DWORD>(m_board.OwnSeat()), point,
+                                           m_rules.Path(), m_rules.PathLength());
   if (m_doc.hintWin) m_view.ShowWaitPopup();
   m_link.SendAndWait(BuildRecord(record), 0);
   m_view.CloseWaitPopup();

@@ -1,7 +1,6 @@
-// The flow of a game at the board view: layout phase, start, board states, seats going out,
-// settlement, giving up and ending by agreement.
+// The flow of a game at the board view: seats, layout phase, start, board states, seats going out,
+// the settlement and the history at the end.
 #include "game_table.h"
-
 
 #include <algorithm>
 
@@ -56,7 +55,8 @@ void CGameTable::NewStoreAndReset() {
 }
 
 void CGameTable::CurrentCells(LONG cells[kBoardCells]) const {
-  for (int i = 0; i < kBoardCells; ++i) cells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  for (int i = 0; i < kBoardCells; ++i)
+    cells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
 }
 
 void CGameTable::ShowFormButtons(bool shown) {
@@ -159,7 +159,8 @@ void CGameTable::OnBoardState(const BYTE* data, size_t size) {
   LONG cells[kBoardCells];
   state.DecodeCells(static_cast<DWORD>(m_turns.GetRunningSeat()), cells);
   m_firstMover = static_cast<int>(state.runningSeat);
-  for (int i = 0; i < kBoardCells; ++i) m_board.SetBoardCell(i / kBoardSize, i % kBoardSize, cells[i]);
+  for (int i = 0; i < kBoardCells; ++i)
+    m_board.SetBoardCell(i / kBoardSize, i % kBoardSize, cells[i]);
   m_record.SetStartBoard(cells, m_board.StorageOffset());
   ApplyBoardStateDocument(state);
   m_turns.SetRunningSeat(static_cast<int>(state.runningSeat));
@@ -236,7 +237,8 @@ bool CGameTable::SeatOut(int seat, UINT messageId, const std::vector<std::string
     if (messageId != 0) m_view.ShowMessage(messageId, args, kStyleOk, kSeatOutMessageSeconds);
     return false;
   }
-  CTurnOrder::GameValues(seat, m_doc.playerCount, out, !m_turns.HasMinimumMoves(), m_doc.gameValues);
+  CTurnOrder::GameValues(seat, m_doc.playerCount, out, !m_turns.HasMinimumMoves(),
+                         m_doc.gameValues);
   for (int s = 0; s < kSeatCount; ++s) m_doc.totals[s] += m_doc.gameValues[s];
   m_turns.SetRunningSeat(CTurnOrder::StepSeat(m_turns.GetRunningSeat(), m_doc.playerCount));
   m_view.RefreshLowerPane();
@@ -275,8 +277,7 @@ void CGameTable::OnStartBoard(const BYTE* data, size_t size) {
 
 void CGameTable::GameEndSaveHistory() {
   if (m_record.GetMoveCount() > 0 &&
-      (m_doc.autoSave ||
-       m_view.ShowMessage(kMsgSaveHistory, {}, kStyleYesNo, 0) == kAnswerYes)) {
+      (m_doc.autoSave || m_view.ShowMessage(kMsgSaveHistory, {}, kStyleYesNo, 0) == kAnswerYes)) {
     HistoryContext context;
     for (int s = 0; s < kSeatCount; ++s) {
       context.names[s] = m_doc.names[s];

@@ -113,7 +113,8 @@ std::string CTablePanes::ChatLinePrompt(const std::string& line) const {
   const size_t open = head.find('>'), close = head.rfind('<');
   if (open == std::string::npos || close == std::string::npos || close <= open + 1) return {};
   const std::string speaker = head.substr(open + 1, close - open - 1);
-  const std::string pane(reinterpret_cast<const char*>(m_paneData), strnlen(reinterpret_cast<const char*>(m_paneData), sizeof m_paneData));
+  const std::string pane(reinterpret_cast<const char*>(m_paneData),
+                         strnlen(reinterpret_cast<const char*>(m_paneData), sizeof m_paneData));
   if (pane.find(speaker) == std::string::npos) return {};
   const size_t textAt = tail.rfind('>');
   return speaker + ":" + (textAt == std::string::npos ? tail : tail.substr(textAt + 1));

@@ -73,7 +73,8 @@ std::vector<int> MapLobbySeats(const std::vector<int>& lobbySeats, int lobbyOf[3
   return board;
 }
 
-SeatAssignment AssignSeats(const std::vector<SeatPlayer>& players, int ownLobbySeat, bool matchMode) {
+SeatAssignment AssignSeats(const std::vector<SeatPlayer>& players, int ownLobbySeat,
+                           bool matchMode) {
   SeatAssignment result;
   std::vector<const SeatPlayer*> seated;
   std::vector<int> lobby;
@@ -106,8 +107,10 @@ EnterData ReadEnterData(const BYTE* block, size_t size) {
   EnterData data;
   auto word = [&](size_t index, auto& field) {
     if (block && size >= 4 * (index + 1)) {
-      DWORD v = static_cast<DWORD>(block[4 * index]) | static_cast<DWORD>(block[4 * index + 1]) << 8 |
-                static_cast<DWORD>(block[4 * index + 2]) << 16 | static_cast<DWORD>(block[4 * index + 3]) << 24;
+      DWORD v = static_cast<DWORD>(block[4 * index]) |
+                static_cast<DWORD>(block[4 * index + 1]) << 8 |
+                static_cast<DWORD>(block[4 * index + 2]) << 16 |
+                static_cast<DWORD>(block[4 * index + 3]) << 24;
       field = static_cast<std::remove_reference_t<decltype(field)>>(v);
     }
   };
@@ -128,21 +131,25 @@ EnterData ReadEnterData(const BYTE* block, size_t size) {
 
 bool IsSpecialPlayer(const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSpecialPlayersKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSpecialPlayersKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
   DWORD type = 0, value = 0, size = sizeof value;
-  const LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+  const LONG rc =
+      RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value && value == 1;
 }
 
 DWORD CWatcherKeeper::ReadMode() {
   DWORD mode = kModeNone;
-  ReadTWRegistryValueEx(kSettingsKey, kWatcherModeName, reinterpret_cast<LPBYTE>(&mode), sizeof mode, kModeNone);
+  ReadTWRegistryValueEx(kSettingsKey, kWatcherModeName, reinterpret_cast<LPBYTE>(&mode),
+                        sizeof mode, kModeNone);
   return mode;
 }
 
 void CWatcherKeeper::WriteMode(DWORD mode) {
-  WriteTWRegistryValue(kSettingsKey, kWatcherModeName, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
+  WriteTWRegistryValue(kSettingsKey, kWatcherModeName, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&mode), sizeof mode);
 }
 
 void CWatcherKeeper::AllowNamedWatcher(bool on, const std::string& name) {

@@ -33,14 +33,15 @@ struct SeatAssignment {
 };
 
 /// The board seat of each player by its lobby seat (-1 when none is left), and for three players
-/// the lobby seat of board seats 0 to 2. Four players keep their seats; two players sit at 0 (lobby 0, 1) and 2
-/// (lobby 2, 3); three players take 0, 1, 2 with the two who sit opposite at 0 and 2. A player
-/// whose board seat is taken already gets the first free seat of the game instead.
+/// the lobby seat of board seats 0 to 2. Four players keep their seats; two players sit at 0 (lobby
+/// 0, 1) and 2 (lobby 2, 3); three players take 0, 1, 2 with the two who sit opposite at 0 and 2. A
+/// player whose board seat is taken already gets the first free seat of the game instead.
 std::vector<int> MapLobbySeats(const std::vector<int>& lobbySeats, int lobbyOf[3]);
 
 /// The seats of a table from its player entries (watchers, lobby seat 4 or more, not counted) and
 /// the own lobby seat; a watcher takes the board seat of the player it watches (table state 3).
-SeatAssignment AssignSeats(const std::vector<SeatPlayer>& players, int ownLobbySeat, bool matchMode);
+SeatAssignment AssignSeats(const std::vector<SeatPlayer>& players, int ownLobbySeat,
+                           bool matchMode);
 
 /// The rule values of the enter data, each taken only when the block holds it.
 struct EnterData {

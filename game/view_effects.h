@@ -26,14 +26,14 @@ enum : UINT {
 // Message and text ids of the flow (string resources of the resource library).
 enum : UINT {
   kTextWait = 29911,
-  kMsgAgreeAsked = 3002,    // "%s" proposes to end by agreement
+  kMsgAgreeAsked = 3002,  // "%s" proposes to end by agreement
   kMsgAgreeRefused = 3003,
   kMsgAgreed = 3005,
-  kMsgSaveHistory = 4002,   // Yes/No
+  kMsgSaveHistory = 4002,  // Yes/No
   kMsgHistorySaved = 4007,
-  kMsgSeatTaken = 5000,     // %s took %s's flag; %s is out
+  kMsgSeatTaken = 5000,  // %s took %s's flag; %s is out
   kMsgGiveUpAsk = 5003,
-  kMsgGaveUp = 5004,        // "%s" gave up
+  kMsgGaveUp = 5004,  // "%s" gave up
   kMsgLeaveAsk = 5006,
 };
 

@@ -56,10 +56,10 @@ struct Entry {
   Handler handler;
 };
 constexpr Entry kHandlers[] = {
-    {GM_LAYOUT, &CGameTable::OnSeatPieces},     {GM_SELECT, &CGameTable::OnPeerSelect},
-    {GM_START, &CGameTable::OnGameStart},       {GM_AGREE, &CGameTable::OnAgreeRequest},
-    {GM_BOARD_STATE, &CGameTable::OnBoardState}, {GM_TIMEOUT, &CGameTable::OnPeerTimeout},
-    {GM_GIVE_UP, &CGameTable::OnGiveUpNotice},  {GM_MOVE_RESULT, &CGameTable::OnMoveResult},
+    {GM_LAYOUT, &CGameTable::OnSeatPieces},        {GM_SELECT, &CGameTable::OnPeerSelect},
+    {GM_START, &CGameTable::OnGameStart},          {GM_AGREE, &CGameTable::OnAgreeRequest},
+    {GM_BOARD_STATE, &CGameTable::OnBoardState},   {GM_TIMEOUT, &CGameTable::OnPeerTimeout},
+    {GM_GIVE_UP, &CGameTable::OnGiveUpNotice},     {GM_MOVE_RESULT, &CGameTable::OnMoveResult},
     {GM_AGREE_ANSWER, &CGameTable::OnAgreeAnswer}, {GM_START_BOARD, &CGameTable::OnStartBoard},
 };
 constexpr size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];

@@ -15,12 +15,15 @@ class FlowTest : public testing::Test {
  protected:
   void SetUp() override {
     historyDir_ = tarvo::test::MakeTempDir("flow");
-    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(historyDir_.c_str()),
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ,
+                         reinterpret_cast<const BYTE*>(historyDir_.c_str()),
                          static_cast<DWORD>(historyDir_.size() + 1));
     link_.server = [this](const std::vector<BYTE>& r) { Serve(r); };
   }
   // The registry is the process's: other tests expect no history folder.
-  void TearDown() override { WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1); }
+  void TearDown() override {
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  }
 
   void Seat(int players, int own, int tableState = kTablePlaying) {
     TableDocument& doc = table_.Doc();
@@ -40,7 +43,8 @@ class FlowTest : public testing::Test {
     if (id != GM_MOVE) return;
     MoveRecord move;
     ASSERT_TRUE(ParseRecord(r.data(), r.size(), &move));
-    Route(table_, ResultOf(move.target.x, move.target.y, 0, loser_, move.seat, followUp_, move.path));
+    Route(table_,
+          ResultOf(move.target.x, move.target.y, 0, loser_, move.seat, followUp_, move.path));
   }
 
   void PassUntilOwnTurnWith(int moves) {
@@ -70,12 +74,12 @@ class FlowTest : public testing::Test {
 
 struct GameCase {
   int players;
-  std::vector<int> seats;    // board seats at the table
-  int givesUp;               // a seat that gives up on the way (-1 none)
-  int loser;                 // the seat whose flag is taken at the end
-  LONG values[kSeatCount];   // per-game values by board seat
-  int lobby[3];              // three players: the lobby seat of board seats 0 to 2
-  DWORD slots[kSeatCount];   // the settlement's slots (values by slot)
+  std::vector<int> seats;   // board seats at the table
+  int givesUp;              // a seat that gives up on the way (-1 none)
+  int loser;                // the seat whose flag is taken at the end
+  LONG values[kSeatCount];  // per-game values by board seat
+  int lobby[3];             // three players: the lobby seat of board seats 0 to 2
+  DWORD slots[kSeatCount];  // the settlement's slots (values by slot)
 };
 
 class GameFlow : public FlowTest, public testing::WithParamInterface<GameCase> {};
@@ -98,7 +102,8 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
 
   for (int s : c.seats)
     if (s != 0) Route(table_, LayoutOf(s));
-  for (int s : c.seats) EXPECT_EQ(Cell(s == 1 ? 5 : s == 3 ? 11 : 6, s == 2 ? 5 : s == 0 ? 11 : 6) / 100, s);
+  for (int s : c.seats)
+    EXPECT_EQ(Cell(s == 1 ? 5 : s == 3 ? 11 : 6, s == 2 ? 5 : s == 0 ? 11 : 6) / 100, s);
   Route(table_, BuildRecord(GameStartRecord{}));
   EXPECT_TRUE(table_.InPlay());
   EXPECT_FALSE(table_.InputLocked());
@@ -128,7 +133,9 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
   view_.calls.clear();
   Click(10, 11);
   Click(10, 10);
-  EXPECT_TRUE(view_.Has("loss " + std::string(c.loser == 2 ? "8,2" : c.loser == 3 ? "14,8" : "2,8")));
+  EXPECT_TRUE(view_.Has("loss " + std::string(c.loser == 2   ? "8,2"
+                                              : c.loser == 3 ? "14,8"
+                                                             : "2,8")));
 
   auto settlements = link_.SentWith(GM_SETTLE);
   ASSERT_EQ(settlements.size(), 1u);
@@ -162,12 +169,12 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seats, GameFlow,
-    testing::Values(GameCase{2, {0, 2}, -1, 2, {1, 0, -1, 0}, {0, 1, 2}, {1, 0, DWORD(-1), 0}},
-                    // Three players: seat 1 gives up, seat 2 loses its flag, seat 0 wins with 2;
-                    // the values go to the lobby seats' slots, the empty lobby seat's stays 0.
-                    GameCase{3, {0, 1, 2}, 1, 2, {2, -1, -2, 0}, {3, 0, 1}, {DWORD(-1), DWORD(-2), 0, 2}},
-                    GameCase{4, {0, 1, 2, 3}, 1, 3, {1, -1, 1, -1}, {0, 1, 2},
-                             {1, DWORD(-1), 1, DWORD(-1)}}));
+    testing::Values(
+        GameCase{2, {0, 2}, -1, 2, {1, 0, -1, 0}, {0, 1, 2}, {1, 0, DWORD(-1), 0}},
+        // Three players: seat 1 gives up, seat 2 loses its flag, seat 0 wins with 2;
+        // the values go to the lobby seats' slots, the empty lobby seat's stays 0.
+        GameCase{3, {0, 1, 2}, 1, 2, {2, -1, -2, 0}, {3, 0, 1}, {DWORD(-1), DWORD(-2), 0, 2}},
+        GameCase{4, {0, 1, 2, 3}, 1, 3, {1, -1, 1, -1}, {0, 1, 2}, {1, DWORD(-1), 1, DWORD(-1)}}));
 
 TEST_F(FlowTest, FourPlayersGoOnWhileAnAllyPlays) {
   Seat(4, 0);
@@ -207,9 +214,9 @@ TEST_F(FlowTest, BoardStateEnteredMidGameWithItsMoves) {
   state.moves = {{6, 11, 6, 10}, {-1, -1, -1, -1}, {7, 10, 8, 10}, {-1, -1, -1, -1}};
   state.moveCount = 4;
   LONG board[kBoardCells] = {};
-  board[10 * 17 + 6] = 5;     // south's piece at (6, 10)
-  board[10 * 17 + 8] = 108;   // west's at (8, 10)
-  board[7 * 17 + 13] = 306;   // east's, selected
+  board[10 * 17 + 6] = 5;       // south's piece at (6, 10)
+  board[10 * 17 + 8] = 108;     // west's at (8, 10)
+  board[7 * 17 + 13] = 306;     // east's, selected
   state.EncodeCells(board, 0);  // the receiver runs seat 0 before the record
   view_.calls.clear();
   Route(table_, BuildRecord(state));

@@ -136,9 +136,9 @@ TEST_F(MovesTest, PiecesThatNeverMoveAreNotSelectedAndUnreachablePointsRefused) 
 TEST_F(MovesTest, OutcomesAppliedToTheBoard) {
   struct Case {
     DWORD outcome;
-    LONG enemy;        // at the target before the move
-    LONG target;       // after
-    const char* sound; // the last sound of the move
+    LONG enemy;         // at the target before the move
+    LONG target;        // after
+    const char* sound;  // the last sound of the move
   } cases[] = {
       {MoveResultRecord::OUTCOME_NONE, 0, 5, "sound 207"},
       {MoveResultRecord::OUTCOME_TAKE, 207, 5, "sound 189"},

@@ -32,8 +32,12 @@ class RecordingView : public CViewEffects {
   void RefreshLowerPane() override {}
   void RefreshLowerClock() override {}
   void RedrawPoint(BoardPoint p) override { Add("redraw " + Pt(p)); }
-  void DrawPiece(BoardPoint p, LONG value) override { Add("draw " + Pt(p) + " " + std::to_string(value)); }
-  void DrawMark(BoardPoint p, Mark mark) override { Add("mark " + std::to_string(int(mark)) + " " + Pt(p)); }
+  void DrawPiece(BoardPoint p, LONG value) override {
+    Add("draw " + Pt(p) + " " + std::to_string(value));
+  }
+  void DrawMark(BoardPoint p, Mark mark) override {
+    Add("mark " + std::to_string(int(mark)) + " " + Pt(p));
+  }
   void RedrawBoard() override { Add("redraw board"); }
   void RedrawCaption() override {}
   void Wait(DWORD ms) override { Add("wait " + std::to_string(ms)); }
@@ -84,7 +88,9 @@ class FakeLink : public CGameLink {
   }
   void SendMessage515() override { left = true; }
 
-  static DWORD Id(const std::vector<BYTE>& r) { return r[0] | r[1] << 8 | r[2] << 16 | DWORD(r[3]) << 24; }
+  static DWORD Id(const std::vector<BYTE>& r) {
+    return r[0] | r[1] << 8 | r[2] << 16 | DWORD(r[3]) << 24;
+  }
   std::vector<std::vector<BYTE>> SentWith(DWORD id) const {
     std::vector<std::vector<BYTE>> out;
     for (const auto& r : sent)
@@ -106,17 +112,28 @@ inline void Route(CGameTable& table, const std::vector<BYTE>& r) {
   const BYTE* d = r.data();
   const size_t n = r.size();
   switch (FakeLink::Id(r)) {
-    case GM_LAYOUT: return table.OnSeatPieces(d, n);
-    case GM_SELECT: return table.OnPeerSelect(d, n);
-    case GM_START: return table.OnGameStart(d, n);
-    case GM_AGREE: return table.OnAgreeRequest(d, n);
-    case GM_BOARD_STATE: return table.OnBoardState(d, n);
-    case GM_TIMEOUT: return table.OnPeerTimeout(d, n);
-    case GM_GIVE_UP: return table.OnGiveUpNotice(d, n);
-    case GM_MOVE_RESULT: return table.OnMoveResult(d, n);
-    case GM_AGREE_ANSWER: return table.OnAgreeAnswer(d, n);
-    case GM_START_BOARD: return table.OnStartBoard(d, n);
-    default: return;
+    case GM_LAYOUT:
+      return table.OnSeatPieces(d, n);
+    case GM_SELECT:
+      return table.OnPeerSelect(d, n);
+    case GM_START:
+      return table.OnGameStart(d, n);
+    case GM_AGREE:
+      return table.OnAgreeRequest(d, n);
+    case GM_BOARD_STATE:
+      return table.OnBoardState(d, n);
+    case GM_TIMEOUT:
+      return table.OnPeerTimeout(d, n);
+    case GM_GIVE_UP:
+      return table.OnGiveUpNotice(d, n);
+    case GM_MOVE_RESULT:
+      return table.OnMoveResult(d, n);
+    case GM_AGREE_ANSWER:
+      return table.OnAgreeAnswer(d, n);
+    case GM_START_BOARD:
+      return table.OnStartBoard(d, n);
+    default:
+      return;
   }
 }
 
@@ -128,7 +145,8 @@ inline std::vector<LONG> ArmCells(int seat) {
   board.RebuildCellStore();
   board.TurnOwnLayoutToArm();
   std::vector<LONG> cells(kBoardCells);
-  for (int i = 0; i < kBoardCells; ++i) cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  for (int i = 0; i < kBoardCells; ++i)
+    cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
   return cells;
 }
 

@@ -66,7 +66,9 @@ TEST(SeatMapping, AssignSeatsNamesWatchersAndMatchMode) {
 
 TEST(SeatMapping, EnterDataTakesOnlyWhatTheBlockHolds) {
   std::vector<DWORD> words{1, 0, 9, 2, 45, 0, 1, 60, 0, 100, 0, 3, 20};
-  auto bytes = [&](size_t n) { return EnterData(ReadEnterData(reinterpret_cast<const BYTE*>(words.data()), n)); };
+  auto bytes = [&](size_t n) {
+    return EnterData(ReadEnterData(reinterpret_cast<const BYTE*>(words.data()), n));
+  };
   EnterData all = bytes(words.size() * 4);
   EXPECT_EQ(all.ruleA, 1u);
   EXPECT_EQ(all.ruleKind, 2u);
@@ -141,8 +143,8 @@ TEST(Watchers, ModeAllAllowsNewWatchersOnceWithTheLookPermission) {
 
 TEST(Watchers, SpecialPlayersAndTheNamedWatcher) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share\\SpecialPlayers", 0,
-                            nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share\\SpecialPlayers",
+                            0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   DWORD one = 1, two = 2;
   RegSetValueExA(key, "vip", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4);
@@ -182,7 +184,8 @@ class RecordingPane : public CLowerPaneSink {
  public:
   void ShowNotice(const std::string& text) override { calls.push_back("notice " + text); }
   void TaskProgress(LONG a, LONG b, LONG c) override {
-    calls.push_back("task " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    calls.push_back("task " + std::to_string(a) + " " + std::to_string(b) + " " +
+                    std::to_string(c));
   }
   void RedrawNotice() override { calls.push_back("redraw notice"); }
   void RedrawSeats() override { calls.push_back("redraw seats"); }
@@ -254,7 +257,7 @@ TEST(TablePanes, ChatLinesOfThePaneDataSpeakerGoToThePrompt) {
   panes.OnPaneData(bytes.data(), bytes.size());
   EXPECT_EQ(panes.ChatLinePrompt(line), "kim:good move");
   EXPECT_EQ(panes.ChatLinePrompt("<b>kim<b> good move"), "");  // no full-width colon
-  EXPECT_EQ(panes.ChatLinePrompt("<b>max<b>：hi"), "");         // not in the pane data
+  EXPECT_EQ(panes.ChatLinePrompt("<b>max<b>：hi"), "");        // not in the pane data
 }
 
 }  // namespace
