@@ -105,6 +105,19 @@ class CGameTable : private CTurnHost {
   void OnSessionEnd();
   void OnServerClose(const BYTE* data, size_t size);
 
+  // The server's questions and notices.
+  void OnCanMoveQuery(const BYTE* data, size_t size);
+  void OnDrawStepsLeft(const BYTE* data, size_t size);
+  void OnStepNumber(const BYTE* data, size_t size);
+  void OnRuleChangeRequest(const BYTE* data, size_t size);
+  void OnRuleChangeAnswer(const BYTE* data, size_t size);
+  /// Proposes a rule change (the settings dialog's OK, table state 2 only) and waits.
+  void SendRuleChange(DWORD ruleA, DWORD ruleB, int secondsPerMove);
+  void OnFullBoard(const BYTE* data, size_t size);
+  void OnPromptMsg(const BYTE* data, size_t size);
+  /// The AgreeLook state the full board showed last.
+  bool LookShown() const { return m_lookShown; }
+
  private:
   // CTurnHost: the turn logic's view of the table.
   bool IsViewStopped() override { return m_stopped; }
@@ -171,4 +184,5 @@ class CGameTable : private CTurnHost {
   int m_peerSelectSeat = -1;
   int m_firstMover = 0;
   int m_matchCountdown = -1;
+  bool m_lookShown = false;
 };

@@ -35,6 +35,11 @@ enum : UINT {
   kMsgGiveUpAsk = 5003,
   kMsgGaveUp = 5004,  // "%s" gave up
   kMsgLeaveAsk = 5006,
+  kMsgRuleRefused = 6000,
+  kMsgRuleAccepted = 6001,
+  kMsgRuleAsked = 6002,  // %s proposes: flag A %s, flag B %s, %d seconds
+  kTextRuleOn = 6003,
+  kTextRuleOff = 6004,
 };
 
 // Form buttons by their command ids.
@@ -48,7 +53,9 @@ enum : int {
 
 // Message-box styles and the Yes answer.
 inline constexpr UINT kStyleOk = 0;
-inline constexpr UINT kStyleYesNo = 292;  // Yes and No, question icon, No the default
+inline constexpr UINT kStyleYesNo = 292;
+inline constexpr UINT kStyleQuestion = 36;  // Yes and No, question icon
+inline constexpr UINT kStyleWarning = 48;   // Yes and No, question icon, No the default
 inline constexpr int kAnswerYes = 6;
 
 // The marks drawn on points from the mark strip.
@@ -64,6 +71,8 @@ class CViewEffects {
   /// returns the button pressed.
   virtual int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style,
                           int closeSeconds) = 0;
+  /// A ready text in the same message box.
+  virtual int ShowText(const std::string& text, UINT style, int closeSeconds) = 0;
   /// The wait popup (string 29911), and closing it when it is open.
   virtual void ShowWaitPopup() = 0;
   virtual void CloseWaitPopup() = 0;

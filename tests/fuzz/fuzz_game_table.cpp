@@ -15,6 +15,7 @@ class NullView : public CViewEffects {
  public:
   void PlaySound(UINT) override {}
   int ShowMessage(UINT, const std::vector<std::string>&, UINT, int) override { return 7; }
+  int ShowText(const std::string&, UINT, int) override { return 1; }
   void ShowWaitPopup() override {}
   void CloseWaitPopup() override {}
   void ShowButton(int, bool) override {}
@@ -56,11 +57,23 @@ struct Entry {
   Handler handler;
 };
 constexpr Entry kHandlers[] = {
-    {GM_LAYOUT, &CGameTable::OnSeatPieces},        {GM_SELECT, &CGameTable::OnPeerSelect},
-    {GM_START, &CGameTable::OnGameStart},          {GM_AGREE, &CGameTable::OnAgreeRequest},
-    {GM_BOARD_STATE, &CGameTable::OnBoardState},   {GM_TIMEOUT, &CGameTable::OnPeerTimeout},
-    {GM_GIVE_UP, &CGameTable::OnGiveUpNotice},     {GM_MOVE_RESULT, &CGameTable::OnMoveResult},
-    {GM_AGREE_ANSWER, &CGameTable::OnAgreeAnswer}, {GM_START_BOARD, &CGameTable::OnStartBoard},
+    {GM_LAYOUT, &CGameTable::OnSeatPieces},
+    {GM_SELECT, &CGameTable::OnPeerSelect},
+    {GM_START, &CGameTable::OnGameStart},
+    {GM_AGREE, &CGameTable::OnAgreeRequest},
+    {GM_BOARD_STATE, &CGameTable::OnBoardState},
+    {GM_TIMEOUT, &CGameTable::OnPeerTimeout},
+    {GM_GIVE_UP, &CGameTable::OnGiveUpNotice},
+    {GM_MOVE_RESULT, &CGameTable::OnMoveResult},
+    {GM_AGREE_ANSWER, &CGameTable::OnAgreeAnswer},
+    {GM_START_BOARD, &CGameTable::OnStartBoard},
+    {GM_CAN_MOVE, &CGameTable::OnCanMoveQuery},
+    {GM_DRAW_STEPS, &CGameTable::OnDrawStepsLeft},
+    {GM_STEP_NUMBER, &CGameTable::OnStepNumber},
+    {GM_RULE_CHANGE, &CGameTable::OnRuleChangeRequest},
+    {GM_RULE_ANSWER, &CGameTable::OnRuleChangeAnswer},
+    {GM_FULL_BOARD, &CGameTable::OnFullBoard},
+    {MSG_PROMPT, &CGameTable::OnPromptMsg},
 };
 constexpr size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];
 

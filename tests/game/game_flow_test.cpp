@@ -358,3 +358,68 @@ TEST_F(FlowTest, TheConnectionsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowTest, TheServersQuestionsAndNotices) {
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  Route(table_, SelectOf(0, 6, 11));
+  CanMoveQueryRecord query;
+  query.point = {6, 8};
+  Route(table_, BuildRecord(query));
+  query.point = {8, 8};
+  Route(table_, BuildRecord(query));
+  auto answers = link_.SentWith(GM_CAN_MOVE_ANSWER);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0][8], 1);
+  EXPECT_EQ(answers[1][8], 0);
+
+  DrawStepsRecord steps;
+  steps.value = 7;
+  Route(table_, BuildRecord(steps));
+  StepNumberRecord step;
+  step.value = 9;
+  Route(table_, BuildRecord(step));
+  EXPECT_EQ(table_.Turns().GetDrawStepsLeft(), 7);
+  EXPECT_EQ(table_.Turns().GetRound(), 4);
+
+  // A rule change asked and answered; the server's result sets the rules and the clocks.
+  RuleChangeRecord change;
+  std::strcpy(change.name, "north");
+  change.ruleA = 1;
+  change.secondsPerMove = 50;
+  Route(table_, BuildRecord(change));
+  ASSERT_EQ(link_.SentWith(GM_RULE_ANSWER).size(), 1u);
+  EXPECT_EQ(link_.SentWith(GM_RULE_ANSWER)[0][8], 1);
+  RuleChangeResultRecord refused;
+  Route(table_, BuildRecord(refused));
+  EXPECT_TRUE(view_.Has("message 6000 /0"));
+  EXPECT_EQ(table_.Doc().ruleA, 0u);
+  RuleChangeResultRecord accepted;
+  accepted.answer = 1;
+  accepted.ruleA = 1;
+  accepted.secondsPerMove = 50;
+  Route(table_, BuildRecord(accepted));
+  EXPECT_EQ(table_.Doc().ruleA, 1u);
+  EXPECT_EQ(table_.Turns().GetClock(2), 50);
+  EXPECT_TRUE(view_.Has("message 6001 /0"));
+
+  FullBoardRecord full;
+  full.answer = kLookAllowedBit;
+  full.cells[5 * 17 + 10] = 207;
+  Route(table_, BuildRecord(full));
+  EXPECT_TRUE(table_.LookShown());
+  EXPECT_EQ(Cell(10, 5), 207);
+  EXPECT_EQ(Cell(6, 11), 0);
+
+  PromptRecord prompt;
+  prompt.text = "mind the clock";
+  Route(table_, BuildRecord(prompt));
+  prompt.kind = 1;
+  Route(table_, BuildRecord(prompt));
+  EXPECT_EQ(view_.Count("text mind the clock /10"), 1u);
+}
+
+}  // namespace

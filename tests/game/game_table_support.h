@@ -19,7 +19,11 @@ class RecordingView : public CViewEffects {
     std::string line = "message " + std::to_string(id);
     for (const auto& a : args) line += " " + a;
     Add(line + " /" + std::to_string(seconds));
-    return style == kStyleYesNo ? answer : 1;
+    return (style & 0xF) == 4 ? answer : 1;  // Yes and No buttons
+  }
+  int ShowText(const std::string& text, UINT, int seconds) override {
+    Add("text " + text + " /" + std::to_string(seconds));
+    return 1;
   }
   void ShowWaitPopup() override { Add("wait popup"); }
   void CloseWaitPopup() override { Add("close popup"); }
@@ -132,6 +136,20 @@ inline void Route(CGameTable& table, const std::vector<BYTE>& r) {
       return table.OnAgreeAnswer(d, n);
     case GM_START_BOARD:
       return table.OnStartBoard(d, n);
+    case GM_CAN_MOVE:
+      return table.OnCanMoveQuery(d, n);
+    case GM_DRAW_STEPS:
+      return table.OnDrawStepsLeft(d, n);
+    case GM_STEP_NUMBER:
+      return table.OnStepNumber(d, n);
+    case GM_RULE_CHANGE:
+      return table.OnRuleChangeRequest(d, n);
+    case GM_RULE_ANSWER:
+      return table.OnRuleChangeAnswer(d, n);
+    case GM_FULL_BOARD:
+      return table.OnFullBoard(d, n);
+    case MSG_PROMPT:
+      return table.OnPromptMsg(d, n);
     default:
       return;
   }
