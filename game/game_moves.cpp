@@ -166,6 +166,7 @@ void CGameTable::OnPeerSelect(const BYTE* data, size_t size) {
   m_selectionFlag = true;
   m_view.PlaySound(kSoundSelect);
   m_rules.SetSelected(point);
+  m_view.RedrawPoint(point);  // the view marks the selected piece
   m_peerSelectSeat = static_cast<int>(record.seat);
   m_record.NoteSelection();
 }
