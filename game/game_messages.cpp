@@ -1,6 +1,8 @@
 // Game message framing, the scrambles of selection, settlement and seat fields, and record checks.
 #include "game_records.h"
 
+#include <algorithm>
+
 bool ReadRecordHeader(const BYTE* data, size_t size, RecordHeader* header) {
   tarvo::kernel::BoundedReader in(data, size);
   header->id = in.U32();
@@ -15,12 +17,12 @@ void LogRefusedRecord(DWORD id, const char* why) {
   GameLog("game record 0x%08X refused: %s", static_cast<unsigned>(id), why);
 }
 
-WirePoint ScrambleSelection(DWORD x, DWORD y, DWORD ownSeat) {
+ScrambledPoint ScrambleSelection(DWORD x, DWORD y, DWORD ownSeat) {
   return {(x ^ (ownSeat + kSelectOffsetX)) * kSelectMultiplierX,
           (y ^ (ownSeat + kSelectOffsetY)) * kSelectMultiplierY};
 }
 
-WirePoint UnscrambleSelection(const WirePoint& scrambled, DWORD runningSeat) {
+ScrambledPoint UnscrambleSelection(const ScrambledPoint& scrambled, DWORD runningSeat) {
   return {(scrambled.x / kSelectMultiplierX) ^ (runningSeat + kSelectOffsetX),
           (scrambled.y / kSelectMultiplierY) ^ (runningSeat + kSelectOffsetY)};
 }
@@ -28,14 +30,13 @@ WirePoint UnscrambleSelection(const WirePoint& scrambled, DWORD runningSeat) {
 MoveRecord MakeMoveRecord(DWORD seat, const BoardPoint& target, const BoardPoint* path, int length) {
   MoveRecord r;
   r.seat = seat;
-  r.target = {static_cast<DWORD>(target.x), static_cast<DWORD>(target.y)};
-  for (int i = 0; i < length && i < kMaxMoves; ++i)
-    r.path.push_back({static_cast<DWORD>(path[i].x), static_cast<DWORD>(path[i].y)});
+  r.target = target;
+  r.path.assign(path, path + std::min(length, kMaxMoves));
   return r;
 }
 
-bool DecodeSelection(const WirePoint& scrambled, DWORD runningSeat, BoardPoint* point) {
-  WirePoint p = UnscrambleSelection(scrambled, runningSeat);
+bool DecodeSelection(const ScrambledPoint& scrambled, DWORD runningSeat, BoardPoint* point) {
+  ScrambledPoint p = UnscrambleSelection(scrambled, runningSeat);
   if (p.x >= static_cast<DWORD>(kBoardSize) || p.y >= static_cast<DWORD>(kBoardSize)) return false;
   *point = {static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
   return true;
@@ -49,9 +50,9 @@ LONG UnscrambleSettlement(DWORD scrambled) {
   return static_cast<LONG>((scrambled ^ kSettleMask) - kSettleOffset);
 }
 
-bool IsPathOnBoard(const std::vector<WirePoint>& path) {
+bool IsPathOnBoard(const std::vector<BoardPoint>& path) {
   for (const auto& p : path)
-    if (!IsOnBoard(static_cast<LONG>(p.x), static_cast<LONG>(p.y))) return false;
+    if (!IsOnBoard(p.x, p.y)) return false;
   return true;
 }
 
@@ -88,7 +89,7 @@ SettlementRecord MakeSettlement(const LONG totals[kSeatCount], const LONG values
 }
 
 bool MoveResultRecord::Check() const {
-  if (!IsOnBoard(static_cast<LONG>(target.x), static_cast<LONG>(target.y)) || !IsPathOnBoard(path))
+  if (!IsOnBoard(target.x, target.y) || !IsPathOnBoard(path))
     return false;
   // A seat and a flag place are checked where the result uses them.
   if (flagShownA && (!IsSeat(static_cast<LONG>(seatA)) || !IsOnBoard(FlagColumnA(), FlagRowA())))

@@ -136,10 +136,10 @@ template <class R> bool ParseRecord(const BYTE* data, size_t size, R* out) {
 
 // The selection scramble: the sender scrambles with its own seat, a receiver unscrambles with its
 // running seat, so only a selection of the running seat comes back as sent.
-WirePoint ScrambleSelection(DWORD x, DWORD y, DWORD ownSeat);
-WirePoint UnscrambleSelection(const WirePoint& scrambled, DWORD runningSeat);
+ScrambledPoint ScrambleSelection(DWORD x, DWORD y, DWORD ownSeat);
+ScrambledPoint UnscrambleSelection(const ScrambledPoint& scrambled, DWORD runningSeat);
 // The selected point of a relayed selection; false when it decodes to a point off the board.
-bool DecodeSelection(const WirePoint& scrambled, DWORD runningSeat, BoardPoint* point);
+bool DecodeSelection(const ScrambledPoint& scrambled, DWORD runningSeat, BoardPoint* point);
 
 // A per-game value of the settlement, scrambled and back.
 DWORD ScrambleSettlement(LONG value);

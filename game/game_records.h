@@ -28,7 +28,7 @@ static_assert(FixedSize<LayoutRecord>() == 1160);
 struct SelectRecord {
   static constexpr DWORD kId = GM_SELECT;
   DWORD seat = 0;
-  WirePoint point;
+  ScrambledPoint point;
   bool Check() const { return IsSeat(seat); }
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
     io.U32(r.seat);
@@ -48,15 +48,15 @@ template <class IO, class Self> void PathFields(IO& io, Self& path) {
     io.U32(p.y);
   }
 }
-bool IsPathOnBoard(const std::vector<WirePoint>& path);
+bool IsPathOnBoard(const std::vector<BoardPoint>& path);
 
 // 0x8002 move (client -> server)
 //   +0 id | +4 len 16+8n | +8 seat | +12 target x | +16 target y | +20 n | +24 n x (x, y) passed
 struct MoveRecord {
   static constexpr DWORD kId = GM_MOVE;
   DWORD seat = 0;
-  WirePoint target;
-  std::vector<WirePoint> path;
+  BoardPoint target;
+  std::vector<BoardPoint> path;
   bool Check() const { return IsSeat(seat) && IsOnBoard(target.x, target.y) && IsPathOnBoard(path); }
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
     io.U32(r.seat);
@@ -235,7 +235,7 @@ struct BoardStateRecord {
 struct CanMoveQueryRecord {
   static constexpr DWORD kId = GM_CAN_MOVE;
   DWORD seat = 0;
-  WirePoint point;  // any value: off the board simply cannot be reached
+  BoardPoint point;  // any value: off the board simply cannot be reached
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
     io.U32(r.seat);
     io.U32(r.point.x);
@@ -301,13 +301,13 @@ struct MoveResultRecord {
   enum : DWORD { OUTCOME_NONE = 0, OUTCOME_TAKE = 1, OUTCOME_STAYS = 2, OUTCOME_BOTH = 3 };
   enum : DWORD { FOLLOW_DRAW_ONLY = 4, FOLLOW_SEAT_OUT = 5 };
   DWORD answer = 0;
-  WirePoint target;
+  BoardPoint target;
   DWORD outcome = 0;
   DWORD seatA = 0, seatB = 0;
   DWORD flagShownA = 0, flagShownB = 0;
   DWORD followUp = 0;
   DWORD flagPlaces = 0;
-  std::vector<WirePoint> path;
+  std::vector<BoardPoint> path;
   // Where seat A's (B's) flag stands: (row, column) from its 16-bit word.
   int FlagRowA() const { return (flagPlaces >> 16) & 0xFF; }
   int FlagColumnA() const { return (flagPlaces >> 24) & 0xFF; }

@@ -36,8 +36,8 @@ struct MoveEntry {
 inline constexpr MoveEntry kPassEntry{-1, -1, -1, -1};
 inline constexpr MoveEntry kGiveUpEntry{-2, -2, -2, -2};
 
-// A point as the records carry it: two unsigned 32-bit words.
-struct WirePoint {
+// A selection's point as scrambled on the wire: two unsigned words, not a point of the board.
+struct ScrambledPoint {
   DWORD x = 0, y = 0;
-  bool operator==(const WirePoint&) const = default;
+  bool operator==(const ScrambledPoint&) const = default;
 };

@@ -149,7 +149,7 @@ bool CTurnOrder::CommitMove(int x, int y, int code) {
     m_host.ClearSelection();
     m_record.RecordMove(-1, -1, -1, -1, false);
   } else {
-    POINT from = m_host.GetSelectedPoint();
+    BoardPoint from = m_host.GetSelectedPoint();
     m_record.RecordMove(from.x, from.y, x, y, from.x >= 0);
   }
   NextTurn();

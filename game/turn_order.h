@@ -52,7 +52,7 @@ class CTurnHost {
   // Hides and disables the give-up and leave-request buttons.
   virtual void HideGiveUpAndLeave() = 0;
   // The selected point, (-1, -1) for none; clearing also removes its mark.
-  virtual POINT GetSelectedPoint() = 0;
+  virtual BoardPoint GetSelectedPoint() = 0;
   virtual void ClearSelection() = 0;
   // The name of a seat as the document holds it.
   virtual std::string SeatName(int seat) = 0;

@@ -330,17 +330,17 @@ TEST_F(RecordsTest, HostileRecordsAreRefusedWithALogLine) {
 
 TEST(Scrambles, SelectionComesBackOnlyWithTheSendersSeat) {
   // Seat 2 selects (4, 11): the golden words, decoded by a receiver whose running seat is 2.
-  WirePoint sent = ScrambleSelection(4, 11, 2);
-  EXPECT_EQ(sent, (WirePoint{451383, 691902}));
-  EXPECT_EQ(UnscrambleSelection(sent, 2), (WirePoint{4, 11}));
+  ScrambledPoint sent = ScrambleSelection(4, 11, 2);
+  EXPECT_EQ(sent, (ScrambledPoint{451383, 691902}));
+  EXPECT_EQ(UnscrambleSelection(sent, 2), (ScrambledPoint{4, 11}));
   for (DWORD seat = 0; seat < 4; ++seat)
     for (DWORD x = 0; x < 17; ++x)
       for (DWORD y = 0; y < 17; ++y) {
-        WirePoint s = ScrambleSelection(x, y, seat);
-        ASSERT_EQ(UnscrambleSelection(s, seat), (WirePoint{x, y}));
+        ScrambledPoint s = ScrambleSelection(x, y, seat);
+        ASSERT_EQ(UnscrambleSelection(s, seat), (ScrambledPoint{x, y}));
         for (DWORD other = 0; other < 4; ++other) {
           if (other == seat) continue;
-          WirePoint wrong = UnscrambleSelection(s, other);
+          ScrambledPoint wrong = UnscrambleSelection(s, other);
           ASSERT_NE(wrong.x, x);
           ASSERT_NE(wrong.y, y);
         }

@@ -35,7 +35,7 @@ class FakeView : public CTurnHost {
                     std::to_string(closeSeconds));
   }
   void HideGiveUpAndLeave() override { calls.push_back("hide buttons"); }
-  POINT GetSelectedPoint() override { return selected; }
+  BoardPoint GetSelectedPoint() override { return selected; }
   void ClearSelection() override { selected = {-1, -1}; }
   std::string SeatName(int seat) override { return "seat" + std::to_string(seat); }
 
@@ -52,7 +52,7 @@ class FakeView : public CTurnHost {
 
   bool stopped = false, counting = true, noMove = false;
   CTurnOrder* relay = nullptr;
-  POINT selected{-1, -1};
+  BoardPoint selected{-1, -1};
   std::vector<std::string> calls;
   std::vector<std::vector<BYTE>> sent;
   std::vector<DWORD> sentAt;

@@ -1,0 +1,128 @@
+// What the game's state asks of the board view (its visible effects) and of the game connection.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "windows.h"
+
+// Sounds of selecting, moving and the flow of a game (the resource library's WAVE ids).
+enum : UINT {
+  kSoundSelect = 133,
+  kSoundRefused = 135,
+  kSoundGameStart = 153,
+  kSoundAgreeAsked = 159,
+  kSoundEmptied = 179,
+  kSoundLayoutSent = 184,
+  kSoundSeatPieces = 185,
+  kSoundSeatOut = 188,
+  kSoundFight = 189,
+  kSoundFlagShown = 190,
+  kSoundAgreed = 197,
+  kSoundStep = 207,
+};
+
+// Message and text ids of the flow (string resources of the resource library).
+enum : UINT {
+  kTextWait = 29911,
+  kMsgAgreeAsked = 3002,  // "%s" proposes to end by agreement
+  kMsgAgreeRefused = 3003,
+  kMsgAgreed = 3005,
+  kMsgSaveHistory = 4002,  // Yes/No
+  kMsgHistorySaved = 4007,
+  kMsgSeatTaken = 5000,  // %s took %s's flag; %s is out
+  kMsgGiveUpAsk = 5003,
+  kMsgGaveUp = 5004,  // "%s" gave up
+  kMsgLeaveAsk = 5006,
+  kMsgRuleRefused = 6000,
+  kMsgRuleAccepted = 6001,
+  kMsgRuleAsked = 6002,  // %s proposes: flag A %s, flag B %s, %d seconds
+  kTextRuleOn = 6003,
+  kTextRuleOff = 6004,
+};
+
+// Form buttons by their command ids.
+enum : int {
+  kButtonSaveLayout = 1019,
+  kButtonLoadLayout = 1020,
+  kButtonStart = 1021,
+  kButtonGiveUp = 1022,
+  kButtonLeaveRequest = 1027,
+};
+
+// Message-box styles and the Yes answer.
+inline constexpr UINT kStyleOk = 0;
+inline constexpr UINT kStyleYesNo = 292;
+inline constexpr UINT kStyleQuestion = 36;  // Yes and No, question icon
+inline constexpr UINT kStyleWarning = 48;   // Yes and No, question icon, No the default
+inline constexpr int kAnswerYes = 6;
+
+// The marks drawn on points from the mark strip.
+enum class Mark { kLastFrom, kLastTo, kHover };
+
+/// The board view's visible side: sounds, message boxes, buttons, redraws and animation steps.
+/// The game's state calls these; the view carries them out (a recording double in tests).
+class CViewEffects {
+ public:
+  virtual ~CViewEffects() = default;
+  virtual void PlaySound(UINT id) = 0;
+  /// A resource string formatted with args, closing by itself after closeSeconds (0 never);
+  /// returns the button pressed.
+  virtual int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style,
+                          int closeSeconds) = 0;
+  /// A ready text in the same message box.
+  virtual int ShowText(const std::string& text, UINT style, int closeSeconds) = 0;
+  /// The wait popup (string 29911), and closing it when it is open.
+  virtual void ShowWaitPopup() = 0;
+  virtual void CloseWaitPopup() = 0;
+  /// A form button shown and enabled, or hidden and disabled.
+  virtual void ShowButton(int id, bool shown) = 0;
+  virtual void ShowTurnIndicator(bool shown) = 0;
+  virtual void HideMoveClock() = 0;
+  virtual void ShowClock(int seconds) = 0;
+  virtual void PlaceSeatLabels() = 0;
+  virtual void BringToFront() = 0;
+  virtual void RefreshLowerPane() = 0;
+  virtual void RefreshLowerClock() = 0;
+  /// Redraws a board point from the back buffer (removing any mark there).
+  virtual void RedrawPoint(BoardPoint point) = 0;
+  /// Draws a piece value at a point (an animation step or a placed piece).
+  virtual void DrawPiece(BoardPoint point, LONG value) = 0;
+  virtual void DrawMark(BoardPoint point, Mark mark) = 0;
+  virtual void RedrawBoard() = 0;
+  /// The caption area: the step caption and the draw countdown.
+  virtual void RedrawCaption() = 0;
+  /// Pauses between animation steps; the view pumps its messages meanwhile.
+  virtual void Wait(DWORD ms) = 0;
+  /// The loss animation at a seat's arm (its centre point).
+  virtual void AnimateSeatOut(BoardPoint centre) = 0;
+  virtual void StopVideo() = 0;
+  /// Stops drawing and timers and closes the game (the document's closing flag, WM_CLOSE).
+  virtual void CloseGame() = 0;
+};
+
+/// The game connection as the game's state uses it (the callback socket; a recording double in
+/// tests). Records are whole, header included.
+class CGameLink {
+ public:
+  virtual ~CGameLink() = default;
+  /// Sends and runs the wait pump until replyId (0: the record's id with bit 31) arrives; false
+  /// when the send failed, the connection closed or the user gave up.
+  virtual bool SendAndWait(const std::vector<BYTE>& record, DWORD replyId) = 0;
+  /// Writes the bytes without waiting.
+  virtual bool Send(const std::vector<BYTE>& record) = 0;
+  /// Frames and sends a record without waiting.
+  virtual bool SendMsg(const std::vector<BYTE>& record) = 0;
+  virtual void SuspendNotify() = 0;
+  virtual void ResumeNotify() = 0;
+  /// Send-and-wait loops in progress.
+  virtual int GetWaitDepth() = 0;
+  /// A received message is being handled.
+  virtual bool IsDispatching() = 0;
+  virtual bool IsOpen() = 0;
+  /// One round of the modal message pump.
+  virtual void PumpOneMessage() = 0;
+  /// Leaves the table at once (message 515, then the socket closes).
+  virtual void SendMessage515() = 0;
+};

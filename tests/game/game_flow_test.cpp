@@ -1,0 +1,425 @@
+// The flow of a game at the board view, from layout to settlement, with the records the server
+// sends: two, three and four seats, seats taken out, a board state entered mid-game, agreement.
+#include <gtest/gtest.h>
+
+#include "registry_values.h"
+#include "game_table_support.h"
+#include "history_file.h"
+#include "test_env.h"
+
+using namespace gametest;
+
+namespace {
+
+class FlowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    historyDir_ = tarvo::test::MakeTempDir("flow");
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ,
+                         reinterpret_cast<const BYTE*>(historyDir_.c_str()),
+                         static_cast<DWORD>(historyDir_.size() + 1));
+    link_.server = [this](const std::vector<BYTE>& r) { Serve(r); };
+  }
+  // The registry is the process's: other tests expect no history folder.
+  void TearDown() override {
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  }
+
+  void Seat(int players, int own, int tableState = kTablePlaying) {
+    TableDocument& doc = table_.Doc();
+    doc.playerCount = players;
+    const char* names[] = {"south", "west", "north", "east"};
+    for (int s = 0; s < kSeatCount; ++s) doc.names[s] = names[s];
+    doc.ownName = names[own];
+    table_.Start(own, tableState, false);
+  }
+
+  // The server: selections relayed, moves answered (with the scripted follow-up), time-outs
+  // relayed, settlements kept with the notification state they were sent in.
+  void Serve(const std::vector<BYTE>& r) {
+    const DWORD id = FakeLink::Id(r);
+    if (id == GM_SELECT) Route(table_, r);
+    if (id == GM_SETTLE) settleNotify_ = link_.notify;
+    if (id != GM_MOVE) return;
+    MoveRecord move;
+    ASSERT_TRUE(ParseRecord(r.data(), r.size(), &move));
+    Route(table_,
+          ResultOf(move.target.x, move.target.y, 0, loser_, move.seat, followUp_, move.path));
+  }
+
+  void PassUntilOwnTurnWith(int moves) {
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (table_.Record().GetMoveCount() >= moves && table_.Turns().IsOwnTurn()) return;
+      Route(table_, BuildRecord(TimeoutRecord{}));
+    }
+    FAIL() << "the own turn never came";
+  }
+  void GiveUp(int seat) {
+    while (table_.Turns().GetRunningSeat() != seat) Route(table_, BuildRecord(TimeoutRecord{}));
+    GiveUpRecord notice;
+    notice.seatWord = SeatWord(seat, table_.Record().GetMoveCount());
+    std::strcpy(notice.name, table_.Doc().names[seat].c_str());
+    Route(table_, BuildRecord(notice));
+  }
+  LONG Cell(int x, int y) { return table_.Board().GetBoardCell(y, x); }
+  void Click(int x, int y) { table_.OnLButtonDown({x, y}); }
+
+  RecordingView view_;
+  FakeLink link_;
+  CGameTable table_{view_, link_};
+  std::string historyDir_;
+  DWORD loser_ = 0, followUp_ = 0;
+  bool settleNotify_ = false;
+};
+
+struct GameCase {
+  int players;
+  std::vector<int> seats;   // board seats at the table
+  int givesUp;              // a seat that gives up on the way (-1 none)
+  int loser;                // the seat whose flag is taken at the end
+  LONG values[kSeatCount];  // per-game values by board seat
+  int lobby[3];             // three players: the lobby seat of board seats 0 to 2
+  DWORD slots[kSeatCount];  // the settlement's slots (values by slot)
+};
+
+class GameFlow : public FlowTest, public testing::WithParamInterface<GameCase> {};
+
+TEST_P(GameFlow, FromLayoutToSettlement) {
+  const GameCase& c = GetParam();
+  Seat(c.players, 0);
+  std::copy(c.lobby, c.lobby + 3, table_.Doc().lobbySeats);
+  EXPECT_TRUE(view_.buttons[kButtonStart]);
+
+  // Layout phase: the own layout goes out as the board stands.
+  table_.OnNewGame();
+  ASSERT_EQ(link_.SentWith(GM_LAYOUT).size(), 1u);
+  EXPECT_EQ(link_.SentWith(GM_LAYOUT)[0], LayoutOf(0));
+  EXPECT_EQ(link_.replies.back(), FakeLink::kNoWait);
+  EXPECT_TRUE(table_.InputLocked());
+  EXPECT_FALSE(view_.buttons[kButtonStart]);
+  Click(6, 11);
+  EXPECT_EQ(table_.Selected().x, -1);  // locked
+
+  for (int s : c.seats)
+    if (s != 0) Route(table_, LayoutOf(s));
+  for (int s : c.seats)
+    EXPECT_EQ(Cell(s == 1 ? 5 : s == 3 ? 11 : 6, s == 2 ? 5 : s == 0 ? 11 : 6) / 100, s);
+  Route(table_, BuildRecord(GameStartRecord{}));
+  EXPECT_TRUE(table_.InPlay());
+  EXPECT_FALSE(table_.InputLocked());
+  EXPECT_TRUE(view_.Has("turn shown"));
+  EXPECT_EQ(table_.Record().GetStartCell(6 * 17 + 10), c.seats.size() > 1 ? Cell(10, 6) : 0);
+
+  // The own move by clicks, then the others pass until the game may count.
+  Click(6, 11);
+  Click(6, 10);
+  EXPECT_EQ(Cell(6, 10), 5);
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), c.seats[1]);
+  if (c.givesUp >= 0) {
+    GiveUp(c.givesUp);
+    EXPECT_TRUE(table_.Turns().IsSeatOut(c.givesUp));
+    EXPECT_EQ(Cell(c.givesUp == 1 ? 5 : 11, 6), 0);
+    EXPECT_TRUE(view_.Has("message 5004 " + table_.Doc().names[c.givesUp] + " /10"));
+    EXPECT_TRUE(table_.InPlay());
+    EXPECT_NE(table_.Turns().GetRunningSeat(), c.givesUp);
+  }
+  const int minimum = CTurnOrder::MinimumMoveCount(c.players);
+  PassUntilOwnTurnWith(minimum - 1);
+  const int moves = table_.Record().GetMoveCount() + 1;
+
+  // The own last move takes the loser's flag.
+  loser_ = c.loser;
+  followUp_ = MoveResultRecord::FOLLOW_SEAT_OUT;
+  view_.calls.clear();
+  Click(10, 11);
+  Click(10, 10);
+  EXPECT_TRUE(view_.Has("loss " + std::string(c.loser == 2   ? "8,2"
+                                              : c.loser == 3 ? "14,8"
+                                                             : "2,8")));
+
+  auto settlements = link_.SentWith(GM_SETTLE);
+  ASSERT_EQ(settlements.size(), 1u);
+  SettlementRecord settlement;
+  ASSERT_TRUE(ParseRecord(settlements[0].data(), settlements[0].size(), &settlement));
+  EXPECT_TRUE(settleNotify_);
+  EXPECT_FALSE(link_.notify);
+  for (int s = 0; s < kSeatCount; ++s) {
+    EXPECT_EQ(table_.Doc().totals[s], c.values[s]) << s;
+    EXPECT_EQ(UnscrambleSettlement(settlement.values[s]), LONG(c.slots[s])) << s;
+  }
+  // The seat after the one that moved last moves first in the next game.
+  EXPECT_EQ(settlement.runningSeat, DWORD(CTurnOrder::StepSeat(0, c.players)));
+  EXPECT_TRUE(view_.Has("message 5000 " + table_.Doc().names[c.loser] + " south " +
+                        table_.Doc().names[c.loser] + " /10"));
+  EXPECT_TRUE(view_.Has("message 4007 /5"));
+
+  // The history reads back; the next game's layout phase is open.
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(table_.LastHistoryPath().c_str(), &block));
+  EXPECT_EQ(block.moveCount, DWORD(moves));
+  EXPECT_EQ(block.playerCount, DWORD(c.players));
+  EXPECT_EQ(block.moves[0], (MoveEntry{6, 11, 6, 10}));
+  EXPECT_EQ(block.moves[moves - 1], (MoveEntry{10, 11, 10, 10}));
+  EXPECT_EQ(block.startBoard[11 * 17 + 6], 5);
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+  EXPECT_EQ(Cell(6, 11), 5);
+  EXPECT_TRUE(view_.buttons[kButtonStart]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seats, GameFlow,
+    testing::Values(
+        GameCase{2, {0, 2}, -1, 2, {1, 0, -1, 0}, {0, 1, 2}, {1, 0, DWORD(-1), 0}},
+        // Three players: seat 1 gives up, seat 2 loses its flag, seat 0 wins with 2;
+        // the values go to the lobby seats' slots, the empty lobby seat's stays 0.
+        GameCase{3, {0, 1, 2}, 1, 2, {2, -1, -2, 0}, {3, 0, 1}, {DWORD(-1), DWORD(-2), 0, 2}},
+        GameCase{4, {0, 1, 2, 3}, 1, 3, {1, -1, 1, -1}, {0, 1, 2}, {1, DWORD(-1), 1, DWORD(-1)}}));
+
+TEST_F(FlowTest, FourPlayersGoOnWhileAnAllyPlays) {
+  Seat(4, 0);
+  for (int s = 1; s < 4; ++s) Route(table_, LayoutOf(s));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  GiveUp(0 + 2);  // north: its ally south still plays
+  EXPECT_TRUE(table_.InPlay());
+  EXPECT_TRUE(link_.SentWith(GM_SETTLE).empty());
+  // The turn skips the seat that is out: 1 is followed by 3.
+  while (table_.Turns().GetRunningSeat() != 1) Route(table_, BuildRecord(TimeoutRecord{}));
+  Route(table_, BuildRecord(TimeoutRecord{}));
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), 3);
+  // A give-up notice naming a seat that is not the running seat changes nothing.
+  const int before = table_.Record().GetMoveCount();
+  GiveUpRecord notice;
+  notice.seatWord = SeatWord(1, before);
+  Route(table_, BuildRecord(notice));
+  EXPECT_EQ(table_.Record().GetMoveCount(), before);
+  EXPECT_FALSE(table_.Turns().IsSeatOut(1));
+  // South out too, below the minimum move count: over, and every value 0.
+  GiveUp(0);
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  for (LONG total : table_.Doc().totals) EXPECT_EQ(total, 0);
+}
+
+TEST_F(FlowTest, BoardStateEnteredMidGameWithItsMoves) {
+  Seat(4, 1);
+  BoardStateRecord state;
+  state.runningSeat = 3;
+  state.playState = 1;
+  state.totals[2] = 7;
+  state.ruleA = 1;
+  state.secondsPerMove = 45;
+  state.out[2] = 1;
+  state.selectedX = 13;
+  state.selectedY = 7;
+  state.moves = {{6, 11, 6, 10}, {-1, -1, -1, -1}, {7, 10, 8, 10}, {-1, -1, -1, -1}};
+  state.moveCount = 4;
+  LONG board[kBoardCells] = {};
+  board[10 * 17 + 6] = 5;       // south's piece at (6, 10)
+  board[10 * 17 + 8] = 108;     // west's at (8, 10)
+  board[7 * 17 + 13] = 306;     // east's, selected
+  state.EncodeCells(board, 0);  // the receiver runs seat 0 before the record
+  view_.calls.clear();
+  Route(table_, BuildRecord(state));
+
+  EXPECT_TRUE(table_.InPlay());
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), 3);
+  EXPECT_EQ(table_.FirstMover(), 3);
+  for (int i = 0; i < kBoardCells; ++i) ASSERT_EQ(Cell(i % 17, i / 17), board[i]) << i;
+  EXPECT_EQ(table_.Record().GetStartCell(10 * 17 + 8), 108);
+  EXPECT_EQ(table_.Record().GetMoveCount(), 4);
+  EXPECT_EQ(table_.Record().GetMove(2), (MoveEntry{7, 10, 8, 10}));
+  EXPECT_EQ(table_.LastFrom(), (BoardPoint{7, 10}));
+  EXPECT_EQ(table_.LastTo(), (BoardPoint{8, 10}));
+  EXPECT_EQ(table_.Selected(), (BoardPoint{13, 7}));
+  EXPECT_EQ(table_.Doc().totals[2], 7);
+  EXPECT_TRUE(table_.Turns().IsSeatOut(2));
+  EXPECT_EQ(table_.Turns().GetClock(0), 45);
+  EXPECT_EQ(table_.Doc().ruleA, 1u);
+  // Replayed without animation.
+  for (const auto& call : view_.calls) {
+    EXPECT_NE(call.rfind("draw ", 0), 0u) << call;
+    EXPECT_NE(call.rfind("wait ", 0), 0u) << call;
+  }
+  EXPECT_TRUE(view_.Has("mark 0 7,10"));
+
+  // Play goes on from there: east's selected piece moves, the turn passes to south (north is out).
+  Route(table_, ResultOf(13, 6, 0, 3, 0, 0));
+  EXPECT_EQ(Cell(13, 6), 306);
+  EXPECT_EQ(table_.Record().GetMoveCount(), 5);
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), 0);
+
+  // A board state naming a new game opens the layout phase with the own layout.
+  BoardStateRecord fresh;
+  fresh.playState = 2;
+  fresh.secondsPerMove = 30;
+  Route(table_, BuildRecord(fresh));
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), 0);
+  EXPECT_EQ(Cell(5, 10), 105);  // own view (11, 6) turned into west's arm
+}
+
+TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
+  Seat(2, 0, kTableWatching);
+  StartBoardRecord start;
+  start.cells[0] = 42;
+  link_.pump = [&] {
+    if (link_.pumps == 3) Route(table_, BuildRecord(start));
+  };
+  table_.SendSettlement();
+  EXPECT_EQ(link_.pumps, 3);
+  EXPECT_TRUE(link_.sent.empty());
+  EXPECT_EQ(table_.Record().GetStartCell(0), 42);
+  EXPECT_TRUE(view_.Has("stop video"));
+  EXPECT_FALSE(link_.notify);
+
+  // The connection closes before the start board comes: the wait ends.
+  link_.pumps = 0;
+  link_.pump = [&] {
+    if (link_.pumps == 2) link_.open = false;
+  };
+  table_.SendSettlement();
+  EXPECT_EQ(link_.pumps, 2);
+  // A watcher never acts.
+  Click(6, 11);
+  EXPECT_EQ(view_.calls.back(), "sound 135");
+}
+
+TEST_F(FlowTest, EndingByAgreement) {
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  PassUntilOwnTurnWith(20);
+  const int running = table_.Turns().GetRunningSeat();
+
+  table_.OnRequestLeave();
+  auto proposals = link_.SentWith(GM_AGREE);
+  ASSERT_EQ(proposals.size(), 1u);
+  AgreeRecord proposal;
+  ASSERT_TRUE(ParseRecord(proposals[0].data(), proposals[0].size(), &proposal));
+  EXPECT_EQ(proposal.seatWord, SeatWord(0, 20));
+  EXPECT_STREQ(proposal.name, "south");
+
+  // The proposal relayed back asks the player; a proposal of another seat is ignored.
+  AgreeRecord other;
+  other.seatWord = SeatWord(2, 20);
+  Route(table_, BuildRecord(other));
+  EXPECT_EQ(link_.SentWith(GM_AGREE_ANSWER).size(), 0u);
+  Route(table_, proposals[0]);
+  auto answers = link_.SentWith(GM_AGREE_ANSWER);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0][8], 1);
+  EXPECT_TRUE(view_.Has("message 3002 south /10"));
+
+  AgreeAnswerRecord refused;
+  Route(table_, BuildRecord(refused));
+  EXPECT_TRUE(view_.Has("message 3003 /0"));
+  EXPECT_TRUE(table_.InPlay());
+
+  AgreeAnswerRecord agreed;
+  agreed.answer = 1;
+  Route(table_, BuildRecord(agreed));
+  auto settlements = link_.SentWith(GM_SETTLE);
+  ASSERT_EQ(settlements.size(), 1u);
+  SettlementRecord settlement;
+  ASSERT_TRUE(ParseRecord(settlements[0].data(), settlements[0].size(), &settlement));
+  for (DWORD v : settlement.values) EXPECT_EQ(UnscrambleSettlement(v), 0);
+  EXPECT_EQ(table_.Turns().GetRunningSeat(), running);
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_TRUE(view_.Has("message 3005 /0"));
+}
+
+TEST_F(FlowTest, GivingUpWaitsForTheMinimumAndTheOwnTurn) {
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  PassUntilOwnTurnWith(18);
+  table_.OnGiveUp();  // 18 moves: refused without a question
+  EXPECT_FALSE(view_.Has("message 5003 /10"));
+  PassUntilOwnTurnWith(20);
+  view_.answer = 7;  // No
+  table_.OnGiveUp();
+  EXPECT_TRUE(link_.SentWith(GM_GIVE_UP).empty());
+  view_.answer = kAnswerYes;
+  table_.OnGiveUp();
+  auto giveUps = link_.SentWith(GM_GIVE_UP);
+  ASSERT_EQ(giveUps.size(), 1u);
+  EXPECT_EQ(link_.replies.back(), GM_GIVE_UP);
+  EXPECT_FALSE(view_.buttons[kButtonGiveUp]);
+}
+
+TEST_F(FlowTest, TheConnectionsEnd) {
+  Seat(2, 0);
+  ServerCloseRecord close;
+  close.text = "north";
+  table_.OnServerClose(BuildRecord(close).data(), BuildRecord(close).size());
+  EXPECT_TRUE(table_.ServerClosed());
+  EXPECT_EQ(table_.ServerText(), "north");
+  EXPECT_TRUE(view_.Has("close game"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowTest, TheServersQuestionsAndNotices) {
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  Route(table_, SelectOf(0, 6, 11));
+  CanMoveQueryRecord query;
+  query.point = {6, 8};
+  Route(table_, BuildRecord(query));
+  query.point = {8, 8};
+  Route(table_, BuildRecord(query));
+  auto answers = link_.SentWith(GM_CAN_MOVE_ANSWER);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0][8], 1);
+  EXPECT_EQ(answers[1][8], 0);
+
+  DrawStepsRecord steps;
+  steps.value = 7;
+  Route(table_, BuildRecord(steps));
+  StepNumberRecord step;
+  step.value = 9;
+  Route(table_, BuildRecord(step));
+  EXPECT_EQ(table_.Turns().GetDrawStepsLeft(), 7);
+  EXPECT_EQ(table_.Turns().GetRound(), 4);
+
+  // A rule change asked and answered; the server's result sets the rules and the clocks.
+  RuleChangeRecord change;
+  std::strcpy(change.name, "north");
+  change.ruleA = 1;
+  change.secondsPerMove = 50;
+  Route(table_, BuildRecord(change));
+  ASSERT_EQ(link_.SentWith(GM_RULE_ANSWER).size(), 1u);
+  EXPECT_EQ(link_.SentWith(GM_RULE_ANSWER)[0][8], 1);
+  RuleChangeResultRecord refused;
+  Route(table_, BuildRecord(refused));
+  EXPECT_TRUE(view_.Has("message 6000 /0"));
+  EXPECT_EQ(table_.Doc().ruleA, 0u);
+  RuleChangeResultRecord accepted;
+  accepted.answer = 1;
+  accepted.ruleA = 1;
+  accepted.secondsPerMove = 50;
+  Route(table_, BuildRecord(accepted));
+  EXPECT_EQ(table_.Doc().ruleA, 1u);
+  EXPECT_EQ(table_.Turns().GetClock(2), 50);
+  EXPECT_TRUE(view_.Has("message 6001 /0"));
+
+  FullBoardRecord full;
+  full.answer = kLookAllowedBit;
+  full.cells[5 * 17 + 10] = 207;
+  Route(table_, BuildRecord(full));
+  EXPECT_TRUE(table_.LookShown());
+  EXPECT_EQ(Cell(10, 5), 207);
+  EXPECT_EQ(Cell(6, 11), 0);
+
+  PromptRecord prompt;
+  prompt.text = "mind the clock";
+  Route(table_, BuildRecord(prompt));
+  prompt.kind = 1;
+  Route(table_, BuildRecord(prompt));
+  EXPECT_EQ(view_.Count("text mind the clock /10"), 1u);
+}
+
+}  // namespace
