@@ -25,6 +25,15 @@ WirePoint UnscrambleSelection(const WirePoint& scrambled, DWORD runningSeat) {
           (scrambled.y / kSelectMultiplierY) ^ (runningSeat + kSelectOffsetY)};
 }
 
+MoveRecord MakeMoveRecord(DWORD seat, const BoardPoint& target, const BoardPoint* path, int length) {
+  MoveRecord r;
+  r.seat = seat;
+  r.target = {static_cast<DWORD>(target.x), static_cast<DWORD>(target.y)};
+  for (int i = 0; i < length && i < kMaxMoves; ++i)
+    r.path.push_back({static_cast<DWORD>(path[i].x), static_cast<DWORD>(path[i].y)});
+  return r;
+}
+
 bool DecodeSelection(const WirePoint& scrambled, DWORD runningSeat, BoardPoint* point) {
   WirePoint p = UnscrambleSelection(scrambled, runningSeat);
   if (p.x >= static_cast<DWORD>(kBoardSize) || p.y >= static_cast<DWORD>(kBoardSize)) return false;

@@ -89,22 +89,23 @@ template <class R> std::vector<BYTE> BuildRecord(const R& record) {
 // Logs why a record of that id was refused.
 void LogRefusedRecord(DWORD id, const char* why);
 
-// Reads a whole record of R's id: every field within the body the header announces, counts within
-// the body and their limits, then the record's own check (points on the board, seats 0 to 3). A
-// record that fails any of it is refused with a log line and `out` must then not be used.
-template <class R> bool ParseRecord(const BYTE* data, size_t size, R* out) {
-  RecordHeader header;
-  if (!ReadRecordHeader(data, size, &header)) {
-    LogRefusedRecord(R::kId, "short");
-    return false;
-  }
-  if (header.id != R::kId) {
-    LogRefusedRecord(R::kId, "wrong id");
-    return false;
-  }
+// The body alone, for a framer that writes the header itself.
+template <class R> std::vector<BYTE> BuildRecordBody(const R& record) {
+  std::vector<BYTE> body(SizeOf(record));
+  RecordOut out(body.data(), body.size());
+  R::Fields(out, record);
+  assert(!out.Failed());
+  return body;
+}
+
+// Reads the body of a record of R's id (its answer word given apart, as a framer delivers it):
+// every field within the body, counts within the body and their limits, then the record's own
+// check (points on the board, seats 0 to 3). A record that fails is refused with a log line and
+// `out` must then not be used.
+template <class R> bool ParseRecordBody(const BYTE* body, size_t size, DWORD answer, R* out) {
   *out = R{};
-  if constexpr (HasAnswerWord(R::kId)) out->answer = header.answer;
-  RecordIn in(data + HeaderBytes(header.id), header.bodyLength);
+  if constexpr (HasAnswerWord(R::kId)) out->answer = answer;
+  RecordIn in(body, size);
   R::Fields(in, *out);
   if (in.Failed()) {
     LogRefusedRecord(R::kId, "body does not hold its fields");
@@ -117,6 +118,20 @@ template <class R> bool ParseRecord(const BYTE* data, size_t size, R* out) {
     }
   }
   return true;
+}
+
+// Reads a whole record of R's id: the header, then the body it announces (ParseRecordBody).
+template <class R> bool ParseRecord(const BYTE* data, size_t size, R* out) {
+  RecordHeader header;
+  if (!ReadRecordHeader(data, size, &header)) {
+    LogRefusedRecord(R::kId, "short");
+    return false;
+  }
+  if (header.id != R::kId) {
+    LogRefusedRecord(R::kId, "wrong id");
+    return false;
+  }
+  return ParseRecordBody(data + HeaderBytes(header.id), header.bodyLength, header.answer, out);
 }
 
 // The selection scramble: the sender scrambles with its own seat, a receiver unscrambles with its

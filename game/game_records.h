@@ -66,6 +66,9 @@ struct MoveRecord {
   }
 };
 
+// The move record of a seat's move to target by the path a search left.
+MoveRecord MakeMoveRecord(DWORD seat, const BoardPoint& target, const BoardPoint* path, int length);
+
 // 0x8004 proposal to end by agreement (client -> server, relayed); an empty body is an unnamed
 // proposer.   +0 id | +4 len 24 | +8 seat ^ move count | +12 name
 struct AgreeRecord {

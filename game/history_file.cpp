@@ -153,6 +153,27 @@ std::string AutoSaveHistoryPath(bool watching) {
   return folder.empty() ? std::string(name) : folder + "\\" + name;
 }
 
+std::string ReplayerCommandLine(const std::string& historyPath) {
+  std::string folder = GameText("Path");
+  std::string program = folder.empty() ? "Tarvo_Local.exe" : folder + "\\Tarvo_Local.exe";
+  return program + " \"" + historyPath + "\"";
+}
+
+bool StartReplayer(const std::string& historyPath) {
+  std::string command = ReplayerCommandLine(historyPath);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
 std::string ProposedHistoryName(const HistoryContext& c) {
   if (c.playerCount == 2) return c.names[0] + " vs " + c.names[2];
   if (c.playerCount == 4) return c.names[0] + "-" + c.names[2] + " vs " + c.names[1] + "-" + c.names[3];

@@ -79,5 +79,13 @@ bool SaveHistory(LPCSTR path, CGameRecord& record, const HistoryContext& context
 // "Path" under "Game\Tarvo", then "\" and the local time as yyyymmddhhmmss and ".KXH". With no
 // folder the name alone, which names a file in the current folder.
 std::string AutoSaveHistoryPath(bool watching);
+// The replayer's command line for a history: the registry "Path" under "Game\Tarvo", then
+// "\Tarvo_Local.exe \"", the path and a closing quote; without a folder the program's name alone,
+// found in the current folder.
+std::string ReplayerCommandLine(const std::string& historyPath);
+// Starts the replayer on a history with its window shown normally, without waiting for it; false
+// when it could not be started.
+bool StartReplayer(const std::string& historyPath);
+
 // The name the save dialog proposes: "a vs c" for two players, "a-c vs b-d" for four, else empty.
 std::string ProposedHistoryName(const HistoryContext& context);

@@ -1,8 +1,7 @@
 // Turn order, the per-seat move clocks and the game's limits, as every client at a table follows them.
 #include "turn_order.h"
 
-#include <cstring>
-
+#include "file_head.h"
 #include "game_records.h"
 
 namespace {
@@ -127,7 +126,7 @@ void CTurnOrder::OnClockExpired() {
 void CTurnOrder::SendGiveUp(bool notifyAround) {
   GiveUpRecord giveUp;
   giveUp.seatWord = SeatWord(static_cast<DWORD>(m_ownSeat), static_cast<DWORD>(m_record.GetMoveCount()));
-  std::strncpy(giveUp.name, m_ownName.c_str(), sizeof giveUp.name - 1);
+  CopyTextCut(giveUp.name, sizeof giveUp.name, m_ownName.c_str());
   m_host.SendAndWait(BuildRecord(giveUp), GM_GIVE_UP, notifyAround);
 }
 

@@ -10,6 +10,7 @@
 #include "history_file.h"
 #include "registry_values.h"
 #include "test_env.h"
+#include "win_process.h"
 #include "win_time.h"
 
 namespace {
@@ -195,6 +196,20 @@ TEST(HistoryFile, AutoSavePathFollowsTheFolders) {
   set("SavePathSp", "");
   EXPECT_EQ(AutoSaveHistoryPath(true), std::string("D:\\saved\\") + name);
   for (const char* v : {"Path", "SavePath", "SavePathSp"}) set(v, "");
+}
+
+TEST(HistoryFile, ReplayerStartsOnTheHistory) {
+  EXPECT_EQ(ReplayerCommandLine("D:\\h\\a b.kxh"), "Tarvo_Local.exe \"D:\\h\\a b.kxh\"");
+  WriteTWRegistryValue("Game\\Tarvo", "Path", REG_SZ, reinterpret_cast<const BYTE*>("C:\\Tarvo"), 9);
+  EXPECT_EQ(ReplayerCommandLine("x.kxh"), "C:\\Tarvo\\Tarvo_Local.exe \"x.kxh\"");
+  tarvo::process::StartRecording();
+  EXPECT_TRUE(StartReplayer("D:\\h\\a b.kxh"));
+  auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  WriteTWRegistryValue("Game\\Tarvo", "Path", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].program, "C:\\Tarvo\\Tarvo_Local.exe");
+  EXPECT_EQ(launches[0].arguments, std::vector<std::string>{"D:\\h\\a b.kxh"});
 }
 
 TEST(HistoryFile, ProposedNames) {

@@ -12,10 +12,16 @@ namespace {
 using golden::Bytes;
 
 // Built from the value, the record is the golden bytes; read back and built again, still them.
+// The body alone, as a framer delivers it, reads the same.
 template <class R> void ExpectGolden(const R& record, const std::vector<BYTE>& expected) {
   EXPECT_EQ(BuildRecord(record), expected);
   R parsed;
   ASSERT_TRUE(ParseRecord(expected.data(), expected.size(), &parsed));
+  EXPECT_EQ(BuildRecord(parsed), expected);
+  const size_t header = HeaderBytes(R::kId);
+  EXPECT_EQ(BuildRecordBody(record), std::vector<BYTE>(expected.begin() + header, expected.end()));
+  DWORD answer = header == 12 ? expected[8] | expected[9] << 8 | expected[10] << 16 | static_cast<DWORD>(expected[11]) << 24 : 0;
+  ASSERT_TRUE(ParseRecordBody(expected.data() + header, expected.size() - header, answer, &parsed));
   EXPECT_EQ(BuildRecord(parsed), expected);
 }
 
@@ -55,6 +61,9 @@ TEST_F(RecordsTest, RecordsTheClientSends) {
   move.target = {4, 10};
   move.path = {{4, 12}, {4, 11}};
   ExpectGolden(move, Bytes().W(0x8002).W(32).W(1).W(4).W(10).W(2).W(4).W(12).W(4).W(11));
+  const BoardPoint passed[] = {{4, 12}, {4, 11}};
+  ExpectGolden(MakeMoveRecord(1, {4, 10}, passed, 2),
+               Bytes().W(0x8002).W(32).W(1).W(4).W(10).W(2).W(4).W(12).W(4).W(11));
   move.path.clear();
   ExpectGolden(move, Bytes().W(0x8002).W(16).W(1).W(4).W(10).W(0));
 

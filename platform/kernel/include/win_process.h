@@ -19,6 +19,8 @@ struct STARTUPINFOA {
   HANDLE hStdInput, hStdOutput, hStdError;
 };
 typedef STARTUPINFOA* LPSTARTUPINFOA;
+// STARTUPINFOA::dwFlags: wShowWindow holds the new program's first show command.
+#define STARTF_USESHOWWINDOW 0x00000001
 
 struct PROCESS_INFORMATION {
   HANDLE hProcess;
