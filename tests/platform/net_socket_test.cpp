@@ -208,7 +208,7 @@ TEST_F(NetSocket, WouldBlockBothWaysAndWriteIsPostedWhenRoomComesBack) {
 
   std::fill(buf, buf + sizeof buf, 'x');
   long long sent = 0;
-  while (send(client_, buf, sizeof buf, 0) != SOCKET_ERROR) sent += sizeof buf;
+  for (int n; (n = send(client_, buf, sizeof buf, 0)) != SOCKET_ERROR;) sent += n;
   EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
   Drain();
   EXPECT_TRUE(g_notes.empty());

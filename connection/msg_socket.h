@@ -1,0 +1,145 @@
+// CTWMsgSocket: the client's carrier of framed messages to and from the game server, with
+// compression, the server's stream transforms, reply waiters and a modal wait that keeps the user
+// interface alive.
+#pragma once
+
+#include "afx.h"
+#include "msg_wire.h"
+
+// Replacements for the socket's own message boxes: (text or resource id, style, auto-close
+// seconds) → the button pressed.
+typedef int (*TW_TEXT_HOOK)(LPCSTR text, UINT style, int seconds);
+typedef int (*TW_RESOURCE_HOOK)(UINT id, UINT style, int seconds);
+
+// The client's own socket error codes, next to the platform's.
+constexpr int kTWErrWaitCancelled = 10200;
+constexpr int kTWErrProxyConnect = 10201;
+constexpr int kTWErrProxyHandshake = 10202;
+constexpr int kTWErrNoReply = 10203;
+constexpr int kTWErrInitial = 10300;
+// Reply modes of SendMsg besides the address of a record pointer.
+constexpr INT_PTR kTWSendOnly = 0;
+constexpr INT_PTR kTWWaitDispatched = 1;
+
+class CTWMsgSocket : public CSocket {
+ public:
+  CTWMsgSocket();
+  ~CTWMsgSocket() override;
+
+  // Sends a record (or none) and, by `reply`, returns at once (0), waits for the reply and lets it
+  // be dispatched (1), or waits and stores the undispatched reply at the TW_MSG* whose address
+  // `reply` is (the caller frees it with TWFreeMsg). The reply's id is `replyId`, else the
+  // record's id with bit 31. 1 on success, 0 on failure.
+  virtual BOOL SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId);
+  // SendMsg with a dispatched reply; note the inverted result: 0 on success, 1 on failure.
+  int SendAndWait(const TW_MSG* message, DWORD replyId);
+  // Sends through the send transform when it is on; the count sent, 0 on failure.
+  int Send(const void* bytes, int count, int flags = 0) override;
+  // Receives and passes what came through the receive transform when it is on.
+  int Receive(void* buffer, int count, int flags = 0) override;
+  // The platform dispatcher: 1 when it consumed the record.
+  virtual BOOL OnMessage(TW_MSG* message);
+  void Close() override;
+
+  void SuspendNotify();
+  void ResumeNotify();
+  void EnterQuiet();
+  void LeaveQuiet();
+  // Reads exactly `count` bytes, pumping messages while it waits; 1 or 0.
+  BOOL ReceiveExact(void* buffer, int count, int flags = 0);
+  void SendMessage513();
+  void Logout();
+  void SendMessage515();
+  void SendMessage520();
+  void WaitBriefly();
+  int ShowMessage(UINT id, UINT style);
+  int ShowText(LPCSTR text, UINT style);
+  // Installs the stream transforms of message 352; FALSE (after OnClose(-1)) when they cannot be
+  // stored or the record is too short for what it states.
+  BOOL InstallTransforms(const TW_MSG* message);
+  // A compressed copy of a record with a body of 100 bytes or more (free with TWFreeMsg); NULL
+  // when it is not worth it or the library is missing.
+  static TW_MSG* CompressMessage(const TW_MSG* message);
+  // The restored copy of a compressed record; NULL when the body does not restore to exactly the
+  // size it states.
+  static TW_MSG* RestoreMessage(const TW_MSG* message);
+
+  int GetWaitDepth() const { return m_waitDepth; }
+  BOOL IsNotifyOn() const { return m_notifyOn; }
+  BOOL GetCancelled() const { return m_cancelled; }
+  LONG* GetCancelFlag() const { return m_cancelFlag; }
+  int GetLastSocketError() const { return m_lastError; }
+  int SetQuestionInterval(int seconds);
+  LONG* SetCancelFlag(LONG* flag);
+  void SetShowMessages(BOOL on) { m_showMessages = on; }
+  void SetAskWhenQuiet(BOOL on) { m_askWhenQuiet = on; }
+  void SetPumpDuringConnect(BOOL on) { m_pumpDuringConnect = on; }
+  void SetTunnelAllowed(BOOL on) { m_tunnelAllowed = on; }
+  void SetMessageHooks(TW_TEXT_HOOK text, TW_RESOURCE_HOOK resource);
+  void SetP80Ports(int remapped, DWORD companion);
+  int SetWaitPopup(int option, int value);
+  // Bytes of the record being assembled and its total (0 until its header is whole).
+  BOOL GetReceiveProgress(DWORD* held, DWORD* total) const;
+  static DWORD ResolveAddress(LPCSTR host);
+  DWORD GetReadableCount();
+  const BYTE* LastHeader() const { return m_lastHeader; }
+
+ protected:
+  void OnReceive(int error) override;
+  void OnClose(int error) override;
+  // One step of a wait: the question after the interval, the cancel word, one pumped message.
+  BOOL PumpWait(DWORD& start, BOOL pump);
+  void PumpOneMessage();
+  void NotifyDisconnect(int error);
+  void Rearm();
+  void ResetState();
+
+  struct Waiter {
+    BOOL active = FALSE;
+    DWORD expected = 0;
+    TW_MSG* message = nullptr;
+    BOOL arrived = FALSE;
+    BOOL handOver = FALSE;
+  };
+
+  TW_TEXT_HOOK m_textHook = nullptr;
+  TW_RESOURCE_HOOK m_resourceHook = nullptr;
+  BOOL m_userProxy = FALSE;
+  TW_MSG m_keepAlive{513, 0, 0};
+  BYTE m_lastHeader[12] = {};
+  BYTE m_replyScratch[12] = {};
+  int m_dispatchDepth = 0;
+  BOOL m_showMessages = TRUE;
+  int m_reasonCode = 0;
+  BOOL m_askWhenQuiet = FALSE;
+  int m_lastError = kTWErrInitial;
+  int m_questionInterval = 30;
+  LONG* m_cancelFlag = nullptr;
+  BOOL m_cancelled = FALSE;
+  BOOL m_notifyOn = TRUE;
+  BOOL m_receivePending = FALSE;
+  int m_quietDepth = 0;
+  Waiter m_waiters[10];
+  BYTE* m_receiveBuffer = nullptr;
+  DWORD m_held = 0;
+  BOOL m_closing = FALSE;
+  int m_waitDepth = 0;
+  BOOL m_loginPending = FALSE;
+  BOOL m_sendTransformOn = FALSE, m_receiveTransformOn = FALSE;
+  DWORD m_sendState = 0, m_receiveState = 0;
+  CTWStreamTransform m_sendTransform, m_receiveTransform;
+  BOOL m_pumpDuringConnect = TRUE;
+  BOOL m_mayLeave = TRUE;
+  BOOL m_serverExit = FALSE;
+  int m_p80Port = 0;
+  DWORD m_p80Companion = 0;
+  BOOL m_waitPopup = TRUE;
+  BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
+
+ private:
+  // Assembles what the stage allows; the whole record when it is complete, else NULL.
+  TW_MSG* ReadStage();
+  // Hands a complete record to its waiters or to OnMessage.
+  void Deliver(TW_MSG* record);
+  BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }
+};

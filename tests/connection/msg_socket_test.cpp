@@ -1,0 +1,459 @@
+// The message socket against the test game server over real loopback sockets: framing split
+// across reads, the size limit, waiters, the wait's question on the virtual clock, compression,
+// the stream transforms, hostile records and the disconnect messages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msg_socket.h"
+#include "server.h"
+
+using tarvo::testserver::Connection;
+using tarvo::testserver::Frame;
+using tarvo::testserver::FrameCompressed;
+using tarvo::testserver::Record;
+using tarvo::testserver::Server;
+using tarvo::testserver::U32;
+
+namespace {
+
+struct Box {
+  UINT id;
+  UINT style;
+  DWORD tick;
+};
+std::vector<Box> g_boxes;
+std::vector<int> g_answers;  // answers to give, in order (IDOK once they run out)
+
+int ResourceHook(UINT id, UINT style, int) {
+  g_boxes.push_back({id, style, GetTickCount()});
+  if (g_answers.empty()) return IDOK;
+  int a = g_answers.front();
+  g_answers.erase(g_answers.begin());
+  return a;
+}
+
+// A socket that records what the dispatcher did not consume, and lets a test act inside dispatch.
+struct TestSocket : CTWMsgSocket {
+  struct Got {
+    DWORD id;
+    std::string body;
+  };
+  std::vector<Got> got;
+  std::function<void(TW_MSG*)> onMessage;
+  BOOL OnMessage(TW_MSG* m) override {
+    if (CTWMsgSocket::OnMessage(m)) return TRUE;
+    got.push_back({m->id, std::string(reinterpret_cast<char*>(MsgBody(m)), m->length)});
+    if (onMessage) onMessage(m);
+    return TRUE;
+  }
+  using CTWMsgSocket::OnClose;
+};
+
+// A record built in memory: header (with the result word for bit-31 ids) and body.
+struct Msg {
+  std::string bytes;
+  explicit Msg(DWORD id, const std::string& body = "", DWORD result = 0) : bytes(Frame(id, body, result)) {
+    bytes.resize(bytes.size() + 4);  // room for a short record's result word to be read
+  }
+  const TW_MSG* get() const { return reinterpret_cast<const TW_MSG*>(bytes.data()); }
+};
+
+// Runs `work` when the thread next dispatches its messages (inside a wait's pump).
+void RunInPump(std::function<void()> work) {
+  static std::vector<std::function<void()>> pending;
+  static HWND window = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m != WM_USER) return DefWindowProcA(w, m, wp, lp);
+      auto run = std::move(pending.front());
+      pending.erase(pending.begin());
+      run();
+      return 0;
+    };
+    wc.lpszClassName = "MsgSocketTestWork";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  }();
+  pending.push_back(std::move(work));
+  PostMessageA(window, WM_USER, 0, 0);
+}
+
+class MsgSocket : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    ASSERT_TRUE(AfxSocketInit());
+    g_boxes.clear();
+    g_answers.clear();
+    server_ = std::make_unique<Server>();
+    socket_.SetMessageHooks(nullptr, ResourceHook);
+    Connect();
+  }
+  void TearDown() override {
+    socket_.Close();
+    server_.reset();
+  }
+  // A connected socket attached with every notification, as the route code leaves it.
+  void Connect() {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(server_->Port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_TRUE(socket_.Attach(s));
+    conn_ = server_->WaitConnection(connections_++);
+    ASSERT_NE(conn_, nullptr);
+  }
+  // Pumps the thread's messages until `done` (a watchdog fails a wait that never ends).
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000; ++i) {
+      if (done()) return true;
+      MSG m;
+      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return done();
+  }
+  bool PumpUntilGot(size_t n) { return PumpUntil([&] { return socket_.got.size() >= n; }); }
+  bool PumpUntilClosed() { return PumpUntil([&] { return socket_.m_hSocket == INVALID_SOCKET; }); }
+
+  std::unique_ptr<Server> server_;
+  std::shared_ptr<Connection> conn_;
+  size_t connections_ = 0;
+  TestSocket socket_;
+};
+
+}  // namespace
+
+TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
+  const std::string first = Frame(0x80000123, "body of the first", 77);
+  const std::string second = Frame(0x124, "second");
+  // Cuts inside the first header, at its 8 bytes, inside its result word, inside its body.
+  for (size_t cut : {3u, 8u, 10u, 14u}) {
+    socket_.got.clear();
+    conn_->Send(first.substr(0, cut));
+    ASSERT_TRUE(PumpUntil([&] {
+      DWORD held = 0, total = 0;
+      socket_.GetReceiveProgress(&held, &total);
+      return held == (cut < 8 ? cut : 8) || held == cut;
+    })) << cut;
+    EXPECT_TRUE(socket_.got.empty());
+    DWORD readableInside = 0;
+    socket_.onMessage = [&](TW_MSG* m) {
+      if (m->id == 0x80000123) readableInside = socket_.GetReadableCount();
+    };
+    conn_->Send(first.substr(cut) + second);
+    ASSERT_TRUE(PumpUntilGot(2)) << cut;
+    EXPECT_EQ(readableInside, second.size());  // the next record was still unread
+    EXPECT_EQ(socket_.got[0].id, 0x80000123u);
+    EXPECT_EQ(socket_.got[0].body, "body of the first");
+    EXPECT_EQ(socket_.got[1].id, 0x124u);
+    EXPECT_EQ(socket_.got[1].body, "second");
+    socket_.onMessage = nullptr;
+  }
+  const BYTE* last = socket_.LastHeader();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(last), 8), second.substr(0, 8));
+}
+
+TEST_F(MsgSocket, ARecordOfExactlyTheLimitIsSentAndOneByteMoreIsRefused) {
+  Msg largest(0x200, std::string(0x10000 - 8, 'a'));
+  EXPECT_TRUE(socket_.SendMsg(largest.get(), kTWSendOnly, 0));
+  ASSERT_TRUE(conn_->WaitRecords(1));
+  EXPECT_EQ(conn_->Records()[0].body.size(), 0x10000u - 8);
+
+  Msg tooLarge(0x80000200, std::string(0x10000 - 12 + 1, 'b'));
+  EXPECT_FALSE(socket_.SendMsg(tooLarge.get(), kTWSendOnly, 0));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].id, 29674u);
+  EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(conn_->BytesIn(), 0x10000u);  // nothing of it went out
+
+  // The wire bytes of a record with a result word, exactly.
+  Msg small(0x80000005, "xy", 0x01020304);
+  EXPECT_TRUE(socket_.SendMsg(small.get(), kTWSendOnly, 0));
+  ASSERT_TRUE(conn_->WaitRecords(2));
+  std::string log = conn_->Log();
+  EXPECT_NE(log.find("< 05 00 00 80 02 00 00 00 04 03 02 01 78 79\n"), std::string::npos) << log;
+}
+
+TEST_F(MsgSocket, OneReplyServesBothKindsOfWaiterAndIsHandedOverUndispatched) {
+  server_->SetHandler([](Connection& c, const Record& r) {
+    if (r.id == 0x111) c.SendRecord(0x80000110, "the reply", 1);  // answers only the second
+  });
+  TW_MSG* handed = nullptr;
+  BOOL innerResult = FALSE;
+  // While the first waits (dispatching), a second waits for the same id (handed over).
+  RunInPump([&] {
+    Msg second(0x111);
+    innerResult = socket_.SendMsg(second.get(), reinterpret_cast<INT_PTR>(&handed), 0x80000110);
+  });
+  Msg first(0x110);
+  EXPECT_TRUE(socket_.SendMsg(first.get(), kTWWaitDispatched, 0));
+  EXPECT_TRUE(innerResult);
+  ASSERT_NE(handed, nullptr);
+  EXPECT_EQ(handed->result, 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MsgBody(handed)), handed->length), "the reply");
+  TWFreeMsg(handed);
+  EXPECT_TRUE(socket_.got.empty());  // never dispatched
+  EXPECT_EQ(socket_.GetWaitDepth(), 0);
+}
+
+TEST_F(MsgSocket, WhileTheEnterReplyIsAwaitedEveryOtherSendIsRefused) {
+  server_->SetHandler([](Connection& c, const Record& r) {
+    if (r.id == 512) c.SendRecord(0x80000200, "entered", 1);
+  });
+  conn_->SetDelay(30);
+  int refused = -1;
+  RunInPump([&] {
+    Msg other(0x300);
+    refused = socket_.SendMsg(other.get(), kTWSendOnly, 0);
+  });
+  Msg enter(512, std::string(108, '\0'));
+  EXPECT_EQ(socket_.SendAndWait(enter.get(), 0), 0);
+  EXPECT_EQ(refused, FALSE);
+  ASSERT_EQ(socket_.got.size(), 1u);
+  EXPECT_EQ(socket_.got[0].body, "entered");
+  // After the reply, sends go again.
+  Msg after(0x300);
+  EXPECT_TRUE(socket_.SendMsg(after.get(), kTWSendOnly, 0));
+}
+
+TEST_F(MsgSocket, TheQuietWaitAsksEveryIntervalOnTheVirtualClock) {
+  socket_.SuspendNotify();  // no reply will come; the clock runs as fast as the wait asks it
+  g_answers = {IDYES, IDNO};
+  DWORD start = GetTickCount();
+  Msg request(0x400);
+  EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 1);
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_GE(g_boxes[0].tick - start, 30000u);
+  EXPECT_LT(g_boxes[0].tick - start, 30100u);
+  // Yes started the interval again.
+  EXPECT_GE(g_boxes[1].tick - g_boxes[0].tick, 30000u);
+  EXPECT_LT(g_boxes[1].tick - g_boxes[0].tick, 30100u);
+  EXPECT_TRUE(socket_.GetCancelled());
+  EXPECT_EQ(socket_.GetLastSocketError(), WSAETIMEDOUT);
+  EXPECT_NE(socket_.m_hSocket, INVALID_SOCKET);  // a dispatched wait leaves the connection open
+
+  // With the reply handed over, No closes the connection, and shows nothing: the user chose it.
+  g_boxes.clear();
+  g_answers = {IDNO};
+  TW_MSG* reply = nullptr;
+  EXPECT_FALSE(socket_.SendMsg(request.get(), reinterpret_cast<INT_PTR>(&reply), 0));
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].id, 29910u);
+}
+
+TEST_F(MsgSocket, AQuietSocketTimesOutWithoutAskingAndTheCancelWordEndsAWait) {
+  socket_.SuspendNotify();
+  socket_.SetShowMessages(FALSE);
+  Msg request(0x400);
+  DWORD start = GetTickCount();
+  EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 1);
+  EXPECT_GE(GetTickCount() - start, 30000u);
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(socket_.GetLastSocketError(), WSAETIMEDOUT);
+  EXPECT_FALSE(socket_.GetCancelled());
+
+  static LONG cancel = 0;
+  EXPECT_EQ(socket_.SetCancelFlag(&cancel), nullptr);
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    cancel = 1;
+  });
+  EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 1);
+  EXPECT_TRUE(socket_.GetCancelled());
+  EXPECT_EQ(socket_.GetLastSocketError(), kTWErrWaitCancelled);
+  socket_.SetCancelFlag(nullptr);
+}
+
+TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "move " + std::to_string(i) + ";";
+  conn_->SendCompressed(0x80000321, text, 9);
+  // The server's error notice never counts as compressed, whatever its bits.
+  conn_->SendRecord(0xFFFFFFFF, "plain", 4);
+  ASSERT_TRUE(PumpUntilGot(2));
+  EXPECT_EQ(socket_.got[0].id, 0x80000321u);
+  EXPECT_EQ(socket_.got[0].body, text);
+  EXPECT_EQ(socket_.got[1].id, 0xFFFFFFFFu);
+  EXPECT_EQ(socket_.got[1].body, "plain");
+
+  Msg plain(0x322, text);
+  TW_MSG* packed = CTWMsgSocket::CompressMessage(plain.get());
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(packed->id, 0x322u | kMsgCompressed);
+  EXPECT_LT(packed->length, text.size());
+  EXPECT_TRUE(socket_.SendMsg(packed, kTWSendOnly, 0));
+  TWFreeMsg(packed);
+  ASSERT_TRUE(conn_->WaitRecords(1));
+  EXPECT_TRUE(conn_->Records()[0].compressed);
+  EXPECT_EQ(conn_->Records()[0].body, text);
+  Msg tiny(0x323, std::string(99, 'z'));
+  EXPECT_EQ(CTWMsgSocket::CompressMessage(tiny.get()), nullptr);  // too small to be worth it
+}
+
+TEST_F(MsgSocket, TheServersTransformsApplyToEveryByteAfterMessage352) {
+  server_->SetHandler([](Connection& c, const Record& r) { c.SendRecord(r.id | 0x80000000, r.body, 1); });
+  conn_->InstallTransforms(0x1234, 0x9876, "client send key", "client receive key, longer");
+  const std::string body(300, 'q');
+  conn_->SendRecord(0x501, body);
+  conn_->SendCompressed(0x502, body);
+  ASSERT_TRUE(PumpUntilGot(2));
+  EXPECT_EQ(socket_.got[0].body, body);
+  EXPECT_EQ(socket_.got[1].body, body);
+  // The wire carried no plain body after 352.
+  std::string log = conn_->Log();
+  EXPECT_EQ(log.find("71 71 71 71 71 71 71 71"), std::string::npos);
+
+  Msg echo(0x503, "echo me");
+  EXPECT_EQ(socket_.SendAndWait(echo.get(), 0), 0);
+  EXPECT_EQ(socket_.got.back().id, 0x80000503u);
+  EXPECT_EQ(socket_.got.back().body, "echo me");
+  EXPECT_EQ(conn_->Records()[0].body, "echo me");
+}
+
+TEST_F(MsgSocket, HostileRecordsEndTheConnectionOrAreDroppedNeverRead) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool closes;
+    UINT box;
+  };
+  std::string badSize = FrameCompressed(0x600, std::string(500, 'c'));
+  badSize[8] = 0x10;  // states 16 more bytes than the body restores to
+  const Case cases[] = {
+      {"absurd length", U32(0x601) + U32(0x7FFFFFFF), true, 29906},
+      {"largest length with a result word", U32(0x80000601) + U32(0xFFFFFFFF), true, 29906},
+      {"stated size does not match", badSize, true, 29900},
+      {"compressed body too short for its size", Frame(0x40000602, "ab"), true, 29900},
+      {"compressed body that is not compressed", Frame(0x40000602, U32(10) + "garbage!"), true, 29900},
+      {"352 too short for its fields", Frame(352, U32(1) + U32(2)), false, 0},
+      {"352 stating more key than it holds", Frame(352, U32(1) + U32(2) + U32(100) + U32(0)), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_boxes.clear();
+    socket_.got.clear();
+    testing::internal::CaptureStderr();
+    conn_->Send(c.bytes + Frame(0x700, "after"));
+    if (c.closes) {
+      ASSERT_TRUE(PumpUntilClosed());
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_EQ(g_boxes[0].id, c.box);
+      EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+      EXPECT_TRUE(socket_.got.empty());
+      EXPECT_NE(testing::internal::GetCapturedStderr().find("[net] record"), std::string::npos);
+      Connect();
+    } else {
+      ASSERT_TRUE(PumpUntilGot(1));  // dropped, and the stream goes on
+      EXPECT_EQ(socket_.got[0].id, 0x700u);
+      EXPECT_TRUE(g_boxes.empty());
+      EXPECT_NE(testing::internal::GetCapturedStderr().find("record 352"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(MsgSocket, ARecordArrivingWhileSuspendedIsHandledOnResume) {
+  socket_.SuspendNotify();
+  EXPECT_FALSE(socket_.IsNotifyOn());
+  conn_->SendRecord(0x800, "held");
+  PumpUntil([] { return false; });  // a while: nothing is dispatched
+  EXPECT_TRUE(socket_.got.empty());
+  socket_.ResumeNotify();
+  ASSERT_TRUE(PumpUntilGot(1));
+  EXPECT_EQ(socket_.got[0].body, "held");
+}
+
+TEST_F(MsgSocket, ASendAndWaitInsideDispatchGetsItsReply) {
+  server_->SetHandler([](Connection& c, const Record& r) {
+    if (r.id == 0x901) c.SendRecord(0x80000901, "inner reply", 1);
+  });
+  int inner = -1;
+  socket_.onMessage = [&](TW_MSG* m) {
+    if (m->id != 0x900) return;
+    // As the game's callback runs: notifications off, switched on around its waiting send.
+    socket_.SuspendNotify();
+    socket_.ResumeNotify();
+    Msg request(0x901);
+    inner = socket_.SendAndWait(request.get(), 0);
+    socket_.SuspendNotify();
+    socket_.ResumeNotify();
+  };
+  conn_->SendRecord(0x900, "start");
+  ASSERT_TRUE(PumpUntilGot(2));
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(socket_.got[1].body, "inner reply");
+}
+
+TEST_F(MsgSocket, EachDisconnectErrorShowsItsMessage) {
+  const std::pair<int, UINT> cases[] = {
+      {0, 29900},     {WSAECONNRESET, 29900}, {WSAECONNREFUSED, 29901}, {WSAENETRESET, 29902},
+      {WSAECONNABORTED, 29903}, {kTWErrProxyConnect, 29904}, {kTWErrProxyHandshake, 29905},
+      {WSAETIMEDOUT, 29907}, {WSAHOST_NOT_FOUND, 29909}, {WSAEMSGSIZE, 29906}, {-1, 0},
+      {kTWErrWaitCancelled, 0},
+  };
+  for (auto [error, box] : cases) {
+    g_boxes.clear();
+    socket_.OnClose(error);
+    if (box) {
+      ASSERT_EQ(g_boxes.size(), 1u) << error;
+      EXPECT_EQ(g_boxes[0].id, box) << error;
+    } else {
+      EXPECT_TRUE(g_boxes.empty()) << error;
+    }
+  }
+  // A peer that vanishes (reset) and one that ends in order both say 29900.
+  for (bool reset : {true, false}) {
+    Connect();
+    g_boxes.clear();
+    reset ? conn_->Reset() : conn_->Close();
+    ASSERT_TRUE(PumpUntilClosed());
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].id, 29900u);
+  }
+}
+
+TEST_F(MsgSocket, LeavingSendsItsMessageAndCloses) {
+  socket_.SendMessage513();
+  socket_.Logout();
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  ASSERT_TRUE(conn_->WaitRecords(2));
+  EXPECT_EQ(conn_->Records()[0].id, 513u);
+  EXPECT_EQ(conn_->Records()[1].id, 514u);
+  EXPECT_TRUE(conn_->WaitPeerClosed());
+  EXPECT_FALSE(socket_.SendMsg(Msg(0x1).get(), kTWSendOnly, 0));  // no handle
+}
+
+TEST(MsgSocketDeathTest, AnExceptionEscapingDispatchEndsTheProcessWithAFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ASSERT_TRUE(AfxSocketInit());
+        Server server;
+        struct Throwing : CTWMsgSocket {
+          BOOL OnMessage(TW_MSG*) override { throw 1; }
+        } s;
+        SOCKET h = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(server.Port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(h, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        s.Attach(h);
+        server.WaitConnection(0)->SendRecord(0x42, "boom");
+        for (;;) {
+          MSG m;
+          if (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+        }
+      },
+      testing::ExitedWithCode(3), "record 00000042: its handler failed");
+}
