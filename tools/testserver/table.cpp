@@ -285,7 +285,7 @@ void Table::EndGame(int seat) {
   ++m_gamesOver;
   for (bool& a : m_answered) a = false;
   m_proposal = Proposal::None;
-  GameLog("testserver: game %d over, seat %d out last", m_gamesOver, seat);
+  GameLog("testserver: game %d over after %d moves, seat %d out last", m_gamesOver, m_record.GetMoveCount(), seat);
 }
 
 void Table::OnSettle(int seat, std::string_view body) {
