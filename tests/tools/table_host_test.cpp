@@ -22,13 +22,9 @@ using tarvo::testserver::Deframer;
 using tarvo::testserver::Frame;
 using tarvo::testserver::Record;
 using tarvo::testserver::Server;
+using tarvo::testserver::RecordBody;
 using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
-
-template <class R> std::string BodyOf(const R& record) {
-  const std::vector<BYTE> body = BuildRecordBody(record);
-  return std::string(body.begin(), body.end());
-}
 
 template <class R> bool Parse(const Record& record, R* out) {
   return record.id == R::kId &&
@@ -74,7 +70,7 @@ std::string DefaultLayoutBody() {
   EXPECT_TRUE(board.RebuildCellStore());
   LayoutRecord layout;
   for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-  return BodyOf(layout);
+  return RecordBody(layout);
 }
 
 class TestServerOverSockets : public testing::TestWithParam<int> {};
@@ -98,7 +94,7 @@ TEST_P(TestServerOverSockets, APersonPlaysAWholeGameAgainstComputersAndSettlesIt
     }
   }
   EXPECT_GT(follower.fights, 0);
-  client.Send(GM_SETTLE, BodyOf(SettlementRecord{}));
+  client.Send(GM_SETTLE, RecordBody(SettlementRecord{}));
   StartBoardRecord start;
   ASSERT_TRUE(client.Next(&r));
   ASSERT_TRUE(Parse(r, &start));

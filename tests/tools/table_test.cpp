@@ -15,6 +15,7 @@ namespace {
 using tarvo::test::Follower;
 using tarvo::testserver::DecideFight;
 using tarvo::testserver::kWatchers;
+using tarvo::testserver::RecordBody;
 using tarvo::testserver::Table;
 
 struct Sent {
@@ -22,11 +23,6 @@ struct Sent {
   uint32_t id, answer;
   std::string body;
 };
-
-template <class R> std::string BodyOf(const R& record) {
-  const std::vector<BYTE> body = BuildRecordBody(record);
-  return std::string(body.begin(), body.end());
-}
 
 TEST(TestServerTable, FightsFollowTheOrderOfStrengthAndTheSpecialPieces) {
   constexpr DWORD T = MoveResultRecord::OUTCOME_TAKE, S = MoveResultRecord::OUTCOME_STAYS,
@@ -120,7 +116,7 @@ struct PersonTable {
     ASSERT_TRUE(board.RebuildCellStore());
     LayoutRecord layout;
     for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-    table.Receive(0, GM_LAYOUT, 0, BodyOf(layout));
+    table.Receive(0, GM_LAYOUT, 0, RecordBody(layout));
     table.Pump();
   }
   std::vector<uint32_t> Ids() const {
@@ -142,13 +138,13 @@ TEST(TestServerTable, APersonsSelectionAndMoveComeBackToItWithTheFightDecided) {
   p.got.clear();
   SelectRecord select;
   select.point = ScrambleSelection(6, 11, 0);
-  const std::string selectBody = BodyOf(select);
+  const std::string selectBody = RecordBody(select);
   p.table.Receive(0, GM_SELECT, 0, selectBody);
   ASSERT_EQ(p.got.size(), 1u);
   EXPECT_EQ(p.got[0].body, selectBody);
   MoveRecord move;
   move.target = {6, 10};
-  p.table.Receive(0, GM_MOVE, 0, BodyOf(move));
+  p.table.Receive(0, GM_MOVE, 0, RecordBody(move));
   ASSERT_GE(p.got.size(), 2u);
   MoveResultRecord result;
   ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(p.got[1].body.data()), p.got[1].body.size(), 0, &result));
@@ -163,10 +159,10 @@ TEST(TestServerTable, APersonsSelectionAndMoveComeBackToItWithTheFightDecided) {
   EXPECT_EQ(p.Ids(), (std::vector<uint32_t>{GM_SELECT, GM_MOVE_RESULT, GM_SELECT, GM_MOVE_RESULT}));
   // Out of turn, off the board or illegal: nothing changes, nothing goes out.
   const size_t before = p.got.size();
-  p.table.Receive(0, GM_MOVE, 0, BodyOf(move));        // nothing selected any more
+  p.table.Receive(0, GM_MOVE, 0, RecordBody(move));        // nothing selected any more
   p.table.Receive(0, GM_SELECT, 0, std::string(5, 'x'));  // short
   select.point = ScrambleSelection(8, 16, 0);             // the flag in its headquarters
-  p.table.Receive(0, GM_SELECT, 0, BodyOf(select));
+  p.table.Receive(0, GM_SELECT, 0, RecordBody(select));
   EXPECT_EQ(p.got.size(), before);
 }
 
@@ -180,15 +176,15 @@ TEST(TestServerTable, TimeOutsGiveUpsAndTheSettlementRunAGameToItsEnd) {
   // A give-up naming the wrong seat word is refused; the right one puts seat 0 out.
   GiveUpRecord giveUp;
   giveUp.seatWord = SeatWord(2, p.table.Record().GetMoveCount());
-  p.table.Receive(0, GM_GIVE_UP, 0, BodyOf(giveUp));
+  p.table.Receive(0, GM_GIVE_UP, 0, RecordBody(giveUp));
   EXPECT_EQ(p.table.GetPhase(), Table::Phase::Play);
   giveUp.seatWord = SeatWord(0, p.table.Record().GetMoveCount());
-  p.table.Receive(0, GM_GIVE_UP, 0, BodyOf(giveUp));
+  p.table.Receive(0, GM_GIVE_UP, 0, RecordBody(giveUp));
   ASSERT_EQ(p.table.GetPhase(), Table::Phase::Over);
   EXPECT_TRUE(p.table.IsOut(0));
   EXPECT_EQ(p.table.GameValue(0), 0);  // below the minimum move count
   p.got.clear();
-  p.table.Receive(0, GM_SETTLE, 0, BodyOf(SettlementRecord{}));
+  p.table.Receive(0, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
   EXPECT_EQ(p.Ids(), (std::vector<uint32_t>{GM_START_BOARD, GM_SETTLE}));
   EXPECT_EQ(p.table.GetPhase(), Table::Phase::Layout);
   EXPECT_EQ(p.table.RunningSeat(), 2);  // the next game's first mover
@@ -205,7 +201,7 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
   RuleChangeRecord rule;
   rule.ruleA = 1;
   rule.secondsPerMove = 45;
-  table.Receive(2, GM_RULE_CHANGE, 0, BodyOf(rule));
+  table.Receive(2, GM_RULE_CHANGE, 0, RecordBody(rule));
   ASSERT_EQ(got.size(), 2u);  // to seat 0 and to the watchers
   EXPECT_EQ(got[0].seat, 0);
   table.Receive(0, GM_RULE_ANSWER, 1, {});
@@ -226,7 +222,7 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
     LayoutRecord layout;
     layout.seat = seat;
     for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-    table.Receive(seat, GM_LAYOUT, 0, BodyOf(layout));
+    table.Receive(seat, GM_LAYOUT, 0, RecordBody(layout));
     table.Pump();
   }
   ASSERT_EQ(table.GetPhase(), Table::Phase::Play);
@@ -234,13 +230,13 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
   AgreeRecord agree;
   agree.seatWord = SeatWord(0, 0);
   got.clear();
-  table.Receive(0, GM_AGREE, 0, BodyOf(agree));
+  table.Receive(0, GM_AGREE, 0, RecordBody(agree));
   table.Receive(2, GM_AGREE_ANSWER, 0, {});
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[2].id, GM_AGREE_ANSWER);
   EXPECT_EQ(got[2].answer, 0u);
   EXPECT_EQ(table.GetPhase(), Table::Phase::Play);
-  table.Receive(0, GM_AGREE, 0, BodyOf(agree));
+  table.Receive(0, GM_AGREE, 0, RecordBody(agree));
   table.Receive(2, GM_AGREE_ANSWER, 1, {});
   EXPECT_EQ(got.back().answer, 1u);
   EXPECT_EQ(table.GetPhase(), Table::Phase::Over);

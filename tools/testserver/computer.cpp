@@ -15,11 +15,6 @@ constexpr int kTakeScore = 1000;
 constexpr int kBothScore = 200;
 constexpr int kLoseScore = -1000;
 
-template <class R> std::string BodyOf(const R& record) {
-  const std::vector<BYTE> body = BuildRecordBody(record);
-  return std::string(body.begin(), body.end());
-}
-
 // The distance from p to the nearest of the points.
 int Distance(BoardPoint p, const BoardPoint* points, int count) {
   int best = 4 * kBoardSize;
@@ -105,7 +100,7 @@ void Table::ComputerTurn(int seat) {
   select.seat = seat;
   select.point = ScrambleSelection(bestFrom.x, bestFrom.y, seat);
   SelectPoint(seat, bestFrom);
-  Broadcast(GM_SELECT, 0, BodyOf(select));
+  Broadcast(GM_SELECT, 0, RecordBody(select));
   const bool moved = MovePiece(seat, bestTo);
   assert(moved);
   (void)moved;

@@ -15,11 +15,6 @@ constexpr LONG kPieceStrongest = 1;
 // Rank of a fighting code: lower is stronger; 1, 10, 2, 3 ... 8.
 int Rank(LONG code) { return code == 10 ? 2 : code == 1 ? 1 : code + 1; }
 
-template <class R> std::string BodyOf(const R& record) {
-  const std::vector<BYTE> body = BuildRecordBody(record);
-  return std::string(body.begin(), body.end());
-}
-
 template <class R> bool ParseBody(std::string_view body, uint32_t answer, R* out) {
   return ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), answer, out);
 }
@@ -134,7 +129,7 @@ void Table::StartIfAllLaidOut() {
       const LONG v = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
       layout.cells[i] = CellOwner(v) == seat ? v : 0;
     }
-    Broadcast(GM_LAYOUT, 0, BodyOf(layout), seat);
+    Broadcast(GM_LAYOUT, 0, RecordBody(layout), seat);
   }
   for (int i = 0; i < kBoardCells; ++i) m_startCells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
   m_record.Reset();
@@ -233,7 +228,7 @@ bool Table::MovePiece(int seat, BoardPoint target) {
   else if (result.outcome != MoveResultRecord::OUTCOME_STAYS) m_board.SetBoardCell(target.y, target.x, a);
   m_record.RecordMove(m_selected.x, m_selected.y, target.x, target.y, true);
   m_selected = {};
-  Broadcast(GM_MOVE_RESULT, 0, BodyOf(result));
+  Broadcast(GM_MOVE_RESULT, 0, RecordBody(result));
   if (flagTaken) SeatOut(CellOwner(b));
   else m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
   return true;
@@ -263,7 +258,7 @@ void Table::GiveUp(int seat) {
   GiveUpRecord giveUp;
   giveUp.seatWord = SeatWord(seat, m_record.GetMoveCount());
   std::snprintf(giveUp.name, sizeof giveUp.name, "电脑%d", seat);
-  Broadcast(GM_GIVE_UP, 0, BodyOf(giveUp));
+  Broadcast(GM_GIVE_UP, 0, RecordBody(giveUp));
   m_record.RecordGiveUp();
   SeatOut(seat);
 }
@@ -295,7 +290,7 @@ void Table::OnSettle(int seat, std::string_view body) {
   m_answered[seat] = true;
   StartBoardRecord start;
   std::copy(std::begin(m_startCells), std::end(m_startCells), start.cells);
-  const std::string startBody = BodyOf(start);
+  const std::string startBody = RecordBody(start);
   Send(seat, GM_START_BOARD, 0, startBody);
   if (!EveryPersonAnswered(m_answered)) return;
   // The server's own values stand, whatever the clients computed.
@@ -303,7 +298,7 @@ void Table::OnSettle(int seat, std::string_view body) {
   std::copy(std::begin(m_totals), std::end(m_totals), values.totals);
   std::copy(std::begin(m_values), std::end(m_values), values.values);
   Send(kWatchers, GM_START_BOARD, 0, startBody);
-  Broadcast(GM_SETTLE, 0, BodyOf(values));
+  Broadcast(GM_SETTLE, 0, RecordBody(values));
   NextGame();
 }
 
@@ -370,7 +365,7 @@ void Table::FinishRuleChange(bool accepted) {
   result.ruleA = m_ruleA;
   result.ruleB = m_ruleB;
   result.secondsPerMove = m_secondsPerMove;
-  Broadcast(GM_RULE_ANSWER, accepted ? 1 : 0, BodyOf(result));
+  Broadcast(GM_RULE_ANSWER, accepted ? 1 : 0, RecordBody(result));
 }
 
 // ---- The board state of a client entering ----
@@ -401,7 +396,7 @@ std::string Table::BoardStateBody(int seat, DWORD receiverRunningSeat) const {
   if (inPlay)
     for (int i = 0; i < m_record.GetMoveCount(); ++i) state.moves.push_back(m_record.GetMove(i));
   state.moveCount = static_cast<DWORD>(state.moves.size());
-  return BodyOf(state);
+  return RecordBody(state);
 }
 
 }  // namespace tarvo::testserver

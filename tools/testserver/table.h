@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board.h"
 #include "game_record.h"
@@ -18,6 +19,12 @@ namespace tarvo::testserver {
 
 /// What a fight leaves: MoveResultRecord's outcome for the mover's cell attacking the target's.
 DWORD DecideFight(LONG mover, LONG target);
+
+/// The body of a record as the table sends and takes it.
+template <class R> std::string RecordBody(const R& record) {
+  const std::vector<BYTE> body = BuildRecordBody(record);
+  return std::string(body.begin(), body.end());
+}
 
 /// The receiver of a record sent to every watcher of the table.
 inline constexpr int kWatchers = -1;
