@@ -1,4 +1,4 @@
-// The application base: start-up steps, the run log and the player table's accessors.
+// The application base: start-up steps, the main frame's creation, the run log and the player lookups.
 #include "tw_game_app.h"
 
 #include <cstdlib>
@@ -6,6 +6,7 @@
 
 #include "afx_sock.h"
 #include "resource_check.h"
+#include "tw_game_wnd.h"
 #include "win_ole.h"
 
 CVERaraDo* g_pChatPane = nullptr;
@@ -36,6 +37,9 @@ void WriteToFile(LPCSTR path, const CString& bytes, DWORD disposition) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CTWGameApp, CWinApp)
+END_MESSAGE_MAP()
+
 CTWGameApp::CTWGameApp() = default;
 
 CTWGameApp::~CTWGameApp() = default;
@@ -55,6 +59,7 @@ BOOL CTWGameApp::InitInstance() {
     WriteLog("SOCKETS_INIT_FAILED!");
     return FALSE;
   }
+  // The control container and the 3-D controls need no switching on with this platform.
   m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
   m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
   if (!ReadPlayerList()) {
@@ -76,6 +81,18 @@ BOOL CTWGameApp::FindInstallFolder() {
   }
   if (m_strPath.Right(1) != "\\") m_strPath += "\\";
   return TRUE;
+}
+
+int CTWGameApp::ShowGameWindow() {
+  auto* frame = dynamic_cast<CTWGameWnd*>(m_pMainWnd);
+  constexpr DWORD kStyle =
+      WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+  if (!frame || !frame->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
+    WriteLog("[ShowGameWindow] create mainfram fail!");
+    return 0;
+  }
+  frame->PlaceFrame();
+  return 1;
 }
 
 int CTWGameApp::ExitInstance() {

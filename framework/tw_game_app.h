@@ -45,6 +45,9 @@ class CTWGameApp : public CWinApp {
   virtual int FindPlayerIndex(LPCSTR name);
   /// The player whose seat is (own seat + offset) modulo the chair count, or null.
   virtual CTWPlayer* GetPlayerBySeat(int offset);
+  /// Creates the main frame (m_pMainWnd, a CTWGameWnd the caller made), then places and shows
+  /// it. 1, or 0 (logged) when it cannot be created.
+  virtual int ShowGameWindow();
   /// Hook called once after a successful platform start-up with the launch mode and the enter
   /// reply's two blocks.
   virtual void OnEnterGameData(int launchMode, const void* blob1, const void* blob2) {}
@@ -103,4 +106,6 @@ class CTWGameApp : public CWinApp {
   /// The demonstration table: one player per chair, as far as its rows go.
   int TakeDemonstrationTable();
   void DeletePlayers();
+
+  DECLARE_MESSAGE_MAP()
 };

@@ -88,6 +88,8 @@
 #define CBS_DROPDOWNLIST 0x0003L
 #define CBS_SORT 0x0100L
 
+#define MFT_SEPARATOR 0x00000800L
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3

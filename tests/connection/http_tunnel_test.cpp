@@ -1,5 +1,6 @@
 // The HTTP tunnel's settings and sessions, against a scripted tunnel server and Debian's tinyproxy.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <deque>
@@ -147,7 +148,7 @@ TEST_F(HttpTunnel, SessionFollowsContinueAndRedirectThenPosts) {
                                      "&SERVERPORT=22555 HTTP/1.0\r\n"),
             0u);
   ASSERT_EQ(tunnel.SendData("abc", 3, 0), 3);
-  for (int i = 0; i < 500 && second.Requests().size() < 2; ++i) Sleep(1);
+  for (int i = 0; i < 500 && second.Requests().size() < 2; ++i) usleep(2000);  // real time
   std::vector<std::string> requests = second.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_NE(requests[0].find("\r\nRedirect-Route: r9\r\n\r\n"), std::string::npos);

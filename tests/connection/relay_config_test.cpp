@@ -2,6 +2,7 @@
 // settings and the port remap.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "proxy_settings.h"
@@ -68,10 +69,14 @@ TEST(ProxyLog, SeparatorThenStampedLines) {
     ASSERT_TRUE(log.Open(path.c_str()));
     log.Write("[连接]%s:%d", "gs", 7000);
   }
+  SYSTEMTIME t;
+  GetLocalTime(&t);  // the virtual clock stands still
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d ", t.wYear % 100, t.wMonth, t.wDay,
+                t.wHour, t.wMinute, t.wSecond);
   std::string text = tarvo::test::ReadFile(path);
   ASSERT_EQ(text.substr(0, 86), std::string(85, '-') + "\n");
-  // The virtual clock starts on 2026-03-14 10:00:00.
-  EXPECT_EQ(text.substr(86, 18), "26/03/14 10:00:00 ");
+  EXPECT_EQ(text.substr(86, 18), stamp);
   EXPECT_TRUE(text.ends_with(" [连接]gs:7000\n")) << text;
   EXPECT_EQ(text.find("before"), std::string::npos);
   EXPECT_FALSE(relay::CProxyLog().Open("/no/such/folder/x.log"));

@@ -14,6 +14,7 @@
 namespace {
 
 using tarvo::test::MakeTempDir;
+using tarvo::test::Lines;
 using tarvo::test::ReadFile;
 
 // A Thursday morning, as the run log writes it: 2024-3-7:9-5-30.
@@ -59,14 +60,6 @@ void SetProfilePath(const char* game, const std::string* value) {
   RegCloseKey(key);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  if (start < text.size()) lines.push_back(text.substr(start) + "<no end of line>");
-  return lines;
-}
 
 using Strings = std::vector<std::string>;
 
@@ -143,6 +136,8 @@ TEST_F(GameApp, WithItsResourceLibraryTheLogHoldsOnlyTheStartLine) {
   EXPECT_EQ(std::string(app.m_strPath), path);
   for (const auto& box : tarvo::user::ShownMessageBoxes()) ADD_FAILURE() << box.text;
   EXPECT_EQ(Lines(LogOf("tarvo")), (Strings{"", "2024-3-7:9-5-30,启动程序"}));
+  app.WriteLogId(29936);  // a string of the resource library, now the resource source
+  EXPECT_EQ(Lines(LogOf("tarvo")).back(), "936");
   app.ExitInstance();
   SetProfilePath("tarvo", nullptr);
 }
@@ -186,6 +181,14 @@ TEST_F(GameApp, LinesBeforeTheLogIsOpenedAreLostAndOpeningStartsItAnew) {
   app.OpenLog();
   app.WriteLog("[Test] two");
   EXPECT_EQ(Lines(LogOf("Demo")), (Strings{"", "2024-3-7:9-5-31,启动程序", "[Test] two"}));
+}
+
+TEST_F(GameApp, WithoutAFrameObjectShowGameWindowSaysSo) {
+  TestApp app;
+  app.m_strPath = (Windows(folder_) + "\\").c_str();
+  app.OpenLog();
+  EXPECT_EQ(app.ShowGameWindow(), 0);
+  EXPECT_EQ(Lines(LogOf("Demo")).back(), "[ShowGameWindow] create mainfram fail!");
 }
 
 TEST_F(GameApp, TheDemonstrationTableSeatsNoMoreThanItsFourRows) {

@@ -1,6 +1,12 @@
 // PlaySound: resource, file and memory sounds, one at a time, cut by the next, purged, looped.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "media_bytes.h"
 #include "media_record.h"
 #include "test_env.h"
@@ -145,6 +151,39 @@ TEST_F(PlaySoundTest, FilesAndMemoryImagesPlay) {
   ASSERT_EQ(played.size(), 2u);
   ExpectPlayed(played[0], path.c_str(), t0_, 300, t0_, true);
   ExpectPlayed(played[1], "memory", t0_, 300, t0_ + 300, false);
+}
+
+// The mixer's real path: a program plays a tone into SDL's disk driver, which writes what the
+// device was given (44.1 kHz 16-bit stereo) to a file.
+TEST(AudioDevice, APlayedToneReachesTheDeviceMixedAndConverted) {
+  std::string out = tarvo::test::MakeTempDir("audio") + "/device.raw";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    const std::string player = TARVO_BINARY_DIR "/tests/tone_player";
+    execl(player.c_str(), "tone_player", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::string raw = tarvo::test::ReadFile(out);
+  ASSERT_GE(raw.size(), 4u * 44100 / 5);  // at least the 200 ms of the tone
+  // The tone's two levels, converted from unsigned 8 bits, in both channels; silence around it.
+  size_t loud = 0, silent = 0;
+  for (size_t i = 0; i + 4 <= raw.size(); i += 4) {
+    int16_t left, right;
+    std::memcpy(&left, raw.data() + i, 2);
+    std::memcpy(&right, raw.data() + i + 2, 2);
+    EXPECT_EQ(left, right);
+    if (std::abs(left) > 10000) ++loud;
+    if (left == 0) ++silent;
+  }
+  EXPECT_GT(loud, 44100u / 5 * 8 / 10);  // most of the tone's 8,820 frames (resampling rounds its edges)
+  EXPECT_LT(loud, 44100u / 5 * 11 / 10);
+  EXPECT_GT(silent, 0u);
 }
 
 }  // namespace

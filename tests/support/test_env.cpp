@@ -48,6 +48,15 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start) + "<no end of line>");
+  return lines;
+}
+
 PROCESS_INFORMATION StartProgram(std::string commandLine) {
   STARTUPINFOA si{};
   si.cb = sizeof si;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win_process.h"
 #include "win_types.h"
@@ -21,6 +22,9 @@ std::string MakeTempDir(const std::string& name);
 std::string WriteFile(const std::string& path, const std::string& bytes);
 // Reads a whole file; empty when missing.
 std::string ReadFile(const std::string& path);
+// The lines of a text, each without its "\n"; a last line without one is marked
+// "<no end of line>", so a test sees it.
+std::vector<std::string> Lines(const std::string& text);
 
 // Starts another program (a command line, program first, as CreateProcessA takes it); it shares
 // this process's TARVO_HOME. hProcess is null when it cannot start; the caller closes both handles.

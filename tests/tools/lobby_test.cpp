@@ -12,15 +12,9 @@
 namespace {
 
 using tarvo::test::MakeTempDir;
+using tarvo::test::Lines;
 using tarvo::test::ReadFile;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 TEST(LobbyDouble, TheClientsNoticesReachTheLobbyWindowForEveryHandover) {
   // Over 31 characters, with quotes and backslashes that both command lines must carry unchanged.

@@ -12,30 +12,13 @@ constexpr char kWindowClass[] = "TarvoLobbyDouble";
 constexpr UINT kLobbyPost = 1166;  // what the client posts to the lobby window
 constexpr int kPollMilliseconds = 2;
 
-// One argument as the platform's command-line rules read it back: quoted, with quotes and the
-// backslashes before them escaped.
-std::string Quote(const std::string& argument) {
-  std::string out = "\"";
-  size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    out += c;
-    backslashes = 0;
-  }
-  out.append(backslashes * 2, '\\');
-  return out + '"';
-}
-
 // A text field of the record, which may lack its terminator.
 template <size_t N>
 std::string Field(const CHAR (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
+// Handles what this thread's queue holds, without waiting.
 void ServeMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -44,25 +27,20 @@ void ServeMessages() {
   }
 }
 
-bool RegisterLobbyClass() {
-  static const bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassA(&wc) != 0;
-  }();
-  return registered;
-}
-
 }  // namespace
 
 Lobby::Lobby() {
-  if (!RegisterLobbyClass()) return;
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &Lobby::WindowProc;
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return;
   window_ = CreateWindowExA(0, kWindowClass, "Lobby", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                             nullptr, nullptr);
   if (!window_) return;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Lobby::WindowProc));
   room_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kRoomRecordSize,
                              "TW_ROOM_REC");
   if (!room_) return;
@@ -88,6 +66,7 @@ void Lobby::CloseClient() {
 
 LRESULT CALLBACK Lobby::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<Lobby*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);  // still being created
   if (message == WM_COPYDATA) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (data->dwData != kLobbyNoticeId || data->cbData != sizeof(TW_LOBBY_NOTICE)) return 0;
@@ -110,17 +89,15 @@ void Lobby::Received(const Event& event) {
 
 std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& r, Handover how,
                               const std::string& blockName) {
-  std::string line = Quote(program);
-  if (how == Handover::SharedMemory) return line + ' ' + Quote(blockName);
-  const std::string fields[] = {
-      std::to_string(r.Seat + 1),    Field(r.UserName),          Field(r.NickName),
-      Field(r.EnterAddress),         std::to_string(r.EnterPort), Field(r.EnterKey),
-      Field(r.GameServerAddress),    std::to_string(r.GameServerPort), Field(r.ExtraText),
-      Field(r.ChatServerAddress),    std::to_string(r.ChatServerPort), Field(r.RoomTag),
-      std::to_string(r.RoomNumber)};
-  for (const std::string& field : fields) line += ' ' + Quote(field);
-  if (how == Handover::CommandLineWithMode) line += ' ' + Quote(std::to_string(r.LaunchMode));
-  return line;
+  if (how == Handover::SharedMemory) return tarvo::process::JoinCommandLine({program, blockName});
+  std::vector<std::string> words = {
+      program,                        std::to_string(r.Seat + 1),        Field(r.UserName),
+      Field(r.NickName),              Field(r.EnterAddress),             std::to_string(r.EnterPort),
+      Field(r.EnterKey),              Field(r.GameServerAddress),        std::to_string(r.GameServerPort),
+      Field(r.ExtraText),             Field(r.ChatServerAddress),        std::to_string(r.ChatServerPort),
+      Field(r.RoomTag),               std::to_string(r.RoomNumber)};
+  if (how == Handover::CommandLineWithMode) words.push_back(std::to_string(r.LaunchMode));
+  return tarvo::process::JoinCommandLine(words);
 }
 
 bool Lobby::StartClient(const std::string& program, const TW_LAUNCH_REC& record, Handover how) {

@@ -70,8 +70,8 @@ class Lobby {
   std::vector<Event> events_;
 };
 
-/// The command line that hands the record over (program first, every argument quoted), and the
-/// name of the shared memory block to fill for SharedMemory.
+/// The command line that hands the record over (program first), naming the shared memory block
+/// for SharedMemory.
 std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& record,
                               Handover how, const std::string& blockName);
 

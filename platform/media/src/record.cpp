@@ -15,25 +15,35 @@ struct Entry {
   Played played;
 };
 
-std::mutex g_lock;
-std::deque<Entry> g_entries;
-uint64_t g_serial = 0;
+struct Record {
+  std::mutex lock;
+  std::deque<Entry> entries;
+  uint64_t serial = 0;
+};
+
+// Never destroyed: sounds still stop while static objects are destroyed at exit.
+Record& TheRecord() {
+  static Record* record = new Record;
+  return *record;
+}
 
 }  // namespace
 
 uint64_t NoteBegun(Source source, std::string what, DWORD lengthMs) {
   DWORD now = GetTickCount();
   DWORD end = lengthMs == INFINITE ? INFINITE : now + lengthMs;
-  std::lock_guard<std::mutex> g(g_lock);
-  g_entries.push_back({++g_serial, {source, std::move(what), now, lengthMs, end, false}});
-  if (g_entries.size() > kKept) g_entries.pop_front();
-  return g_serial;
+  Record& r = TheRecord();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.entries.push_back({++r.serial, {source, std::move(what), now, lengthMs, end, false}});
+  if (r.entries.size() > kKept) r.entries.pop_front();
+  return r.serial;
 }
 
 void NoteStopped(uint64_t serial) {
   DWORD now = GetTickCount();
-  std::lock_guard<std::mutex> g(g_lock);
-  for (Entry& e : g_entries) {
+  Record& r = TheRecord();
+  std::lock_guard<std::mutex> g(r.lock);
+  for (Entry& e : r.entries) {
     if (e.serial != serial) continue;
     if (e.played.end == INFINITE || now - e.played.start < e.played.end - e.played.start) {
       e.played.end = now;
@@ -44,15 +54,17 @@ void NoteStopped(uint64_t serial) {
 }
 
 std::vector<Played> PlayedSounds() {
-  std::lock_guard<std::mutex> g(g_lock);
+  Record& r = TheRecord();
+  std::lock_guard<std::mutex> g(r.lock);
   std::vector<Played> out;
-  for (const Entry& e : g_entries) out.push_back(e.played);
+  for (const Entry& e : r.entries) out.push_back(e.played);
   return out;
 }
 
 void ClearPlayed() {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_entries.clear();
+  Record& r = TheRecord();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.entries.clear();
 }
 
 }  // namespace tarvo::media

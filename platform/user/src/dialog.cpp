@@ -65,6 +65,10 @@ RECT Placement(const DialogTemplate& t, const DialogInfo& info, HWND owner, DWOR
   RECT r = client;
   AdjustWindowRectEx(&r, style, menu, exStyle);
   OffsetRect(&r, client.left - r.left, client.top - r.top);
+  // No dialog is larger than the screen: a window's pixels are kept whole, and a template's
+  // size is only a wish.
+  r.right = r.left + std::clamp(static_cast<int>(r.right - r.left), 0, GetSystemMetrics(SM_CXSCREEN));
+  r.bottom = r.top + std::clamp(static_cast<int>(r.bottom - r.top), 0, GetSystemMetrics(SM_CYSCREEN));
   if (style & WS_CHILD) return r;
   if (t.style & DS_CENTER) {
     RECT area{};

@@ -50,5 +50,8 @@ void RegisterDialogClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterMenuClass();
 
 }  // namespace tarvo::user

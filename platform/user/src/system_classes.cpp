@@ -14,6 +14,9 @@ void EnsureSystemClasses() {
   RegisterButtonClass();
   RegisterStaticClass();
   RegisterEditClass();
+  RegisterHeaderClass();
+  RegisterListViewClass();
+  RegisterMenuClass();
 }
 
 }  // namespace tarvo::user
