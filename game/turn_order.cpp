@@ -78,14 +78,16 @@ void CTurnOrder::ReloadClocks() {
   for (int& clock : m_clocks) clock = m_secondsPerMove;
 }
 
-void CTurnOrder::NextTurn() {
-  // Once round the seats at most: when every seat is out the turn stays where the round ended.
-  int seat = m_running;
+int CTurnOrder::NextSeat(int seat, int playerCount, const bool out[kSeatCount]) {
   for (int i = 0; i < kSeatCount; ++i) {
-    seat = StepSeat(seat, m_playerCount);
-    if (!m_out[seat]) break;
+    seat = StepSeat(seat, playerCount);
+    if (!out[seat]) break;
   }
-  m_running = seat;
+  return seat;
+}
+
+void CTurnOrder::NextTurn() {
+  m_running = NextSeat(m_running, m_playerCount, m_out);
   m_host.PlaceSeatLabels();
   if (m_tableState == kTablePlaying && m_running == m_ownSeat) {
     m_host.BringToFront();

@@ -66,6 +66,9 @@ class CTurnOrder {
   // The seat after `seat` by the player-count rule, out seats not skipped: three players 0, 1, 2;
   // two players 0 and 2 (any other seat goes to 0); else 0, 1, 2, 3.
   static int StepSeat(int seat, int playerCount);
+  // The seat that runs after `seat`: stepped on past out seats, at most once round the table
+  // (when every seat is out the turn stays where the round ended).
+  static int NextSeat(int seat, int playerCount, const bool out[kSeatCount]);
   // Moves needed before leaving or giving up: 20 for two players, 30 for three, else 50.
   static int MinimumMoveCount(int playerCount);
 

@@ -1,18 +1,24 @@
-// tarvo-testserver: the test game server for a person; prints its port, logs every byte, and
-// answers nothing yet beyond taking records.
+// tarvo-testserver [seats [computers]]: the test game server for a person. A table of 2 to 4
+// seats (2 by default), the last `computers` of them (1 by default) played by the server; the
+// others are taken by clients in the order they connect, and later clients watch.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "server.h"
+#include "table_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const int seats = argc > 1 ? std::atoi(argv[1]) : 2;
+  const int computers = argc > 2 ? std::atoi(argv[2]) : 1;
+  if (argc > 3 || seats < 2 || seats > 4 || computers < 0 || computers >= seats) {
+    std::fprintf(stderr, "usage: tarvo-testserver [seats 2-4 [computers 0 to seats-1]]\n");
+    return 2;
+  }
   tarvo::testserver::Server server;
-  std::printf("tarvo-testserver listening on 127.0.0.1:%u\n", server.Port());
+  tarvo::testserver::TableHost host(server, seats, computers, static_cast<uint32_t>(getpid()));
+  std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
+              server.Port(), seats, computers);
   std::fflush(stdout);
-  server.SetHandler([](tarvo::testserver::Connection&, const tarvo::testserver::Record& r) {
-    std::printf("record %08x, %zu bytes\n", r.id, r.body.size());
-    std::fflush(stdout);
-  });
   for (;;) pause();
 }

@@ -305,6 +305,11 @@ void Server::SetHandler(Handler handler) {
   handler_ = std::move(handler);
 }
 
+void Server::SetAcceptHandler(AcceptHandler handler) {
+  std::lock_guard<std::mutex> g(lock_);
+  acceptHandler_ = std::move(handler);
+}
+
 std::shared_ptr<Connection> Server::WaitConnection(size_t index, int timeoutMs) {
   std::unique_lock<std::mutex> g(lock_);
   if (!WaitFor(changed_, g, timeoutMs, [&] { return connections_.size() > index; })) return nullptr;
@@ -329,9 +334,14 @@ void Server::Accept() {
   auto c = std::make_shared<Connection>();
   c->server_ = this;
   c->fd_ = fd;
-  std::lock_guard<std::mutex> g(lock_);
-  connections_.push_back(std::move(c));
-  changed_.notify_all();
+  AcceptHandler handler;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    connections_.push_back(c);
+    handler = acceptHandler_;
+    changed_.notify_all();
+  }
+  if (handler) handler(c);
 }
 
 void Server::Run() {

@@ -92,6 +92,8 @@ class Server {
  public:
   // Called on the server's thread for each record that comes in; may send.
   using Handler = std::function<void(Connection&, const Record&)>;
+  // Called on the server's thread for each connection accepted, before any of its records.
+  using AcceptHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
   Server();  // listening on 127.0.0.1 at a port of the system's choice
   ~Server();
@@ -100,6 +102,7 @@ class Server {
 
   uint16_t Port() const { return port_; }
   void SetHandler(Handler handler);
+  void SetAcceptHandler(AcceptHandler handler);
   // The index-th connection accepted (from 0), waiting for it up to the time-out; null if none.
   std::shared_ptr<Connection> WaitConnection(size_t index, int timeoutMs = 5000);
   size_t ConnectionCount();
@@ -116,6 +119,7 @@ class Server {
   std::condition_variable changed_;
   std::vector<std::shared_ptr<Connection>> connections_;
   Handler handler_;
+  AcceptHandler acceptHandler_;
   bool stop_ = false;
   std::thread thread_;
 };

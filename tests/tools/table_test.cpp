@@ -1,0 +1,268 @@
+// The test game server's table without the network: fights, whole games between computer seats
+// followed by the client's record code, a person's records, the agreement and the board state.
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "follower.h"
+
+namespace {
+
+using tarvo::test::Follower;
+using tarvo::testserver::DecideFight;
+using tarvo::testserver::kWatchers;
+using tarvo::testserver::RecordBody;
+using tarvo::testserver::Table;
+
+struct Sent {
+  int seat;
+  uint32_t id, answer;
+  std::string body;
+};
+
+TEST(TestServerTable, FightsFollowTheOrderOfStrengthAndTheSpecialPieces) {
+  constexpr DWORD T = MoveResultRecord::OUTCOME_TAKE, S = MoveResultRecord::OUTCOME_STAYS,
+                  B = MoveResultRecord::OUTCOME_BOTH;
+  struct Case {
+    LONG mover, target;
+    DWORD outcome;
+  } cases[] = {
+      {1, 210, T},   {210, 1, S},   {10, 202, T},  {2, 310, S},   {3, 104, T},   {7, 208, T},
+      {8, 107, S},   {205, 5, B},   {1, 201, B},   {12, 201, B},  {301, 12, B},  {8, 211, T},
+      {12, 211, B},  {1, 211, S},   {7, 111, S},   {8, 209, T},   {12, 209, B},  {10, 209, T},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecideFight(c.mover, c.target), c.outcome) << c.mover << " on " << c.target;
+}
+
+// Plays a whole game between computer seats; every record the watchers get is followed.
+struct ComputerGame {
+  ComputerGame(int players, uint32_t seed) : table(players, seed), follower(players) {
+    for (int seat = 0; seat < 4; ++seat)
+      if (table.SeatInGame(seat)) table.SetComputer(seat);
+    table.SetSink([this](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+      EXPECT_EQ(seat, kWatchers);  // no person sits at the table
+      sent.push_back({seat, id, answer, std::string(body)});
+      const int games = follower.gamesOver;
+      const auto outs = std::count(follower.out, follower.out + 4, true);
+      EXPECT_TRUE(follower.Apply(id, answer, body)) << std::hex << id;
+      // Between the table's move and the seat out it may bring, both boards stand alike.
+      if (id == GM_MOVE_RESULT && games == follower.gamesOver && outs == std::count(follower.out, follower.out + 4, true))
+        mismatches += follower.Board().ToText() != table.Board().ToText();
+    });
+    table.Pump();
+  }
+  Table table;
+  Follower follower;
+  std::vector<Sent> sent;
+  int mismatches = 0;
+};
+
+class TestServerGames : public testing::TestWithParam<int> {};
+
+TEST_P(TestServerGames, ComputerSeatsPlayAWholeGameThatAClientFollows) {
+  const int players = GetParam();
+  ComputerGame game(players, 7);
+  Table& t = game.table;
+  ASSERT_EQ(t.GetPhase(), Table::Phase::Over);
+  EXPECT_EQ(t.GamesOver(), 1);
+  EXPECT_EQ(game.follower.starts, 1);
+  EXPECT_EQ(game.follower.gamesOver, 1);
+  EXPECT_EQ(game.follower.lastMoveCount, t.Record().GetMoveCount());
+  EXPECT_GT(game.follower.fights, 0);
+  EXPECT_EQ(game.mismatches, 0);
+  EXPECT_TRUE(t.Board().IsConsistent());
+  // The values are those of the seat that went out last, as every client computes them.
+  bool out[4];
+  int last = -1;
+  for (int s = 0; s < 4; ++s) out[s] = t.IsOut(s);
+  for (int s = 0; s < 4; ++s)
+    if (out[s] && CTurnOrder::IsGameOver(s, players, out)) last = s;
+  ASSERT_GE(last, 0);
+  LONG values[4];
+  CTurnOrder::GameValues(last, players, out, t.Record().GetMoveCount() < CTurnOrder::MinimumMoveCount(players), values);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(t.GameValue(s), values[s]) << s;
+
+  // The same seed plays the same game; the next game starts with the next seat.
+  ComputerGame again(players, 7);
+  ASSERT_EQ(again.sent.size(), game.sent.size());
+  for (size_t i = 0; i < game.sent.size(); ++i) EXPECT_EQ(again.sent[i].body, game.sent[i].body) << i;
+  t.NextGame();
+  t.Pump();
+  EXPECT_EQ(t.GamesOver(), 2);
+  EXPECT_EQ(game.follower.gamesOver, 2);
+  EXPECT_EQ(game.follower.starts, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TestServerGames, testing::Values(2, 3, 4));
+
+// A table of one person at seat 0 and computers elsewhere, recording what the person gets.
+struct PersonTable {
+  explicit PersonTable(int players) : table(players, 11) {
+    for (int seat = 1; seat < 4; ++seat)
+      if (table.SeatInGame(seat)) table.SetComputer(seat);
+    table.SetSink([this](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+      if (seat == 0) got.push_back({seat, id, answer, std::string(body)});
+    });
+    table.Pump();
+  }
+  void LayOut() {
+    CBoard board;
+    board.SetTableState(kTablePlaying);
+    ASSERT_TRUE(board.RebuildCellStore());
+    LayoutRecord layout;
+    for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+    table.Receive(0, GM_LAYOUT, 0, RecordBody(layout));
+    table.Pump();
+  }
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> ids;
+    for (const Sent& s : got) ids.push_back(s.id);
+    return ids;
+  }
+  Table table;
+  std::vector<Sent> got;
+};
+
+TEST(TestServerTable, APersonsSelectionAndMoveComeBackToItWithTheFightDecided) {
+  PersonTable p(2);
+  p.LayOut();
+  ASSERT_EQ(p.table.GetPhase(), Table::Phase::Play);
+  EXPECT_EQ(p.Ids(), (std::vector<uint32_t>{GM_LAYOUT, GM_START}));  // seat 2's pieces, the start
+  ASSERT_EQ(p.table.RunningSeat(), 0);
+  // The 5 at (6, 11) goes one step up the front road to (6, 10).
+  p.got.clear();
+  SelectRecord select;
+  select.point = ScrambleSelection(6, 11, 0);
+  const std::string selectBody = RecordBody(select);
+  p.table.Receive(0, GM_SELECT, 0, selectBody);
+  ASSERT_EQ(p.got.size(), 1u);
+  EXPECT_EQ(p.got[0].body, selectBody);
+  MoveRecord move;
+  move.target = {6, 10};
+  p.table.Receive(0, GM_MOVE, 0, RecordBody(move));
+  ASSERT_GE(p.got.size(), 2u);
+  MoveResultRecord result;
+  ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(p.got[1].body.data()), p.got[1].body.size(), 0, &result));
+  EXPECT_EQ(p.got[1].id, GM_MOVE_RESULT);
+  EXPECT_EQ(result.target, (WirePoint{6, 10}));
+  EXPECT_EQ(result.outcome, 0u);
+  EXPECT_EQ(p.table.Board().GetBoardCell(10, 6), 5);
+  EXPECT_EQ(p.table.Board().GetBoardCell(11, 6), 0);
+  // The turn went to the computer, which moved (selection, result) and handed it back.
+  p.table.Pump();
+  EXPECT_EQ(p.table.RunningSeat(), 0);
+  EXPECT_EQ(p.Ids(), (std::vector<uint32_t>{GM_SELECT, GM_MOVE_RESULT, GM_SELECT, GM_MOVE_RESULT}));
+  // Out of turn, off the board or illegal: nothing changes, nothing goes out.
+  const size_t before = p.got.size();
+  p.table.Receive(0, GM_MOVE, 0, RecordBody(move));        // nothing selected any more
+  p.table.Receive(0, GM_SELECT, 0, std::string(5, 'x'));  // short
+  select.point = ScrambleSelection(8, 16, 0);             // the flag in its headquarters
+  p.table.Receive(0, GM_SELECT, 0, RecordBody(select));
+  EXPECT_EQ(p.got.size(), before);
+}
+
+TEST(TestServerTable, TimeOutsGiveUpsAndTheSettlementRunAGameToItsEnd) {
+  PersonTable p(2);
+  p.LayOut();
+  p.table.Receive(0, GM_TIMEOUT, 0, {});
+  p.table.Pump();
+  EXPECT_EQ(p.got[2].id, GM_TIMEOUT);
+  EXPECT_EQ(p.table.Record().GetMove(0), kPassEntry);
+  // A give-up naming the wrong seat word is refused; the right one puts seat 0 out.
+  GiveUpRecord giveUp;
+  giveUp.seatWord = SeatWord(2, p.table.Record().GetMoveCount());
+  p.table.Receive(0, GM_GIVE_UP, 0, RecordBody(giveUp));
+  EXPECT_EQ(p.table.GetPhase(), Table::Phase::Play);
+  giveUp.seatWord = SeatWord(0, p.table.Record().GetMoveCount());
+  p.table.Receive(0, GM_GIVE_UP, 0, RecordBody(giveUp));
+  ASSERT_EQ(p.table.GetPhase(), Table::Phase::Over);
+  EXPECT_TRUE(p.table.IsOut(0));
+  EXPECT_EQ(p.table.GameValue(0), 0);  // below the minimum move count
+  p.got.clear();
+  p.table.Receive(0, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
+  EXPECT_EQ(p.Ids(), (std::vector<uint32_t>{GM_START_BOARD, GM_SETTLE}));
+  EXPECT_EQ(p.table.GetPhase(), Table::Phase::Layout);
+  EXPECT_EQ(p.table.RunningSeat(), 2);  // the next game's first mover
+}
+
+TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
+  Table table(4, 3);
+  table.SetComputer(1);
+  table.SetComputer(3);
+  std::vector<Sent> got;
+  table.SetSink([&](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+    got.push_back({seat, id, answer, std::string(body)});
+  });
+  RuleChangeRecord rule;
+  rule.ruleA = 1;
+  rule.secondsPerMove = 45;
+  table.Receive(2, GM_RULE_CHANGE, 0, RecordBody(rule));
+  ASSERT_EQ(got.size(), 2u);  // to seat 0 and to the watchers
+  EXPECT_EQ(got[0].seat, 0);
+  table.Receive(0, GM_RULE_ANSWER, 1, {});
+  ASSERT_EQ(got.size(), 5u);  // the result to 0, 2 and the watchers
+  EXPECT_EQ(got[2].id, GM_RULE_ANSWER);
+  EXPECT_EQ(got[2].answer, 1u);
+  RuleChangeResultRecord result;
+  ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(got[2].body.data()), got[2].body.size(), 1, &result));
+  EXPECT_EQ(result.secondsPerMove, 45u);
+
+  // Seat 0 proposes to end by agreement on its turn; seat 2 refuses, then a second proposal passes.
+  for (int seat : {0, 2}) {
+    CBoard board;
+    board.SetTableState(kTablePlaying);
+    board.SetOwnSeat(seat);
+    ASSERT_TRUE(board.RebuildCellStore());
+    board.TurnOwnLayoutToArm();
+    LayoutRecord layout;
+    layout.seat = seat;
+    for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+    table.Receive(seat, GM_LAYOUT, 0, RecordBody(layout));
+    table.Pump();
+  }
+  ASSERT_EQ(table.GetPhase(), Table::Phase::Play);
+  ASSERT_EQ(table.RunningSeat(), 0);
+  AgreeRecord agree;
+  agree.seatWord = SeatWord(0, 0);
+  got.clear();
+  table.Receive(0, GM_AGREE, 0, RecordBody(agree));
+  table.Receive(2, GM_AGREE_ANSWER, 0, {});
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[2].id, GM_AGREE_ANSWER);
+  EXPECT_EQ(got[2].answer, 0u);
+  EXPECT_EQ(table.GetPhase(), Table::Phase::Play);
+  table.Receive(0, GM_AGREE, 0, RecordBody(agree));
+  table.Receive(2, GM_AGREE_ANSWER, 1, {});
+  EXPECT_EQ(got.back().answer, 1u);
+  EXPECT_EQ(table.GetPhase(), Table::Phase::Over);
+  EXPECT_EQ(table.RunningSeat(), 0);  // the first mover stays
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(table.GameValue(s), 0);
+}
+
+TEST(TestServerTable, TheBoardStateCarriesTheStartBoardAndTheMovesXoredForTheReceiver) {
+  PersonTable p(3);
+  p.LayOut();
+  for (int i = 0; i < 4; ++i) p.table.Receive(0, GM_TIMEOUT, 0, {}), p.table.Pump();
+  const std::string body = p.table.BoardStateBody(-1, 2);
+  BoardStateRecord state;
+  ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), 0, &state));
+  EXPECT_EQ(state.playState, 1u);
+  EXPECT_EQ(state.runningSeat, 0u);
+  ASSERT_EQ(state.moveCount, static_cast<DWORD>(p.table.Record().GetMoveCount()));
+  EXPECT_EQ(state.moveCount, 12u);  // four rounds of a pass and two moves
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(state.moves[i], p.table.Record().GetMove(i));
+  LONG cells[kBoardCells];
+  state.DecodeCells(2, cells);
+  EXPECT_EQ(cells[16 * 17 + 6], 11);  // seat 0's mine at (6, 16) as laid out
+  EXPECT_EQ(state.cells[16 * 17 + 6], 11 ^ 2);
+  int pieces = 0;
+  for (LONG v : cells) pieces += v != 0;
+  EXPECT_EQ(pieces, 75);  // every piece of three seats: the start board, not the board now
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The table's computer seats: a layout arranged by the layout rules' swaps, and moves chosen among
+// the legal ones, taking what they can beat and heading for the others' flags.
+#include <cstdlib>
+
+#include "game_log.h"
+#include "table.h"
+#include "turn_order.h"
+
+namespace tarvo::testserver {
+namespace {
+
+constexpr int kLayoutSwaps = 60;
+constexpr int kTakeFlagScore = 100000;
+constexpr int kTakeScore = 1000;
+constexpr int kBothScore = 200;
+constexpr int kLoseScore = -1000;
+
+// The distance from p to the nearest of the points.
+int Distance(BoardPoint p, const BoardPoint* points, int count) {
+  int best = 4 * kBoardSize;
+  for (int i = 0; i < count; ++i) best = std::min(best, std::abs(p.x - points[i].x) + std::abs(p.y - points[i].y));
+  return best;
+}
+
+}  // namespace
+
+int Table::Pump(int maxSteps) {
+  int steps = 0;
+  for (; steps < maxSteps; ++steps) {
+    if (m_phase == Phase::Layout) {
+      int seat = 0;
+      while (seat < kSeatCount && !(SeatInGame(seat) && m_computer[seat] && !m_laidOut[seat])) ++seat;
+      if (seat == kSeatCount) break;
+      ComputerLayout(seat);
+      StartIfAllLaidOut();
+    } else if (m_phase == Phase::Play && m_computer[m_running] && m_proposal == Proposal::None) {
+      ComputerTurn(m_running);
+    } else {
+      break;
+    }
+  }
+  return steps;
+}
+
+void Table::ComputerLayout(int seat) {
+  // Arranged in the own view, where the layout rules speak of the own arm at the bottom.
+  m_scratch.ClearCells();
+  m_scratch.PlaceDefaultLayout();
+  for (int i = 0; i < kLayoutSwaps; ++i) {
+    const BoardPoint a{static_cast<LONG>(6 + m_random() % 5), static_cast<LONG>(11 + m_random() % 6)};
+    const BoardPoint b{static_cast<LONG>(6 + m_random() % 5), static_cast<LONG>(11 + m_random() % 6)};
+    if (!m_scratch.GetBoardCell(a.y, a.x) || !m_scratch.GetBoardCell(b.y, b.x)) continue;
+    m_scratchRules.SetSelected(a);
+    m_scratchRules.CheckLayoutSwap(b.x, b.y);
+  }
+  LONG cells[kBoardCells] = {};
+  for (int r = 11; r < kBoardSize; ++r)
+    for (int c = 6; c <= 10; ++c) {
+      const LONG v = m_scratch.GetBoardCell(r, c);
+      const BoardPoint p = OwnViewToBoard(seat, r, c);
+      if (v) cells[p.y * kBoardSize + p.x] = v + seat * 100;
+    }
+  PlaceLayout(seat, cells);
+}
+
+void Table::ComputerTurn(int seat) {
+  // The record is full: the seat gives up, as a person could do nothing else.
+  if (!m_record.CanRecord()) return GiveUp(seat);
+  BoardPoint flags[kSeatCount];
+  int flagCount = 0;
+  for (int s = 0; s < kSeatCount; ++s) {
+    const bool ally = m_playerCount == 4 && (s + 2) % kSeatCount == seat;
+    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagOf(s);
+  }
+  BoardPoint bestFrom, bestTo;
+  int best = INT_MIN;
+  for (int y = 0; y < kBoardSize; ++y)
+    for (int x = 0; x < kBoardSize; ++x) {
+      const LONG a = m_board.GetBoardCell(y, x);
+      if (!SelectPoint(seat, {x, y})) continue;
+      m_rules.SetSelected({x, y});
+      const int before = Distance({x, y}, flags, flagCount);
+      for (int ty = 0; ty < kBoardSize; ++ty)
+        for (int tx = 0; tx < kBoardSize; ++tx) {
+          if (!m_board.PointType(tx, ty) || !m_rules.CanMoveTo(tx, ty)) continue;
+          const LONG b = m_board.GetBoardCell(ty, tx);
+          int score = static_cast<int>(m_random() % 16);
+          if (!b) score += 8 * (before - Distance({tx, ty}, flags, flagCount));
+          else if (CellCode(b) == kPieceFlag) score += kTakeFlagScore;
+          else switch (DecideFight(a, b)) {
+              case MoveResultRecord::OUTCOME_TAKE: score += kTakeScore; break;
+              case MoveResultRecord::OUTCOME_BOTH: score += kBothScore; break;
+              default: score += kLoseScore; break;
+            }
+          if (score > best) best = score, bestFrom = {x, y}, bestTo = {tx, ty};
+        }
+    }
+  if (best == INT_MIN) return GiveUp(seat);  // no piece can move
+  SelectRecord select;
+  select.seat = seat;
+  select.point = ScrambleSelection(bestFrom.x, bestFrom.y, seat);
+  SelectPoint(seat, bestFrom);
+  Broadcast(GM_SELECT, 0, RecordBody(select));
+  const bool moved = MovePiece(seat, bestTo);
+  assert(moved);
+  (void)moved;
+}
+
+}  // namespace tarvo::testserver

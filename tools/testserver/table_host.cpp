@@ -1,0 +1,51 @@
+// The test game server's table on the network: seats by order of arrival, records both ways.
+#include "table_host.h"
+
+#include <cassert>
+
+namespace tarvo::testserver {
+
+TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t seed)
+    : m_table(playerCount, seed) {
+  for (int seat = kSeatCount - 1; seat >= 0 && computers > 0; --seat)
+    if (m_table.SeatInGame(seat)) m_table.SetComputer(seat), --computers;
+  assert(computers == 0);
+  m_table.SetSink([this](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+    Deliver(seat, id, answer, body);
+  });
+  m_table.Pump();
+  server.SetAcceptHandler([this](const std::shared_ptr<Connection>& c) { OnAccept(c); });
+  server.SetHandler([this](Connection& c, const Record& r) { OnRecord(c, r); });
+}
+
+void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body) {
+  if (seat == kWatchers) {
+    for (auto& w : m_watchers) w->SendRecord(id, body, answer);
+  } else if (IsSeat(seat) && m_seats[seat]) {
+    m_seats[seat]->SendRecord(id, body, answer);
+  }
+}
+
+void TableHost::OnAccept(const std::shared_ptr<Connection>& connection) {
+  std::lock_guard<std::mutex> g(m_lock);
+  int seat = 0;
+  while (seat < kSeatCount && !(m_table.SeatInGame(seat) && !m_table.IsComputer(seat) && !m_seats[seat])) ++seat;
+  if (seat < kSeatCount) m_seats[seat] = connection;
+  else m_watchers.push_back(connection), seat = kWatchers;
+  // A client entering a game under way follows it from the board state; a new client's
+  // running seat is 0.
+  if (m_table.GetPhase() != Table::Phase::Layout)
+    connection->SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
+}
+
+void TableHost::OnRecord(Connection& connection, const Record& record) {
+  std::lock_guard<std::mutex> g(m_lock);
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (m_seats[seat].get() == &connection) {
+      m_table.Receive(seat, record.id, record.result, record.body);
+      m_table.Pump();
+      return;
+    }
+}
+
+}  // namespace tarvo::testserver

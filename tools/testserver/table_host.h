@@ -1,0 +1,39 @@
+// The test game server's table on the network: each connection takes the next person's seat
+// (or watches), its records go to the table and the table's records go out on the connections.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server.h"
+#include "table.h"
+
+namespace tarvo::testserver {
+
+class TableHost {
+ public:
+  /// Serves a table of playerCount seats on `server`, the last `computers` seats of the game
+  /// played by the table itself. The seed makes the computers' play repeatable.
+  TableHost(Server& server, int playerCount, int computers, uint32_t seed);
+  TableHost(const TableHost&) = delete;
+  TableHost& operator=(const TableHost&) = delete;
+
+  /// Runs f on the table under the host's lock (the server's thread works on it too).
+  template <class F> auto With(F f) {
+    std::lock_guard<std::mutex> g(m_lock);
+    return f(m_table);
+  }
+
+ private:
+  void OnAccept(const std::shared_ptr<Connection>& connection);
+  void OnRecord(Connection& connection, const Record& record);
+  void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);
+
+  std::mutex m_lock;
+  Table m_table;
+  std::shared_ptr<Connection> m_seats[kSeatCount];
+  std::vector<std::shared_ptr<Connection>> m_watchers;
+};
+
+}  // namespace tarvo::testserver
