@@ -149,7 +149,7 @@ TEST(TestServerTable, APersonsSelectionAndMoveComeBackToItWithTheFightDecided) {
   MoveResultRecord result;
   ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(p.got[1].body.data()), p.got[1].body.size(), 0, &result));
   EXPECT_EQ(p.got[1].id, GM_MOVE_RESULT);
-  EXPECT_EQ(result.target, (WirePoint{6, 10}));
+  EXPECT_EQ(result.target, (BoardPoint{6, 10}));
   EXPECT_EQ(result.outcome, 0u);
   EXPECT_EQ(p.table.Board().GetBoardCell(10, 6), 5);
   EXPECT_EQ(p.table.Board().GetBoardCell(11, 6), 0);

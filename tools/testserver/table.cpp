@@ -163,8 +163,8 @@ void Table::OnSelect(int seat, std::string_view body) {
   if (m_phase != Phase::Play || seat != m_running) return Ignored(seat, GM_SELECT, "not its turn");
   if (!ParseBody(body, 0, &select) || select.seat != static_cast<DWORD>(seat))
     return Ignored(seat, GM_SELECT, "malformed");
-  const WirePoint p = UnscrambleSelection(select.point, seat);
-  if (!IsOnBoard(p.x, p.y) || !SelectPoint(seat, {static_cast<LONG>(p.x), static_cast<LONG>(p.y)}))
+  BoardPoint p;
+  if (!DecodeSelection(select.point, static_cast<DWORD>(seat), &p) || !SelectPoint(seat, p))
     return Ignored(seat, GM_SELECT, "not a piece that moves");
   Broadcast(GM_SELECT, 0, body);
 }
