@@ -22,6 +22,7 @@ Server& EchoServer() {
   static Server* server = [] {
     AfxSocketInit();
     auto* s = new Server;
+    s->SetKeeping(false);
     s->SetHandler([](Connection& c, const Record& r) {
       if (r.compressed) c.SendCompressed(r.id | kMsgLongHeader, r.body);
       else c.SendRecord(r.id | kMsgLongHeader, r.body);

@@ -137,8 +137,9 @@ class CTWMsgSocket : public CSocket {
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
 
  private:
-  // Assembles what the stage allows; the whole record when it is complete, else NULL.
-  TW_MSG* ReadStage();
+  // Assembles what the stage allows of the `readable` bytes; the whole record when it is
+  // complete, else NULL.
+  TW_MSG* ReadStage(DWORD readable);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
   BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }

@@ -12,7 +12,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cstdio>
 
 namespace tarvo::testserver {
 namespace {
@@ -23,15 +22,17 @@ uint64_t NowMs() {
   return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
+// Appends "xx xx ..." for the bytes.
+void AppendHex(std::string& out, const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  size_t at = out.size();
+  out.resize(at + bytes.size() * 3);
   for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x ", c);
-    out += b;
+    out[at++] = kDigits[c >> 4];
+    out[at++] = kDigits[c & 15];
+    out[at++] = ' ';
   }
-  if (!out.empty()) out.pop_back();
-  return out;
+  if (!bytes.empty()) out.pop_back();
 }
 
 // Waits on a condition with a real-time limit.
@@ -136,7 +137,9 @@ uint64_t Connection::BytesOut() {
 
 std::string Connection::Log() {
   std::lock_guard<std::mutex> g(lock_);
-  return log_;
+  std::string all;
+  for (const std::string& line : log_) all += line;
+  return all;
 }
 
 bool Connection::PeerClosed() {
@@ -150,10 +153,12 @@ bool Connection::WaitPeerClosed(int timeoutMs) {
 }
 
 void Connection::Logged(char direction, const std::string& bytes) {
-  log_ += direction;
-  log_ += ' ';
-  log_ += Hex(bytes);
-  log_ += '\n';
+  if (!keeping_) return;
+  // A line of its own per read or write: one large text would be copied whenever it grows.
+  std::string line{direction, ' '};
+  AppendHex(line, bytes);
+  line += '\n';
+  log_.push_back(std::move(line));
 }
 
 // Server thread.
@@ -255,7 +260,7 @@ void Connection::ReadIn() {
     deframer_.Add(bytes);
     Record r;
     while (deframer_.Next(&r)) fresh.push_back(r);
-    records_.insert(records_.end(), fresh.begin(), fresh.end());
+    if (keeping_) records_.insert(records_.end(), fresh.begin(), fresh.end());
     changed_.notify_all();
   }
   Server::Handler handler;
@@ -300,6 +305,11 @@ Server::~Server() {
   ::close(wake_);
 }
 
+void Server::SetKeeping(bool on) {
+  std::lock_guard<std::mutex> g(lock_);
+  keeping_ = on;
+}
+
 void Server::SetHandler(Handler handler) {
   std::lock_guard<std::mutex> g(lock_);
   handler_ = std::move(handler);
@@ -330,6 +340,7 @@ void Server::Accept() {
   c->server_ = this;
   c->fd_ = fd;
   std::lock_guard<std::mutex> g(lock_);
+  c->keeping_ = keeping_;
   connections_.push_back(std::move(c));
   changed_.notify_all();
 }
