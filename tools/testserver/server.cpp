@@ -103,8 +103,8 @@ void Connection::InstallTransforms(uint32_t clientSendState, uint32_t clientRece
                      U32(static_cast<uint32_t>(receiveKey.size()));
   body.append(sendKey);
   body.append(receiveKey);
-  Send(Frame(352, body));
-  Action a{Kind::Transforms};
+  // One action: the record and the switch, so no byte of the client's can be read between them.
+  Action a{Kind::Transforms, Frame(352, body)};
   a.sendKey.SetKey(reinterpret_cast<const BYTE*>(receiveKey.data()), static_cast<DWORD>(receiveKey.size()));
   a.receiveKey.SetKey(reinterpret_cast<const BYTE*>(sendKey.data()), static_cast<DWORD>(sendKey.size()));
   a.sendState = clientReceiveState;
@@ -230,6 +230,7 @@ int Connection::RunDue(uint64_t now) {
       case Kind::Close: Shut(false); break;
       case Kind::Reset: Shut(true); break;
       case Kind::Transforms:
+        WriteOut(std::move(a.bytes));
         transforming_ = true;
         outKey_ = a.sendKey;
         inKey_ = a.receiveKey;
