@@ -1,4 +1,4 @@
-// Reading the lobby's hand-over into the launch record, and mapping the lobby's room record.
+// Reading the lobby's hand-over into the launch record, the lobby's room record, notices to the lobby.
 #include "launch_record.h"
 
 #include <cstdlib>
@@ -116,4 +116,26 @@ HWND RoomRecordLobbyWindow() {
   DWORD value;
   std::memcpy(&value, g_roomRecordView + kRoomRecordLobbyWindowOffset, sizeof value);
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+}
+
+BOOL SendTextToLobby(LPCSTR text, DWORD value, WPARAM wParam) {
+  const bool wasOpen = RoomRecordView() != nullptr;
+  if (!wasOpen && !OpenRoomRecord()) return 0;
+  HWND lobby = RoomRecordLobbyWindow();
+  BOOL sent = 0;
+  if (lobby && IsWindow(lobby)) {
+    TW_LOBBY_NOTICE notice{};
+    if (text) std::memcpy(notice.Text, text, strnlen(text, sizeof notice.Text - 1));
+    notice.Value = value;
+    COPYDATASTRUCT data{kLobbyNoticeId, sizeof notice, &notice};
+    SendMessageA(lobby, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
+    sent = 1;
+  }
+  if (!wasOpen) CloseRoomRecord();
+  return sent;
+}
+
+void PostToLobbyWindow() {
+  HWND lobby = RoomRecordLobbyWindow();
+  if (lobby && IsWindow(lobby)) PostMessageA(lobby, 1166, 4, 0);
 }

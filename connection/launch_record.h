@@ -1,4 +1,5 @@
-// The launch record the lobby hands over (command line or shared memory) and the lobby's room record.
+// The launch record the lobby hands over (command line or shared memory), the lobby's room record and
+// the notices the client sends to the lobby window.
 #pragma once
 
 #include <cstddef>
@@ -62,3 +63,20 @@ void CloseRoomRecord();
 BYTE* RoomRecordView();
 // The lobby's window as the room record holds it, or null while the record is closed.
 HWND RoomRecordLobbyWindow();
+
+// The lobby notice (the data of a WM_COPYDATA whose dwData is kLobbyNoticeId):
+//   0 text char[32] (at most 31 characters, zero-filled) | 32 value u32 | 36 zero u32
+struct TW_LOBBY_NOTICE {
+  CHAR Text[32];
+  DWORD Value;
+  DWORD Reserved;
+};
+static_assert(sizeof(TW_LOBBY_NOTICE) == 40);
+constexpr ULONG_PTR kLobbyNoticeId = 0xFFF03001;
+
+// Sends a notice to the lobby window named by the room record (opened for the call when closed):
+// the text cut to 31 characters and the value, with wParam as given. 1 when sent, 0 when the room
+// record or the lobby window is missing.
+BOOL SendTextToLobby(LPCSTR text, DWORD value, WPARAM wParam);
+// Posts message 1166 (wParam 4, lParam 0) to the lobby window while the room record is open.
+void PostToLobbyWindow();

@@ -112,7 +112,8 @@ int CTWMsgSocket::Send(const void* bytes, int count, int flags) {
     m_sendTransform.Apply(copy, static_cast<DWORD>(count), &m_sendState);
     out = copy;
   }
-  int sent = CSocket::Send(out, count, flags);
+  int sent = m_tunnelMode ? m_tunnel->SendData(static_cast<const char*>(out), count, flags)
+                         : CSocket::Send(out, count, flags);
   delete[] copy;
   return sent == SOCKET_ERROR ? 0 : sent;
 }
@@ -191,6 +192,12 @@ void CTWMsgSocket::Rearm() {
 void CTWMsgSocket::Close() {
   m_mayLeave = TRUE;
   m_closing = TRUE;
+  StopConnectThread();
+  if (m_tunnelMode) {
+    Detach();  // the tunnel closes its own sockets
+    if (m_tunnel) m_tunnel->Reset();
+    m_tunnelMode = FALSE;
+  }
   CSocket::Close();
   ResetState();
   m_closing = FALSE;
@@ -220,6 +227,8 @@ void CTWMsgSocket::ResetState() {
 }
 
 void CTWMsgSocket::OnClose(int error) {
+  if (m_tunnelMode) Detach();  // the tunnel owns the handle and closes it now
+  if (m_tunnel) m_tunnel->OnSocketClose(error);
   m_mayLeave = TRUE;
   m_lastError = error;
   if (m_closing) return;

@@ -3,8 +3,15 @@
 // interface alive.
 #pragma once
 
+#include <memory>
+
 #include "afx.h"
+#include "http_tunnel.h"
 #include "msg_wire.h"
+#include "proxy_settings.h"
+#include "socks_requests.h"
+
+struct TW_CONNECT_ATTEMPT;
 
 // Replacements for the socket's own message boxes: (text or resource id, style, auto-close
 // seconds) → the button pressed.
@@ -25,6 +32,23 @@ class CTWMsgSocket : public CSocket {
  public:
   CTWMsgSocket();
   ~CTWMsgSocket() override;
+
+  // Connects to the game server on a worker thread while the calling thread pumps messages,
+  // through the user's SOCKS proxy or HTTP mode when they are set, at the platform's remapped
+  // port (then telling the server the port meant with message 1635). 1 connected, 0 failed (the
+  // failure has gone through OnClose, which shows its message when showErrors is set).
+  virtual BOOL Connect(LPCSTR host, UINT port, BOOL showErrors);
+  using CSocket::Connect;
+  // The port to use in place of `port` (0: none).
+  static int GetP80Port(int port) { return ::GetP80Port(port); }
+  void ReadSocksSettings();
+  BOOL SendSocks4Request(LPCSTR host, UINT port);
+  BOOL SendSocks5Request(LPCSTR host, UINT port);
+  // Abandons a running connect attempt: its worker finishes on its own, never touching this
+  // object again, and closes what it opened.
+  void StopConnectThread();
+  // 1 when no connect is running; else abandons it and returns 0.
+  BOOL CancelConnect();
 
   // Sends a record (or none) and, by `reply`, returns at once (0), waits for the reply and lets it
   // be dispatched (1), or waits and stores the undispatched reply at the TW_MSG* whose address
@@ -93,6 +117,13 @@ class CTWMsgSocket : public CSocket {
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();
+  // The SOCKS 5 exchange with an account over Send and ReceiveExact; 1 when the proxy agreed.
+  BOOL Socks5Exchange(LPCSTR host, UINT port, LPCSTR user, LPCSTR password);
+  // Starts the attempt's worker, pumps until it ends, then attaches its socket and runs the user
+  // proxy's exchange and the port header.
+  BOOL RunConnect(const std::shared_ptr<TW_CONNECT_ATTEMPT>& attempt, LPCSTR host, UINT port);
+  // The port asked of a proxy: the remapped one when in force.
+  UINT AskedPort(UINT port) const { return m_p80Port >= 1 ? static_cast<UINT>(m_p80Port) : port; }
 
   struct Waiter {
     BOOL active = FALSE;
@@ -135,6 +166,12 @@ class CTWMsgSocket : public CSocket {
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
+  // Connecting: the attempt the worker shares with this socket, the user's proxy, the tunnel.
+  std::shared_ptr<TW_CONNECT_ATTEMPT> m_attempt;
+  BOOL m_connectInProgress = FALSE;
+  TW_PROXY_SETTINGS m_proxySettings;
+  sockaddr_in m_tunnelTarget{};
+  std::unique_ptr<CTWHttpTunnel> m_tunnel = std::make_unique<CTWHttpTunnel>();
 
  private:
   // Assembles what the stage allows of the `readable` bytes; the whole record when it is

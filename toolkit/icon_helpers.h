@@ -1,5 +1,5 @@
-// Icon and resource helpers: copies of string and dialog resources, a bitmap's DIB, and icon
-// groups of a module written out as .ico files.
+// Icon and resource helpers: copies of string and dialog resources, a bitmap's DIB, icon groups
+// of a module written out as .ico files, and icons built from .ico data, bitmaps and other icons.
 #pragma once
 
 #include <string>
@@ -71,3 +71,18 @@ bool GetBitmapDIB(HBITMAP bitmap, BITMAPINFO** info, BYTE** bits);
 bool ExtractIconGroup(LPCSTR modulePath, LPCSTR group, LPCSTR outputPath);
 /// The same for the index-th icon group the module lists (0-based, enumeration order).
 bool ExtractIconGroups(LPCSTR modulePath, int index, LPCSTR outputPath);
+
+/// The animated cursor `id` (resource type "ANICURSORS") of the current resource module; NULL
+/// when it is missing or not a cursor.
+HCURSOR LoadAniCursor(WORD id);
+/// An icon of the first image of .ico data; NULL for what is not icon data (cursor files too).
+HICON CreateIconFromIcoData(const BYTE* data, DWORD size);
+/// Writes the icon to a new .ico file at `path`, or with `append` adds it to the .ico file there
+/// (made when missing); false when the icon, the file or a write fails.
+bool SaveIconFile(HICON icon, LPCSTR path, bool append);
+/// A new icon whose colour image is the icon's in grey (black stays black), with its mask; NULL
+/// when the icon has no colour image.
+HICON MakeGrayIcon(HICON icon);
+/// An icon of a 16-bit bitmap whose pixels of the top-left pixel's colour are transparent (hot
+/// spot at the centre); NULL for other depths.
+HICON IconFromBitmap16(HBITMAP bitmap);

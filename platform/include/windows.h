@@ -14,3 +14,4 @@
 #include "win_user.h"
 #include "win_gdi.h"
 #include "win_gdi_text.h"
+#include "mmsystem.h"

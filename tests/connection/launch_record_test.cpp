@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launch_record.h"
+#include "test_env.h"
 #include "windows.h"
 
 namespace {
@@ -47,19 +48,8 @@ std::string Hex(const void* data, size_t size) {
 
 // Runs the test's child program: another process writing the bytes into the named mapping.
 DWORD WriteFromAnotherProcess(const std::string& name, size_t offset, const void* data, size_t size) {
-  std::string line = "\"" + std::string(TARVO_BINARY_DIR) + "/tests/tarvo_child\" write-mapping " +
-                     name + " " + std::to_string(offset) + " " + Hex(data, size);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return 0xDEAD;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 0xDEAD;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  return code;
+  return tarvo::test::RunProgram("\"" + std::string(TARVO_BINARY_DIR) + "/tests/tarvo_child\" write-mapping " +
+                                 name + " " + std::to_string(offset) + " " + Hex(data, size));
 }
 
 }  // namespace
@@ -202,5 +192,62 @@ TEST_F(LaunchRecord, RoomRecordGivesTheLobbyWindow) {
   EXPECT_EQ(RoomRecordView(), nullptr);
   EXPECT_EQ(RoomRecordLobbyWindow(), nullptr);
   UnmapViewOfFile(lobbyView);
+  CloseHandle(room);
+}
+
+// The lobby's window in this process: it keeps what WM_COPYDATA and message 1166 bring.
+struct LobbyWindow {
+  static inline std::vector<std::string> seen;
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COPYDATA) {
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+      seen.push_back(std::to_string(cds->dwData) + "/" + std::to_string(wp) + "/" +
+                     std::string(static_cast<const char*>(cds->lpData), cds->cbData));
+      return 1;
+    }
+    if (m == 1166) seen.push_back("1166/" + std::to_string(wp) + "/" + std::to_string(lp));
+    return DefWindowProcA(w, m, wp, lp);
+  }
+};
+
+TEST_F(LaunchRecord, NoticeReachesTheLobbyWindowOfTheRoomRecordCutTo31Characters) {
+  EXPECT_EQ(SendTextToLobby("no lobby", 1, 0), 0);
+  HANDLE room = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                   kRoomRecordSize, "TW_ROOM_REC");
+  ASSERT_NE(room, nullptr);
+  auto* view = static_cast<BYTE*>(MapViewOfFile(room, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  EXPECT_EQ(SendTextToLobby("no window yet", 1, 0), 0);  // the record names no window
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = LobbyWindow::Proc;
+  wc.lpszClassName = "LobbyWindowDouble";
+  RegisterClassA(&wc);
+  HWND lobby = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  auto handle = static_cast<DWORD>(reinterpret_cast<uintptr_t>(lobby));
+  std::memcpy(view + kRoomRecordLobbyWindowOffset, &handle, 4);
+
+  std::string forty = "0123456789012345678901234567890123456789";
+  EXPECT_EQ(SendTextToLobby(forty.c_str(), 0x01020304, 77), 1);
+  EXPECT_EQ(RoomRecordView(), nullptr);  // opened for the call only
+  ASSERT_EQ(LobbyWindow::seen.size(), 1u);
+  std::string expected = std::to_string(kLobbyNoticeId) + "/77/" + forty.substr(0, 31) +
+                         std::string(1, '\0') + std::string("\x04\x03\x02\x01\0\0\0\0", 8);
+  EXPECT_EQ(LobbyWindow::seen[0], expected);
+
+  // Posting needs the record open; the post arrives through the queue.
+  PostToLobbyWindow();
+  ASSERT_EQ(OpenRoomRecord(), 1);
+  PostToLobbyWindow();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ASSERT_EQ(LobbyWindow::seen.size(), 2u);
+  EXPECT_EQ(LobbyWindow::seen[1], "1166/4/0");
+  EXPECT_EQ(SendTextToLobby("", 0, 0), 1);
+  EXPECT_NE(RoomRecordView(), nullptr);  // left open: it was open before the call
+
+  DestroyWindow(lobby);
+  EXPECT_EQ(SendTextToLobby("window gone", 1, 0), 0);
+  UnmapViewOfFile(view);
   CloseHandle(room);
 }

@@ -9,30 +9,14 @@
 
 #include "platform_env.h"
 #include "test_env.h"
+#include "test_registry.h"
 
 namespace {
 
 const char kShare[] = "Software\\Tessarwind\\Game\\Share";
 
-void SetText(LPCSTR path, LPCSTR name, LPCSTR text) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                           static_cast<DWORD>(std::strlen(text) + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
-void SetDword(LPCSTR path, LPCSTR name, DWORD value) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-  RegCloseKey(key);
-}
+using tarvo::test::SetRegistryDword;
+using tarvo::test::SetRegistryText;
 
 // The application as the framework sets it up: profile under Software\Tessarwind\Game\Tarvo.
 class PlatformEnv : public testing::Test {
@@ -40,7 +24,7 @@ class PlatformEnv : public testing::Test {
   void SetUp() override {
     app.SetRegistryKey("Tessarwind\\Game");
     share = tarvo::test::MakeTempDir("share");
-    SetText(kShare, "Path", share.c_str());
+    SetRegistryText(kShare, "Path", share.c_str());
   }
   std::string WriteShareFile(const std::string& name, const std::string& text) {
     return tarvo::test::WriteFile(share + "/" + name, text);
@@ -53,13 +37,13 @@ TEST_F(PlatformEnv, RegistryReaders) {
   EXPECT_EQ(ReadRegistryString("Software\\Nowhere", "Path", "dflt"), "dflt");
   EXPECT_EQ(ReadRegistryString("Software\\Nowhere", "Path", nullptr), "");
   EXPECT_EQ(ReadRegistryString(kShare, "PATH", "dflt"), share.c_str());
-  SetDword(kShare, "Number", 5);
+  SetRegistryDword(kShare, "Number", 5);
   EXPECT_EQ(ReadRegistryString(kShare, "Number", "dflt"), "dflt");  // not text
-  SetText(kShare, "Long", std::string(1100, 'x').c_str());         // over 1024 bytes
+  SetRegistryText(kShare, "Long", std::string(1100, 'x').c_str());         // over 1024 bytes
   EXPECT_EQ(ReadRegistryString(kShare, "Long", "dflt"), "dflt");
 
   EXPECT_EQ(GetIdleSecond(), 120u);
-  SetDword(kShare, "IdleSecond", 30);
+  SetRegistryDword(kShare, "IdleSecond", 30);
   EXPECT_EQ(GetIdleSecond(), 30u);
 
   HKEY key;
@@ -154,7 +138,7 @@ TEST(PlatformEnvText, FindLastSubstring) {
 }
 
 TEST_F(PlatformEnv, PlatformFolders) {
-  SetText("Software\\Tessarwind\\Game\\Chess", "path", "C:\\Chess");
+  SetRegistryText("Software\\Tessarwind\\Game\\Chess", "path", "C:\\Chess");
   char out[MAX_PATH];
   GetPlatformFolder("TWWorld", "LangRsc.ini", out);
   EXPECT_EQ(std::string(out), share + "\\LangRsc.ini");
@@ -245,7 +229,7 @@ std::string ClassesDefault(const std::string& subKey) {
 }
 
 TEST_F(PlatformEnv, FileAssociations) {
-  SetText("Software\\Tessarwind\\Game\\Tarvo", "Path", "C:\\Games\\Tarvo");
+  SetRegistryText("Software\\Tessarwind\\Game\\Tarvo", "Path", "C:\\Games\\Tarvo");
   ASSERT_TRUE(RegisterFileAssociation(".kxh", "Tarvo", 3, FALSE));
   std::string run = "\"" + share + "\\run.exe\" Tessarwind.kxh";
   EXPECT_EQ(ClassesDefault(".kxh"), "Tessarwind.kxh");

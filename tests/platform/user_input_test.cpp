@@ -280,3 +280,59 @@ TEST_F(Input, TheWheelGoesToTheFocusWindowAndUpToItsParent) {
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 150);
 }
+
+// The default WM_SETCURSOR: the parent's answer first, then the class cursor of the window under
+// the mouse, the sizing arrows on the frame and the arrow elsewhere on it.
+TEST_F(Input, MovesShowTheClassCursorOfTheWindowUnderTheMouse) {
+  static HWND s_claimed = nullptr;  // the child whose cursor the top window chooses itself
+  static int s_asked = 0;
+  auto registerClass = [](const char* name, LPCSTR cursor, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hCursor = cursor ? LoadCursorA(nullptr, cursor) : nullptr;
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+  };
+  registerClass("CursorTop", IDC_IBEAM, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_SETCURSOR && reinterpret_cast<HWND>(wp) == s_claimed && s_claimed) {
+      ++s_asked;
+      SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+      return TRUE;
+    }
+    return DefWindowProcA(h, m, wp, lp);
+  });
+  registerClass("CursorHand", IDC_HAND, DefWindowProcA);
+  registerClass("CursorNone", nullptr, DefWindowProcA);
+  HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, nullptr, "CursorTop");
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top, "CursorHand");
+  HWND bare = Make(WS_CHILD | WS_VISIBLE, {100, 10, 150, 60}, top, "CursorNone");
+  ASSERT_TRUE(child && bare);
+  POINT c{0, 0};
+  ClientToScreen(top, &c);
+  Settle();
+  struct Case {
+    int x, y;
+    LPCSTR shown;
+  } cases[] = {
+      {c.x + 20, c.y + 20, IDC_HAND},     // the child's class cursor
+      {c.x + 200, c.y + 150, IDC_IBEAM},  // the top window's own client area
+      {c.x + 120, c.y + 20, IDC_IBEAM},   // a class without a cursor leaves the last one
+      {101, 200, IDC_SIZEWE},             // left border
+      {200, 101, IDC_SIZENS},             // top border
+      {399, 299, IDC_SIZENWSE},           // bottom-right corner
+      {399, 101, IDC_SIZENESW},           // top-right corner
+      {200, 110, IDC_ARROW},              // caption
+  };
+  for (const Case& k : cases) {
+    InjectMouseMove(k.x, k.y);
+    Pump();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, k.shown)) << k.x << "," << k.y;
+  }
+  // The top window answers for its child first, and its choice stands.
+  s_claimed = child;
+  InjectMouseMove(c.x + 30, c.y + 30);
+  Pump();
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  EXPECT_EQ(s_asked, 1);
+  s_claimed = nullptr;
+}

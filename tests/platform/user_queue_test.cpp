@@ -123,6 +123,27 @@ TEST(UserQueue, CrossThreadSendBlocksTheSenderAndRunsWhereTheReceiverWaits) {
   DestroyWindow(mine);
 }
 
+TEST(UserQueue, ASendToAThreadThatEndsReturnsZero) {
+  Watchdog watchdog;
+  std::atomic<HWND> theirs{nullptr};
+  std::thread other([&] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "EndingThread";
+    RegisterClassA(&wc);
+    theirs = CreateWindowExA(0, "EndingThread", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    // Ends with the send still waiting in its queue, never having taken it.
+    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) std::this_thread::yield();
+  });
+  while (!theirs) std::this_thread::yield();
+  EXPECT_EQ(SendMessageA(theirs, WM_USER, 1, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  other.join();
+  DWORD_PTR result = 7;
+  EXPECT_EQ(SendMessageTimeoutA(theirs, WM_USER, 1, 0, SMTO_NORMAL, 5000, &result), 0);
+  EXPECT_EQ(result, 7u);
+}
+
 TEST(UserQueue, TimersFireInDeadlineThenSetOrderAndCoalesce) {
   HWND w = MakeWindow();
   SetTimer(w, 1, 100, nullptr);
@@ -179,6 +200,33 @@ TEST(UserQueue, WaitingForATimerMovesTheVirtualClockToItsDeadline) {
   DWORD before = GetTickCount();
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_EQ(GetTickCount() - before, 500u);
+}
+
+TEST(UserQueue, LaterPostsComeWhenDueAmongPostedMessagesAndCanBeWithdrawn) {
+  HWND w = MakeWindow();
+  DWORD start = GetTickCount();
+  UINT_PTR late = tarvo::user::PostMessageLater(w, WM_USER + 2, 2, 0, 300);
+  UINT_PTR early = tarvo::user::PostMessageLater(w, WM_USER + 1, 1, 0, 100);
+  UINT_PTR withdrawn = tarvo::user::PostMessageLater(w, WM_USER + 3, 3, 0, 200);
+  EXPECT_NE(late, 0u);
+  EXPECT_EQ(tarvo::user::PostMessageLater(nullptr, WM_USER, 0, 0, 10), 0u);
+  EXPECT_TRUE(TakeAll().empty());
+  EXPECT_TRUE(tarvo::user::CancelLaterPost(w, withdrawn));
+  SetTimer(w, 9, 150, nullptr);
+  std::vector<std::pair<UINT, DWORD>> got;
+  MSG msg;
+  for (int i = 0; i < 3 && GetMessageA(&msg, w, 0, 0); ++i) got.push_back({msg.message, GetTickCount() - start});
+  KillTimer(w, 9);
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, DWORD>>{{WM_USER + 1, 100}, {WM_TIMER, 150}, {WM_USER + 2, 300}}));
+  // Due and waiting: a posted message like any other, before a timer that is due too.
+  tarvo::user::PostMessageLater(w, WM_USER + 4, 0, 0, 50);
+  SetTimer(w, 9, 50, nullptr);
+  Sleep(60);
+  EXPECT_TRUE(GetQueueStatus(QS_POSTMESSAGE) >> 16);
+  EXPECT_EQ(TakeAll(w), (std::vector<UINT>{WM_USER + 4, WM_TIMER}));
+  KillTimer(w, 9);
+  EXPECT_FALSE(tarvo::user::CancelLaterPost(w, early));  // already posted
+  DestroyWindow(w);
 }
 
 TEST(UserQueue, MsgWaitWakesForObjectsAndForInput) {

@@ -1,6 +1,8 @@
 // A private TARVO_HOME per test process, and small file helpers for fixtures.
 #include "test_env.h"
 
+#include "windows.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,41 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start) + "<no end of line>");
+  return lines;
+}
+
+PROCESS_INFORMATION StartProgram(std::string commandLine) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi))
+    return PROCESS_INFORMATION{};
+  return pi;
+}
+
+DWORD WaitForProgram(PROCESS_INFORMATION& program) {
+  if (!program.hProcess) return 0xDEAD;
+  WaitForSingleObject(program.hProcess, INFINITE);
+  DWORD code = 0xDEAD;
+  GetExitCodeProcess(program.hProcess, &code);
+  CloseHandle(program.hProcess);
+  CloseHandle(program.hThread);
+  program = PROCESS_INFORMATION{};
+  return code;
+}
+
+DWORD RunProgram(std::string commandLine) {
+  PROCESS_INFORMATION program = StartProgram(std::move(commandLine));
+  return WaitForProgram(program);
 }
 
 }  // namespace tarvo::test

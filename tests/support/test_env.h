@@ -1,8 +1,10 @@
-// What every test process shares: its own TARVO_HOME, and paths of the build.
+// What every test process shares: its own TARVO_HOME, paths of the build, and child programs.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "win_process.h"
 #include "win_types.h"
 
 namespace tarvo::test {
@@ -20,5 +22,16 @@ std::string MakeTempDir(const std::string& name);
 std::string WriteFile(const std::string& path, const std::string& bytes);
 // Reads a whole file; empty when missing.
 std::string ReadFile(const std::string& path);
+// The lines of a text, each without its "\n"; a last line without one is marked
+// "<no end of line>", so a test sees it.
+std::vector<std::string> Lines(const std::string& text);
+
+// Starts another program (a command line, program first, as CreateProcessA takes it); it shares
+// this process's TARVO_HOME. hProcess is null when it cannot start; the caller closes both handles.
+PROCESS_INFORMATION StartProgram(std::string commandLine);
+// Runs another program to its end: its exit code, or 0xDEAD when it cannot start.
+DWORD RunProgram(std::string commandLine);
+// Waits for a started program and closes its handles: its exit code.
+DWORD WaitForProgram(PROCESS_INFORMATION& program);
 
 }  // namespace tarvo::test

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   setenv("TZ", tarvo::test::kZone, 1);
   tzset();
   tarvo::clock::UseVirtual(tarvo::test::kStartTime);
+  // Tests are never heard: sound goes to SDL's dummy audio driver, which keeps a device's pace.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing::InitGoogleTest(&argc, argv);
   tarvo::process::SetCommandLine(argc, argv);
   return RUN_ALL_TESTS();

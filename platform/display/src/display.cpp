@@ -69,6 +69,7 @@ bool Start(std::unique_ptr<Presenter> presenter) {
     if (Presenter* p = Current()) p->MarkDirty(screen);
   });
   if (int interval = s.presenter->PumpInterval(); interval > 0) StartTicking(s, interval);
+  user::SetPersonPresent(s.presenter->PumpInterval() > 0);
   return true;
 }
 
@@ -84,6 +85,7 @@ void Stop() {
   State& s = Display();
   if (!s.presenter) return;
   user::SetScreenDamageHandler(nullptr);
+  user::SetPersonPresent(false);
   if (s.watchId >= 0) user::UnwatchDescriptor(s.watchId);
   if (s.tickFd >= 0) close(s.tickFd);
   s.watchId = s.tickFd = -1;

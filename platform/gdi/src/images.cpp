@@ -1,5 +1,6 @@
 // Bitmaps, icons and cursors from resources and files: packed DIBs, icon and cursor images, the
 // group directories that choose among sizes, and the shared images of LR_SHARED.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +237,41 @@ std::vector<uint8_t> ReadWholeFile(LPCSTR path) {
   return bytes;
 }
 
+// The first frame of an animated cursor: the .cur (or .ico) file in the first "icon" chunk of
+// its "fram" list. Empty for anything else.
+//   "RIFF" u32 size "ACON", then chunks {4-byte id, u32 size, data padded to even}: "anih",
+//   optional "rate" and "seq ", and "LIST" u32 size "fram" {"icon" u32 size, file}...
+Span FirstAniFrame(Span s) {
+  auto is = [&](size_t at, const char* tag) { return at + 4 <= s.size && std::memcmp(s.data + at, tag, 4) == 0; };
+  auto u32 = [&](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, s.data + at, 4);
+    return v;
+  };
+  if (!is(0, "RIFF") || !is(8, "ACON")) return {};
+  size_t end = static_cast<size_t>(std::min<uint64_t>(s.size, uint64_t{u32(4)} + 8));
+  for (size_t at = 12; at + 8 <= end;) {
+    const size_t size = u32(at + 4), body = at + 8;
+    if (size > end - body) return {};
+    if (is(at, "icon")) return Span{s.data + body, size};
+    if (is(at, "LIST") && size >= 4 && is(body, "fram")) {
+      end = body + size;
+      at = body + 4;
+      continue;
+    }
+    at = body + size + (size & 1);
+  }
+  return {};
+}
+
+// An icon or cursor of the image of a .ico or .cur file nearest cx x cy.
+HICON IconOfFile(Span all, bool icon, int cx, int cy, bool shared) {
+  std::vector<Entry> entries = ReadDirectory(all, icon ? 1 : 2, true);
+  const Entry* e = Pick(entries, cx, cy);
+  if (!e || e->where > all.size || e->bytes > all.size - e->where) return nullptr;
+  return IconOfImage(Span{all.data + e->where, e->bytes}, icon, e->hot, cx, cy, shared);
+}
+
 HANDLE FromFile(LPCSTR path, UINT type, int cx, int cy, UINT flags) {
   std::vector<uint8_t> bytes = ReadWholeFile(path);
   Span all{bytes.data(), bytes.size()};
@@ -247,11 +283,7 @@ HANDLE FromFile(LPCSTR path, UINT type, int cx, int cy, UINT flags) {
     return BitmapOfDib(Span{all.data + sizeof f, f.bfOffBits - sizeof f},
                        Span{all.data + f.bfOffBits, all.size - f.bfOffBits}, cx, cy, flags);
   }
-  const bool icon = type == IMAGE_ICON;
-  std::vector<Entry> entries = ReadDirectory(all, icon ? 1 : 2, true);
-  const Entry* e = Pick(entries, cx, cy);
-  if (!e || e->where > all.size || e->bytes > all.size - e->where) return nullptr;
-  return IconOfImage(Span{all.data + e->where, e->bytes}, icon, e->hot, cx, cy, false);
+  return IconOfFile(all, type == IMAGE_ICON, cx, cy, false);
 }
 
 HANDLE FromModule(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
@@ -287,6 +319,12 @@ HICON WINAPI CreateIconFromResourceEx(BYTE* bits, DWORD size, BOOL icon, DWORD v
                                       int cy, UINT flags) {
   if (!bits || version != 0x30000) return nullptr;
   Span image{bits, size};
+  // Animated cursors show their first frame.
+  if (Span frame = FirstAniFrame(image); frame.data) {
+    const bool shared = (flags & LR_SHARED) != 0;
+    HICON first = IconOfFile(frame, false, cx, cy, shared);
+    return first ? first : IconOfFile(frame, true, cx, cy, shared);
+  }
   POINT hot{};
   if (!icon) {  // a cursor image starts with its hot spot
     if (size < 4) return nullptr;

@@ -19,6 +19,8 @@ struct STARTUPINFOA {
   HANDLE hStdInput, hStdOutput, hStdError;
 };
 typedef STARTUPINFOA* LPSTARTUPINFOA;
+// STARTUPINFOA::dwFlags: wShowWindow holds the new program's first show command.
+#define STARTF_USESHOWWINDOW 0x00000001
 
 struct PROCESS_INFORMATION {
   HANDLE hProcess;
@@ -33,6 +35,10 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 #define SE_ERR_NOASSOC 31
 
 DWORD WINAPI GetCurrentProcessId();
+// The name of the user the process runs for, with its terminator; *size is the buffer's size in
+// and the characters written (terminator included) out. FALSE with ERROR_INSUFFICIENT_BUFFER and
+// the size needed when the buffer is short.
+BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size);
 // The process's command line in code page 936, as SetCommandLine made it.
 LPSTR WINAPI GetCommandLineA();
 // The arguments in code page 936, program first, as the C runtime of the platform offers them.
@@ -65,6 +71,8 @@ namespace tarvo::process {
 // Takes the program's arguments (the terminal's UTF-8) as __argc, __argv and GetCommandLineA
 // in code page 936. The program's main and the tests call it first.
 void SetCommandLine(int argc, const char* const* argv);
+// The command line that the platform's rules split back into the words (program first).
+std::string JoinCommandLine(const std::vector<std::string>& words);
 
 // One start of another program, for tests.
 struct Launch {

@@ -10,8 +10,6 @@ namespace tarvo::process {
 // escapes), then arguments where 2n backslashes before a quote give n and the quote toggles
 // quoting, 2n+1 give n and a literal quote, and "" inside quotes is a literal quote.
 std::vector<std::string> SplitCommandLine(const std::string& line);
-// The command line that splits back into the words.
-std::string JoinCommandLine(const std::vector<std::string>& words);
 // Code page 936 to and from UTF-8; bytes that do not convert are kept as they are.
 std::string Cp936ToUtf8(const std::string& text);
 std::string Utf8ToCp936(const std::string& text);

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "kobject.h"
 #include "win_files.h"
 #include "win_process.h"
+#include "win_text.h"
 
 extern char** environ;
 
@@ -181,6 +183,28 @@ std::vector<Launch> RecordedLaunches() {
 using namespace tarvo::process;
 
 DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) {
+  if (!size) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const passwd* user = getpwuid(geteuid());
+  std::string name = user ? tarvo::text::Utf8ToCp936(user->pw_name) : std::string();
+  if (name.empty()) {
+    SetLastError(ERROR_NONE_MAPPED);
+    return FALSE;
+  }
+  DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (!buffer || *size < needed) {
+    *size = needed;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(buffer, name.c_str(), needed);
+  *size = needed;
+  return TRUE;
+}
 
 BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
                            LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID environment,

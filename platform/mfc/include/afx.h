@@ -1,8 +1,10 @@
-// The application-framework classes of the stand-in: value types, strings, collections, files,
-// GDI objects and device contexts, application.
+// The application-framework classes of the stand-in: objects and message maps, value types,
+// strings, collections, files, GDI objects and device contexts, windows, the application and
+// the document/view classes.
 #pragma once
 
 #include "windows.h"
+#include "afx_obj.h"
 #include "afx_types.h"
 #include "afx_string.h"
 #include "afx_coll.h"
@@ -10,4 +12,7 @@
 #include "afx_gdi.h"
 #include "afx_app.h"
 #include "afx_res.h"
+#include "afx_wnd.h"
+#include "afx_frame.h"
+#include "afx_imagelist.h"
 #include "afx_sock.h"

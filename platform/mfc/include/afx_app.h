@@ -1,24 +1,56 @@
-// The application object: its names, and its profile of settings kept in the registry.
+// The application object: its start-up road and message loop, its document templates, its names
+// and its profile of settings kept in the registry.
 #pragma once
 
+#include "afx_coll.h"
+#include "afx_obj.h"
 #include "afx_string.h"
 #include "windows.h"
 
-// The one application object of the program. Its constructor registers it (AfxGetApp).
+class CWnd;
+class CDocTemplate;
+
+// The one application object of the program. Its constructor registers it (AfxGetApp); the
+// program's main() runs it through AfxWinMain: InitInstance, then Run (the message loop) until
+// WM_QUIT, then ExitInstance, whose result is the program's exit code.
 // m_pszAppName, m_pszRegistryKey and m_pszProfileName are heap copies (strdup) that the object
 // frees; code that replaces one frees the old copy and stores a new one, or swaps it for the
 // length of a call and puts it back.
-class CWinApp {
+class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
  public:
   // The application's name; without one, the program file's name without extension.
   explicit CWinApp(LPCSTR lpszAppName = nullptr);
-  virtual ~CWinApp();
-  CWinApp(const CWinApp&) = delete;
-  CWinApp& operator=(const CWinApp&) = delete;
+  ~CWinApp() override;
 
-  // Start-up and shut-down hooks for the derived application.
+  // Start-up and shut-down hooks for the derived application. ExitInstance answers the exit code
+  // the loop ended with (WM_QUIT's wParam).
   virtual BOOL InitInstance();
   virtual int ExitInstance();
+  // The message loop: PumpMessage until WM_QUIT, OnIdle whenever the queue is empty; returns
+  // ExitInstance's result.
+  virtual int Run();
+  // Takes and dispatches one message (after PreTranslateMessage); FALSE on WM_QUIT.
+  virtual BOOL PumpMessage();
+  // Idle work while the queue is empty: count 0 asks for more, count 1 frees temporary objects.
+  virtual BOOL OnIdle(LONG lCount);
+  // Offers a message to the windows from its own up to the main window before it is dispatched.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Whether a message ends an idle period (mouse moves in place and paints do not).
+  virtual BOOL IsIdleMessage(MSG* pMsg);
+
+  // Documents: the application owns its templates; OnFileNew opens a new document of the first.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const { return m_templates.GetHeadPosition(); }
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const {
+    return static_cast<CDocTemplate*>(m_templates.GetNext(pos));
+  }
+  void OnFileNew();
+  // Closes every document of every template (their frames go with them).
+  void CloseAllDocuments(BOOL bEndSession);
+  BOOL SaveAllModified();
+  // Posts WM_CLOSE to the main window.
+  void OnAppExit();
 
   // Keeps the profile in the registry under HKEY_CURRENT_USER\Software\<key>\<profile name>;
   // the profile name becomes a copy of the application's name.
@@ -42,10 +74,32 @@ class CWinApp {
   LPCSTR m_pszAppName = nullptr;
   LPCSTR m_pszRegistryKey = nullptr;
   LPCSTR m_pszProfileName = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  LPSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  // The main window: its destruction ends the message loop.
+  CWnd* m_pMainWnd = nullptr;
+  // The message being handled by the loop.
+  MSG m_msgCur{};
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void DeleteTemplates();
+
+  CPtrList m_templates;
+  POINT m_lastMouse{-1, -1};
+  UINT m_lastMouseMessage = 0;
 };
 
 // The application object, or NULL before it is constructed.
 CWinApp* AfxGetApp();
+// The application's main window, or NULL.
+CWnd* AfxGetMainWnd();
+// The start-up road: runs the application object's InitInstance, then Run; when InitInstance
+// fails, destroys any main window and runs ExitInstance. Returns the exit code (-1 without an
+// application object). A NULL command line takes the program's own arguments.
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
 #ifndef GetProfileString
 #define GetProfileString GetProfileStringA

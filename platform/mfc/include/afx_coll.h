@@ -1,4 +1,4 @@
-// CObject and the framework's collections: arrays, POSITION-walked lists and hashed maps.
+// The framework's collections: arrays, POSITION-walked lists and hashed maps.
 #pragma once
 
 #include <algorithm>
@@ -7,19 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "afx_obj.h"
 #include "afx_string.h"
 #include "windows.h"
-
-// The root of the framework's classes. Not copyable, as on the platform.
-class CObject {
- public:
-  virtual ~CObject() = default;
-  CObject(const CObject&) = delete;
-  CObject& operator=(const CObject&) = delete;
-
- protected:
-  CObject() = default;
-};
 
 // An opaque place in a list or map; NULL past the end.
 DECLARE_HANDLE(POSITION);

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "afx_coll.h"
+#include "afx_obj.h"
 #include "afx_string.h"
 #include "afx_types.h"
 #include "windows.h"
@@ -14,6 +15,8 @@
 // Owns a GDI object handle (deleted with the wrapper unless detached first). FromHandle gives the
 // wrapper attached to a handle, or a temporary one kept per thread until DeleteTempMap.
 class CGdiObject : public CObject {
+  DECLARE_DYNAMIC(CGdiObject)
+
  public:
   CGdiObject() = default;
   ~CGdiObject() override { DeleteObject(); }
@@ -50,6 +53,8 @@ class CGdiObject : public CObject {
 };
 
 class CPen : public CGdiObject {
+  DECLARE_DYNAMIC(CPen)
+
  public:
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
@@ -63,6 +68,8 @@ class CPen : public CGdiObject {
 class CBitmap;
 
 class CBrush : public CGdiObject {
+  DECLARE_DYNAMIC(CBrush)
+
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
@@ -77,6 +84,8 @@ class CBrush : public CGdiObject {
 };
 
 class CBitmap : public CGdiObject {
+  DECLARE_DYNAMIC(CBitmap)
+
  public:
   BOOL CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
     return Attach(::CreateBitmap(w, h, planes, bpp, bits));
@@ -99,6 +108,8 @@ inline BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
 }
 
 class CRgn : public CGdiObject {
+  DECLARE_DYNAMIC(CRgn)
+
  public:
   BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
   BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
@@ -134,6 +145,8 @@ class CRgn : public CGdiObject {
 };
 
 class CPalette : public CGdiObject {
+  DECLARE_DYNAMIC(CPalette)
+
  public:
   BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
   int GetEntryCount() const {
@@ -152,6 +165,8 @@ class CPalette : public CGdiObject {
 };
 
 class CFont : public CGdiObject {
+  DECLARE_DYNAMIC(CFont)
+
  public:
   BOOL CreateFontIndirect(const LOGFONTA* font) { return Attach(::CreateFontIndirectA(font)); }
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -182,6 +197,8 @@ class CFont : public CGdiObject {
 
 // A device context. A CDC made with CreateCompatibleDC (or attached) deletes its DC when destroyed.
 class CDC : public CObject {
+  DECLARE_DYNAMIC(CDC)
+
  public:
   CDC() = default;
   ~CDC() override;

@@ -1,4 +1,4 @@
-// The application object and its registry profile.
+// The application object's names and its registry profile.
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +42,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  DeleteTemplates();
   std::free(const_cast<char*>(m_pszAppName));
   std::free(const_cast<char*>(m_pszRegistryKey));
   std::free(const_cast<char*>(m_pszProfileName));
@@ -52,7 +53,7 @@ CWinApp* AfxGetApp() { return g_app; }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
   Replace(m_pszRegistryKey, lpszRegistryKey);

@@ -21,6 +21,15 @@ int WatchDescriptor(int fd, short events, std::function<void(int fd, short reven
 // Stops watching (on the calling thread). Safe inside the callback itself.
 void UnwatchDescriptor(int id);
 
+// A message posted to `window` once `delayMs` have passed on the one clock, as a device posts its
+// completion (a finished piece of music). When due it joins the window thread's posted messages in
+// its turn; a thread waiting for messages waits for it as for a timer. Returns an id for
+// CancelLaterPost, 0 when the window is not one of this process.
+UINT_PTR PostMessageLater(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs);
+// Withdraws a message PostMessageLater has not yet posted; false when it already was (or the id
+// or window is unknown).
+bool CancelLaterPost(HWND window, UINT_PTR id);
+
 // Mouse buttons for injected input.
 enum class Button { Left, Right, Middle };
 
@@ -41,14 +50,30 @@ void InjectKey(int virtualKey, bool down);
 // Convenience for tests: a press and release of the left button at a screen point.
 void InjectClick(int x, int y);
 
+// Tests: the process's window service sees its next `count` accepts fail with `error` (EMFILE
+// when the process runs out of descriptors), as the system would report them.
+void FailNextAccepts(int count, int error);
+
 // The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
 // window follow it.
 void SetScreenSize(int width, int height);
+
+// Whether a person can answer on the screen (a display with input of its own is running): a
+// message box or common dialog without a scripted answer then waits for the person instead of
+// taking its default answer at once. The display sets it.
+void SetPersonPresent(bool present);
+bool PersonPresent();
 
 // The entries of the platform's window module ("USER32.DLL") that code binds by name at run time
 // (GetProcAddress): SetLayeredWindowAttributes and UpdateLayeredWindow. Null for other names.
 // The module calls answer GetProcAddress on that module through it.
 FARPROC ExportedEntry(const char* name);
+
+// Called on the creating thread with each new window before it receives any message (the
+// framework attaches its window object and subclasses the window here). One hook per thread;
+// returns the previous one.
+using CreationHook = void (*)(HWND window);
+CreationHook SetCreationHook(CreationHook hook);
 
 // Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
 // (row 0 its top edge); its children draw into it through their origin and clip. The display

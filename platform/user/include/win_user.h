@@ -9,6 +9,10 @@
 #include "win_window.h"
 #include "win_input.h"
 #include "win_paint.h"
+#include "win_dialog.h"
+#include "win_controls.h"
+#include "win_commctrl.h"
+#include "win_menu.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
@@ -26,6 +30,16 @@
 #define MB_ICONINFORMATION 0x00000040u
 #define MB_ICONASTERISK MB_ICONINFORMATION
 #define MB_ICONMASK 0x000000F0u
+#define MB_DEFBUTTON1 0x00000000u
+#define MB_DEFBUTTON2 0x00000100u
+#define MB_DEFBUTTON3 0x00000200u
+#define MB_DEFBUTTON4 0x00000300u
+#define MB_DEFMASK 0x00000F00u
+#define MB_APPLMODAL 0x00000000u
+#define MB_SYSTEMMODAL 0x00001000u
+#define MB_TASKMODAL 0x00002000u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TOPMOST 0x00040000u
 
 #define IDOK 1
 #define IDCANCEL 2
@@ -35,8 +49,9 @@
 #define IDYES 6
 #define IDNO 7
 
-// Shows a message box and returns the button chosen. Headless: the answer scripted by a test, else
-// the first button of the style (the text is written to stderr).
+// Shows a modal message box (the owner disabled meanwhile) with the style's buttons, icon and
+// default button, and returns the button chosen. Without a person at a display: the answer
+// scripted by a test, else the default button (the text is then written to stderr).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 namespace tarvo::user {
@@ -46,6 +61,10 @@ struct ShownMessageBox {
   std::string text;
   std::string caption;
   UINT style = 0;
+  std::vector<int> buttons;  // their ids, left to right
+  int defaultButton = 0;
+  UINT icon = 0;             // MB_ICON* of the style, 0 for none
+  int answer = 0;            // what the box returned
 };
 
 // Queues the answer of the next message box (answers are used in the order queued).

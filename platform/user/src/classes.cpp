@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "user_internal.h"
+#include "dialog_internal.h"
 
 namespace tarvo::user {
 namespace {
@@ -24,8 +24,20 @@ std::vector<WNDPROC>& ProcHandles() {
 }
 constexpr uintptr_t kProcHandleBase = 0xFFFF0000u;
 
+// "#32770" names the class of that atom, as the platform's own class names do.
+bool NamesAtom(LPCSTR name, ATOM atom) {
+  if (name[0] != '#' || !name[1]) return false;
+  unsigned value = 0;
+  for (const char* p = name + 1; *p; ++p) {
+    if (*p < '0' || *p > '9' || value > 0xFFFF) return false;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+  }
+  return value == atom;
+}
+
 bool Matches(const WindowClass& c, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+  if (c.name.empty()) return NamesAtom(name, c.atom);
   return UpperAscii(name) == UpperAscii(c.name.c_str());
 }
 
@@ -49,6 +61,7 @@ std::string UpperAscii(const char* text) {
 // module space, so every class is as good as global).
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
   if (!name) return nullptr;
+  EnsureSystemClasses();
   std::lock_guard<std::recursive_mutex> g(Lock());
   std::shared_ptr<WindowClass> any;
   for (auto& c : Classes().classes) {

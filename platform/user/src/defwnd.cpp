@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "user_internal.h"
+#include "win_gdi_text.h"
 #include "win_input.h"
 
 namespace tarvo::user {
@@ -45,9 +46,36 @@ bool AskParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 }  // namespace
 
-// The cursor's shape belongs to the graphics calls' cursors; until they have them the default
-// handling sets none and lets the message go on.
-LRESULT DefaultSetCursor(HWND, WORD, WORD) { return FALSE; }
+// The class cursor over the client area (none: the cursor stays as it is and the message goes
+// on), the sizing arrows over the borders and the arrow over the rest of the frame.
+LRESULT DefaultSetCursor(HWND window, WORD hitCode, WORD) {
+  LPCSTR standard = IDC_ARROW;
+  switch (static_cast<short>(hitCode)) {
+    case HTCLIENT: {
+      HCURSOR own = nullptr;
+      if (auto w = Find(window)) {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        own = w->cls->info.hCursor;
+      }
+      if (!own) return FALSE;
+      SetCursor(own);
+      return TRUE;
+    }
+    case HTERROR:
+    case HTNOWHERE: return FALSE;
+    case HTLEFT:
+    case HTRIGHT: standard = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: standard = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: standard = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: standard = IDC_SIZENESW; break;
+    default: break;
+  }
+  SetCursor(LoadCursorA(nullptr, standard));
+  return TRUE;
+}
 
 }  // namespace tarvo::user
 
@@ -82,6 +110,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return MA_ACTIVATE;
     case WM_SETCURSOR:
       if (AskParent(window, message, wParam, lParam, &result)) return result;
+      // Asked about a child, the default leaves the choice to the child's own handling.
+      if (reinterpret_cast<HWND>(wParam) != window) return FALSE;
       return DefaultSetCursor(window, LOWORD(lParam), HIWORD(lParam));
     case WM_MOUSEWHEEL:
       AskParent(window, message, wParam, lParam, &result);

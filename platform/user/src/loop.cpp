@@ -50,8 +50,23 @@ void Schedule(Queue& q, Timer& t, ULONGLONG deadline) {
   q.timerOrder.insert({t.deadline, t.sequence, t.hwnd, t.id});
 }
 
+// Moves the later posts that are due into the posted messages, in the order they fell due.
+// Under q.lock.
+void PostDueLater(Queue& q) {
+  ULONGLONG now = tarvo::clock::NowTicks();
+  while (!q.later.empty() && q.later.begin()->first.first <= now) {
+    MSG m = q.later.begin()->second;
+    m.time = static_cast<DWORD>(now);
+    m.pt = Input().cursor;
+    q.posted.push_back(m);
+    q.later.erase(q.later.begin());
+    q.changed |= QS_POSTMESSAGE;
+  }
+}
+
 bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   std::lock_guard<std::mutex> g(q.lock);
+  PostDueLater(q);
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
     if (!PassesFilter(it->hwnd, it->message, filter, min, max)) continue;
     *out = *it;
@@ -115,17 +130,20 @@ bool TakeTimer(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove)
   return true;
 }
 
-// Milliseconds until the next timer (0 when one is due), or -1 when there is none.
+// Milliseconds until the next timer or later post (0 when one is due), or -1 when there is none.
 LONGLONG UntilNextTimer(Queue& q) {
   std::lock_guard<std::mutex> g(q.lock);
-  if (q.timerOrder.empty()) return -1;
-  ULONGLONG deadline = std::get<0>(*q.timerOrder.begin());
+  if (q.timerOrder.empty() && q.later.empty()) return -1;
+  ULONGLONG deadline = ~ULONGLONG{0};
+  if (!q.timerOrder.empty()) deadline = std::get<0>(*q.timerOrder.begin());
+  if (!q.later.empty()) deadline = std::min(deadline, q.later.begin()->first.first);
   ULONGLONG now = tarvo::clock::NowTicks();
   return deadline <= now ? 0 : static_cast<LONGLONG>(deadline - now);
 }
 
 bool HasPending(Queue& q) {
   std::lock_guard<std::mutex> g(q.lock);
+  PostDueLater(q);
   return !q.posted.empty() || !q.sent.empty() || !q.input.empty() || q.quit;
 }
 
@@ -219,6 +237,28 @@ void UnwatchDescriptor(int id) {
   std::erase_if(ThisQueue().watches, [id](const Watch& w) { return w.id == id; });
 }
 
+UINT_PTR PostMessageLater(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs) {
+  auto w = window ? Find(window) : nullptr;
+  auto q = w ? QueueOf(w->threadId) : nullptr;
+  if (!q) return 0;
+  static std::atomic<UINT_PTR> lastId{0};
+  UINT_PTR id = ++lastId;
+  {
+    std::lock_guard<std::mutex> g(q->lock);
+    q->later[{tarvo::clock::NowTicks() + delayMs, id}] = MSG{window, message, wParam, lParam, 0, {}};
+  }
+  q->Wake();  // its wait now ends earlier
+  return id;
+}
+
+bool CancelLaterPost(HWND window, UINT_PTR id) {
+  auto w = window ? Find(window) : nullptr;
+  auto q = w ? QueueOf(w->threadId) : nullptr;
+  if (!q) return false;
+  std::lock_guard<std::mutex> g(q->lock);
+  return std::erase_if(q->later, [id](const auto& entry) { return entry.first.second == id; }) > 0;
+}
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;
@@ -289,6 +329,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
 DWORD WINAPI GetQueueStatus(UINT flags) {
   Queue& q = ThisQueue();
   std::lock_guard<std::mutex> g(q.lock);
+  PostDueLater(q);
   DWORD now = 0;
   if (!q.posted.empty() || q.quit) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!q.sent.empty()) now |= QS_SENDMESSAGE;

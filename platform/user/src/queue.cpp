@@ -29,6 +29,8 @@ struct QueueHolder {
   ~QueueHolder() {
     if (!queue) return;
     DropThreadWindows(queue->threadId);
+    // A sender holds the queue alive while it waits, so the release cannot wait for ~Queue.
+    queue->Close();
     std::lock_guard<std::mutex> g(Queues().lock);
     Queues().queues.erase(queue->threadId);
   }
@@ -66,19 +68,21 @@ bool AwaitReply(Queue& q, SentMessage& sm, DWORD timeout) {
   }
 }
 
-LRESULT SendAcross(Queue& self, Queue& target, HWND window, UINT message, WPARAM wParam,
-                   LPARAM lParam, DWORD timeout, bool* delivered) {
+enum class SendOutcome { kAnswered, kTimedOut, kGone };
+
+SendOutcome SendAcross(Queue& self, Queue& target, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam, DWORD timeout, LRESULT* answer) {
   auto sm = std::make_shared<SentMessage>();
   *sm = SentMessage{window, message, wParam, lParam};
   sm->sender = QueueOf(self.threadId);
   {
     std::lock_guard<std::mutex> g(target.lock);
+    if (target.closed) return SendOutcome::kGone;
     target.sent.push_back(sm);
     target.changed |= QS_SENDMESSAGE;
   }
   target.Wake();
-  *delivered = AwaitReply(self, *sm, timeout);
-  if (!*delivered) {
+  if (!AwaitReply(self, *sm, timeout)) {
     {
       std::lock_guard<std::mutex> g(target.lock);
       std::erase(target.sent, sm);
@@ -86,23 +90,37 @@ LRESULT SendAcross(Queue& self, Queue& target, HWND window, UINT message, WPARAM
     // The receiver may have taken it already: its answer must not count any more.
     std::lock_guard<std::mutex> g(self.lock);
     sm->abandoned = true;
-    return 0;
+    return SendOutcome::kTimedOut;
   }
-  return sm->result;
+  std::lock_guard<std::mutex> g(self.lock);
+  *answer = sm->result;
+  return sm->unanswered ? SendOutcome::kGone : SendOutcome::kAnswered;
 }
 
 }  // namespace
 
 Queue::~Queue() {
+  Close();
+  if (wakeFd >= 0) close(wakeFd);
+}
+
+void Queue::Close() {
+  std::deque<std::shared_ptr<SentMessage>> pending;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    closed = true;
+    pending.swap(sent);
+  }
   // Senders still waiting on this thread get 0, as for a window whose thread ended.
-  for (auto& sm : sent) {
+  for (auto& sm : pending) {
     {
       std::lock_guard<std::mutex> g(sm->sender->lock);
+      sm->result = 0;
+      sm->unanswered = true;
       sm->done = true;
     }
     sm->sender->Wake();
   }
-  if (wakeFd >= 0) close(wakeFd);
 }
 
 void Queue::Wake() {
@@ -110,17 +128,24 @@ void Queue::Wake() {
   (void)!write(wakeFd, &one, sizeof one);
 }
 
-Queue& ThisQueue() {
+Queue* TryThisQueue() {
   if (!t_queue.queue) {
+    int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd < 0) return nullptr;
     auto q = std::make_shared<Queue>();
     q->threadId = GetCurrentThreadId();
-    q->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    assert(q->wakeFd >= 0);
+    q->wakeFd = wakeFd;
     std::lock_guard<std::mutex> g(Queues().lock);
     Queues().queues[q->threadId] = q;
     t_queue.queue = std::move(q);
   }
-  return *t_queue.queue;
+  return t_queue.queue.get();
+}
+
+Queue& ThisQueue() {
+  Queue* q = TryThisQueue();
+  assert(q);  // a thread of windows without a descriptor to wait on cannot go on
+  return *q;
 }
 
 std::shared_ptr<Queue> QueueOf(DWORD threadId) {
@@ -165,7 +190,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window) {
     auto w = Find(window);
     if (!w) {
-      if (IsRemote(window) && RemotePost(window, message, wParam, lParam)) return true;
+      if (IsRemote(window)) return RemotePost(window, message, wParam, lParam);
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return false;
     }
@@ -194,25 +219,26 @@ LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPA
   auto w = Find(window);
   if (!w) {
     LRESULT answer = 0;
-    if (!IsRemote(window) || !RemoteSend(window, message, wParam, lParam, &answer)) {
+    if (!IsRemote(window)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
+    if (!RemoteSend(window, message, wParam, lParam, timeout, &answer)) return 0;
     if (result) *result = static_cast<DWORD_PTR>(answer);
     return result ? 1 : answer;
   }
   LRESULT answer = 0;
-  bool delivered = true;
   if (w->threadId == GetCurrentThreadId()) {
     answer = CallProc(w->proc, window, message, wParam, lParam);
   } else {
     auto target = QueueOf(w->threadId);
-    if (!target) return 0;
-    answer = SendAcross(ThisQueue(), *target, window, message, wParam, lParam, timeout, &delivered);
-  }
-  if (!delivered) {
-    SetLastError(ERROR_TIMEOUT);
-    return 0;
+    SendOutcome outcome = target ? SendAcross(ThisQueue(), *target, window, message, wParam, lParam,
+                                              timeout, &answer)
+                                 : SendOutcome::kGone;
+    if (outcome != SendOutcome::kAnswered) {
+      SetLastError(outcome == SendOutcome::kTimedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
   }
   if (result) *result = static_cast<DWORD_PTR>(answer);
   return result ? 1 : answer;

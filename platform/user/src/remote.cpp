@@ -8,8 +8,10 @@
 //   Request (48 bytes, host order)           Reply (16 bytes)
 //   +0  magic 'TWM1'                          +0  magic 'TWM1'
 //   +4  kind: 1 send, 2 post, 3 is-window,    +4  status: 0 done, 1 no such window
-//       4 send WM_COPYDATA                    +8  the procedure's result
-//   +8  window handle
+//       4 send WM_COPYDATA, 5 window long     +8  the procedure's result, the long, the
+//       (index in wParam), 6 process and          process id | thread id << 32, or the count
+//       thread, 7 top-level windows           of top-level windows, whose u32 handles follow
+//   +8  window handle (none for kind 7)
 //   +12 message
 //   +16 wParam (for WM_COPYDATA the sender's window)
 //   +24 lParam
@@ -18,16 +20,23 @@
 //   +44 reserved, 0
 //
 // Other parameters cross as plain integers: pointer-carrying messages do not cross processes.
+// A caller never waits without limit: a process that stopped answering fails its callers with
+// ERROR_TIMEOUT once their time is up, as SendMessageTimeout does.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
+#include "user_events.h"
 #include "user_internal.h"
 
 namespace tarvo::user {
@@ -38,8 +47,22 @@ constexpr uint32_t kMaxCopyData = 64u << 20;
 constexpr int kSlotShift = 21;
 constexpr uintptr_t kSlotMask = 0x3FF;
 constexpr int kMaxSlot = 1023;
+// How long a caller waits for another process: posts and look-ups are answered at once by its
+// service; a send without a time-out of its own runs a window procedure there.
+constexpr DWORD kQuickLimitMs = 5000;
+constexpr DWORD kSendLimitMs = 30000;
+// Pause of the service after an accept failure that may clear (no descriptor, no memory).
+constexpr int kAcceptBackoffMs = 10;
 
-enum Kind : uint32_t { kSend = 1, kPost = 2, kIsWindow = 3, kCopyData = 4 };
+enum Kind : uint32_t {
+  kSend = 1,
+  kPost = 2,
+  kIsWindow = 3,
+  kCopyData = 4,
+  kWindowLong = 5,
+  kProcessThread = 6,
+  kTopLevel = 7
+};
 
 struct Request {
   uint32_t magic;
@@ -100,8 +123,27 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+// Answers with this process's top-level windows (the desktop's children, in z-order).
+void ServeTopLevel(int fd) {
+  std::vector<uint32_t> handles;
+  for (HWND window : LocalTopLevelWindows())
+    handles.push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)));
+  Reply reply{kMagic, 0, static_cast<int64_t>(handles.size())};
+  if (WriteAll(fd, &reply, sizeof reply)) WriteAll(fd, handles.data(), handles.size() * sizeof(uint32_t));
+  close(fd);
+}
+
 // Serves one connection: runs the request against a window of this process and answers.
 void Serve(int fd) {
+  // Sending on to the window's thread waits on this thread's queue; while no descriptor is free
+  // for it (the moment the service itself met EMFILE) the request waits, within its caller's limit.
+  for (DWORD waited = 0; !TryThisQueue(); waited += kAcceptBackoffMs) {
+    if (waited >= kSendLimitMs) {
+      close(fd);
+      return;
+    }
+    poll(nullptr, 0, kAcceptBackoffMs);
+  }
   Request rq{};
   Reply reply{kMagic, 1, 0};
   std::vector<char> data;
@@ -112,12 +154,23 @@ void Serve(int fd) {
     ok = ReadAll(fd, data.data(), data.size());
   }
   HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(rq.hwnd));
+  if (ok && rq.kind == kTopLevel) {
+    ServeTopLevel(fd);
+    return;
+  }
   if (ok && Find(target)) {
     reply.status = 0;
     switch (rq.kind) {
       case kSend: reply.result = SendMessageA(target, rq.message, rq.wParam, rq.lParam); break;
       case kPost: reply.result = PostMessageA(target, rq.message, rq.wParam, rq.lParam); break;
       case kIsWindow: reply.result = TRUE; break;
+      case kWindowLong: reply.result = GetWindowLongA(target, static_cast<int>(rq.wParam)); break;
+      case kProcessThread: {
+        DWORD processId = 0;
+        DWORD threadId = GetWindowThreadProcessId(target, &processId);
+        reply.result = static_cast<int64_t>(processId | static_cast<uint64_t>(threadId) << 32);
+        break;
+      }
       case kCopyData: {
         COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.dwData), rq.dataLength, data.empty() ? nullptr : data.data()};
         reply.result = SendMessageA(target, WM_COPYDATA, rq.wParam, reinterpret_cast<LPARAM>(&cds));
@@ -130,47 +183,119 @@ void Serve(int fd) {
   close(fd);
 }
 
+// Whether an accept failure says the listening socket itself is unusable (none of these can
+// clear); every other failure is transient and the service goes on.
+bool ListenerBroken(int error) {
+  return error == EBADF || error == EINVAL || error == ENOTSOCK || error == EOPNOTSUPP || error == EFAULT;
+}
+
+std::atomic<int> g_failAccepts{0};
+std::atomic<int> g_failError{0};
+
+int Accept(int listenFd) {
+  for (int left = g_failAccepts.load(); left > 0;) {
+    if (g_failAccepts.compare_exchange_weak(left, left - 1)) {
+      errno = g_failError.load();
+      return -1;
+    }
+  }
+  return accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
 void AcceptLoop(int listenFd) {
   for (;;) {
-    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = Accept(listenFd);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;
+      const int error = errno;
+      if (error == EINTR || error == ECONNABORTED) continue;
+      // The socket still queues connections: stopping here would leave every caller hanging.
+      if (ListenerBroken(error)) return;
+      poll(nullptr, 0, kAcceptBackoffMs);
+      continue;
     }
     // One thread per request: a handler may send back into this process meanwhile.
-    std::thread(Serve, fd).detach();
+    try {
+      std::thread(Serve, fd).detach();
+    } catch (const std::system_error&) {
+      close(fd);  // no thread to be had: the caller learns at once instead of waiting
+    }
   }
 }
 
-// Waits for the reply while handling what other threads (and so other processes) send to the
-// calling thread, so two processes sending to each other do not lock up.
-bool AwaitReply(int fd, Reply* reply) {
+ULONGLONG RealMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<ULONGLONG>(t.tv_sec) * 1000 + static_cast<ULONGLONG>(t.tv_nsec) / 1000000;
+}
+
+enum class CallResult { kDone, kFailed, kTimedOut };
+
+// Waits until `deadline` (real milliseconds) for the reply while handling what other threads (and
+// so other processes) send to the calling thread, so two processes sending to each other do not
+// lock up.
+CallResult AwaitReply(int fd, Reply* reply, ULONGLONG deadline) {
   Queue& q = ThisQueue();
   for (;;) {
+    const ULONGLONG now = RealMs();
+    if (now >= deadline) return CallResult::kTimedOut;
     pollfd fds[2] = {{fd, POLLIN, 0}, {q.wakeFd, POLLIN, 0}};
-    int n = poll(fds, 2, -1);
+    int n = poll(fds, 2, static_cast<int>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return CallResult::kFailed;
     if (fds[1].revents) {
       uint64_t count;
       (void)!read(q.wakeFd, &count, sizeof count);
       HandleSentMessages(q);
     }
-    if (fds[0].revents) return ReadAll(fd, reply, sizeof *reply) && reply->magic == kMagic;
+    if (fds[0].revents)
+      return ReadAll(fd, reply, sizeof *reply) && reply->magic == kMagic ? CallResult::kDone : CallResult::kFailed;
   }
 }
 
-bool Call(const Request& rq, const void* data, Reply* reply) {
+// Connects to the window service of a slot; -1 when no process holds it or it does not take the
+// connection within the quick limit.
+int Connect(int slot) {
+  socklen_t length;
+  sockaddr_un addr = Address(slot, &length);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval limit{kQuickLimitMs / 1000, 0};
+  if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// One request to the process owning the window, within `limitMs` of real time (connecting
+// included: a full backlog blocks a connect up to the send time-out).
+CallResult Call(const Request& rq, const void* data, Reply* reply, DWORD limitMs) {
   int slot = static_cast<int>((static_cast<uintptr_t>(rq.hwnd) >> kSlotShift) & kSlotMask);
   socklen_t length;
   sockaddr_un addr = Address(slot, &length);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 &&
-            WriteAll(fd, &rq, sizeof rq) && (!rq.dataLength || WriteAll(fd, data, rq.dataLength)) &&
-            AwaitReply(fd, reply) && reply->status == 0;
+  if (fd < 0) return CallResult::kFailed;
+  const ULONGLONG deadline = RealMs() + limitMs;
+  timeval limit{static_cast<time_t>(limitMs / 1000), static_cast<suseconds_t>(limitMs % 1000) * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  CallResult result = CallResult::kFailed;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+    if (errno == EAGAIN || errno == EINPROGRESS) result = CallResult::kTimedOut;
+  } else if (!WriteAll(fd, &rq, sizeof rq) || (rq.dataLength && !WriteAll(fd, data, rq.dataLength))) {
+    if (errno == EAGAIN) result = CallResult::kTimedOut;
+  } else {
+    result = AwaitReply(fd, reply, deadline);
+    if (result == CallResult::kDone && reply->status != 0) result = CallResult::kFailed;
+  }
   close(fd);
-  return ok;
+  return result;
+}
+
+// True when the call was answered; otherwise the thread's last error says why.
+bool Answered(CallResult result) {
+  if (result == CallResult::kDone) return true;
+  SetLastError(result == CallResult::kTimedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+  return false;
 }
 
 Request MakeRequest(uint32_t kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,6 +304,11 @@ Request MakeRequest(uint32_t kind, HWND window, UINT message, WPARAM wParam, LPA
 }
 
 }  // namespace
+
+void FailNextAccepts(int count, int error) {
+  g_failError = error;
+  g_failAccepts = count;
+}
 
 int ProcessSlot() {
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -210,30 +340,77 @@ bool IsRemote(HWND window) {
 
 bool RemoteIsWindow(HWND window) {
   Reply reply{};
-  return IsRemote(window) && Call(MakeRequest(kIsWindow, window, 0, 0, 0), nullptr, &reply);
+  return IsRemote(window) &&
+         Call(MakeRequest(kIsWindow, window, 0, 0, 0), nullptr, &reply, kQuickLimitMs) == CallResult::kDone;
 }
 
 bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Reply reply{};
-  if (message == WM_COPYDATA) return false;  // only ever sent: its data lives on the sender's stack
-  return Call(MakeRequest(kPost, window, message, wParam, lParam), nullptr, &reply) && reply.result;
+  if (message == WM_COPYDATA) {  // only ever sent: its data lives on the sender's stack
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return Answered(Call(MakeRequest(kPost, window, message, wParam, lParam), nullptr, &reply, kQuickLimitMs)) &&
+         reply.result;
 }
 
-bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result) {
   Reply reply{};
   Request rq = MakeRequest(message == WM_COPYDATA ? kCopyData : kSend, window, message, wParam, lParam);
   const void* data = nullptr;
   if (message == WM_COPYDATA) {
     const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!cds || cds->cbData > kMaxCopyData || (cds->cbData && !cds->lpData)) return false;
+    if (!cds || cds->cbData > kMaxCopyData || (cds->cbData && !cds->lpData)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
     rq.lParam = 0;
     rq.dwData = cds->dwData;
     rq.dataLength = cds->cbData;
     data = cds->lpData;
   }
-  if (!Call(rq, data, &reply)) return false;
+  if (!Answered(Call(rq, data, &reply, timeout == INFINITE ? kSendLimitMs : timeout))) return false;
   *result = static_cast<LRESULT>(reply.result);
   return true;
+}
+
+bool RemoteWindowLong(HWND window, int index, LONG* value) {
+  Reply reply{};
+  Request rq = MakeRequest(kWindowLong, window, 0, static_cast<WPARAM>(index), 0);
+  if (!IsRemote(window) || !Answered(Call(rq, nullptr, &reply, kQuickLimitMs))) return false;
+  *value = static_cast<LONG>(reply.result);
+  return true;
+}
+
+bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId) {
+  Reply reply{};
+  if (!IsRemote(window) ||
+      !Answered(Call(MakeRequest(kProcessThread, window, 0, 0, 0), nullptr, &reply, kQuickLimitMs)))
+    return false;
+  *processId = static_cast<DWORD>(reply.result);
+  *threadId = static_cast<DWORD>(static_cast<uint64_t>(reply.result) >> 32);
+  return true;
+}
+
+// Asks every other slot of this TARVO_HOME in turn: a free slot refuses the connection at once.
+std::vector<HWND> RemoteTopLevelWindows() {
+  std::vector<HWND> windows;
+  const int own = ProcessSlot();
+  for (int slot = 1; slot <= kMaxSlot; ++slot) {
+    if (slot == own) continue;
+    int fd = Connect(slot);
+    if (fd < 0) continue;
+    Request rq = MakeRequest(kTopLevel, nullptr, 0, 0, 0);
+    Reply reply{};
+    bool ok = WriteAll(fd, &rq, sizeof rq) &&
+              AwaitReply(fd, &reply, RealMs() + kQuickLimitMs) == CallResult::kDone && reply.status == 0 &&
+              reply.result >= 0 && reply.result <= 0x10000;
+    std::vector<uint32_t> handles(ok ? static_cast<size_t>(reply.result) : 0);
+    if (ok && ReadAll(fd, handles.data(), handles.size() * sizeof(uint32_t)))
+      for (uint32_t h : handles) windows.push_back(reinterpret_cast<HWND>(static_cast<uintptr_t>(h)));
+    close(fd);
+  }
+  return windows;
 }
 
 }  // namespace tarvo::user

@@ -107,6 +107,7 @@ struct SentMessage {
   LRESULT result = 0;
   bool done = false;       // under the sender queue's lock
   bool abandoned = false;  // the sender stopped waiting (time-out); under its lock
+  bool unanswered = false; // the receiving thread ended first; under the sender queue's lock
   std::shared_ptr<struct Queue> sender;
 };
 
@@ -150,8 +151,10 @@ struct Queue {
   std::deque<InputMessage> input;
   bool quit = false;
   int quitCode = 0;
+  bool closed = false;  // the thread ended: nothing more is taken in
   std::map<std::pair<HWND, UINT_PTR>, Timer> timers;
   std::set<std::tuple<ULONGLONG, uint64_t, HWND, UINT_PTR>> timerOrder;  // (deadline, sequence)
+  std::map<std::pair<ULONGLONG, uint64_t>, MSG> later;  // (due, id): posts that wait their time
   DWORD changed = 0;  // QS_ bits arrived since the last GetQueueStatus
   std::vector<Watch> watches;  // owner thread only
   int inSend = 0;              // depth of handling messages from other threads
@@ -160,10 +163,14 @@ struct Queue {
   ~Queue();
   // Wakes the owning thread's wait. Call without holding `lock` or with it; never blocks.
   void Wake();
+  // The owning thread ends: later sends are refused, and senders still waiting get 0.
+  void Close();
 };
 
 // The calling thread's queue (made on first use) and another thread's (null when it has none).
 Queue& ThisQueue();
+// The same, or null when the thread has no queue and no descriptor is free to make one.
+Queue* TryThisQueue();
 std::shared_ptr<Queue> QueueOf(DWORD threadId);
 // Handles every message other threads have sent to this thread.
 void HandleSentMessages(Queue& q);
@@ -249,8 +256,17 @@ LRESULT DefHitTest(HWND window, POINT screen);
 uintptr_t HandleBase();
 bool IsRemote(HWND window);
 bool RemoteIsWindow(HWND window);
+// False with the last error set, as RemoteSend.
 bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// A send waits at most `timeout` ms (INFINITE: a fixed limit); false with the last error set
+// (ERROR_TIMEOUT when the other process did not answer in time).
+bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result);
+bool RemoteWindowLong(HWND window, int index, LONG* value);
+bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId);
+// The top-level windows of every other process of this TARVO_HOME, process by process.
+std::vector<HWND> RemoteTopLevelWindows();
+// This process's top-level windows in z-order (window_data.cpp).
+std::vector<HWND> LocalTopLevelWindows();
 
 // Upper-cases ASCII letters (names compared without regard to case).
 std::string UpperAscii(const char* text);

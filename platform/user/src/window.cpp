@@ -1,6 +1,8 @@
 // Windows: the handle table, creation and destruction in the platform's message order.
 #include <unordered_map>
+#include <utility>
 
+#include "user_events.h"
 #include "user_internal.h"
 #include "win_threads.h"
 
@@ -260,6 +262,16 @@ void ResizeDesktop(SIZE size) {
 
 using namespace tarvo::user;
 
+namespace {
+
+thread_local CreationHook t_creationHook = nullptr;
+
+}  // namespace
+
+CreationHook tarvo::user::SetCreationHook(CreationHook hook) {
+  return std::exchange(t_creationHook, hook);
+}
+
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
@@ -290,6 +302,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   HWND owner = (!child && parent) ? GetAncestor(parent, GA_ROOT) : nullptr;
   auto w = Allocate(cls, cs, realParent, owner);
   HWND hwnd = w->handle;
+  if (CreationHook hook = t_creationHook) hook(hwnd);
   if ((style & WS_THICKFRAME) || overlapped) ClampToTrackSize(*w, &cs);
   if (!SendCreationMessages(*w, &cs)) return nullptr;
   RECT rc = w->client;

@@ -86,6 +86,8 @@ bool IsShown(HWND handle) {
   return handle != nullptr;
 }
 
+std::vector<HWND> LocalTopLevelWindows() { return ChildrenOf(Desktop()); }
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;
@@ -136,6 +138,8 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
 }
 
 LONG WINAPI GetWindowLongA(HWND window, int index) {
+  // Another process's window answers from there (its user data and styles are what others read).
+  if (LONG value = 0; !Find(window) && RemoteWindowLong(window, index, &value)) return value;
   if (index == GWL_WNDPROC) {
     auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, index));
     return static_cast<LONG>(reinterpret_cast<uintptr_t>(ProcHandle(proc)));
@@ -303,6 +307,10 @@ HWND WINAPI GetWindow(HWND window, UINT relation) {
 HWND WINAPI GetTopWindow(HWND window) { return GetWindow(window ? window : Desktop(), GW_CHILD); }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
+  if (DWORD pid = 0, tid = 0; !Find(window) && RemoteProcessThread(window, &pid, &tid)) {
+    if (processId) *processId = pid;
+    return tid;
+  }
   auto w = FindOrFail(window);
   if (!w) return 0;
   if (processId) *processId = GetCurrentProcessId();
@@ -341,9 +349,14 @@ HWND WINAPI SetParent(HWND window, HWND newParent) {
   return old == Desktop() ? Desktop() : old;
 }
 
+// This process's windows first, then those of the other processes of this TARVO_HOME (there is
+// no z-order across processes).
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM param) {
   if (!proc) return FALSE;
-  return Enumerate(ChildrenOf(Desktop()), proc, param, false);
+  std::vector<HWND> windows = ChildrenOf(Desktop());
+  std::vector<HWND> others = RemoteTopLevelWindows();
+  windows.insert(windows.end(), others.begin(), others.end());
+  return Enumerate(windows, proc, param, false);
 }
 
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {

@@ -27,6 +27,7 @@ class BoundedReader {
   // Aligns the position to a multiple of four, counted from the start of the span.
   void Align4() { Seek((pos_ + 3) & ~static_cast<size_t>(3)); }
 
+  uint8_t U8() { return static_cast<uint8_t>(Read(1)); }
   uint16_t U16() { return static_cast<uint16_t>(Read(2)); }
   uint32_t U32() { return static_cast<uint32_t>(Read(4)); }
   uint64_t U64() { return Read(8); }
@@ -39,6 +40,24 @@ class BoundedReader {
     }
     std::memcpy(out, data_ + pos_, n);
     pos_ += n;
+    return true;
+  }
+
+  // A text field of `field` bytes, copied into out (size bytes) cut to size - 1 and always
+  // terminated; the whole field is consumed. A short span fails and leaves out empty.
+  bool Text(char* out, size_t size, size_t field) {
+    if (size) out[0] = 0;
+    if (failed_ || field > size_ - pos_) {
+      failed_ = true;
+      return false;
+    }
+    if (size) {
+      size_t n = 0;
+      while (n < field && n + 1 < size && data_[pos_ + n] != 0) ++n;
+      std::memcpy(out, data_ + pos_, n);
+      out[n] = 0;
+    }
+    pos_ += field;
     return true;
   }
 

@@ -1,0 +1,51 @@
+// CTWPtrArray: the framework's growable array of pointers (player table, picture records, grids).
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+// Pointers in one heap block that grows by a fixed step. It never owns the elements: the
+// destructor frees the block only. A failed growth drops the element silently, as callers expect.
+template <class T>
+class CTWPtrArray {
+ public:
+  explicit CTWPtrArray(int growBy = 10) : m_nGrowBy(growBy > 0 ? growBy : 10) {}
+  virtual ~CTWPtrArray() { std::free(m_pData); }
+  CTWPtrArray(const CTWPtrArray&) = delete;
+  CTWPtrArray& operator=(const CTWPtrArray&) = delete;
+
+  /// Appends an element (nothing when the block cannot grow).
+  void Add(T* element) {
+    if (!Reserve()) return;
+    m_pData[m_nCount++] = element;
+  }
+  /// Inserts an element at index 0, moving the others up (nothing when the block cannot grow).
+  void InsertFront(T* element) {
+    if (!Reserve()) return;
+    std::memmove(m_pData + 1, m_pData, sizeof(T*) * m_nCount);
+    m_pData[0] = element;
+    ++m_nCount;
+  }
+  /// The element at the index, or null outside 0 .. count - 1.
+  T* GetAt(int index) const { return index >= 0 && index < m_nCount ? m_pData[index] : nullptr; }
+  int GetCount() const { return m_nCount; }
+  /// Forgets the elements (the block stays for reuse).
+  void RemoveAll() { m_nCount = 0; }
+
+ private:
+  // Room for one more element: the block grows by the step when full.
+  bool Reserve() {
+    if (m_nCount < m_nCapacity) return true;
+    const int capacity = m_nCapacity + m_nGrowBy;
+    void* grown = std::realloc(m_pData, sizeof(T*) * capacity);
+    if (!grown) return false;
+    m_pData = static_cast<T**>(grown);
+    m_nCapacity = capacity;
+    return true;
+  }
+
+  int m_nGrowBy;
+  int m_nCapacity = 0;
+  int m_nCount = 0;
+  T** m_pData = nullptr;
+};

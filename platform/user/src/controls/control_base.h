@@ -1,0 +1,44 @@
+// What the system controls share: their state in the window's first extra slot, notifying the
+// parent, its colours, the control's font and text.
+#pragma once
+
+#include <string>
+
+#include "dialog_internal.h"
+#include "win_gdi_text.h"
+
+namespace tarvo::user {
+
+// A control's state object, kept in the first pointer-sized slot of its extra bytes; made at
+// WM_NCCREATE and deleted at WM_NCDESTROY by the control's procedure.
+template <class T>
+T* ControlState(HWND control) {
+  return reinterpret_cast<T*>(GetWindowLongPtrA(control, 0));
+}
+template <class T>
+T* MakeControlState(HWND control) {
+  auto* state = new T;
+  SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(state));
+  return state;
+}
+template <class T>
+void DropControlState(HWND control) {
+  delete ControlState<T>(control);
+  SetWindowLongPtrA(control, 0, 0);
+}
+
+// Registers a system control class: global, with one pointer of extra bytes for its state.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor = nullptr);
+
+// WM_COMMAND to the parent with the control's id and the notification code.
+void NotifyParent(HWND control, WORD code);
+// The parent's brush for the control (WM_CTLCOLOR*), which also sets the DC's colours; the
+// default brush when the parent gives none.
+HBRUSH ControlBrush(HWND control, HDC dc, UINT message);
+// The control's text.
+std::string ControlText(HWND control);
+DWORD ControlStyle(HWND control);
+// Selects the control's font (the system font when none was set) and returns the old one.
+HGDIOBJ UseFont(HDC dc, HFONT font);
+
+}  // namespace tarvo::user

@@ -1,0 +1,295 @@
+// The header control: column headings with widths, clicked as buttons (HDN_ITEMCLICK) and sized
+// by dragging their dividers (HDN_BEGINTRACK, HDN_ITEMCHANGING/CHANGED, HDN_ENDTRACK).
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control_base.h"
+#include "win_commctrl.h"
+
+namespace tarvo::user {
+namespace {
+
+constexpr int kDividerGrip = 4;
+
+struct HeaderItem {
+  std::string text;
+  int width = 0;
+  int format = HDF_LEFT | HDF_STRING;
+  LPARAM param = 0;
+  int image = -1;
+};
+
+struct HeaderState {
+  std::vector<HeaderItem> items;
+  HFONT font = nullptr;
+  HIMAGELIST images = nullptr;
+  int pressed = -1;    // item held down as a button
+  bool inside = false;
+  int tracking = -1;   // item whose divider is dragged
+  int trackStart = 0;  // x where the drag began, and the width then
+  int trackWidth = 0;
+};
+
+int Left(const HeaderState& s, int index) {
+  int x = 0;
+  for (int i = 0; i < index; ++i) x += s.items[static_cast<size_t>(i)].width;
+  return x;
+}
+
+RECT ItemRect(HWND h, const HeaderState& s, int index) {
+  RECT client;
+  GetClientRect(h, &client);
+  int left = Left(s, index);
+  return RECT{left, 0, left + s.items[static_cast<size_t>(index)].width, client.bottom};
+}
+
+// Which item and part a client point is on.
+HDHITTESTINFO Hit(HWND h, const HeaderState& s, POINT p) {
+  HDHITTESTINFO hit{p, HHT_NOWHERE, -1};
+  int x = 0;
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    int right = x + s.items[i].width;
+    if (std::abs(p.x - right) <= kDividerGrip) {
+      hit.flags = HHT_ONDIVIDER;
+      hit.iItem = static_cast<int>(i);
+      // The next item's left edge is this divider too: the left item's divider wins.
+      return hit;
+    }
+    if (p.x >= x && p.x < right) {
+      hit.flags = HHT_ONHEADER;
+      hit.iItem = static_cast<int>(i);
+    }
+    x = right;
+  }
+  (void)h;
+  return hit;
+}
+
+LRESULT Notify(HWND h, UINT code, int item, HDITEMA* data = nullptr) {
+  NMHEADERA nm{{h, static_cast<UINT_PTR>(GetDlgCtrlID(h)), code}, item, 0, data};
+  return Send(GetParent(h), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+// Changes an item's width with the notifications; false when the parent refuses.
+bool Resize(HWND h, HeaderState& s, int index, int width) {
+  HDITEMA data{};
+  data.mask = HDI_WIDTH;
+  data.cxy = std::max(0, width);
+  if (Notify(h, HDN_ITEMCHANGINGA, index, &data)) return false;
+  s.items[static_cast<size_t>(index)].width = data.cxy;
+  InvalidateRect(h, nullptr, TRUE);
+  Notify(h, HDN_ITEMCHANGEDA, index, &data);
+  return true;
+}
+
+void Apply(HeaderItem& item, const HDITEMA& in) {
+  if (in.mask & HDI_WIDTH) item.width = std::max(0, in.cxy);
+  if ((in.mask & HDI_TEXT) && in.pszText) item.text = in.pszText;
+  if (in.mask & HDI_FORMAT) item.format = in.fmt;
+  if (in.mask & HDI_LPARAM) item.param = in.lParam;
+  if (in.mask & HDI_IMAGE) item.image = in.iImage;
+}
+
+void Fill(const HeaderItem& item, HDITEMA* out) {
+  if (out->mask & HDI_WIDTH) out->cxy = item.width;
+  if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
+    size_t n = std::min(item.text.size(), static_cast<size_t>(out->cchTextMax - 1));
+    std::memcpy(out->pszText, item.text.data(), n);
+    out->pszText[n] = '\0';
+  }
+  if (out->mask & HDI_FORMAT) out->fmt = item.format;
+  if (out->mask & HDI_LPARAM) out->lParam = item.param;
+  if (out->mask & HDI_IMAGE) out->iImage = item.image;
+}
+
+void Paint(HWND h, const HeaderState& s) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT client;
+  GetClientRect(h, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HGDIOBJ oldFont = UseFont(dc, s.font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    RECT r = ItemRect(h, s, static_cast<int>(i));
+    bool down = s.pressed == static_cast<int>(i) && s.inside;
+    DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    if (down) OffsetRect(&r, 1, 1);
+    r.left += 4;
+    r.right -= 4;
+    if (s.images && s.items[i].image >= 0 && (s.items[i].format & HDF_IMAGE)) {
+      int cx = 0, cy = 0;
+      ImageList_GetIconSize(s.images, &cx, &cy);
+      ImageList_Draw(s.images, s.items[i].image, dc, r.left, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
+      r.left += cx + 2;
+    }
+    int justify = s.items[i].format & HDF_JUSTIFYMASK;
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
+                  (justify == HDF_RIGHT ? DT_RIGHT : justify == HDF_CENTER ? DT_CENTER : DT_LEFT);
+    DrawTextA(dc, s.items[i].text.c_str(), static_cast<int>(s.items[i].text.size()), &r, format);
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(h, &ps);
+}
+
+LRESULT Mouse(HWND h, HeaderState& s, UINT message, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      HDHITTESTINFO hit = Hit(h, s, p);
+      if (hit.flags == HHT_ONDIVIDER) {
+        if (Notify(h, HDN_BEGINTRACKA, hit.iItem)) return 0;
+        s.tracking = hit.iItem;
+        s.trackStart = p.x;
+        s.trackWidth = s.items[static_cast<size_t>(hit.iItem)].width;
+        SetCapture(h);
+      } else if (hit.flags == HHT_ONHEADER && (ControlStyle(h) & HDS_BUTTONS)) {
+        s.pressed = hit.iItem;
+        s.inside = true;
+        SetCapture(h);
+        InvalidateRect(h, nullptr, FALSE);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      HDHITTESTINFO hit = Hit(h, s, p);
+      if (hit.flags == HHT_ONDIVIDER) Notify(h, HDN_DIVIDERDBLCLICKA, hit.iItem);
+      else return Mouse(h, s, WM_LBUTTONDOWN, lParam);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s.tracking >= 0) {
+        Resize(h, s, s.tracking, s.trackWidth + p.x - s.trackStart);
+      } else if (s.pressed >= 0) {
+        HDHITTESTINFO hit = Hit(h, s, p);
+        bool inside = hit.flags == HHT_ONHEADER && hit.iItem == s.pressed;
+        if (inside != s.inside) InvalidateRect(h, nullptr, FALSE);
+        s.inside = inside;
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      int tracking = s.tracking, pressed = s.pressed;
+      bool inside = s.inside;
+      s.tracking = s.pressed = -1;
+      if (GetCapture() == h) ReleaseCapture();
+      InvalidateRect(h, nullptr, FALSE);
+      if (tracking >= 0) Notify(h, HDN_ENDTRACKA, tracking);
+      if (pressed >= 0 && inside) Notify(h, HDN_ITEMCLICKA, pressed);
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+LRESULT Layout(HWND h, const HeaderState& s, HDLAYOUT* layout) {
+  if (!layout || !layout->prc || !layout->pwpos) return FALSE;
+  HDC dc = GetDC(h);
+  HGDIOBJ old = UseFont(dc, s.font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  int height = (ControlStyle(h) & HDS_HIDDEN) ? 0 : tm.tmHeight + 6;
+  RECT* r = layout->prc;
+  *layout->pwpos = WINDOWPOS{h, nullptr, r->left, r->top, r->right - r->left, height, SWP_NOZORDER};
+  r->top += height;
+  return TRUE;
+}
+
+LRESULT HeaderMessage(HWND h, HeaderState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  int count = static_cast<int>(s.items.size());
+  auto index = static_cast<int>(wParam);
+  switch (message) {
+    case HDM_GETITEMCOUNT: return count;
+    case HDM_INSERTITEMA: {
+      auto* in = reinterpret_cast<HDITEMA*>(lParam);
+      if (!in || index < 0) return -1;
+      index = std::min(index, count);
+      HeaderItem item;
+      Apply(item, *in);
+      s.items.insert(s.items.begin() + index, item);
+      InvalidateRect(h, nullptr, TRUE);
+      return index;
+    }
+    case HDM_DELETEITEM:
+      if (index < 0 || index >= count) return FALSE;
+      s.items.erase(s.items.begin() + index);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    case HDM_GETITEMA:
+      if (index < 0 || index >= count || !lParam) return FALSE;
+      Fill(s.items[static_cast<size_t>(index)], reinterpret_cast<HDITEMA*>(lParam));
+      return TRUE;
+    case HDM_SETITEMA: {
+      auto* in = reinterpret_cast<HDITEMA*>(lParam);
+      if (index < 0 || index >= count || !in) return FALSE;
+      if ((in->mask & HDI_WIDTH) && (in->mask & ~HDI_WIDTH) == 0) return Resize(h, s, index, in->cxy);
+      Apply(s.items[static_cast<size_t>(index)], *in);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case HDM_LAYOUT: return Layout(h, s, reinterpret_cast<HDLAYOUT*>(lParam));
+    case HDM_HITTEST: {
+      auto* hit = reinterpret_cast<HDHITTESTINFO*>(lParam);
+      if (!hit) return -1;
+      *hit = Hit(h, s, hit->pt);
+      return hit->iItem;
+    }
+    case HDM_GETITEMRECT:
+      if (index < 0 || index >= count || !lParam) return FALSE;
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(h, s, index);
+      return TRUE;
+    case HDM_SETIMAGELIST: {
+      HIMAGELIST old = s.images;
+      s.images = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(h, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(s.images);
+    case HDM_ORDERTOINDEX: return index;
+    case HDM_GETORDERARRAY: {
+      auto* order = reinterpret_cast<int*>(lParam);
+      if (!order || index < count) return FALSE;
+      for (int i = 0; i < count; ++i) order[i] = i;
+      return TRUE;
+    }
+    case HDM_SETORDERARRAY:
+    case HDM_SETHOTDIVIDER: return 0;
+    default: return DefWindowProcA(h, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK HeaderProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) MakeControlState<HeaderState>(h);
+  auto* s = ControlState<HeaderState>(h);
+  if (!s) return DefWindowProcA(h, message, wParam, lParam);
+  switch (message) {
+    case WM_NCDESTROY:
+      DropControlState<HeaderState>(h);
+      return DefWindowProcA(h, message, wParam, lParam);
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(h, *s); return 0;
+    case WM_CAPTURECHANGED:
+      s->tracking = s->pressed = -1;
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: return Mouse(h, *s, message, lParam);
+    default: return HeaderMessage(h, *s, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterHeaderClass() { RegisterControlClass(WC_HEADERA, HeaderProc, CS_DBLCLKS); }
+
+}  // namespace tarvo::user

@@ -1,0 +1,205 @@
+// The HTTP tunnel's settings and sessions, against a scripted tunnel server and Debian's tinyproxy.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http_tunnel.h"
+#include "proxy_settings.h"
+#include "real_proxies.h"
+#include "test_registry.h"
+#include "winsock2.h"
+
+namespace {
+
+using tarvo::test::SetRegistryDword;
+using tarvo::test::SetRegistryText;
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = inet_addr("127.0.0.1");
+  return a;
+}
+
+// A loopback HTTP peer: each connection's request header is recorded and answered with the next
+// scripted reply ("{self}" stands for its own port); connections stay open until the peer goes.
+class ScriptedHttpPeer {
+ public:
+  explicit ScriptedHttpPeer(std::deque<std::string> replies) : m_replies(std::move(replies)) {
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Loopback(0);
+    int len = sizeof a;
+    bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(m_listener, 8);
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~ScriptedHttpPeer() {
+    shutdown(m_listener, SD_BOTH);
+    m_thread.join();
+    for (SOCKET c : m_open) closesocket(c);
+    closesocket(m_listener);
+  }
+  std::vector<std::string> Requests() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests;
+  }
+  int port = 0;
+
+ private:
+  void Serve() {
+    for (;;) {
+      SOCKET c = accept(m_listener, nullptr, nullptr);
+      if (c == INVALID_SOCKET) return;
+      m_open.push_back(c);
+      std::string request;
+      char ch;
+      while (request.find("\r\n\r\n") == std::string::npos && recv(c, &ch, 1, 0) == 1) request += ch;
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_requests.push_back(request);
+      if (m_replies.empty()) continue;
+      std::string reply = m_replies.front();
+      m_replies.pop_front();
+      if (size_t at = reply.find("{self}"); at != std::string::npos)
+        reply.replace(at, 6, std::to_string(port));
+      send(c, reply.data(), static_cast<int>(reply.size()), 0);
+    }
+  }
+  SOCKET m_listener;
+  std::thread m_thread;
+  std::mutex m_lock;
+  std::deque<std::string> m_replies;
+  std::vector<std::string> m_requests;
+  std::vector<SOCKET> m_open;
+};
+
+class HttpTunnel : public testing::Test {
+ protected:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    SetRegistryDword(kProxyKey, "ProxyEnable", 1);
+    SetRegistryDword(kProxyKey, "SocksVersion", 1);
+  }
+  void TearDown() override { WSACleanup(); }
+  // HTTP mode "type" with the tunnel server on a loopback port.
+  void Configure(DWORD type, int serverPort) {
+    SetRegistryDword(kProxyKey, "HttpProxyType", type);
+    SetRegistryText(kProxyKey, "TransServer", "127.0.0.1");
+    SetRegistryDword(kProxyKey, "TransServerPort", serverPort);
+  }
+  void UseProxy(int port, const char* user, const char* password) {
+    SetRegistryText(kProxyKey, "HttpProxyServer", "127.0.0.1");
+    SetRegistryDword(kProxyKey, "HttpProxyPort", port);
+    SetRegistryText(kProxyKey, "HttpProxyUser", user);
+    SetRegistryText(kProxyKey, "HttpProxyPass", password);
+  }
+  int Configured() {
+    int configured = -1;
+    tunnel.IsConfigured(configured);
+    return configured;
+  }
+  CTWHttpTunnel tunnel;
+  sockaddr_in gameServer = Loopback(7000);
+};
+
+TEST_F(HttpTunnel, SettingsThatMakeAnHttpMode) {
+  Configure(0, 8000);
+  EXPECT_EQ(Configured(), 1);
+  SetRegistryDword(kProxyKey, "HttpProxyType", 3);
+  EXPECT_EQ(Configured(), 0);
+  Configure(0, 0);
+  EXPECT_EQ(Configured(), 0);  // no tunnel server port
+  Configure(0, 8000);
+  SetRegistryDword(kProxyKey, "SocksVersion", 5);
+  EXPECT_EQ(Configured(), 0);  // a SOCKS proxy, not an HTTP mode
+  SetRegistryDword(kProxyKey, "SocksVersion", 1);
+  // The browser's proxy must be "address:port" with a numeric address.
+  const char* browser = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  Configure(1, 8000);
+  SetRegistryDword(browser, "ProxyEnable", 1);
+  SetRegistryText(browser, "ProxyServer", "proxy.example:3128");
+  EXPECT_EQ(Configured(), 0);
+  SetRegistryText(browser, "ProxyServer", "127.0.0.1:3128");
+  EXPECT_EQ(Configured(), 1);
+}
+
+TEST_F(HttpTunnel, SessionFollowsContinueAndRedirectThenPosts) {
+  ScriptedHttpPeer second({"HTTP/1.0 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\nSERIALNO: 4711\r\n\r\n", ""});
+  ScriptedHttpPeer first({"HTTP/1.0 302 Found\r\nLocation: 127.0.0.1:" + std::to_string(second.port) +
+                          "\r\nRedirect-Route: r9\r\n\r\n"});
+  Configure(0, first.port);
+  ASSERT_EQ(Configured(), 1);
+  SOCKET s = tunnel.OpenSession(gameServer);
+  ASSERT_NE(s, INVALID_SOCKET) << tunnel.GetLastError();
+  EXPECT_STREQ(tunnel.GetSerialNo(), "4711");
+  EXPECT_FALSE(tunnel.IsConnectMode());
+  ASSERT_EQ(first.Requests().size(), 1u);
+  // SERVERIP and SERVERPORT: the game server's network-order bytes read as little-endian numbers.
+  EXPECT_EQ(first.Requests()[0].find("GET /default.asp?SERIALNO=&METHOD=CONNECT&USERID=&SERVERIP=16777343"
+                                     "&SERVERPORT=22555 HTTP/1.0\r\n"),
+            0u);
+  ASSERT_EQ(tunnel.SendData("abc", 3, 0), 3);
+  for (int i = 0; i < 500 && second.Requests().size() < 2; ++i) usleep(2000);  // real time
+  std::vector<std::string> requests = second.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].find("\r\nRedirect-Route: r9\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(requests[1].find("POST /default.asp HTTP/1.0\r\n"), 0u);
+  EXPECT_NE(requests[1].find("SERIALNO: 4711\r\n"), std::string::npos);
+}
+
+TEST_F(HttpTunnel, FourRedirectsInARowEndTheAttempt) {
+  std::string redirect = "HTTP/1.0 302 Found\r\nLocation: 127.0.0.1:{self}\r\n\r\n";
+  ScriptedHttpPeer peer({redirect, redirect, redirect, redirect, "HTTP/1.0 200 OK\r\nSERIALNO: 1\r\n\r\n"});
+  Configure(0, peer.port);
+  ASSERT_EQ(Configured(), 1);
+  EXPECT_EQ(tunnel.OpenSession(gameServer), INVALID_SOCKET);
+  EXPECT_EQ(peer.Requests().size(), 4u);
+}
+
+TEST_F(HttpTunnel, RefusedConnectFallsBackToTheSessionThroughTheSameProxy) {
+  ScriptedHttpPeer proxy({"HTTP/1.0 407 Proxy Authentication Required\r\n\r\n",
+                          "HTTP/1.0 200 OK\r\nSERIALNO: 9\r\n\r\n", ""});
+  Configure(2, 8000);
+  UseProxy(proxy.port, "", "");
+  ASSERT_EQ(Configured(), 1);
+  ASSERT_NE(tunnel.OpenSession(gameServer), INVALID_SOCKET);
+  std::vector<std::string> requests = proxy.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0].find("CONNECT 127.0.0.1:7000 HTTP/1.1\r\n"), 0u);
+  EXPECT_EQ(requests[0].find("Proxy-Authorization"), std::string::npos);  // no credentials
+  EXPECT_EQ(requests[1].find("GET /default.asp?"), 0u);
+  EXPECT_NE(requests[1].find("\r\nHost: 127.0.0.1:8000\r\n"), std::string::npos);
+}
+
+TEST_F(HttpTunnel, ConnectPipeThroughTinyproxy) {
+  tarvo::test::RealProxy proxy(tarvo::test::RealProxy::kHttpConnect);
+  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
+  ScriptedHttpPeer target({"pong"});
+  Configure(2, 8000);
+  UseProxy(proxy.Port(), tarvo::test::kHttpUser, tarvo::test::kHttpPassword);
+  ASSERT_EQ(Configured(), 1);
+  SOCKET s = tunnel.OpenSession(Loopback(target.port));
+  ASSERT_NE(s, INVALID_SOCKET);
+  EXPECT_TRUE(tunnel.IsConnectMode());
+  ASSERT_EQ(tunnel.SendData("ping\r\n\r\n", 8, 0), 8);
+  char reply[8] = {};
+  int got = 0;
+  for (int n; got < 4 && (n = recv(s, reply + got, 4 - got, 0)) > 0;) got += n;
+  EXPECT_STREQ(reply, "pong");
+
+  // Without the account the proxy refuses CONNECT, and the session it falls back to fails too.
+  UseProxy(proxy.Port(), "", "");
+  ASSERT_EQ(Configured(), 1);
+  EXPECT_EQ(tunnel.OpenSession(Loopback(target.port)), INVALID_SOCKET);
+}
+
+}  // namespace

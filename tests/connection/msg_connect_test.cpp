@@ -1,0 +1,212 @@
+// The message socket's connect against the test game server: straight, through Debian's SOCKS and
+// HTTP proxies, with the platform's port remap, and its failures with their messages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msg_socket.h"
+#include "real_proxies.h"
+#include "server.h"
+#include "test_env.h"
+#include "test_registry.h"
+
+using tarvo::test::RealProxy;
+using tarvo::test::SetRegistryDword;
+using tarvo::test::SetRegistryText;
+using tarvo::testserver::Record;
+using tarvo::testserver::Server;
+
+namespace {
+
+std::vector<UINT> g_boxes;
+int g_answer = IDOK;
+
+int ResourceHook(UINT id, UINT, int) {
+  g_boxes.push_back(id);
+  return g_answer;
+}
+
+// Keeps the ids of what the dispatcher did not consume.
+struct TestSocket : CTWMsgSocket {
+  std::vector<DWORD> got;
+  BOOL OnMessage(TW_MSG* m) override {
+    if (!CTWMsgSocket::OnMessage(m)) got.push_back(m->id);
+    return TRUE;
+  }
+};
+
+class MsgConnect : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    ASSERT_TRUE(AfxSocketInit());
+    g_boxes.clear();
+    g_answer = IDOK;
+    socket_.SetMessageHooks(nullptr, ResourceHook);
+    SetRegistryDword(kProxyKey, "ProxyEnable", 0);  // no proxy unless a test sets one
+  }
+  void TearDown() override { socket_.Close(); }
+  void UseSocksProxy(int port, DWORD version, const char* user = "", const char* password = "") {
+    SetRegistryDword(kProxyKey, "ProxyEnable", 1);
+    SetRegistryText(kProxyKey, "SocksServer", "127.0.0.1");
+    SetRegistryDword(kProxyKey, "SocksPort", port);
+    SetRegistryDword(kProxyKey, "SocksVersion", version);
+    SetRegistryText(kProxyKey, "UserName", user);
+    SetRegistryText(kProxyKey, "Password", password);
+  }
+  // A record the server must have got from the client: proves the connection carries the stream.
+  bool ServerGets(uint32_t id) {
+    TW_MSG ping{id, 0, 0};
+    if (!socket_.SendMsg(&ping, kTWSendOnly, 0)) return false;
+    auto c = server_.WaitConnection(0);
+    return c && c->WaitRecords(1) && c->Records().back().id == id;
+  }
+  Server server_;
+  TestSocket socket_;
+};
+
+TEST_F(MsgConnect, StraightToTheServer) {
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_TRUE(ServerGets(0x8001));
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MsgConnect, RefusedConnectShowsItsMessageOnlyWhenAsked) {
+  int port;
+  {
+    Server gone;  // a port nobody listens on once this server is gone
+    port = gone.Port();
+  }
+  EXPECT_FALSE(socket_.Connect("127.0.0.1", port, TRUE));
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29901});
+  g_boxes.clear();
+  EXPECT_FALSE(socket_.Connect("127.0.0.1", port, FALSE));
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MsgConnect, ThroughDanteBySocks5AndSocks4) {
+  RealProxy proxy(RealProxy::kSocks);
+  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
+  UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_TRUE(ServerGets(0x8002));
+  socket_.Close();
+
+  UseSocksProxy(proxy.Port(), 4);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  TW_MSG ping{0x8003, 0, 0};
+  ASSERT_TRUE(socket_.SendMsg(&ping, kTWSendOnly, 0));
+  auto c = server_.WaitConnection(1);
+  ASSERT_TRUE(c && c->WaitRecords(1));
+  EXPECT_EQ(c->Records()[0].id, 0x8003u);
+}
+
+TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
+  RealProxy proxy(RealProxy::kSocks);
+  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
+  UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, "wrong");
+  EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29905});  // the handshake failed
+
+  g_boxes.clear();
+  int deadPort;
+  {
+    Server gone;
+    deadPort = gone.Port();
+  }
+  UseSocksProxy(deadPort, 5);
+  EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29904});  // the proxy itself could not be reached
+}
+
+TEST_F(MsgConnect, RemappedPortGoesOutAndTheServerIsToldThePortMeant) {
+  std::string shared = tarvo::test::MakeTempDir("shared");
+  tarvo::test::WriteFile(shared + "/LangRsc.ini",
+                         "[P80Port]\n7000=" + std::to_string(server_.Port()) + "\n");
+  SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", shared.c_str());
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", 7000, TRUE)) << (g_boxes.empty() ? 0 : g_boxes[0]);
+  auto c = server_.WaitConnection(0);
+  ASSERT_TRUE(c && c->WaitRecords(1));
+  Record header = c->Records()[0];
+  EXPECT_EQ(header.id, 1635u);
+  ASSERT_EQ(header.body.size(), 8u);
+  EXPECT_EQ(std::string(header.body.data(), 4), std::string("\x58\x1b\0\0", 4));  // 7000
+}
+
+TEST_F(MsgConnect, HttpConnectPipeThroughTinyproxy) {
+  RealProxy proxy(RealProxy::kHttpConnect);
+  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
+  SetRegistryDword(kProxyKey, "ProxyEnable", 1);
+  SetRegistryDword(kProxyKey, "SocksVersion", 1);
+  SetRegistryDword(kProxyKey, "HttpProxyType", 2);
+  SetRegistryText(kProxyKey, "TransServer", "127.0.0.1");
+  SetRegistryDword(kProxyKey, "TransServerPort", 8000);
+  SetRegistryText(kProxyKey, "HttpProxyServer", "127.0.0.1");
+  SetRegistryDword(kProxyKey, "HttpProxyPort", proxy.Port());
+  SetRegistryText(kProxyKey, "HttpProxyUser", tarvo::test::kHttpUser);
+  SetRegistryText(kProxyKey, "HttpProxyPass", tarvo::test::kHttpPassword);
+  // Not allowed: the HTTP mode is ignored and the user proxy switched off; straight it goes.
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  socket_.Close();
+  socket_.SetTunnelAllowed(TRUE);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  TW_MSG ping{0x8004, 0, 0};
+  ASSERT_TRUE(socket_.SendMsg(&ping, kTWSendOnly, 0));
+  auto c = server_.WaitConnection(1);
+  ASSERT_TRUE(c && c->WaitRecords(1));
+  EXPECT_EQ(c->Records()[0].id, 0x8004u);
+  // Records come back through the pipe too.
+  c->SendRecord(0x8005, "ok");
+  for (int i = 0; i < 3000 && socket_.got.empty(); ++i) {
+    MSG m;
+    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  EXPECT_EQ(socket_.got, std::vector<DWORD>{0x8005});
+}
+
+// A listener whose queue is full: a further connect hangs until the listener goes.
+struct FullListener {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+  std::vector<SOCKET> queued;
+  int port = 0;
+  FullListener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    int len = sizeof a;
+    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener, 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    u_long nonBlocking = 1;
+    for (int i = 0; i < 8; ++i) {  // enough to fill the queue of any backlog the host rounds to
+      SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+      ioctlsocket(s, FIONBIO, &nonBlocking);
+      connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      queued.push_back(s);
+    }
+  }
+  ~FullListener() {
+    closesocket(listener);
+    for (SOCKET s : queued) closesocket(s);
+  }
+};
+
+TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
+  FullListener full;
+  g_answer = IDNO;
+  DWORD start = GetTickCount();
+  EXPECT_FALSE(socket_.Connect("127.0.0.1", full.port, TRUE));
+  EXPECT_GE(GetTickCount() - start, 30000u);
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29910});  // the question, and no disconnect message
+  // The socket is free for the next attempt while the abandoned worker still hangs.
+  g_boxes.clear();
+  EXPECT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+}  // namespace

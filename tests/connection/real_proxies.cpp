@@ -1,0 +1,113 @@
+// Starts dante and tinyproxy with configurations of our own, in the test's own folder.
+#include "real_proxies.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <vector>
+
+#include "test_env.h"
+
+extern char** environ;
+
+namespace tarvo::test {
+
+namespace {
+
+// A loopback port free at this moment.
+int FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
+bool Accepts(int port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+std::string DanteConfig(RealProxy::Kind kind, const std::string& dir, int port) {
+  // SOCKS 4 has no methods and passes as "none"; a SOCKS 5 client that offers both gets the account
+  // check, which comes first.
+  std::string methods = kind == RealProxy::kSocks ? "username none" : "none";
+  std::string config = "logoutput: " + dir + "/danted.log\n"
+                       "internal: 127.0.0.1 port = " + std::to_string(port) + "\n"
+                       "external: 127.0.0.1\n"
+                       "socksmethod: " + methods + "\n"
+                       "clientmethod: none\n"
+                       "user.privileged: root\n"
+                       "user.unprivileged: nobody\n"
+                       "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
+  return config + "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: connect }\n";
+}
+
+std::string TinyproxyConfig(const std::string& dir, int port) {
+  return "Port " + std::to_string(port) + "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
+         "LogLevel Info\nLogFile \"" + dir + "/tinyproxy.log\"\nAllow 127.0.0.1\n"
+         "BasicAuth " + kHttpUser + " " + kHttpPassword + "\n";
+}
+
+}  // namespace
+
+RealProxy::RealProxy(Kind kind) {
+  static int serial = 0;
+  std::string dir = MakeTempDir("proxy" + std::to_string(++serial));
+  int port = FreePort();
+  std::vector<std::string> args;
+  if (kind == kHttpConnect) {
+    WriteFile(dir + "/tinyproxy.conf", TinyproxyConfig(dir, port));
+    args = {"/usr/bin/tinyproxy", "-d", "-c", dir + "/tinyproxy.conf"};
+  } else {
+    WriteFile(dir + "/danted.conf", DanteConfig(kind, dir, port));
+    args = {"/usr/sbin/danted", "-f", dir + "/danted.conf", "-p", dir + "/danted.pid"};
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+  int failed = posix_spawn(&m_pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed) {
+    m_pid = -1;
+    m_error = "cannot start " + args[0];
+    return;
+  }
+  // Real time, not the test's virtual clock: the proxy is another process.
+  for (int i = 0; i < 200 && !Accepts(port); ++i)
+    usleep(25000);
+  if (Accepts(port))
+    m_port = port;
+  else
+    m_error = args[0] + " did not listen: " + ReadFile(dir + "/out.txt");
+}
+
+RealProxy::~RealProxy() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGTERM);
+  waitpid(m_pid, nullptr, 0);
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,49 @@
+// The lobby double as a program: it hands the launch record over each way, and its window
+// receives the notices and the message of the client it started, across processes.
+#include "lobby.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_env.h"
+
+namespace {
+
+using tarvo::test::MakeTempDir;
+using tarvo::test::Lines;
+using tarvo::test::ReadFile;
+
+
+TEST(LobbyDouble, TheClientsNoticesReachTheLobbyWindowForEveryHandover) {
+  // Over 31 characters, with quotes and backslashes that both command lines must carry unchanged.
+  const std::string extra = "A \"quoted\" \\ text, \\\"forty\" and more";
+  const std::string quoted = "A \\\"quoted\\\" \\ text, \\\\\\\"forty\\\" and more";
+  struct Case {
+    const char* options;
+    const char* mode;  // the client's LaunchMode as the second notice's wParam
+  } cases[] = {
+      {"", "0"},
+      {"--mode 1", "1"},
+      {"--mode 1 --shared-memory", "1"},
+  };
+  const std::string folder = MakeTempDir("lobby");
+  for (const Case& c : cases) {
+    const std::string log = folder + "/events.txt";
+    std::string line = "\"" TARVO_BINARY_DIR "/tools/tarvo-lobby\" --seat 2 --user Zhang --server 127.0.0.1:9123 "
+                       "--room Hall 17 --extra \"" + quoted + "\" " + c.options + " --log \"" + log +
+                       "\" \"" TARVO_BINARY_DIR "/tests/tarvo_lobby_client\"";
+    ASSERT_EQ(tarvo::test::RunProgram(line), 0u) << c.options;
+    std::vector<std::string> events = Lines(ReadFile(log));
+    ASSERT_EQ(events.size(), 5u) << c.options << "\n" << ReadFile(log);
+    EXPECT_EQ(events[0].rfind("started ", 0), 0u) << c.options;
+    // The text cut to 31 characters, the room number, the seat 0-based as the client holds it.
+    EXPECT_EQ(events[1], "notice 17 1 " + extra.substr(0, 31)) << c.options;
+    EXPECT_EQ(events[2], std::string("notice 9123 ") + c.mode + " Zhang") << c.options;
+    EXPECT_EQ(events[3], "message 1166 4 0") << c.options;
+    EXPECT_EQ(events[4], "ended 0") << c.options;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The program Tarvo in another process, headless: its start-up, frame, lobby message and run log
+// without a launch record, and its start-up from the lobby double with one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lobby.h"
+#include "test_env.h"
+
+namespace {
+
+using tarvo::test::MakeTempDir;
+using tarvo::test::Lines;
+using tarvo::test::ReadFile;
+using Strings = std::vector<std::string>;
+
+const char kProgram[] = TARVO_INSTALL_DIR "/Tarvo";
+
+
+// A run-log time line: "year-month-day:hour-minute-second,<what>", no number zero-padded, a
+// plausible date of the real clock the program runs on.
+void ExpectTimeLine(const std::string& line, const std::string& what) {
+  int y, mo, d, h, mi, s, used = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%d-%d-%d:%d-%d-%d,%n", &y, &mo, &d, &h, &mi, &s, &used), 6)
+      << line;
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%d-%d-%d:%d-%d-%d,", y, mo, d, h, mi, s);
+  EXPECT_EQ(line.substr(0, used), stamp) << line;
+  EXPECT_EQ(line.substr(used), what) << line;
+  EXPECT_GE(y, 2024);
+  EXPECT_TRUE(mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h < 24 && mi < 60 && s < 61) << line;
+}
+
+bool Visible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// The program's profile under this test's TARVO_HOME points its install folder at a fresh
+// folder, so its run log is this test's own.
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempDir("tarvo");
+    std::string path = "C:" + folder_;
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\tarvo", 0, nullptr,
+                              0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    // Inherited by the program: headless, unless the environment names a display (a person may
+    // run these tests under Xvfb with TARVO_DISPLAY=sdl).
+    setenv("TARVO_DISPLAY", "headless", 0);
+  }
+  void TearDown() override { RegCloseKey(key_); }
+  Strings Log() { return Lines(ReadFile(folder_ + "/tarvo.log")); }
+
+  std::string folder_;
+  HKEY key_ = nullptr;
+};
+
+TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
+  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  ASSERT_NE(pi.hProcess, nullptr);
+  HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(Log().size(), 2u);
+  ExpectTimeLine(Log()[1], "启动程序");
+
+  // The lobby hides and shows the game's window; other values change nothing.
+  EXPECT_EQ(tarvo::lobby::SendShowGame(game, 0), 0);
+  EXPECT_FALSE(Visible(game));
+  EXPECT_EQ(tarvo::lobby::SendShowGame(game, 2), 0);
+  EXPECT_FALSE(Visible(game));
+  EXPECT_EQ(tarvo::lobby::SendShowGame(game, 1), 0);
+  EXPECT_TRUE(Visible(game));
+  EXPECT_EQ(tarvo::lobby::SendShowGame(game, 2), 0);
+  EXPECT_TRUE(Visible(game));
+
+  ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
+  EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
+  EXPECT_FALSE(IsWindow(game));
+  Strings log = Log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "");
+  ExpectTimeLine(log[1], "启动程序");
+  ExpectTimeLine(log[2], "结束程序");
+}
+
+TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
+  using tarvo::lobby::Handover;
+  for (Handover how : {Handover::CommandLine, Handover::CommandLineWithMode, Handover::SharedMemory}) {
+    tarvo::lobby::Lobby lobby;
+    ASSERT_TRUE(lobby.IsOpen());
+    TW_LAUNCH_REC record{};
+    record.Seat = 1;
+    std::strcpy(record.UserName, "Zhang");
+    std::strcpy(record.NickName, "张三");
+    std::strcpy(record.GameServerAddress, "127.0.0.1");
+    record.GameServerPort = 9;
+    record.LaunchMode = 1;
+    ASSERT_TRUE(lobby.StartClient(kProgram, record, how));
+    lobby.WaitForClient();
+    EXPECT_EQ(tarvo::lobby::FindGameWindow(lobby.ClientProcessId()), nullptr);
+    Strings log = Log();
+    ASSERT_EQ(log.size(), 5u) << static_cast<int>(how);
+    EXPECT_EQ(log[0], "");
+    ExpectTimeLine(log[1], "启动程序");
+    EXPECT_EQ(log[2], "[ReadPlayerList] enter game channel fail!");
+    EXPECT_EQ(log[3], "[InitInstance] read player list fail!");
+    ExpectTimeLine(log[4], "结束程序");
+  }
+}
+
+}  // namespace
