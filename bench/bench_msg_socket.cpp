@@ -3,6 +3,8 @@
 // writes and reads the same bytes in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ Server& EchoServer() {
   static Server* server = [] {
     AfxSocketInit();
     auto* s = new Server;
+    s->SetKeeping(false);
     s->SetHandler([](Connection& c, const Record& r) {
       if (r.compressed) c.SendCompressed(r.id | kMsgLongHeader, r.body);
       else c.SendRecord(r.id | kMsgLongHeader, r.body);
@@ -65,21 +68,27 @@ struct Counting : CTWMsgSocket {
   }
 };
 
+// A box from the socket means the connection failed: the benchmark says which message.
+int ReportBox(UINT id, UINT, int) {
+  std::fprintf(stderr, "message socket box %u\n", id);
+  return IDOK;
+}
+
 // A message socket on a connection of its own, with the mode's transforms installed.
 std::unique_ptr<Counting> MessageSocket(Mode mode) {
   auto s = std::make_unique<Counting>();
+  s->SetMessageHooks(nullptr, ReportBox);
   size_t index = EchoServer().ConnectionCount();
   s->Attach(ConnectRaw());
   auto conn = EchoServer().WaitConnection(index);
   if (mode == kTransformed) {
     conn->InstallTransforms(7, 11, "a send key of the server", "a receive key of the server");
-    while (s->received == 0 && s->GetReadableCount() == 0) {
+    // Nothing may be sent before the transforms are in place on this side too.
+    DWORD lastId = 0;
+    while (lastId != 352) {
       MSG m;
       if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
-    for (int i = 0; i < 100; ++i) {
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      std::memcpy(&lastId, s->LastHeader(), 4);
     }
   }
   return s;

@@ -49,16 +49,16 @@ void CTWMsgSocket::OnReceive(int error) {
     m_receivePending = TRUE;
     return;
   }
-  if (!GetReadableCount()) {
+  DWORD readable = GetReadableCount();
+  if (!readable) {
     AsyncSelect(0);
     Rearm();
     return;
   }
-  if (TW_MSG* record = ReadStage()) Deliver(record);
+  if (TW_MSG* record = ReadStage(readable)) Deliver(record);
 }
 
-TW_MSG* CTWMsgSocket::ReadStage() {
-  DWORD readable = GetReadableCount();
+TW_MSG* CTWMsgSocket::ReadStage(DWORD readable) {
   // Never past the current stage: the header first, then exactly its body.
   uint64_t stageEnd = 8;
   if (m_held >= 8) {

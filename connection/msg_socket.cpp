@@ -144,9 +144,10 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump) {
 }
 
 void CTWMsgSocket::PumpOneMessage() {
+  // Taken in one step (looking first and then taking gives the same message, at twice the cost).
   MSG msg;
-  if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
       return;
     }

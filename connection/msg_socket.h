@@ -174,8 +174,9 @@ class CTWMsgSocket : public CSocket {
   std::unique_ptr<CTWHttpTunnel> m_tunnel = std::make_unique<CTWHttpTunnel>();
 
  private:
-  // Assembles what the stage allows; the whole record when it is complete, else NULL.
-  TW_MSG* ReadStage();
+  // Assembles what the stage allows of the `readable` bytes; the whole record when it is
+  // complete, else NULL.
+  TW_MSG* ReadStage(DWORD readable);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
   BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }

@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
               server.Port(), seats, computers);
   std::fflush(stdout);
+  server.SetKeeping(false);  // a long session must not grow its byte log without end
   for (;;) pause();
 }

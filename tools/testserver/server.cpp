@@ -12,7 +12,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cstdio>
 
 namespace tarvo::testserver {
 namespace {
@@ -23,15 +22,17 @@ uint64_t NowMs() {
   return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
+// Appends "xx xx ..." for the bytes.
+void AppendHex(std::string& out, const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  size_t at = out.size();
+  out.resize(at + bytes.size() * 3);
   for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x ", c);
-    out += b;
+    out[at++] = kDigits[c >> 4];
+    out[at++] = kDigits[c & 15];
+    out[at++] = ' ';
   }
-  if (!out.empty()) out.pop_back();
-  return out;
+  if (!bytes.empty()) out.pop_back();
 }
 
 // Waits on a condition with a real-time limit.
@@ -102,8 +103,8 @@ void Connection::InstallTransforms(uint32_t clientSendState, uint32_t clientRece
                      U32(static_cast<uint32_t>(receiveKey.size()));
   body.append(sendKey);
   body.append(receiveKey);
-  Send(Frame(352, body));
-  Action a{Kind::Transforms};
+  // One action: the record and the switch, so no byte of the client's can be read between them.
+  Action a{Kind::Transforms, Frame(352, body)};
   a.sendKey.SetKey(reinterpret_cast<const BYTE*>(receiveKey.data()), static_cast<DWORD>(receiveKey.size()));
   a.receiveKey.SetKey(reinterpret_cast<const BYTE*>(sendKey.data()), static_cast<DWORD>(sendKey.size()));
   a.sendState = clientReceiveState;
@@ -136,7 +137,9 @@ uint64_t Connection::BytesOut() {
 
 std::string Connection::Log() {
   std::lock_guard<std::mutex> g(lock_);
-  return log_;
+  std::string all;
+  for (const std::string& line : log_) all += line;
+  return all;
 }
 
 bool Connection::PeerClosed() {
@@ -150,10 +153,12 @@ bool Connection::WaitPeerClosed(int timeoutMs) {
 }
 
 void Connection::Logged(char direction, const std::string& bytes) {
-  log_ += direction;
-  log_ += ' ';
-  log_ += Hex(bytes);
-  log_ += '\n';
+  if (!keeping_) return;
+  // A line of its own per read or write: one large text would be copied whenever it grows.
+  std::string line{direction, ' '};
+  AppendHex(line, bytes);
+  line += '\n';
+  log_.push_back(std::move(line));
 }
 
 // Server thread.
@@ -225,6 +230,7 @@ int Connection::RunDue(uint64_t now) {
       case Kind::Close: Shut(false); break;
       case Kind::Reset: Shut(true); break;
       case Kind::Transforms:
+        WriteOut(std::move(a.bytes));
         transforming_ = true;
         outKey_ = a.sendKey;
         inKey_ = a.receiveKey;
@@ -255,7 +261,7 @@ void Connection::ReadIn() {
     deframer_.Add(bytes);
     Record r;
     while (deframer_.Next(&r)) fresh.push_back(r);
-    records_.insert(records_.end(), fresh.begin(), fresh.end());
+    if (keeping_) records_.insert(records_.end(), fresh.begin(), fresh.end());
     changed_.notify_all();
   }
   Server::Handler handler;
@@ -300,6 +306,11 @@ Server::~Server() {
   ::close(wake_);
 }
 
+void Server::SetKeeping(bool on) {
+  std::lock_guard<std::mutex> g(lock_);
+  keeping_ = on;
+}
+
 void Server::SetHandler(Handler handler) {
   std::lock_guard<std::mutex> g(lock_);
   handler_ = std::move(handler);
@@ -337,6 +348,7 @@ void Server::Accept() {
   AcceptHandler handler;
   {
     std::lock_guard<std::mutex> g(lock_);
+    c->keeping_ = keeping_;
     connections_.push_back(c);
     handler = acceptHandler_;
     changed_.notify_all();

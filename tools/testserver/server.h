@@ -77,9 +77,9 @@ class Connection {
   std::deque<Action> actions_;
   int delayMs_ = 0, halfPauseMs_ = -1;
   uint64_t cutAfter_ = UINT64_MAX;
-  bool garble_ = false, peerClosed_ = false, shut_ = false;
+  bool garble_ = false, peerClosed_ = false, shut_ = false, keeping_ = true;
   uint64_t bytesIn_ = 0, bytesOut_ = 0;
-  std::string log_;
+  std::vector<std::string> log_;
   Deframer deframer_;
   std::vector<Record> records_;
   // Transforms, owned by the server thread once switched on.
@@ -103,6 +103,9 @@ class Server {
   uint16_t Port() const { return port_; }
   void SetHandler(Handler handler);
   void SetAcceptHandler(AcceptHandler handler);
+  // Whether connections keep their byte log and records (default on). A benchmark switches it
+  // off: memory that grows with every message costs more than the exchange it measures.
+  void SetKeeping(bool on);
   // The index-th connection accepted (from 0), waiting for it up to the time-out; null if none.
   std::shared_ptr<Connection> WaitConnection(size_t index, int timeoutMs = 5000);
   size_t ConnectionCount();
@@ -121,6 +124,7 @@ class Server {
   Handler handler_;
   AcceptHandler acceptHandler_;
   bool stop_ = false;
+  bool keeping_ = true;
   std::thread thread_;
 };
 

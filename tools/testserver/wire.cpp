@@ -8,6 +8,21 @@
 namespace tarvo::testserver {
 namespace {
 
+// The server thread's zlib streams, kept and reset per record: building their state per message
+// would cost more than the exchange.
+struct Streams {
+  z_stream deflater{}, inflater{};
+  Streams() {
+    deflateInit(&deflater, Z_DEFAULT_COMPRESSION);
+    inflateInit(&inflater);
+  }
+  ~Streams() {
+    deflateEnd(&deflater);
+    inflateEnd(&inflater);
+  }
+};
+thread_local Streams t_streams;
+
 uint32_t ReadU32(const std::string& s, size_t at) {
   uint32_t v;
   std::memcpy(&v, s.data() + at, 4);
@@ -26,11 +41,15 @@ std::string Frame(uint32_t id, std::string_view body, uint32_t result) {
 }
 
 std::string FrameCompressed(uint32_t id, std::string_view body, uint32_t result) {
-  uLongf size = compressBound(body.size());
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
-           body.size());
-  packed.resize(size);
+  z_stream& z = t_streams.deflater;
+  deflateReset(&z);
+  std::string packed(deflateBound(&z, body.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  z.avail_in = static_cast<uInt>(body.size());
+  z.next_out = reinterpret_cast<Bytef*>(packed.data());
+  z.avail_out = static_cast<uInt>(packed.size());
+  deflate(&z, Z_FINISH);
+  packed.resize(z.total_out);
   return Frame(id | 0x40000000u, U32(static_cast<uint32_t>(body.size())) + packed, result);
 }
 
@@ -50,11 +69,15 @@ bool Deframer::Next(Record* out) {
   r.body = pending_.substr(header, length);
   pending_.erase(0, header + length);
   if (id != 0xFFFFFFFFu && (id & 0x40000000u) && r.body.size() >= 4) {
-    uLongf size = ReadU32(r.body, 0);
-    std::string restored(size, '\0');
-    if (uncompress(reinterpret_cast<Bytef*>(restored.data()), &size,
-                   reinterpret_cast<const Bytef*>(r.body.data() + 4), r.body.size() - 4) == Z_OK) {
-      restored.resize(size);
+    std::string restored(ReadU32(r.body, 0), '\0');
+    z_stream& z = t_streams.inflater;
+    inflateReset(&z);
+    z.next_in = reinterpret_cast<Bytef*>(r.body.data() + 4);
+    z.avail_in = static_cast<uInt>(r.body.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(restored.data());
+    z.avail_out = static_cast<uInt>(restored.size());
+    if (inflate(&z, Z_FINISH) == Z_STREAM_END) {
+      restored.resize(z.total_out);
       r.body = restored;
       r.id &= ~0x40000000u;
       r.compressed = true;

@@ -112,7 +112,8 @@ void Collect(int fd, State& s, short revents, std::vector<Post>& posts) {
     s.failure = HostTakeError(fd);
     Owe(posts, s, fd, kClose, s.failure);
   } else if (revents & (POLLIN | POLLRDHUP | POLLHUP)) {
-    int readable = HostReadable(fd);
+    // Readable without the peer's end is data; only an end needs the count to tell them apart.
+    int readable = (revents & (POLLRDHUP | POLLHUP)) ? HostReadable(fd) : 1;
     if (readable > 0 && (s.events & kRead)) {
       if (s.readArmed) {
         s.readArmed = false;

@@ -204,7 +204,8 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     q->posted.push_back(m);
     q->changed |= QS_POSTMESSAGE;
   }
-  q->Wake();
+  // The posting thread itself is not waiting, and looks at its queue before it next waits.
+  if (thread != GetCurrentThreadId()) q->Wake();
   return true;
 }
 
