@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "http_tunnel.h"
+#include "loopback.h"
 #include "proxy_settings.h"
 #include "real_proxies.h"
 #include "test_registry.h"
@@ -20,26 +21,14 @@ namespace {
 using tarvo::test::SetRegistryDword;
 using tarvo::test::SetRegistryText;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port));
-  a.sin_addr.s_addr = inet_addr("127.0.0.1");
-  return a;
-}
+using tarvo::test::Loopback;
 
 // A loopback HTTP peer: each connection's request header is recorded and answered with the next
 // scripted reply ("{self}" stands for its own port); connections stay open until the peer goes.
 class ScriptedHttpPeer {
  public:
   explicit ScriptedHttpPeer(std::deque<std::string> replies) : m_replies(std::move(replies)) {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = Loopback(0);
-    int len = sizeof a;
-    bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(m_listener, 8);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
+    m_listener = tarvo::test::ListenOnLoopback(port);
     m_thread = std::thread([this] { Serve(); });
   }
   ~ScriptedHttpPeer() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
 #include "msg_socket.h"
 #include "real_proxies.h"
 #include "server.h"
@@ -170,18 +171,11 @@ TEST_F(MsgConnect, HttpConnectPipeThroughTinyproxy) {
 
 // A listener whose queue is full: a further connect hangs until the listener goes.
 struct FullListener {
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
-  std::vector<SOCKET> queued;
   int port = 0;
+  SOCKET listener = tarvo::test::ListenOnLoopback(port, 0);
+  std::vector<SOCKET> queued;
   FullListener() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = inet_addr("127.0.0.1");
-    int len = sizeof a;
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener, 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
+    sockaddr_in a = tarvo::test::Loopback(port);
     u_long nonBlocking = 1;
     for (int i = 0; i < 8; ++i) {  // enough to fill the queue of any backlog the host rounds to
       SOCKET s = socket(AF_INET, SOCK_STREAM, 0);

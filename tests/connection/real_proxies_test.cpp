@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "loopback.h"
 #include "real_proxies.h"
 #include "socks_requests.h"
 #include "winsock2.h"
@@ -11,24 +12,9 @@ namespace {
 
 using tarvo::test::RealProxy;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port));
-  a.sin_addr.s_addr = inet_addr("127.0.0.1");
-  return a;
-}
+using tarvo::test::Loopback;
 
-SOCKET Listen(int& port) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = Loopback(0);
-  int len = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(s, 4);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
-  return s;
-}
+SOCKET Listen(int& port) { return tarvo::test::ListenOnLoopback(port); }
 
 // A blocking client socket as the exchange's channel.
 class BlockingChannel : public socks::ByteChannel {
