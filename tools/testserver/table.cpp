@@ -210,12 +210,11 @@ bool Table::MovePiece(int seat, BoardPoint target) {
   const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
   const LONG b = m_board.GetBoardCell(target.y, target.x);
   MoveResultRecord result;
-  result.target = {static_cast<DWORD>(target.x), static_cast<DWORD>(target.y)};
+  result.target = target;
   result.outcome = b ? DecideFight(a, b) : MoveResultRecord::OUTCOME_NONE;
   result.seatA = seat;
   result.seatB = b ? CellOwner(b) : seat;
-  for (int i = 0; i < m_rules.PathLength(); ++i)
-    result.path.push_back({static_cast<DWORD>(m_rules.Path()[i].x), static_cast<DWORD>(m_rules.Path()[i].y)});
+  result.path.assign(m_rules.Path(), m_rules.Path() + m_rules.PathLength());
   const bool flagTaken = CellCode(b) == kPieceFlag && result.outcome != MoveResultRecord::OUTCOME_STAYS;
   if (flagTaken) {
     result.seatA = CellOwner(b);
