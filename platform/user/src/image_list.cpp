@@ -2,6 +2,8 @@
 // bitmaps and icons through the GDI calls, drawn through the mask.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,15 @@ struct IMAGELIST {
 };
 
 namespace {
+
+// The lists alive: a destroyed list's handle is refused, never followed.
+std::mutex g_liveLock;
+std::set<HIMAGELIST> g_live;
+
+HIMAGELIST Alive(HIMAGELIST list) {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  return list && g_live.count(list) ? list : nullptr;
+}
 
 BITMAPINFO TopDown32(int w, int h) {
   BITMAPINFO info{};
@@ -171,25 +182,35 @@ HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int initial, int 
   list->cy = cy;
   list->flags = flags;
   list->images.reserve(static_cast<size_t>(std::clamp(initial, 0, 1024)));
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  g_live.insert(list);
   return list;
 }
 
 BOOL WINAPI ImageList_Destroy(HIMAGELIST list) {
-  if (!list) return FALSE;
+  {
+    std::lock_guard<std::mutex> hold(g_liveLock);
+    if (!list || !g_live.erase(list)) return FALSE;
+  }
   list->DropStrips();
   delete list;
   return TRUE;
 }
 
-int WINAPI ImageList_GetImageCount(HIMAGELIST list) { return list ? static_cast<int>(list->images.size()) : 0; }
+int WINAPI ImageList_GetImageCount(HIMAGELIST list) {
+  list = Alive(list);
+  return list ? static_cast<int>(list->images.size()) : 0;
+}
 
 BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
+  list = Alive(list);
   if (!list || !cx || !cy) return FALSE;
   *cx = list->cx, *cy = list->cy;
   return TRUE;
 }
 
 BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info) {
+  list = Alive(list);
   if (!Valid(list, index) || !info) return FALSE;
   if (!list->stripImage) {
     int count = static_cast<int>(list->images.size()), w = list->cx * count, h = list->cy;
@@ -212,6 +233,7 @@ BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info) 
 }
 
 int WINAPI ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
+  list = Alive(list);
   int w = 0, h = 0, mw = 0, mh = 0;
   std::vector<DWORD> pixels = ReadPixels(image, &w, &h);
   std::vector<DWORD> maskPixels = mask ? ReadPixels(mask, &mw, &mh) : std::vector<DWORD>();
@@ -224,6 +246,7 @@ int WINAPI ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
 }
 
 int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColour) {
+  list = Alive(list);
   int w = 0, h = 0;
   std::vector<DWORD> pixels = ReadPixels(image, &w, &h);
   COLORREF key = maskColour & 0xFFFFFFu;
@@ -231,6 +254,7 @@ int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColo
 }
 
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
+  list = Alive(list);
   if (!list || !icon || (index != -1 && !Valid(list, index))) return -1;
   int cx = list->cx, cy = list->cy;
   Canvas colour(nullptr, cx, cy), mask(nullptr, cx, cy);
@@ -257,6 +281,7 @@ int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
 }
 
 BOOL WINAPI ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask) {
+  list = Alive(list);
   if (!Valid(list, index)) return FALSE;
   size_t before = list->images.size();
   if (ImageList_Add(list, image, mask) < 0) return FALSE;
@@ -266,6 +291,7 @@ BOOL WINAPI ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP
 }
 
 BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index) {
+  list = Alive(list);
   if (!list) return FALSE;
   if (index == -1) list->images.clear();
   else if (Valid(list, index)) list->images.erase(list->images.begin() + index);
@@ -275,18 +301,24 @@ BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index) {
 }
 
 COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST list, COLORREF colour) {
+  list = Alive(list);
   if (!list) return CLR_NONE;
   return std::exchange(list->background, colour);
 }
 
-COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST list) { return list ? list->background : CLR_NONE; }
+COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST list) {
+  list = Alive(list);
+  return list ? list->background : CLR_NONE;
+}
 
 BOOL WINAPI ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+  list = Alive(list);
   return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
 BOOL WINAPI ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy,
                              COLORREF background, COLORREF, UINT style) {
+  list = Alive(list);
   if (!Valid(list, index) || !dc) return FALSE;
   int w = dx > 0 ? std::min(dx, list->cx) : list->cx, h = dy > 0 ? std::min(dy, list->cy) : list->cy;
   if (background == CLR_DEFAULT) background = list->background;
@@ -295,6 +327,7 @@ BOOL WINAPI ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, i
 }
 
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
+  list = Alive(list);
   if (!Valid(list, index)) return nullptr;
   const IMAGELIST::Image& image = list->images[static_cast<size_t>(index)];
   HBITMAP colour = Canvas(image.pixels.data(), list->cx, list->cy).Release();
