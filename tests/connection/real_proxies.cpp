@@ -4,7 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "test_env.h"
-
-extern char** environ;
 
 namespace tarvo::test {
 
@@ -84,14 +82,20 @@ RealProxy::RealProxy(Kind kind) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
-  int failed = posix_spawn(&m_pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed) {
-    m_pid = -1;
+  std::string out = dir + "/out.txt";
+  m_pid = fork();
+  if (m_pid == 0) {
+    // The proxy ends with the test process, even one that crashed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (m_pid < 0) {
     m_error = "cannot start " + args[0];
     return;
   }
