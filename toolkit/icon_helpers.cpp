@@ -8,6 +8,8 @@
 
 using tarvo::gdi_scope::ScreenDC;
 
+IMPLEMENT_DYNAMIC(CTWResNameList, CObject)
+
 void CTWResNameList::Add(LPCSTR name) {
   if (IS_INTRESOURCE(name)) {
     names_.push_back(Name{static_cast<WORD>(reinterpret_cast<uintptr_t>(name)), {}});

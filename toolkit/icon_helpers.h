@@ -43,6 +43,8 @@ static_assert(sizeof(TWIconGroupEntry) == 14);
 
 /// Resource names found by enumeration: integer ids or copied strings.
 class CTWResNameList : public CObject {
+  DECLARE_DYNAMIC(CTWResNameList)
+
  public:
   void Add(LPCSTR name);
   int GetCount() const { return static_cast<int>(names_.size()); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "win_commctrl.h"
 #include "windows.h"
 
 class CTWMemBitmap {
@@ -138,3 +139,8 @@ class CTWMemBitmap {
   COLORREF m_crKey;
   UINT m_nKeyMode;
 };
+
+/// Cuts a horizontal strip into an image list (ILC_COLOR8 | ILC_MASK) of images `imageWidth` wide
+/// and as high as the bitmap, masked by `keyColour` or, with `keyFromCorner`, by the colour of the
+/// pixel at (0, 0). The caller owns the list; NULL for a NULL bitmap or a width of 0 or less.
+HIMAGELIST ImageListFromStrip(HBITMAP bitmap, int imageWidth, COLORREF keyColour, BOOL keyFromCorner);

@@ -255,3 +255,27 @@ BOOL CTWMemBitmap::ReleaseDC(HDC dc) {
   m_pDCBits = nullptr;
   return 1;
 }
+
+HIMAGELIST ImageListFromStrip(HBITMAP bitmap, int imageWidth, COLORREF keyColour, BOOL keyFromCorner) {
+  BITMAP b{};
+  if (!bitmap || imageWidth <= 0 || !GetObjectA(bitmap, sizeof b, &b)) return nullptr;
+  const int count = b.bmWidth / imageWidth, height = b.bmHeight;
+  HIMAGELIST list = ImageList_Create(imageWidth, height, ILC_COLOR8 | ILC_MASK, count, count);
+  MemDC strip(bitmap);
+  if (!list || !strip.ok()) {
+    if (list) ImageList_Destroy(list);
+    return nullptr;
+  }
+  const COLORREF key = keyFromCorner ? GetPixel(strip.dc(), 0, 0) : keyColour;
+  tarvo::gdi_scope::ScreenDC screen;
+  for (int i = 0; i < count; ++i) {
+    HBITMAP slice = CreateCompatibleBitmap(screen.dc(), imageWidth, height);
+    {
+      MemDC cut(slice);
+      BitBlt(cut.dc(), 0, 0, imageWidth, height, strip.dc(), i * imageWidth, 0, SRCCOPY);
+    }
+    ImageList_AddMasked(list, slice, key);
+    DeleteObject(slice);
+  }
+  return list;
+}

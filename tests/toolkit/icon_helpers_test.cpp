@@ -99,4 +99,6 @@ TEST(IconGroup, NameListKeepsIdsAndCopiesTexts) {
   EXPECT_EQ(list.GetAt(0), MAKEINTRESOURCEA(7));
   EXPECT_STREQ(list.GetAt(1), "GROUP");
   EXPECT_EQ(list.GetAt(2), nullptr);
+  EXPECT_TRUE(list.IsKindOf(RUNTIME_CLASS(CObject)));
+  EXPECT_STREQ(list.GetRuntimeClass()->m_lpszClassName, "CTWResNameList");
 }
