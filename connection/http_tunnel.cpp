@@ -14,16 +14,6 @@ namespace {
 constexpr int kMaxRedirects = 3;
 constexpr char kBrowserKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-template <size_t N>
-bool ReadText(HKEY key, LPCSTR name, char (&out)[N]) {
-  std::memset(out, 0, N);
-  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(out), N - 1);
-}
-
-bool ReadNumber(HKEY key, LPCSTR name, DWORD& out) {
-  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(&out), sizeof out);
-}
-
 // A host's first IPv4 address (network order), or INADDR_NONE.
 u_long Resolve(LPCSTR host) {
   u_long address = inet_addr(host);
@@ -81,7 +71,7 @@ bool CTWHttpTunnel::ReadBrowserProxy() {
   DWORD enable = 0;
   char server[128];
   bool ok = true;
-  if (ReadNumber(key, "ProxyEnable", enable) && ReadText(key, "ProxyServer", server)) {
+  if (ReadRegistryDword(key, "ProxyEnable", enable) && ReadRegistryText(key, "ProxyServer", server)) {
     ok = ParseAddressAndPort(server, m_proxy);
     m_bProxyMode = ok;
   }
@@ -95,19 +85,19 @@ bool CTWHttpTunnel::ReadTunnelSettings() {
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kProxyKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   DWORD enable = 0, version = 0, type = 0, serverPort = 0, proxyPort = 0;
   char server[101], proxyServer[101], user[65], password[65];
-  bool ok = ReadNumber(key, "ProxyEnable", enable) && enable == 1 &&
-            ReadNumber(key, "SocksVersion", version) && version == 1 &&
-            ReadNumber(key, "HttpProxyType", type);
+  bool ok = ReadRegistryDword(key, "ProxyEnable", enable) && enable == 1 &&
+            ReadRegistryDword(key, "SocksVersion", version) && version == 1 &&
+            ReadRegistryDword(key, "HttpProxyType", type);
   if (ok) {
-    ReadText(key, "HttpProxyUser", user);
-    ReadText(key, "HttpProxyPass", password);
+    ReadRegistryText(key, "HttpProxyUser", user);
+    ReadRegistryText(key, "HttpProxyPass", password);
     std::snprintf(m_szAuthorization, sizeof m_szAuthorization, "%s",
                   static_cast<LPCSTR>(http_tunnel::AuthorizationLine(user, password)));
-    ok = type <= 2 && ReadText(key, "TransServer", server) && server[0] &&
-         ReadNumber(key, "TransServerPort", serverPort) && serverPort != 0;
+    ok = type <= 2 && ReadRegistryText(key, "TransServer", server) && server[0] &&
+         ReadRegistryDword(key, "TransServerPort", serverPort) && serverPort != 0;
   }
   if (ok && type == 2)
-    ok = ReadText(key, "HttpProxyServer", proxyServer) && ReadNumber(key, "HttpProxyPort", proxyPort);
+    ok = ReadRegistryText(key, "HttpProxyServer", proxyServer) && ReadRegistryDword(key, "HttpProxyPort", proxyPort);
   RegCloseKey(key);
   if (!ok) return false;
 

@@ -189,12 +189,11 @@ BOOL CTWMsgSocket::RunConnect(const std::shared_ptr<TW_CONNECT_ATTEMPT>& attempt
     }
   }
   m_attempt.reset();
+  if (attempt->tunnel) m_tunnel = std::move(attempt->tunnel);  // the worker is done with it
   if (attempt->state != 2) {
-    if (attempt->tunnel) m_tunnel = std::move(attempt->tunnel);
     OnClose(attempt->error);
     return FALSE;
   }
-  if (attempt->tunnel) m_tunnel = std::move(attempt->tunnel);
   if (!Attach(attempt->handle)) {
     if (!m_tunnelMode) closesocket(attempt->handle);
     OnClose(WSAGetLastError());

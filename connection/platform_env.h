@@ -53,6 +53,17 @@ CString GetLangString(LPCSTR key);
 CString ReadRegistryString(LPCSTR key, LPCSTR value, LPCSTR defaultText);
 // Reads a value of an open key into a buffer of size bytes. True when read.
 bool ReadRegistryValue(HKEY key, LPCSTR name, LPBYTE buffer, DWORD size);
+// A DWORD value of an open key. True when read.
+inline bool ReadRegistryDword(HKEY key, LPCSTR name, DWORD& out) {
+  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(&out), sizeof out);
+}
+// A text value of an open key into a zeroed buffer, one byte short of it so that a value filling
+// it still ends in a terminator. True when read.
+template <size_t N>
+bool ReadRegistryText(HKEY key, LPCSTR name, char (&out)[N]) {
+  for (char& c : out) c = 0;
+  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(out), N - 1);
+}
 // The keep-alive interval: "IdleSecond" of the shared key, 120 when missing.
 DWORD GetIdleSecond();
 

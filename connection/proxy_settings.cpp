@@ -10,16 +10,6 @@
 
 namespace {
 
-template <size_t N>
-bool ReadText(HKEY key, LPCSTR name, char (&out)[N]) {
-  // One byte short of the buffer, so that a value filling it still ends in a terminator.
-  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(out), N - 1);
-}
-
-bool ReadNumber(HKEY key, LPCSTR name, DWORD& out) {
-  return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(&out), sizeof out);
-}
-
 // The language file: the program folder (in lower case) up to its last "\share" plus
 // "\Share\LangRsc.ini", else its parent's "\Share\LangRsc.ini"; when that file is missing, the
 // registry's shared folder.
@@ -48,10 +38,10 @@ TW_PROXY_SETTINGS ReadSocksSettings() {
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kProxyKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
   DWORD enable = 0;
-  bool complete = ReadNumber(key, "ProxyEnable", enable) && ReadText(key, "SocksServer", s.server) &&
-                  ReadNumber(key, "SocksPort", s.port) && ReadNumber(key, "SocksVersion", s.version);
-  ReadText(key, "UserName", s.user);
-  ReadText(key, "Password", s.password);
+  bool complete = ReadRegistryDword(key, "ProxyEnable", enable) && ReadRegistryText(key, "SocksServer", s.server) &&
+                  ReadRegistryDword(key, "SocksPort", s.port) && ReadRegistryDword(key, "SocksVersion", s.version);
+  ReadRegistryText(key, "UserName", s.user);
+  ReadRegistryText(key, "Password", s.password);
   RegCloseKey(key);
   bool knownVersion = s.version == 4 || s.version == 5 || s.version == 1;
   if (complete && enable && s.server[0] && s.port && knownVersion) {

@@ -15,7 +15,7 @@ DWORD ReadShareDword(LPCSTR key, LPCSTR name) {
   HKEY k;
   DWORD value = 0;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return 0;
-  if (!ReadRegistryValue(k, name, reinterpret_cast<LPBYTE>(&value), sizeof value)) value = 0;
+  if (!ReadRegistryDword(k, name, value)) value = 0;
   RegCloseKey(k);
   return value;
 }
@@ -169,6 +169,19 @@ void CTWSocket::EndRelayAttempt(int oldInterval) {
   SetQuestionInterval(oldInterval);
 }
 
+BOOL CTWSocket::RelayFailed(LPCSTR host, UINT port, BOOL showErrors, int oldInterval, int type,
+                            LPCSTR cancelledLine, LPCSTR fallbackLine) {
+  EndRelayAttempt(oldInterval);
+  if (m_cancelledKept) {
+    WriteProxyLog(cancelledLine, host, port);
+    return FALSE;
+  }
+  m_connType = type;
+  WriteProxyLog(fallbackLine, host, port);
+  ClearCancelWord();
+  return ConnectDirect(host, port, showErrors);
+}
+
 BOOL CTWSocket::ConnectViaRelay(LPCSTR host, UINT port, BOOL showErrors, BOOL withP80Header) {
   RememberTarget(host, port);
   LPCSTR relayAddress = m_relayAddress;
@@ -176,33 +189,18 @@ BOOL CTWSocket::ConnectViaRelay(LPCSTR host, UINT port, BOOL showErrors, BOOL wi
   m_p80Port = -1;  // the relay is reached at its own port
   m_showMessages = FALSE;
   int oldInterval = SetQuestionInterval(kRelayQuestionSeconds);
-  if (!CTWMsgSocket::Connect(relayAddress, m_relayPort, FALSE)) {
-    if (m_cancelledKept) {
-      WriteProxyLog("[连接]手动取消了与互联代理服务器连接操作，%s:%d", host, port);
-      EndRelayAttempt(oldInterval);
-      return FALSE;
-    }
-    m_connType = kRelayUnreachable;
-    WriteProxyLog("[连接]连接互联代理服务器失败切回直连方式 %s:%d", host, port);
-    ClearCancelWord();
-    EndRelayAttempt(oldInterval);
-    return ConnectDirect(host, port, showErrors);
-  }
+  if (!CTWMsgSocket::Connect(relayAddress, m_relayPort, FALSE))
+    return RelayFailed(host, port, showErrors, oldInterval, kRelayUnreachable,
+                       "[连接]手动取消了与互联代理服务器连接操作，%s:%d",
+                       "[连接]连接互联代理服务器失败切回直连方式 %s:%d");
   WriteProxyLog("[连接]互联代理服务器连接成功 %s:%d", relayAddress, m_relayPort);
   int p80 = GetP80Port(static_cast<int>(port));
   UINT asked = p80 > 0 ? static_cast<UINT>(p80) : port;
   if (!Socks5Handshake(host, asked)) {
     Close();
-    if (m_cancelledKept) {
-      WriteProxyLog("[连接]手动取消了向互联代理服务发送Socket5消息操作，%s:%d", host, port);
-      EndRelayAttempt(oldInterval);
-      return FALSE;
-    }
-    m_connType = kRelayRefused;
-    WriteProxyLog("[连接]Socket5代理协议发送失败切回直连方式 %s:%d", host, port);
-    ClearCancelWord();
-    EndRelayAttempt(oldInterval);
-    return ConnectDirect(host, port, showErrors);
+    return RelayFailed(host, port, showErrors, oldInterval, kRelayRefused,
+                       "[连接]手动取消了向互联代理服务发送Socket5消息操作，%s:%d",
+                       "[连接]Socket5代理协议发送失败切回直连方式 %s:%d");
   }
   WriteProxyLog("[连接]Socket5代理协议发送成功 %s:%d", host, port);
   m_showMessages = showErrors;

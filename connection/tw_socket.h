@@ -55,6 +55,10 @@ class CTWSocket : public CTWMsgSocket {
   // Undoes what a relay attempt changed: the port remap looked up again, the question interval.
   void EndRelayAttempt(int oldInterval);
   void ClearCancelWord();
+  // A relay attempt that failed: ends it, then stops when the user cancelled (writing
+  // cancelledLine) or falls back to the straight route as `type` (writing fallbackLine).
+  BOOL RelayFailed(LPCSTR host, UINT port, BOOL showErrors, int oldInterval, int type,
+                   LPCSTR cancelledLine, LPCSTR fallbackLine);
   CString LangRscFile() const { return m_sharedFolder + "LangRsc.ini"; }
 
   CString m_sharedFolder;  // with its final '\'
