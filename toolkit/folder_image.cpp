@@ -161,9 +161,13 @@ BOOL UnpackFolder(const BYTE* image, DWORD size, const char* folder) {
     records = expanded;
   }
   const std::string base = folder;
+  const bool existed = DirectoryExists(folder);
   BOOL ok = ImageReader(records, records + length, false).ReadList(base) &&
-            (DirectoryExists(folder) || MakeDirectories(folder)) &&
+            (existed || MakeDirectories(folder)) &&
             ImageReader(records, records + length, true).ReadList(base);
+  // A write the check could not foresee (a name too long on this disk, a full disk) leaves no
+  // half-made folder behind.
+  if (!ok && !existed && DirectoryExists(folder)) DeleteDirectoryTree(folder);
   delete[] expanded;
   return ok;
 }
