@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "afx.h"
+
 namespace {
 
 // Where the window stands when it has just left the screen across `edge`.
@@ -73,4 +75,34 @@ BOOL LaunchMailClient() {
   HINSTANCE result = ShellExecuteA(nullptr, "open", program.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
                                    nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+BOOL ChangeScreenResolution(int width, int height, int bitsPerPixel) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return FALSE;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  if (ChangeDisplaySettingsA(&mode, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) return FALSE;
+  return ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY) == DISP_CHANGE_SUCCESSFUL;
+}
+
+int ShowMessageBoxWithIcon(HWND owner, LPCSTR text, LPCSTR caption, UINT style, LPCSTR icon, HINSTANCE module) {
+  MSGBOXPARAMSA params{};
+  params.cbSize = sizeof params;
+  params.hwndOwner = owner;
+  params.hInstance = module ? module : AfxGetResourceHandle();
+  params.lpszText = text;
+  params.lpszCaption = caption;
+  params.dwStyle = (style & ~MB_ICONMASK) | MB_USERICON;
+  params.lpszIcon = icon;
+  return MessageBoxIndirectA(&params);
+}
+
+HICON GetShellFileInfo(LPCSTR path, BOOL small) {
+  SHFILEINFOA info{};
+  if (!SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON))) return nullptr;
+  return info.hIcon;
 }

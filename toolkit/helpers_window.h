@@ -1,4 +1,5 @@
-// The helper library's window helpers: sliding a window off or onto an edge of the screen, and
+// The helper library's window and display helpers: sliding a window off or onto an edge of the
+// screen, the display mode, a message box with an icon of a module, a file's shell icon, and
 // starting the default mail program.
 #pragma once
 
@@ -16,3 +17,16 @@ BOOL SlideWindowIn(HWND window, TWSlideEdge edge, DWORD ms);
 /// Starts the default mail program named under HKEY_LOCAL_MACHINE "SOFTWARE\Clients\Mail" with its
 /// open command (environment references expanded); FALSE when none is set or it cannot start.
 BOOL LaunchMailClient();
+
+/// Switches the display to `width` x `height` at `bitsPerPixel` on its current frequency: the mode
+/// is tested first, then set and kept (CDS_UPDATEREGISTRY). TRUE when the display took it.
+BOOL ChangeScreenResolution(int width, int height, int bitsPerPixel);
+
+/// A message box showing the icon resource `icon` of `module` (the current resource module when
+/// NULL) beside `text`; returns the button chosen, 0 when the box could not be shown.
+int ShowMessageBoxWithIcon(HWND owner, LPCSTR text, LPCSTR caption, UINT style, LPCSTR icon,
+                           HINSTANCE module = nullptr);
+
+/// The shell's icon of the file at `path`, small (16 x 16) or large (32 x 32); the caller destroys
+/// it. NULL when the file is missing.
+HICON GetShellFileInfo(LPCSTR path, BOOL small);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "afx.h"
 #include "gdi_scope.h"
 
 using tarvo::gdi_scope::ScreenDC;
@@ -22,6 +23,38 @@ LPCSTR CTWResNameList::GetAt(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
   const Name& n = names_[static_cast<size_t>(index)];
   return n.text.empty() ? MAKEINTRESOURCEA(n.id) : n.text.c_str();
+}
+
+void CTWResNameList::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<DWORD>(names_.size());
+    for (const Name& n : names_) {
+      if (n.text.empty()) {
+        ar << static_cast<DWORD>(n.id);
+      } else {
+        ar << kTextName << CString(n.text.c_str());
+      }
+    }
+    return;
+  }
+  DWORD count = 0;
+  ar >> count;
+  std::vector<Name> loaded;  // a failed load leaves the list as it was
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD value = 0;
+    ar >> value;
+    if (value == kTextName) {
+      CString text;
+      ar >> text;
+      if (text.IsEmpty()) AfxThrowArchiveException(CArchiveException::badIndex);
+      loaded.push_back(Name{0, static_cast<LPCSTR>(text)});
+    } else if (value <= 0xFFFF) {
+      loaded.push_back(Name{static_cast<WORD>(value), {}});
+    } else {
+      AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+  }
+  names_ = std::move(loaded);
 }
 
 namespace {

@@ -50,6 +50,11 @@ class CTWResNameList : public CObject {
   int GetCount() const { return static_cast<int>(names_.size()); }
   /// The name as FindResource takes it (an id in MAKEINTRESOURCE form or the text); NULL outside.
   LPCSTR GetAt(int index) const;
+  /// Stores the count and one 32-bit value per name (an id; a text name as the value
+  /// kTextName followed by its text), or loads a list so stored in place of this one's names.
+  void Serialize(CArchive& ar) override;
+
+  static constexpr DWORD kTextName = 0xFFFFFFFFu;
 
  private:
   struct Name {

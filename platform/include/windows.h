@@ -14,4 +14,5 @@
 #include "win_user.h"
 #include "win_gdi.h"
 #include "win_gdi_text.h"
+#include "win_shellapi.h"
 #include "mmsystem.h"

@@ -563,3 +563,46 @@ TEST_F(Files, CFileOpenFailures) {
 }
 
 }  // namespace
+
+TEST_F(Files, CArchiveStoresValuesAndStringsAndRefusesToReadPastTheEnd) {
+  const std::string longText(300, 'x');  // past the one-byte length
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(W("ar.bin").c_str(), CFile::modeCreate | CFile::modeWrite));
+    CArchive ar(&file, CArchive::store);
+    ar << static_cast<BYTE>(7) << static_cast<WORD>(0x1234) << static_cast<DWORD>(0xCAFEBABE) << -5;
+    ar << CString("abc") << CString(longText.c_str());
+  }  // the archive flushes before the file closes
+  EXPECT_EQ(tarvo::test::ReadFile(H("ar.bin")).substr(0, 7), std::string("\x07\x34\x12\xBE\xBA\xFE\xCA", 7));
+  EXPECT_EQ(tarvo::test::ReadFile(H("ar.bin")).size(), 1u + 2 + 4 + 4 + (1 + 3) + (3 + 300));
+
+  CFile file;
+  ASSERT_TRUE(file.Open(W("ar.bin").c_str(), CFile::modeRead));
+  CArchive ar(&file, CArchive::load);
+  BYTE b = 0;
+  WORD w = 0;
+  DWORD d = 0;
+  int i = 0;
+  CString shortText, readLong;
+  ar >> b >> w >> d >> i >> shortText >> readLong;
+  EXPECT_EQ(b, 7);
+  EXPECT_EQ(w, 0x1234);
+  EXPECT_EQ(d, 0xCAFEBABEu);
+  EXPECT_EQ(i, -5);
+  EXPECT_STREQ(shortText, "abc");
+  EXPECT_EQ(std::string(static_cast<LPCSTR>(readLong)), longText);
+  try {
+    ar >> d;
+    ADD_FAILURE() << "read past the end";
+  } catch (CArchiveException* e) {
+    EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+    e->Delete();
+  }
+  try {
+    ar << d;
+    ADD_FAILURE() << "stored into a loading archive";
+  } catch (CArchiveException* e) {
+    EXPECT_EQ(e->m_cause, CArchiveException::readOnly);
+    e->Delete();
+  }
+}

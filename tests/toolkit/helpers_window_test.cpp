@@ -1,5 +1,6 @@
-// Window helpers: slides across each screen edge on the virtual clock, the screen size, and the
-// default mail program started from the registry with its command's variables expanded.
+// Window helpers: slides across each screen edge on the virtual clock, the screen size, display
+// modes, a message box with a module's icon, a file's shell icon, and the default mail program
+// started from the registry with its command's variables expanded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,17 +8,20 @@
 
 #include "helpers_draw.h"
 #include "helpers_window.h"
+#include "imaging_module.h"
 #include "windows.h"
 
 namespace {
 
 std::vector<POINT> g_moves;
+std::vector<std::pair<WPARAM, LPARAM>> g_displayChanges;
 
 LRESULT CALLBACK MovesProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_WINDOWPOSCHANGED) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
     g_moves.push_back({pos->x, pos->y});
   }
+  if (m == WM_DISPLAYCHANGE) g_displayChanges.emplace_back(wp, lp);
   return DefWindowProcA(h, m, wp, lp);
 }
 
@@ -92,4 +96,67 @@ TEST(WindowHelpers, TheMailProgramComesFromTheRegistryWithItsVariablesExpanded) 
   EXPECT_EQ(launches[0].verb, "open");
   tarvo::process::StopRecording();
   unsetenv("TARVO_MAIL_HOME");
+}
+
+TEST(WindowHelpers, TheScreenTakesOnlyAModeTheDisplayOffersAndTellsTheWindows) {
+  HWND window = MovingWindow();
+  g_displayChanges.clear();
+  int w = 0, h = 0;
+  GetScreenSize(&w, &h);
+  EXPECT_FALSE(ChangeScreenResolution(1000, 700, 32));  // not a mode of the display
+  EXPECT_FALSE(ChangeScreenResolution(800, 600, 8));
+  EXPECT_TRUE(g_displayChanges.empty());
+
+  ASSERT_TRUE(ChangeScreenResolution(800, 600, 16));
+  int nowW = 0, nowH = 0;
+  GetScreenSize(&nowW, &nowH);
+  EXPECT_EQ(nowW, 800);
+  EXPECT_EQ(nowH, 600);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(g_displayChanges.size(), 1u);
+  EXPECT_EQ(g_displayChanges[0].first, 16u);
+  EXPECT_EQ(g_displayChanges[0].second, MAKELPARAM(800, 600));
+
+  ASSERT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);  // back to the start mode
+  GetScreenSize(&nowW, &nowH);
+  EXPECT_EQ(nowW, w);
+  EXPECT_EQ(nowH, h);
+  DestroyWindow(window);
+}
+
+TEST(WindowHelpers, AMessageBoxShowsTheIconOfTheModuleItNames) {
+  tarvo::user::ResetMessageBoxes();
+  tarvo::user::ScriptMessageBoxAnswer(IDNO);
+  EXPECT_EQ(ShowMessageBoxWithIcon(nullptr, "Keep it?", "Tarvo", MB_YESNO | MB_ICONHAND, MAKEINTRESOURCEA(1),
+                                   tarvo::test::ImagingModule()),
+            IDNO);
+  auto shown = tarvo::user::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].icon, MB_USERICON);  // the module's icon replaces the style's
+  EXPECT_EQ(shown[0].text, "Keep it?");
+
+  MSGBOXPARAMSA wrongSize{};
+  wrongSize.cbSize = sizeof wrongSize - 4;
+  EXPECT_EQ(MessageBoxIndirectA(&wrongSize), 0);
+  EXPECT_EQ(tarvo::user::ShownMessageBoxes().size(), 1u);
+}
+
+TEST(WindowHelpers, AFileHasAShellIconOfEitherSizeAndAMissingOneNone) {
+  const std::string file = tarvo::test::ImagingFixture("two.ico");
+  for (BOOL small : {TRUE, FALSE}) {
+    HICON icon = GetShellFileInfo(file.c_str(), small);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bm{};
+    GetObjectA(info.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, small ? 16 : 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+  EXPECT_EQ(GetShellFileInfo((file + ".missing").c_str(), TRUE), nullptr);
 }

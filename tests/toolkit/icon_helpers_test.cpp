@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "afx.h"
 #include "icon_helpers.h"
 #include "imaging_canvas.h"
 #include "imaging_module.h"
@@ -101,4 +102,44 @@ TEST(IconGroup, NameListKeepsIdsAndCopiesTexts) {
   EXPECT_EQ(list.GetAt(2), nullptr);
   EXPECT_TRUE(list.IsKindOf(RUNTIME_CLASS(CObject)));
   EXPECT_STREQ(list.GetRuntimeClass()->m_lpszClassName, "CTWResNameList");
+}
+
+TEST(IconGroup, NameListIsStoredAndLoadedBackThroughAnArchive) {
+  const std::string path = tarvo::test::MakeTempDir("names") + "/names.bin";
+  const std::string winPath = tarvo::path::FromHost(path);
+  CTWResNameList list;
+  list.Add(MAKEINTRESOURCEA(7));
+  list.Add("GROUP");
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(winPath.c_str(), CFile::modeCreate | CFile::modeWrite));
+    CArchive ar(&file, CArchive::store);
+    list.Serialize(ar);
+  }
+  CTWResNameList loaded;
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(winPath.c_str(), CFile::modeRead));
+    CArchive ar(&file, CArchive::load);
+    loaded.Serialize(ar);
+  }
+  ASSERT_EQ(loaded.GetCount(), 2);
+  EXPECT_EQ(loaded.GetAt(0), MAKEINTRESOURCEA(7));
+  EXPECT_STREQ(loaded.GetAt(1), "GROUP");
+
+  // A list cut short or naming an impossible id is refused and the list keeps its names.
+  const std::string whole = tarvo::test::ReadFile(path);
+  for (const std::string& bad : {whole.substr(0, whole.size() - 2), std::string("\x01\0\0\0\0\0\x01\0", 8)}) {
+    tarvo::test::WriteFile(path, bad);
+    CFile file;
+    ASSERT_TRUE(file.Open(winPath.c_str(), CFile::modeRead));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(
+        try { loaded.Serialize(ar); } catch (CArchiveException* e) {
+          e->Delete();
+          throw 1;
+        },
+        int);
+    EXPECT_EQ(loaded.GetCount(), 2);
+  }
 }

@@ -9,6 +9,7 @@
 #include "afx_string.h"
 #include "afx_coll.h"
 #include "afx_file.h"
+#include "afx_archive.h"
 #include "afx_gdi.h"
 #include "afx_app.h"
 #include "afx_res.h"

@@ -5,6 +5,7 @@
 #include "windows.h"
 
 class CObject;
+class CArchive;
 
 // What the framework knows of a class at run time: its name, size, base and, for dynamically
 // creatable classes, how to make one. Every class declared with DECLARE_DYNAMIC or DECLARE_DYNCREATE
@@ -40,6 +41,8 @@ class CObject {
 
   virtual CRuntimeClass* GetRuntimeClass() const;
   BOOL IsKindOf(const CRuntimeClass* cls) const;
+  // Writes the object into the archive, or reads it back; the root has nothing to keep.
+  virtual void Serialize(CArchive& ar);
 
   static CRuntimeClass classCObject;
 

@@ -65,6 +65,8 @@ CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject);
 
 BOOL CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
+void CObject::Serialize(CArchive&) {}
+
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CResourceException, CException)

@@ -14,6 +14,7 @@
 #include "win_commctrl.h"
 #include "win_menu.h"
 #include "win_commdlg.h"
+#include "win_display.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
@@ -31,6 +32,7 @@
 #define MB_ICONINFORMATION 0x00000040u
 #define MB_ICONASTERISK MB_ICONINFORMATION
 #define MB_ICONMASK 0x000000F0u
+#define MB_USERICON 0x00000080u
 #define MB_DEFBUTTON1 0x00000000u
 #define MB_DEFBUTTON2 0x00000100u
 #define MB_DEFBUTTON3 0x00000200u
@@ -54,6 +56,25 @@
 // default button, and returns the button chosen. Without a person at a display: the answer
 // scripted by a test, else the default button (the text is then written to stderr).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+typedef void(CALLBACK* MSGBOXCALLBACK)(struct tagHELPINFO* help);
+typedef struct tagMSGBOXPARAMSA {
+  UINT cbSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpszText;
+  LPCSTR lpszCaption;
+  DWORD dwStyle;
+  LPCSTR lpszIcon;  // with MB_USERICON: the icon resource of hInstance
+  DWORD_PTR dwContextHelpId;
+  MSGBOXCALLBACK lpfnMsgBoxCallback;
+  DWORD dwLanguageId;
+} MSGBOXPARAMSA, *LPMSGBOXPARAMSA;
+typedef const MSGBOXPARAMSA* LPCMSGBOXPARAMSA;
+
+// MessageBoxA with the parameters in a record; MB_USERICON shows the icon resource lpszIcon of
+// hInstance. 0 for a record of the wrong size.
+int WINAPI MessageBoxIndirectA(LPCMSGBOXPARAMSA params);
 
 namespace tarvo::user {
 

@@ -226,12 +226,18 @@ bool PersonPresent() { return g_personPresent; }
 
 }  // namespace tarvo::user
 
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  using namespace tarvo::user;
+namespace tarvo::user {
+namespace {
+
+// The box of either entry; `icon` replaces the style's system icon when given.
+int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, HICON icon) {
   Box box;
   box.record = Describe(text, caption, type);
   box.immediate = Immediate(box.record);
-  if (LPCSTR icon = IconOf(box.record.icon)) box.icon = LoadIconA(nullptr, icon);
+  box.icon = icon;
+  if (!box.icon) {
+    if (LPCSTR system = IconOf(box.record.icon)) box.icon = LoadIconA(nullptr, system);
+  }
   if (owner && !IsWindow(owner)) owner = nullptr;
   if (owner) owner = GetAncestor(owner, GA_ROOT);
   int answer = box.immediate;
@@ -240,5 +246,24 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box.record.answer = answer;
   std::lock_guard<std::mutex> g(State().lock);
   State().shown.push_back(box.record);
+  return answer;
+}
+
+}  // namespace
+}  // namespace tarvo::user
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return tarvo::user::ShowBox(owner, text, caption, type, nullptr);
+}
+
+int WINAPI MessageBoxIndirectA(LPCMSGBOXPARAMSA params) {
+  if (!params || params->cbSize != sizeof(MSGBOXPARAMSA)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  HICON icon = nullptr;
+  if ((params->dwStyle & MB_ICONMASK) == MB_USERICON) icon = LoadIconA(params->hInstance, params->lpszIcon);
+  int answer = tarvo::user::ShowBox(params->hwndOwner, params->lpszText, params->lpszCaption, params->dwStyle, icon);
+  if (icon) DestroyIcon(icon);
   return answer;
 }
