@@ -14,5 +14,7 @@
 #include "afx_res.h"
 #include "afx_wnd.h"
 #include "afx_frame.h"
+#include "afx_dlg.h"
+#include "afx_ctrl.h"
 #include "afx_imagelist.h"
 #include "afx_sock.h"

@@ -68,6 +68,8 @@ BOOL CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass(
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 void CException::Delete() {
@@ -99,6 +101,10 @@ void AfxThrowMemoryException() {
 }
 
 void AfxThrowResourceException() { throw new CResourceException(); }
+
+void AfxThrowUserException() { throw new CUserException(); }
+
+void AfxThrowNotSupportedException() { throw new CNotSupportedException(); }
 
 // ---- Message maps ----------------------------------------------------------------------------
 
