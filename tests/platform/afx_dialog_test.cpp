@@ -1,6 +1,7 @@
 // Framework dialogs: modal runs answered by injected Enter, Escape and clicks on the virtual
 // clock, modeless dialogs in a framework loop, data exchange both ways, refused values that keep
-// the dialog open, and the control classes bound to a dialog's items.
+// the dialog open, the control classes bound to a dialog's items, form views made from a
+// template, and the file and colour dialogs answered by script.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "afx.h"
 #include "user_events.h"
 #include "user_recorder.h"
+#include "win_commdlg.h"
 #include "win_user.h"
 
 using namespace tarvo::test;
@@ -342,6 +344,111 @@ TEST_F(AfxDialogs, TheControlClassesWorkTheDialogsItems) {
   EXPECT_EQ(list.GetItemCount(), 2);
   EXPECT_TRUE(list.DeleteAllItems());
   EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+// A form with a text member and a count of the view's WM_CREATE.
+class CMovesForm : public CFormView {
+ public:
+  CMovesForm() : CFormView(103) {}
+  CString m_moves = "12";
+  int creates = 0;
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 41, m_moves); }
+  int OnCreate(LPCREATESTRUCT cs) {
+    ++creates;
+    return CFormView::OnCreate(cs);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+// A form whose template is not there.
+class CMissingForm : public CFormView {
+ public:
+  CMissingForm() : CFormView(999) {}
+};
+
+BEGIN_MESSAGE_MAP(CMovesForm, CFormView)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(AfxDialogs, AFormViewIsMadeFromItsTemplateAndFilledAtItsInitialUpdate) {
+  auto* form = new CMovesForm;  // a view deletes itself with its window
+  CCreateContext context;
+  ASSERT_TRUE(form->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(10, 20, 310, 220), &owner, 0xE900, &context));
+  EXPECT_EQ(form->creates, 1);
+  EXPECT_EQ(::GetParent(form->m_hWnd), owner.m_hWnd);
+  EXPECT_EQ(form->GetDlgCtrlID(), 0xE900);
+  EXPECT_TRUE(form->IsWindowVisible());
+  EXPECT_TRUE(form->GetExStyle() & WS_EX_CLIENTEDGE);  // the view's border, as a client edge
+  CRect r;
+  form->GetWindowRect(&r);
+  owner.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(10, 20, 310, 220));
+  ASSERT_NE(form->GetDlgItem(42), nullptr);
+  EXPECT_EQ(ItemText(*form, 41), "");
+  form->SendMessage(WM_INITIALUPDATE);
+  EXPECT_EQ(ItemText(*form, 41), "12");
+
+  // The form's controls take the dialog manager's keys through the view.
+  owner.SetActiveWindow();
+  ::SetFocus(::GetDlgItem(form->m_hWnd, 41));
+  Press(VK_TAB);
+  Pump();
+  EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, 42));
+  form->DestroyWindow();
+
+  // A view that never got its window deletes itself, as one whose window goes does.
+  auto* missing = new CMissingForm;
+  EXPECT_FALSE(missing->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 10, 10), &owner, 1, nullptr));
+}
+
+TEST_F(AfxDialogs, TheFileDialogHandsBackTheScriptedChoice) {
+  tarvo::user::ResetCommonDialogs();
+  tarvo::user::ScriptCommonDialogAnswer(std::string("C:\\games\\opening.lay"));
+  CFileDialog open(TRUE, "lay", "old.lay", OFN_HIDEREADONLY, "Layouts (*.lay)|*.lay|All files|*.*||", &owner);
+  EXPECT_EQ(open.DoModal(), IDOK);
+  EXPECT_STREQ(open.GetPathName(), "C:\\games\\opening.lay");
+  EXPECT_STREQ(open.GetFileName(), "opening.lay");
+  EXPECT_STREQ(open.GetFileTitle(), "opening");
+  EXPECT_STREQ(open.GetFileExt(), "lay");
+
+  tarvo::user::ScriptCommonDialogAnswer(std::string("D:\\saved"));
+  CFileDialog save(FALSE, "his", nullptr, OFN_OVERWRITEPROMPT, "History|*.his||");
+  EXPECT_EQ(save.DoModal(), IDOK);
+  EXPECT_STREQ(save.GetPathName(), "D:\\saved.his");  // the default extension is added
+
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  CFileDialog cancelled(TRUE);
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+
+  auto shown = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].kind, tarvo::user::CommonDialog::Open);
+  EXPECT_EQ(shown[0].initial, "old.lay");
+  EXPECT_EQ(shown[0].filter, "Layouts (*.lay)|*.lay|All files|*.*");
+  EXPECT_EQ(shown[1].kind, tarvo::user::CommonDialog::Save);
+  EXPECT_EQ(shown[1].filter, "History|*.his");
+  EXPECT_TRUE(shown[1].flags & OFN_OVERWRITEPROMPT);
+  EXPECT_EQ(shown[2].answer, "");
+}
+
+TEST_F(AfxDialogs, TheColourDialogStartsAtItsColourAndTakesTheChoice) {
+  tarvo::user::ResetCommonDialogs();
+  tarvo::user::ScriptCommonDialogAnswer(std::string("#102030"));
+  CColorDialog dlg(RGB(0xAA, 0xBB, 0xCC), CC_FULLOPEN, &owner);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetColor(), RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(dlg.m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
+
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  CColorDialog cancelled;
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+
+  auto shown = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, tarvo::user::CommonDialog::Colour);
+  EXPECT_EQ(shown[0].initial, "#AABBCC");
+  EXPECT_TRUE(shown[0].flags & CC_RGBINIT);
+  EXPECT_FALSE(shown[1].flags & CC_RGBINIT);  // no starting colour given
 }
 
 }  // namespace

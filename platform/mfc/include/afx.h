@@ -16,5 +16,7 @@
 #include "afx_frame.h"
 #include "afx_dlg.h"
 #include "afx_ctrl.h"
+#include "afx_menu.h"
+#include "afx_commdlg.h"
 #include "afx_imagelist.h"
 #include "afx_sock.h"

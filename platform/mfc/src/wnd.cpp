@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "afx_app.h"
+#include "afx_menu.h"
 #include "afx_wnd.h"
 #include "user_events.h"
 
@@ -296,8 +297,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!lParam || !OnNotify(wParam, lParam, &result)) return FALSE;
   } else if (!DispatchWindowMessage(message, wParam, lParam, &result) &&
              !(IsCtlColor(message) && DispatchWindowMessage(WM_CTLCOLOR, wParam, lParam, &result))) {
-    HWND control = lParam ? NotifyingControl(m_hWnd, message, lParam) : nullptr;
-    if (!control || !ReflectLastMsg(control, &result)) return FALSE;
+    if (lParam && AfxOwnerDrawMenu(m_hWnd, message, lParam)) {
+      result = TRUE;
+    } else {
+      HWND control = lParam ? NotifyingControl(m_hWnd, message, lParam) : nullptr;
+      if (!control || !ReflectLastMsg(control, &result)) return FALSE;
+    }
   }
   if (pResult) *pResult = result;
   return TRUE;
