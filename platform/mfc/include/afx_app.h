@@ -96,6 +96,9 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // The application's main window, or NULL.
 CWnd* AfxGetMainWnd();
+// A message box owned by the active window (else the main window) with the application's name as
+// its caption; answers the button pressed.
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The start-up road: runs the application object's InitInstance, then Run; when InitInstance
 // fails, destroys any main window and runs ExitInstance. Returns the exit code (-1 without an
 // application object). A NULL command line takes the program's own arguments.

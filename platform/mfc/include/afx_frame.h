@@ -146,20 +146,29 @@ class CScrollView : public CView {
   DECLARE_MESSAGE_MAP()
 };
 
-// A view laid out by a dialog template. Until dialog templates can be instantiated it is a
-// plain child window; the template id is kept for that.
+// A view laid out by a dialog template of the resource module: a child dialog whose controls the
+// view's data exchange fills at OnInitialUpdate, scrollable over the template's size, with the
+// dialog manager's keys for its controls.
 class CFormView : public CScrollView {
   DECLARE_DYNAMIC(CFormView)
  public:
+  // Makes the dialog from the template as the view's window (the context reaches OnCreate), then
+  // gives it the requested border, id, place and visibility. FALSE when the template is missing.
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
               CWnd* pParentWnd, UINT nID, void* pContext = nullptr) override;
   void OnDraw(CDC*) override {}
+  // Loads the controls (UpdateData(FALSE)), then the view's initial update.
   void OnInitialUpdate() override;
+  // The frames' keys first, then the dialog manager for the form's controls.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   UINT GetTemplateId() const { return m_nIDTemplate; }
 
  protected:
-  explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
-  UINT m_nIDTemplate;
+  explicit CFormView(UINT nIDTemplate)
+      : m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate)), m_nIDTemplate(nIDTemplate) {}
+  explicit CFormView(LPCSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplateName) {}
+  LPCSTR m_lpszTemplateName;
+  UINT m_nIDTemplate = 0;
 };
 
 // The data a frame and its views show. Deleted by OnCloseDocument (m_bAutoDelete).

@@ -102,9 +102,25 @@ class CResourceException : public CException {
   BOOL GetErrorMessage(LPSTR text, UINT max, UINT* helpContext = nullptr) override;
 };
 
-// Throw a new CMemoryException* or CResourceException*.
+// A failure the user has been told of already (a refused dialog value): nothing more to show.
+class CUserException : public CException {
+  DECLARE_DYNAMIC(CUserException)
+ public:
+  explicit CUserException(BOOL autoDelete = TRUE) : CException(autoDelete) {}
+};
+
+// An operation the object cannot do (a dialog control that is not there to bind).
+class CNotSupportedException : public CException {
+  DECLARE_DYNAMIC(CNotSupportedException)
+ public:
+  explicit CNotSupportedException(BOOL autoDelete = TRUE) : CException(autoDelete) {}
+};
+
+// Throw a new CMemoryException*, CResourceException*, CUserException* or CNotSupportedException*.
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowResourceException();
+[[noreturn]] void AfxThrowUserException();
+[[noreturn]] void AfxThrowNotSupportedException();
 
 // ---- Message maps --------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "afx_types.h"
 #include "windows.h"
 
+class CDataExchange;
 class CFrameWnd;
 class CScrollBar;
 class CWnd;
@@ -155,6 +156,36 @@ class CWnd : public CCmdTarget {
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   CFont* GetFont() const;
   HICON SetIcon(HICON icon, BOOL bBig);
+
+  // ---- Dialog items and data exchange ----
+  void SetDlgItemText(int nID, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, nID, text); }
+  int GetDlgItemText(int nID, LPSTR text, int max) const {
+    return static_cast<int>(::GetDlgItemTextA(m_hWnd, nID, text, max));
+  }
+  int GetDlgItemText(int nID, CString& text) const;
+  void SetDlgItemInt(int nID, UINT value, BOOL bSigned = TRUE) { ::SetDlgItemInt(m_hWnd, nID, value, bSigned); }
+  UINT GetDlgItemInt(int nID, BOOL* pTrans = nullptr, BOOL bSigned = TRUE) const {
+    return ::GetDlgItemInt(m_hWnd, nID, pTrans, bSigned);
+  }
+  void CheckDlgButton(int nID, UINT nCheck) { ::CheckDlgButton(m_hWnd, nID, nCheck); }
+  UINT IsDlgButtonChecked(int nID) const { return ::IsDlgButtonChecked(m_hWnd, nID); }
+  void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
+    ::CheckRadioButton(m_hWnd, nIDFirst, nIDLast, nIDCheck);
+  }
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::SendDlgItemMessageA(m_hWnd, nID, message, wParam, lParam);
+  }
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const {
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, AfxSafeHwnd(pWndCtl), bPrevious));
+  }
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const {
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, AfxSafeHwnd(pWndCtl), bPrevious));
+  }
+  // Runs DoDataExchange: FALSE loads the controls from the members, TRUE saves and validates
+  // them into the members. FALSE when a value was refused (the user has been told).
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  // The window's DDX_ and DDV_ calls; none in the base.
+  virtual void DoDataExchange(CDataExchange* pDX) {}
 
   // ---- Painting ----
   void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "afx_app.h"
+#include "afx_menu.h"
 #include "afx_frame.h"
 #include "afx_gdi.h"
 #include "afx_wnd.h"
@@ -78,6 +79,7 @@ BOOL CWinApp::OnIdle(LONG lCount) {
   if (lCount <= 0) return TRUE;
   if (lCount == 1) {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
   }

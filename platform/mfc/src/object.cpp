@@ -70,6 +70,8 @@ void CObject::Serialize(CArchive&) {}
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 void CException::Delete() {
@@ -101,6 +103,10 @@ void AfxThrowMemoryException() {
 }
 
 void AfxThrowResourceException() { throw new CResourceException(); }
+
+void AfxThrowUserException() { throw new CUserException(); }
+
+void AfxThrowNotSupportedException() { throw new CNotSupportedException(); }
 
 // ---- Message maps ----------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
-// CView (drawn through OnDraw, tied to its document), CScrollView (a moving origin over a larger
-// area) and CFormView.
+// CView (drawn through OnDraw, tied to its document) and CScrollView (a moving origin over a
+// larger area).
 #include <algorithm>
 
 #include "afx_frame.h"
@@ -7,7 +7,6 @@
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CScrollView, CView)
-IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
   ON_WM_CREATE()
@@ -141,13 +140,3 @@ int CScrollView::Step(int bar, UINT code, UINT pos) const {
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { ScrollToPosition(CPoint(Step(0, nSBCode, nPos), m_pos.y)); }
 
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { ScrollToPosition(CPoint(m_pos.x, Step(1, nSBCode, nPos))); }
-
-// ---- CFormView ----
-
-BOOL CFormView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, UINT nID, void* pContext) {
-  // Until dialog templates can be instantiated the form is a plain child of the view class.
-  return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
-}
-
-void CFormView::OnInitialUpdate() { CView::OnInitialUpdate(); }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "afx_app.h"
+#include "afx_menu.h"
 #include "afx_wnd.h"
 #include "user_events.h"
 
@@ -57,6 +58,26 @@ bool IsReflectedMessage(UINT message) {
 }
 
 bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+// The control an owner-draw or scroll message of a parent is about, which gets it back first;
+// null for menus and the window's own scroll bars.
+HWND NotifyingControl(HWND parent, UINT message, LPARAM lParam) {
+  switch (message) {
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      return draw->CtlType == ODT_MENU ? nullptr : draw->hwndItem;
+    }
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      return measure->CtlType == ODT_MENU ? nullptr : ::GetDlgItem(parent, static_cast<int>(measure->CtlID));
+    }
+    case WM_COMPAREITEM: return reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM: return reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_HSCROLL:
+    case WM_VSCROLL: return reinterpret_cast<HWND>(lParam);
+    default: return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -276,7 +297,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!lParam || !OnNotify(wParam, lParam, &result)) return FALSE;
   } else if (!DispatchWindowMessage(message, wParam, lParam, &result) &&
              !(IsCtlColor(message) && DispatchWindowMessage(WM_CTLCOLOR, wParam, lParam, &result))) {
-    return FALSE;
+    if (lParam && AfxOwnerDrawMenu(m_hWnd, message, lParam)) {
+      result = TRUE;
+    } else {
+      HWND control = lParam ? NotifyingControl(m_hWnd, message, lParam) : nullptr;
+      if (!control || !ReflectLastMsg(control, &result)) return FALSE;
+    }
   }
   if (pResult) *pResult = result;
   return TRUE;

@@ -6,6 +6,8 @@
 
 #include "win_types.h"
 
+struct MSG;
+
 namespace tarvo::gdi {
 struct Surface;
 }
@@ -74,6 +76,12 @@ FARPROC ExportedEntry(const char* name);
 // returns the previous one.
 using CreationHook = void (*)(HWND window);
 CreationHook SetCreationHook(CreationHook hook);
+
+// The modal loops of dialogs offer each message to the thread's filter (with MSGF_DIALOGBOX) before
+// the dialog manager sees it; a filter that answers true has handled the message. The framework
+// runs its windows' PreTranslateMessage here. One filter per thread; returns the previous one.
+using MessageFilter = bool (*)(MSG* msg, int code);
+MessageFilter SetMessageFilter(MessageFilter filter);
 
 // Window surfaces. Each top-level window owns a 32-bit surface as large as its window rectangle
 // (row 0 its top edge); its children draw into it through their origin and clip. The display

@@ -2,9 +2,11 @@
 // default handling.
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "dialog_internal.h"
 #include "dialog_template.h"
+#include "user_events.h"
 #include "win_gdi_text.h"
 #include "win_modules.h"
 
@@ -224,6 +226,10 @@ std::optional<DialogTemplate> TemplateInMemory(LPCDLGTEMPLATEA dialog) {
   return ParseDialogTemplate(reinterpret_cast<const uint8_t*>(dialog), kTrusted);
 }
 
+thread_local MessageFilter t_messageFilter = nullptr;
+
+MessageFilter SetMessageFilter(MessageFilter filter) { return std::exchange(t_messageFilter, filter); }
+
 INT_PTR RunModal(HWND dialog, HWND owner) {
   auto info = DialogOf(dialog);
   if (!info) return -1;
@@ -244,6 +250,7 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
       break;
     }
+    if (t_messageFilter && t_messageFilter(&msg, MSGF_DIALOGBOX)) continue;
     if (!IsDialogMessageA(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
