@@ -47,7 +47,10 @@ void UseVirtual(const SYSTEMTIME& startLocal) {
   g_virtual = true;
 }
 
-void Advance(ULONGLONG milliseconds) { g_virtualElapsed += milliseconds; }
+void Advance(ULONGLONG milliseconds) {
+  g_virtualElapsed += milliseconds;
+  WakeBeats();
+}
 
 bool IsVirtual() { return g_virtual; }
 

@@ -13,5 +13,7 @@ LONGLONG LocalOffsetFileTime(ULONGLONG utcFileTime);
 time_t NowUnixSeconds();
 // The count QueryPerformanceCounter returns, at 10 MHz.
 ULONGLONG PerformanceCount();
+// Wakes the workers waiting for a beat: the virtual clock moved.
+void WakeBeats();
 
 }  // namespace tarvo::clock

@@ -6,6 +6,7 @@
 #include "kobject.h"
 #include "threads_internal.h"
 #include "win_threads.h"
+#include "worker_clock.h"
 
 namespace tarvo::kernel {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 // Thread ids are handed out by us, multiples of 4 as on the platform, so CreateThread can report
 // the id before the thread runs.
 std::atomic<DWORD> g_nextThreadId{0x104};
+std::atomic<int> g_failThreads{0};
 thread_local DWORD t_threadId = 0;
 thread_local DWORD t_exitCode = 0;
 
@@ -93,6 +95,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_STA
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
+  if (tarvo::kernel::g_failThreads > 0 && tarvo::kernel::g_failThreads.fetch_sub(1) > 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   auto thread = std::make_shared<ThreadObject>();
   DWORD id = g_nextThreadId.fetch_add(4);
   auto* run = new ThreadStart{thread, id, start, parameter};
@@ -134,3 +140,5 @@ BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
   *exitCode = thread->exitCode;
   return TRUE;
 }
+
+void tarvo::threads::FailNextThreads(int count) { tarvo::kernel::g_failThreads = count; }

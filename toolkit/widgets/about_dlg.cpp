@@ -1,0 +1,34 @@
+// The plain About box: its icon, title and texts, set up when it starts.
+#include "widgets/about_dlg.h"
+
+#include "afx_res.h"
+
+CTWAboutDlg::CTWAboutDlg(UINT iconId, CWnd* parent) : CDialog(IDD_TW_ABOUT, parent), m_nIconId(iconId) {}
+
+CTWAboutDlg::~CTWAboutDlg() {
+  if (m_hIcon) DestroyIcon(m_hIcon);
+}
+
+void CTWAboutDlg::SetTexts(LPCSTR first, LPCSTR second, LPCSTR product) {
+  m_strText1 = first ? first : "";
+  m_strText2 = second ? second : "";
+  m_strProduct = product ? product : "";
+}
+
+void CTWAboutDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_TW_ABOUT_TEXT1, m_strText1);
+  DDX_Text(pDX, IDC_TW_ABOUT_TEXT2, m_strText2);
+}
+
+BOOL CTWAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_nIconId && !m_hIcon) m_hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIconId));
+  if (m_hIcon) SendDlgItemMessage(IDC_TW_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
+  char format[256] = "";
+  if (LoadStringA(AfxGetResourceHandle(), IDS_TW_ABOUT_TITLE, format, sizeof format) > 0) {
+    CString title;
+    title.Format(format, static_cast<LPCSTR>(m_strProduct));
+    SetWindowText(title);
+  }
+  return TRUE;
+}
