@@ -54,12 +54,11 @@ BOOL CCoolButton::LoadSkin(CWnd* parent, UINT id, LPCSTR section, LPCSTR key, UI
   TWSkinReadString(section, key, "dlgbutton.bmp", value, sizeof value);
   const char* comma = std::strchr(value, ',');
   BOOL masked = FALSE;
-  const TWSkinEnvironment& skin = TWGetSkinEnvironment();
   if (TWIsThemeModuleMode()) {
     // "number" or "number, kind" of a picture of the theme module: a strip of 4 frames.
     const WORD number = static_cast<WORD>(std::atoi(value));
     const int kind = comma ? std::atoi(comma + 1) : 0;
-    if (HBITMAP strip = LoadSkinPicture(skin.hThemeModule, number, kind)) m_strip.Attach(strip);
+    if (HBITMAP strip = LoadSkinPicture(g_hThemeModule, number, kind)) m_strip.Attach(strip);
   } else {
     const char* name = value;
     if (comma) {
@@ -67,7 +66,7 @@ BOOL CCoolButton::LoadSkin(CWnd* parent, UINT id, LPCSTR section, LPCSTR key, UI
       for (name = comma + 1; *name == ' ' || *name == '\t'; ++name) {
       }
     }
-    m_strip.LoadFromFile((std::string(skin.szFolder) + name).c_str(), true, 0, 0);
+    m_strip.LoadFromFile((std::string(g_szSkinFolder) + name).c_str(), true, 0, 0);
   }
   return FitToStrip(masked, hoverSound, pressSound);
 }

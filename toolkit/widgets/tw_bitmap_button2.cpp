@@ -76,7 +76,7 @@ BOOL CTWBitmapButton2::LoadSkinStrip(UINT id, LPCSTR section, LPCSTR key, CWnd* 
   char value[261] = "";
   if (!TWSkinReadString(section, key, "", value, sizeof value) || !value[0]) return FALSE;
   if (subclass && !SubclassDlgItem(id, parent)) return FALSE;
-  const std::string path = std::string(TWGetSkinEnvironment().szFolder) + value;
+  const std::string path = std::string(g_szSkinFolder) + value;
   m_up.DeleteObject();
   if (!m_up.LoadFromFile(path.c_str(), true, 0, 0)) return FALSE;
   return UseStrip(masked, hoverSound, pressSound);
@@ -157,7 +157,7 @@ BOOL CTWBitmapButton2::LoadExtraPictureFile(LPCSTR path) {
 BOOL CTWBitmapButton2::LoadSkinExtraPicture(LPCSTR section, LPCSTR key) {
   char value[261] = "";
   if (!TWSkinReadOwnString(section, key, "", value, sizeof value) || !value[0]) return FALSE;
-  return LoadExtraPictureFile((std::string(TWGetSkinEnvironment().szFolder) + value).c_str());
+  return LoadExtraPictureFile((std::string(g_szSkinFolder) + value).c_str());
 }
 
 void CTWBitmapButton2::ShowExtraPicture(BOOL show) {
