@@ -307,3 +307,44 @@ TEST_F(EndToEnd, TheViewsStartSeatsThePlayersTakesTheEnterValuesAndThenListens) 
   WriteTWRegistryValue("Game\\Tarvo\\Settings", "AssignWatcherMode", REG_DWORD,
                        reinterpret_cast<const BYTE*>(&modeNone), sizeof modeNone);
 }
+
+// A player whose client went away comes back mid-game: the board state brings the game so far, and
+// the new client plays it on to the end and keeps its history.
+TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
+  Server server;
+  TableHost host(server, 2, 1, 33);
+  const std::vector<SeatPlayer> lobby = Players(2);
+  std::mt19937 random(11);
+  auto first = std::make_unique<ClientGame>();
+  ASSERT_TRUE(first->Enter(server.Port(), lobby, 0));
+  first->table.OnNewGame();
+  ASSERT_TRUE(Play([&] { return first->table.Record().GetMoveCount() >= 6 && first->table.Turns().IsOwnTurn() &&
+                                first->link.GetWaitDepth() == 0; },
+                   [&] {
+                     if (first->table.Record().GetMoveCount() < 6) first->MoveIfOwnTurn(random);
+                   }));
+  first.reset();
+  auto gone = server.WaitConnection(0);
+  ASSERT_TRUE(gone->WaitPeerClosed());
+
+  ClientGame back;
+  ASSERT_TRUE(back.Enter(server.Port(), lobby, 0));
+  ASSERT_TRUE(Play([&] { return back.table.InPlay(); }));
+  host.With([&](Table& t) {
+    EXPECT_EQ(back.table.Record().GetMoveCount(), t.Record().GetMoveCount());
+    EXPECT_EQ(back.table.Turns().GetRunningSeat(), t.RunningSeat());
+    for (int i = 0; i < kBoardCells; ++i)
+      ASSERT_EQ(back.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize),
+                t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+  });
+  EXPECT_TRUE(back.table.Turns().IsOwnTurn());
+  ASSERT_TRUE(Play([&] { return host.With([](Table& t) { return t.GamesOver() == 1; }) &&
+                                back.host.currencyRefreshes > 0; },
+                   [&] { back.MoveIfOwnTurn(random); }));
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(back.table.LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) {
+    EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
+    for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(back.table.Doc().totals[s], t.Total(s)) << s;
+  });
+}
