@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "afx.h"
+#include "enter_table.h"
 #include "http_tunnel.h"
 #include "msg_wire.h"
 #include "proxy_settings.h"
@@ -88,6 +89,18 @@ class CTWMsgSocket : public CSocket {
   // size it states.
   static TW_MSG* RestoreMessage(const TW_MSG* message);
 
+  /// Connects to the launch record's game server, sends the enter request and waits for its
+  /// reply, showing the wait popup and the wait cursor meanwhile. Entered: the entries (their
+  /// code pages converted) and the two blocks of the reply, which this socket keeps for the
+  /// session; notifications are left suspended. Without length1 the blocks are not read.
+  /// 1 entered; 0 not (closed, after the message of the cause when show-messages is on).
+  BOOL EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
+                   DWORD* length1 = nullptr, const void** data1 = nullptr, DWORD* length2 = nullptr,
+                   const void** data2 = nullptr);
+  /// The enter reply's result word, and whether its bit 31 was set.
+  DWORD GetEnterResult() const { return m_enterResult; }
+  BOOL GetEnterResultFlag() const { return m_enterResultFlag; }
+
   int GetWaitDepth() const { return m_waitDepth; }
   BOOL IsNotifyOn() const { return m_notifyOn; }
   BOOL GetCancelled() const { return m_cancelled; }
@@ -111,9 +124,11 @@ class CTWMsgSocket : public CSocket {
  protected:
   void OnReceive(int error) override;
   void OnClose(int error) override;
-  // One step of a wait: the question after the interval, the cancel word, one pumped message.
-  BOOL PumpWait(DWORD& start, BOOL pump);
-  void PumpOneMessage();
+  // One step of a wait: the question after the interval, the cancel word, one pumped message
+  // (waiting for one at most idleMs, or until the question when idleMs is kUntilQuestion).
+  static constexpr DWORD kUntilQuestion = 0xFFFFFFFFu;
+  BOOL PumpWait(DWORD& start, BOOL pump, DWORD idleMs = 1);
+  void PumpOneMessage(DWORD idleMs = 1);
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();
@@ -165,6 +180,10 @@ class CTWMsgSocket : public CSocket {
   int m_p80Port = 0;
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
+  // The enter reply (kept for the session: the player table points into it) and its result.
+  TW_MSG* m_enterReply = nullptr;
+  DWORD m_enterResult = 0;
+  BOOL m_enterResultFlag = FALSE;
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
   // Connecting: the attempt the worker shares with this socket, the user's proxy, the tunnel.
   std::shared_ptr<TW_CONNECT_ATTEMPT> m_attempt;
@@ -179,5 +198,8 @@ class CTWMsgSocket : public CSocket {
   TW_MSG* ReadStage(DWORD readable);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
+  // EnterServer's steps once the request is answered: the reply taken or refused.
+  BOOL TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** entries, DWORD* length1,
+                      const void** data1, DWORD* length2, const void** data2);
   BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }
 };
