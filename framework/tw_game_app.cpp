@@ -5,7 +5,8 @@
 #include <ctime>
 
 #include "afx_sock.h"
-#include "game_socket.h"
+#include "callback_socket.h"
+#include "od_theme.h"
 #include "resource_check.h"
 #include "tw_game_wnd.h"
 #include "win_ole.h"
@@ -55,6 +56,10 @@ BOOL CTWGameApp::InitInstance() {
   OpenLog();
   // The check has shown its own message box; the program still starts.
   if (!CheckResourceDll(m_strGameName)) WriteLog("Resource dll not find!");
+  if (m_bUseODCtrl && !LoadControlSkin()) {
+    WriteLog("odres dll not find!");
+    return FALSE;
+  }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!AfxSocketInit(nullptr)) {
     WriteLog("SOCKETS_INIT_FAILED!");
@@ -84,17 +89,32 @@ BOOL CTWGameApp::FindInstallFolder() {
   return TRUE;
 }
 
+int CTWGameApp::LoadControlSkin() {
+  // The skins are shared by every game: their folder is kept under the profile "Share".
+  const char* own = m_pszProfileName;
+  m_pszProfileName = "Share";
+  const CString folder = GetProfileString("", "Path");
+  m_pszProfileName = own;
+  CString path;
+  if (!m_strCtrlSkin.IsEmpty())
+    path.Format("%s\\odctrls\\%s", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(m_strCtrlSkin));
+  else
+    path.Format("%s\\odctrls\\%s_skn.ini", static_cast<LPCSTR>(folder),
+                static_cast<LPCSTR>(m_strGameName));
+  return ODInit(path, 1);
+}
+
 int CTWGameApp::ShowGameWindow() {
   auto* frame = dynamic_cast<CTWGameWnd*>(m_pMainWnd);
   constexpr DWORD kStyle =
       WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
   // No record of the server is handled while the frame is made.
-  TWGameSocket().SuspendNotify();
+  GetGameSocket().SuspendNotify();
   if (!frame || !frame->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
     WriteLog("[ShowGameWindow] create mainfram fail!");
     return 0;
   }
-  TWGameSocket().ResumeNotify();
+  GetGameSocket().ResumeNotify();
   frame->PlaceFrame();
   return 1;
 }

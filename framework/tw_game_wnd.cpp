@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game_socket.h"
+#include "callback_socket.h"
 #include "platform_env.h"
 #include "tw_game_app.h"
 
@@ -97,7 +97,7 @@ void CTWGameWnd::OnTimer(UINT_PTR id) {
     OnSecondTick();
   } else if (g_nSecondCount >= static_cast<int>(GetIdleSecond())) {
     g_nSecondCount = 0;
-    TWGameSocket().SendMessage513();
+    GetGameSocket().SendMessage513();
   }
 }
 

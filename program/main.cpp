@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "display.h"
-#include "game_socket.h"
+#include "callback_socket.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
 
@@ -13,7 +13,7 @@ namespace {
 class CTarvoFrame : public CTWGameWnd {
  public:
   void OnClose() {
-    if (static_cast<CTWGameApp*>(AfxGetApp())->m_bPlatform) TWGameSocket().Logout();
+    if (static_cast<CTWGameApp*>(AfxGetApp())->m_bPlatform) GetGameSocket().Logout();
     CTWGameWnd::OnClose();
   }
 
