@@ -14,6 +14,7 @@
 #include "enter_side.h"
 #include "msg_socket.h"
 #include "platform_env.h"
+#include "scripted_boxes.h"
 #include "server.h"
 
 using tarvo::testserver::Connection;
@@ -27,23 +28,10 @@ using tarvo::testserver::U32;
 
 namespace {
 
-struct Box {
-  UINT id;
-  UINT style;
-  DWORD tick;
-};
-std::vector<Box> g_boxes;
-std::vector<int> g_answers;            // answers to give, in order (IDOK once they run out)
-std::function<void()> g_onBox;         // runs before a box answers
-
-int ResourceHook(UINT id, UINT style, int) {
-  g_boxes.push_back({id, style, GetTickCount()});
-  if (g_onBox) g_onBox();
-  if (g_answers.empty()) return IDOK;
-  int a = g_answers.front();
-  g_answers.erase(g_answers.begin());
-  return a;
-}
+using tarvo::test::g_answers;
+using tarvo::test::g_boxes;
+using tarvo::test::g_onBox;
+using tarvo::test::RunInPump;
 
 // What the popup showed, and whether one is still there.
 std::vector<UINT> g_popupTexts;
@@ -59,26 +47,6 @@ struct RecordingPopup : CTWEnterPopup {
 std::unique_ptr<CTWEnterPopup> MakeRecordingPopup(BOOL skinned) {
   g_popupSkinned = skinned;
   return std::make_unique<RecordingPopup>();
-}
-
-// Runs `work` when the thread next dispatches its messages (inside a wait's pump).
-void RunInPump(std::function<void()> work) {
-  static std::vector<std::function<void()>> pending;
-  static HWND window = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m != WM_USER) return DefWindowProcA(w, m, wp, lp);
-      auto run = std::move(pending.front());
-      pending.erase(pending.begin());
-      run();
-      return 0;
-    };
-    wc.lpszClassName = "EnterTestWork";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  }();
-  pending.push_back(std::move(work));
-  PostMessageA(window, WM_USER, 0, 0);
 }
 
 std::string Field(const std::string& text, size_t n) {
@@ -99,16 +67,14 @@ class Entering : public testing::Test {
   void SetUp() override {
     setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
     ASSERT_TRUE(AfxSocketInit());
-    g_boxes.clear();
-    g_answers.clear();
-    g_onBox = nullptr;
+    tarvo::test::ResetBoxes();
     g_popupTexts.clear();
     g_popupSkinned = -1;
     SetEnterPopupMaker(MakeRecordingPopup);
     server_ = std::make_unique<Server>();
     side_.SetAnswer(ThreePlayers());
     side_.Serve(*server_);
-    socket_.SetMessageHooks(nullptr, ResourceHook);
+    socket_.SetMessageHooks(nullptr, tarvo::test::ScriptedResourceHook);
     record_.Seat = 2;
     std::strcpy(record_.UserName, "Zhang");
     std::strcpy(record_.NickName, "张三");
