@@ -1,0 +1,38 @@
+// Fuzz targets' helper for the platform messages: what their handlers touch outside the socket
+// kept inside the run. The registry lives in a folder of the run's own, nothing is started by the
+// shell, and the message boxes answer at once and are forgotten after each input.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "windows.h"
+
+namespace tarvo::fuzz {
+
+inline void KeepPlatformMessagesInside() {
+  static const bool once = [] {
+    char folder[] = "/tmp/tarvo-fuzz-platform-XXXXXX";
+    if (mkdtemp(folder)) {
+      static const std::string made = folder;
+      setenv("TARVO_HOME", made.c_str(), 1);
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+      });
+    }
+    tarvo::process::StartRecording(false);
+    return true;
+  }();
+  (void)once;
+  // Each input starts with an answer for the question box and nothing remembered.
+  tarvo::user::ResetMessageBoxes();
+  tarvo::user::ScriptMessageBoxAnswer(IDOK);
+  tarvo::process::StopRecording();
+  tarvo::process::StartRecording(false);
+}
+
+}  // namespace tarvo::fuzz
