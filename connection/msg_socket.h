@@ -76,25 +76,16 @@ class CTWMsgSocket : public CSocket {
   int Receive(void* buffer, int count, int flags = 0) override;
   // The platform dispatcher: 1 when it consumed the record.
   virtual BOOL OnMessage(TW_MSG* message);
-  // The platform events a subclass may take over (the dispatcher calls them; msg_hooks.cpp
-  // holds their own handling).
-  // The server ends the session: reason code 6, then the connection closes.
-  virtual void OnForceDisconnect(int code);
-  // A player's connection dropped / came back (the player's name at +8 of the record).
-  virtual void OnPlayerDropped(TW_MSG* message);
-  virtual void OnPlayerReturned(TW_MSG* message);
-  // The table notice (0x8000021B) and another player's trustee leaving (0x8000021A), after the
-  // dispatcher's own notices.
-  virtual void OnTableNotice(TW_MSG* message);
-  virtual void OnTrusteeLeft(TW_MSG* message);
   void Close() override;
 
-  // Events of the platform messages; the base behaviour is the client's own.
+  // The platform events a subclass may take over; the dispatcher calls them.
   // A forced disconnect: with a handle, reason 6 and the connection ends.
   virtual void OnForceDisconnect(int code);
   // A player's connection dropped (name at +8) / the player came back: a notice box.
   virtual void OnPlayerDropped(TW_MSG* message);
   virtual void OnPlayerReturned(TW_MSG* message);
+  // The table notice (0x8000021B) and another player's trustee leaving (0x8000021A), after the
+  // dispatcher's own notices.
   virtual void OnTableNotice(TW_MSG* message) {}
   virtual void OnTrusteeLeft(TW_MSG* message) {}
   // The server ends the session: the flags, a box, and the main window is told to close.
@@ -173,7 +164,6 @@ class CTWMsgSocket : public CSocket {
   BOOL IsServerExit() const { return m_serverExit; }
   BOOL IsOwnExit() const { return m_ownExit; }
   DWORD GetTableWord() const { return m_tableWord; }
-  int GetReasonCode() const { return m_reasonCode; }
   BOOL IsProcessRegistered() const { return m_processRegistered; }
   // The own player's block of message 580.
   const BYTE* GetOwnPlayerBlock() const { return m_ownPlayer; }

@@ -4,8 +4,6 @@
 // records spoiled every way the server can spoil them.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "launch_record.h"
+#include "loopback.h"
 #include "msg_socket.h"
 #include "platform_env.h"
 #include "platform_messages.h"
@@ -117,12 +116,6 @@ HWND MakeMainWindow() {
                          100, nullptr, nullptr, nullptr, nullptr);
 }
 
-uint64_t RealMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
-}
-
 class MsgDispatch : public testing::Test {
  protected:
   void SetUp() override {
@@ -154,26 +147,11 @@ class MsgDispatch : public testing::Test {
     FreeLibrary(resources_);
   }
   void Connect() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(server_->Port());
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_TRUE(socket_.Attach(s));
+    ASSERT_TRUE(tarvo::test::AttachToLoopback(socket_, server_->Port()));
     conn_ = server_->WaitConnection(connections_++);
     ASSERT_NE(conn_, nullptr);
   }
-  // Pumps until `done`, for up to ten seconds of real time (the server runs on its own thread).
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (uint64_t end = RealMs() + 10000; RealMs() < end;) {
-      if (done()) return true;
-      MSG m;
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    return done();
-  }
+  static bool PumpUntil(const std::function<bool()>& done) { return tarvo::test::PumpUntil(done); }
   bool PumpUntilSeen(size_t n) { return PumpUntil([&] { return socket_.seen.size() >= n; }); }
   bool PumpUntilRecords(size_t n) { return PumpUntil([&] { return conn_->Records().size() >= n; }); }
   bool Connected() const { return socket_.m_hSocket != INVALID_SOCKET; }
