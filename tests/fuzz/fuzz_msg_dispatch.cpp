@@ -57,6 +57,11 @@ struct Pair {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tarvo::fuzz::KeepPlatformMessagesInside();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   tarvo::fuzz::KeepPlatformMessagesInside();

@@ -34,6 +34,11 @@ SOCKET Listener(u_short* port) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tarvo::fuzz::KeepPlatformMessagesInside();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The stream reaches the platform dispatcher, whose handlers answer, register and open.
   tarvo::fuzz::KeepPlatformMessagesInside();

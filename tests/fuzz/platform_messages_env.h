@@ -1,6 +1,7 @@
 // Fuzz targets' helper for the platform messages: what their handlers touch outside the socket
 // kept inside the run. The registry lives in a folder of the run's own, nothing is started by the
-// shell, and the message boxes answer at once and are forgotten after each input.
+// shell, and the message boxes answer at once and are forgotten after each input. Call it from
+// LLVMFuzzerInitialize too, so that what it sets up once is not counted against an input.
 #pragma once
 
 #include <stdlib.h>
@@ -10,6 +11,11 @@
 #include <string>
 
 #include "windows.h"
+
+// The font library keeps a cache entry for each new text it is asked to render, which the leak
+// checker cannot see it holding; the boxes render the server's texts. (One file of a target
+// includes this header.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace tarvo::fuzz {
 
@@ -25,6 +31,10 @@ inline void KeepPlatformMessagesInside() {
       });
     }
     tarvo::process::StartRecording(false);
+    // The first box loads the fonts, whose library keeps what it loads for the process: not a
+    // leak of the input that happens to come first.
+    tarvo::user::ScriptMessageBoxAnswer(IDOK);
+    MessageBoxA(nullptr, "-", nullptr, MB_OK);
     return true;
   }();
   (void)once;
