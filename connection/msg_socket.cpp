@@ -212,6 +212,7 @@ void CTWMsgSocket::Close() {
   CSocket::Close();
   ResetState();
   m_closing = FALSE;
+  DestroyTipPopup();
 }
 
 void CTWMsgSocket::ResetState() {
@@ -238,6 +239,7 @@ void CTWMsgSocket::ResetState() {
 }
 
 void CTWMsgSocket::OnClose(int error) {
+  if (m_processRegistered) UnregisterProcess();
   if (m_tunnelMode) Detach();  // the tunnel owns the handle and closes it now
   if (m_tunnel) m_tunnel->OnSocketClose(error);
   m_mayLeave = TRUE;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
 #include "msg_socket.h"
 #include "scripted_boxes.h"
 #include "server.h"
@@ -25,6 +26,8 @@ namespace {
 using tarvo::test::g_answers;
 using tarvo::test::g_boxes;
 using tarvo::test::RunInPump;
+
+int TextHook(LPCSTR, UINT, int) { return IDOK; }
 
 // A socket that records what the dispatcher did not consume, and lets a test act inside dispatch.
 struct TestSocket : CTWMsgSocket {
@@ -60,7 +63,7 @@ class MsgSocket : public testing::Test {
     g_boxes.clear();
     g_answers.clear();
     server_ = std::make_unique<Server>();
-    socket_.SetMessageHooks(nullptr, tarvo::test::ScriptedResourceHook);
+    socket_.SetMessageHooks(TextHook, tarvo::test::ScriptedResourceHook);
     Connect();
   }
   void TearDown() override {
@@ -69,26 +72,12 @@ class MsgSocket : public testing::Test {
   }
   // A connected socket attached with every notification, as the route code leaves it.
   void Connect() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(server_->Port());
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_TRUE(socket_.Attach(s));
+    ASSERT_TRUE(tarvo::test::AttachToLoopback(socket_, server_->Port()));
     conn_ = server_->WaitConnection(connections_++);
     ASSERT_NE(conn_, nullptr);
   }
   // Pumps the thread's messages until `done` (a watchdog fails a wait that never ends).
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
-      if (done()) return true;
-      MSG m;
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    return done();
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return tarvo::test::PumpUntil(done); }
   bool PumpUntilGot(size_t n) { return PumpUntil([&] { return socket_.got.size() >= n; }); }
   bool PumpUntilClosed() { return PumpUntil([&] { return socket_.m_hSocket == INVALID_SOCKET; }); }
 
@@ -255,6 +244,7 @@ TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
   EXPECT_EQ(socket_.got[0].body, text);
   EXPECT_EQ(socket_.got[1].id, 0xFFFFFFFFu);
   EXPECT_EQ(socket_.got[1].body, "plain");
+  Connect();  // the error notice ended the connection
 
   Msg plain(0x322, text);
   TW_MSG* packed = CTWMsgSocket::CompressMessage(plain.get());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "msg_socket.h"
+#include "platform_messages_env.h"
 
 namespace {
 
@@ -33,7 +34,14 @@ SOCKET Listener(u_short* port) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tarvo::fuzz::KeepPlatformMessagesInside();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The stream reaches the platform dispatcher, whose handlers answer, register and open.
+  tarvo::fuzz::KeepPlatformMessagesInside();
   u_short port;
   SOCKET listener = Listener(&port);
   CTWMsgSocket client;
