@@ -123,13 +123,16 @@ TEST_F(CallbackSocket, WhatTheDispatcherLeavesReachesTheGameWithNotificationsOff
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   conn_->SendRecord(0x80008002, "result", 7);
   conn_->SendRecord(0x80000202, "leave text");
-  ASSERT_TRUE(PumpUntilCalls(3));
-  ASSERT_EQ(game_.calls.size(), 3u);
+  ASSERT_TRUE(PumpUntilCalls(4));
+  ASSERT_EQ(game_.calls.size(), 4u);
   EXPECT_EQ(game_.calls[0].kind, 0x8003u);
   EXPECT_EQ(game_.calls[1].kind, 0x80008002u);
   EXPECT_EQ(game_.calls[1].body, "result");
-  EXPECT_EQ(game_.calls[2].kind, 0x80000202u);
-  for (const auto& c : game_.calls) EXPECT_FALSE(c.notifyOn);
+  // The leave notice ends the connection (reason 5) and still reaches the game.
+  EXPECT_EQ(game_.calls[2].kind, kTWEventClosed);
+  EXPECT_EQ(game_.calls[2].argument, 5);
+  EXPECT_EQ(game_.calls[3].kind, 0x80000202u);
+  for (size_t i : {0, 1, 3}) EXPECT_FALSE(game_.calls[i].notifyOn) << i;
   EXPECT_TRUE(socket_.IsNotifyOn());  // on again after each callback
 }
 
