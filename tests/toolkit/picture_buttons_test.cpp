@@ -9,6 +9,7 @@
 
 #include "afx.h"
 #include "media_record.h"
+#include "mem_bitmap.h"
 #include "sound_player.h"
 #include "test_env.h"
 #include "user_events.h"
@@ -195,7 +196,11 @@ TEST_F(PictureControls, BitmapButtonsLoadTheirPicturesAndShowOnePerState) {
     CTWBitmapButton button;
     BOOL loaded = c.how < 2 ? button.AutoLoad(id, &host_, c.how == 1) : button.LoadStrip(id, c.text, &host_, c.how == 3);
     ASSERT_EQ(loaded != FALSE, c.loads);
-    if (!c.loads) continue;
+    if (!c.loads) {
+      EXPECT_EQ(button.m_hWnd, nullptr);
+      DestroyWindow(GetDlgItem(host_.m_hWnd, static_cast<int>(id)));
+      continue;
+    }
     EXPECT_EQ(button.GetLayout(), c.layout);
     EXPECT_EQ(button.GetFrameSize(), c.frame);
     CRect r;
@@ -366,6 +371,26 @@ TEST_F(PictureControls, ImageButtonFaceFollowsHoverPressAndDisabled) {
   EXPECT_EQ(Pixel(button, 30, 3), kYellow);
   button.EnableWindow(FALSE);
   EXPECT_EQ(Pixel(button, 30, 3), kGrey);
+}
+
+TEST_F(PictureControls, ImageButtonDrawsItsIconKeyedAtTheIconOffset) {
+  CTWImageButton button;
+  ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 30), &host_, 72));
+  CTWMemBitmap icon;
+  ASSERT_TRUE(icon.Create(6, 6));
+  const WORD magenta = 0xF81F, red = 0xF800;
+  icon.FillRect(0, 0, 6, 6, magenta);
+  icon.FillRect(2, 2, 2, 2, red);
+  icon.SetKeyColor565(magenta);
+  button.SetIconOffset(4);
+  button.SetIconBitmap(&icon);
+  auto reddish = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 40 && GetBValue(c) < 40; };
+  EXPECT_TRUE(reddish(Pixel(button, 6, 2)));
+  EXPECT_TRUE(reddish(Pixel(button, 7, 3)));
+  EXPECT_EQ(Pixel(button, 4, 0), RGB(0xFF, 0xFF, 0xFF));  // the key colour lets the face show
+  EXPECT_EQ(Pixel(button, 5, 2), RGB(0xFF, 0xFF, 0xFF));
+  button.SetIconBitmap(nullptr);
+  EXPECT_EQ(Pixel(button, 6, 2), RGB(0xFF, 0xFF, 0xFF));
 }
 
 TEST_F(PictureControls, ImageButtonTextTakesTheColourOfItsState) {

@@ -62,7 +62,11 @@ BOOL CTWBitmapButton::AutoLoad(UINT id, CWnd* parent, BOOL masked) {
   CString names[4] = {text + "U", text + "D", text + "F", text + "X"};
   // Only the normal picture must be there; the other states fall back to it when drawn.
   LoadImages(names[0], names[1], names[2], names[3]);
-  if (!m_normal.m_hObject) return FALSE;
+  if (!m_normal.m_hObject) {
+    // The item goes back to what its template made it.
+    UnsubclassWindow();
+    return FALSE;
+  }
   if (masked) {
     m_layout = kSeparate | kMasked;
     m_frameWidth /= 2;
