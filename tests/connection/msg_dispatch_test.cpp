@@ -651,3 +651,18 @@ TEST_F(MsgDispatch, ErrorsWithoutTheirTextStillCloseAndPassOn) {
   }
   EXPECT_EQ(g_boxes[0].text, Fmt(29919, ""));
 }
+
+TEST_F(MsgDispatch, TheOwnBlockIsTakenForTheOverridingNameWhenOneIsSet) {
+  socket_.SetOwnNameOverride("Alias");
+  Exchange(pm::OwnPlayerInfo("Me", "launch name"));
+  EXPECT_EQ(socket_.GetOwnPlayerBlock()[0], 0);
+  Exchange(pm::OwnPlayerInfo("ALIAS", "alias values"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(socket_.GetOwnPlayerBlock()) + 20),
+            "alias values");
+  // A name that fills its 20 bytes compares by all of them.
+  socket_.SetOwnNameOverride(nullptr);
+  std::strcpy(g_LaunchRecord.UserName, "abcdefghijklmnopqrs");
+  Exchange(pm::OwnPlayerInfo("abcdefghijklmnopqrsT", "cut"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(socket_.GetOwnPlayerBlock()) + 20),
+            "alias values");
+}

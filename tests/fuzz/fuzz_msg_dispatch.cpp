@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "msg_socket.h"
-#include "platform_messages_env.h"
+#include "msg_socket_env.h"
 
 namespace {
 
@@ -15,35 +15,16 @@ const DWORD kIds[] = {352,        417,        549,        553,        554,      
                       560,        561,        564,        580,        585,        0x80000202,
                       0x80000219, 0x8000021A, 0x8000021B, 0x8000021C, 0x80000233, 0xFFFFFFFF};
 
-int QuietBox(UINT, UINT, int) { return IDOK; }
-int QuietText(LPCSTR, UINT, int) { return IDOK; }
-
 // The client's socket and the server's end, connected anew whenever a message closed them.
 struct Pair {
-  SOCKET listener = INVALID_SOCKET;
   SOCKET server = INVALID_SOCKET;
   CTWMsgSocket client;
 
-  Pair() {
-    AfxSocketInit();
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener, 4);
-    client.SetMessageHooks(QuietText, QuietBox);
-  }
+  Pair() { client.SetMessageHooks(tarvo::fuzz::QuietText, tarvo::fuzz::QuietBox); }
   void EnsureConnected() {
     if (client.m_hSocket != INVALID_SOCKET) return;
     if (server != INVALID_SOCKET) closesocket(server);
-    sockaddr_in a{};
-    int length = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
-    server = accept(listener, nullptr, nullptr);
-    client.Attach(s);
+    client.Attach(tarvo::fuzz::ConnectToListener(&server));
   }
   // Reads and drops what the client answered, so its sends never fill the connection.
   void Drain() {
