@@ -148,7 +148,9 @@ TEST_F(SkinnedBoxes, TheSkinsIconIsDrawnInPlaceOfTheIconControl) {
   std::string icon = data.substr(0, data.rfind("/tests/")) + "/data/res/bitmaps/tarvo.ico";
   WriteFile(folder + "wait.ico", ReadFile(icon));
   TWSetSkinEnvironment(ini.c_str(), folder.c_str(), FALSE, nullptr);
-  WriteSkin(std::string(kSkin) + "[TWDLG_Wait]\r\nIcon=wait.ico\r\n");
+  std::string skin = kSkin;
+  skin.insert(skin.find("[TWDLG_About]"), "Icon=wait.ico\r\n");
+  WriteSkin(skin);
   CTWWaitDlg wait("请稍候", FALSE, &owner);
   ASSERT_NE(wait.GetSkinIcon(), nullptr);
   EXPECT_FALSE(wait.GetDlgItem(IDC_TW_WAIT_ICON)->IsWindowVisible());
