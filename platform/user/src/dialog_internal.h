@@ -52,6 +52,8 @@ void RegisterStaticClass();
 void RegisterEditClass();
 void RegisterHeaderClass();
 void RegisterListViewClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
 void RegisterMenuClass();
 
 }  // namespace tarvo::user

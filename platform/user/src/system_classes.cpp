@@ -16,6 +16,8 @@ void EnsureSystemClasses() {
   RegisterEditClass();
   RegisterHeaderClass();
   RegisterListViewClass();
+  RegisterListBoxClass();
+  RegisterComboBoxClass();
   RegisterMenuClass();
 }
 
