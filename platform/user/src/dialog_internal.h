@@ -54,6 +54,9 @@ void RegisterHeaderClass();
 void RegisterListViewClass();
 void RegisterListBoxClass();
 void RegisterComboBoxClass();
+void RegisterToolTipClass();
+void RegisterProgressClass();
+void RegisterUpDownClass();
 void RegisterMenuClass();
 
 }  // namespace tarvo::user

@@ -18,6 +18,9 @@ void EnsureSystemClasses() {
   RegisterListViewClass();
   RegisterListBoxClass();
   RegisterComboBoxClass();
+  RegisterToolTipClass();
+  RegisterProgressClass();
+  RegisterUpDownClass();
   RegisterMenuClass();
 }
 
