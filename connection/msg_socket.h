@@ -63,12 +63,28 @@ class CTWMsgSocket : public CSocket {
   int Receive(void* buffer, int count, int flags = 0) override;
   // The platform dispatcher: 1 when it consumed the record.
   virtual BOOL OnMessage(TW_MSG* message);
+  // The platform events a subclass may take over (the dispatcher calls them; msg_hooks.cpp
+  // holds their own handling).
+  // The server ends the session: reason code 6, then the connection closes.
+  virtual void OnForceDisconnect(int code);
+  // A player's connection dropped / came back (the player's name at +8 of the record).
+  virtual void OnPlayerDropped(TW_MSG* message);
+  virtual void OnPlayerReturned(TW_MSG* message);
+  // The table notice (0x8000021B) and another player's trustee leaving (0x8000021A), after the
+  // dispatcher's own notices.
+  virtual void OnTableNotice(TW_MSG* message);
+  virtual void OnTrusteeLeft(TW_MSG* message);
   void Close() override;
 
   void SuspendNotify();
   void ResumeNotify();
   void EnterQuiet();
   void LeaveQuiet();
+  // One round of the modal wait's pump: a waiting message dispatched, else a short wait for one.
+  void PumpOneMessage();
+  int GetReasonCode() const { return m_reasonCode; }
+  int GetDispatchDepth() const { return m_dispatchDepth; }
+  BOOL IsOpen() const { return HasHandle(); }
   // Reads exactly `count` bytes, pumping messages while it waits; 1 or 0.
   BOOL ReceiveExact(void* buffer, int count, int flags = 0);
   void SendMessage513();
@@ -113,7 +129,6 @@ class CTWMsgSocket : public CSocket {
   void OnClose(int error) override;
   // One step of a wait: the question after the interval, the cancel word, one pumped message.
   BOOL PumpWait(DWORD& start, BOOL pump);
-  void PumpOneMessage();
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "afx_sock.h"
+#include "od_theme.h"
 #include "resource_check.h"
 #include "tw_game_wnd.h"
 #include "win_ole.h"
@@ -54,6 +55,10 @@ BOOL CTWGameApp::InitInstance() {
   OpenLog();
   // The check has shown its own message box; the program still starts.
   if (!CheckResourceDll(m_strGameName)) WriteLog("Resource dll not find!");
+  if (m_bUseODCtrl && !LoadControlSkin()) {
+    WriteLog("odres dll not find!");
+    return FALSE;
+  }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!AfxSocketInit(nullptr)) {
     WriteLog("SOCKETS_INIT_FAILED!");
@@ -81,6 +86,21 @@ BOOL CTWGameApp::FindInstallFolder() {
   }
   if (m_strPath.Right(1) != "\\") m_strPath += "\\";
   return TRUE;
+}
+
+int CTWGameApp::LoadControlSkin() {
+  // The skins are shared by every game: their folder is kept under the profile "Share".
+  const char* own = m_pszProfileName;
+  m_pszProfileName = "Share";
+  const CString folder = GetProfileString("", "Path");
+  m_pszProfileName = own;
+  CString path;
+  if (!m_strCtrlSkin.IsEmpty())
+    path.Format("%s\\odctrls\\%s", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(m_strCtrlSkin));
+  else
+    path.Format("%s\\odctrls\\%s_skn.ini", static_cast<LPCSTR>(folder),
+                static_cast<LPCSTR>(m_strGameName));
+  return ODInit(path, 1);
 }
 
 int CTWGameApp::ShowGameWindow() {

@@ -66,6 +66,8 @@ class CTWGameApp : public CWinApp {
   /// Fills the player table: from the enter reply when a launch record exists, else the
   /// demonstration table. 1 on success, 0 (logged) on failure.
   int ReadPlayerList();
+  /// Starts the owner-drawn control library with the game's skin under the shared folder.
+  int LoadControlSkin();
   /// The player with that account name, or null.
   CTWPlayer* FindPlayer(LPCSTR name);
 

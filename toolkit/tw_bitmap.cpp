@@ -92,7 +92,8 @@ bool CTWBitmap::LoadModuleBitmap(HMODULE module, LPCSTR name, bool palette) {
 
 bool CTWBitmap::LoadFromFile(LPCSTR path, bool palette, DWORD offset, DWORD size) {
   (void)palette;  // the palette follows the display, as for every DIB this class loads
-  if (!path || !StrFindNoCase(path, ".bmp")) return false;
+  if (!path) return false;
+  if (!StrFindNoCase(path, ".bmp")) return LoadPictureFile(path);
   HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) return false;
   bool ok = true;

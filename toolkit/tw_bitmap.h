@@ -26,8 +26,11 @@ class CTWBitmap : public CBitmap {
   bool LoadFromResource(UINT id, bool palette) { return LoadFromResource(MAKEINTRESOURCEA(id), palette); }
   /// The same from a given module.
   bool LoadModuleBitmap(HMODULE module, LPCSTR name, bool palette);
-  /// Loads `size` bytes (0: to the end) from `offset` of a file whose path holds ".bmp".
+  /// Loads `size` bytes (0: to the end) from `offset` of a file whose path holds ".bmp"; any
+  /// other path is a picture file of the system picture loader, read whole.
   bool LoadFromFile(LPCSTR path, bool palette, DWORD offset, DWORD size);
+  /// A picture file in any format the system picture loader reads, as a screen bitmap.
+  bool LoadPictureFile(LPCSTR path);
   /// Replaces the bitmap with one made from a packed DIB of `size` bytes; false (the bitmap
   /// unchanged) when the data does not hold the DIB its header describes.
   bool CreateFromDib(const void* dib, DWORD size);
@@ -71,3 +74,12 @@ class CTWBitmap : public CBitmap {
   HPALETTE m_hPalette = nullptr;
   UINT m_nColors = 0;
 };
+
+/// A typed picture resource ("JPG", "JPEG", "GIF" or any format the picture loader reads) of the
+/// module (NULL: the current resource module) as a screen bitmap; NULL when missing or no picture.
+HBITMAP LoadTypedImageResource(HMODULE module, LPCSTR name, LPCSTR type);
+HBITMAP LoadTypedImageResourceId(HMODULE module, WORD id, LPCSTR type);
+/// A skin picture of a theme module by number and kind: 0 a bitmap resource, 1 type "JPG",
+/// 2 "JPEG", 3 "GIF"; NULL for any other kind or a missing picture.
+HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind);
+HBITMAP LoadSkinPicture(HMODULE module, WORD id, int kind);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
 #include "msg_socket.h"
 #include "server.h"
 
@@ -100,26 +101,12 @@ class MsgSocket : public testing::Test {
   }
   // A connected socket attached with every notification, as the route code leaves it.
   void Connect() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(server_->Port());
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_TRUE(socket_.Attach(s));
+    ASSERT_TRUE(tarvo::test::AttachToLoopback(socket_, server_->Port()));
     conn_ = server_->WaitConnection(connections_++);
     ASSERT_NE(conn_, nullptr);
   }
   // Pumps the thread's messages until `done` (a watchdog fails a wait that never ends).
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
-      if (done()) return true;
-      MSG m;
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    return done();
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return tarvo::test::PumpUntil(done); }
   bool PumpUntilGot(size_t n) { return PumpUntil([&] { return socket_.got.size() >= n; }); }
   bool PumpUntilClosed() { return PumpUntil([&] { return socket_.m_hSocket == INVALID_SOCKET; }); }
 

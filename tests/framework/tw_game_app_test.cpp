@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "od_theme.h"
 #include "test_env.h"
 
 namespace {
@@ -167,6 +168,34 @@ TEST_F(GameApp, ALaunchRecordStopsStartUpAtTheEnterStep) {
             (Strings{"", "2024-3-7:9-5-30,启动程序", "Resource dll not find!",
                      "[ReadPlayerList] enter game channel fail!",
                      "[InitInstance] read player list fail!", "2024-3-7:9-5-30,结束程序"}));
+}
+
+TEST_F(GameApp, WithOwnerDrawnControlsTheSharedSkinIsLoadedOrStartUpStops) {
+  const std::string share = MakeTempDir("share");
+  const std::string sharePath = Windows(share);
+  SetProfilePath("Share", &sharePath);
+  const std::string library = Windows(TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll");
+  tarvo::test::WriteFile(share + "/odctrls/Demo_skn.ini", "[Resource]\nResFile=" + library + "\n");
+  tarvo::test::WriteFile(share + "/odctrls/blue.ini", "[Resource]\nResFile=none.dll\n");
+  {
+    TestApp app;
+    app.m_bUseODCtrl = 1;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_STREQ(app.m_pszProfileName, "Demo");  // the shared key was read only for the skin
+    EXPECT_NE(ODGetThemeModule(), nullptr);
+    EXPECT_EQ(Lines(LogOf("Demo")).back(), "Resource dll not find!");
+    app.ExitInstance();
+    ODExit();
+  }
+  tarvo::user::ResetMessageBoxes();
+  TestApp app;
+  app.m_bUseODCtrl = 1;
+  app.m_strCtrlSkin = "blue.ini";  // a named skin whose library is missing
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(tarvo::user::ShownMessageBoxes().back().text, "无法找到资源文件，初始化自绘控件类库失败！");
+  EXPECT_EQ(Lines(LogOf("Demo")),
+            (Strings{"", "2024-3-7:9-5-30,启动程序", "Resource dll not find!", "odres dll not find!"}));
+  SetProfilePath("Share", nullptr);
 }
 
 TEST_F(GameApp, LinesBeforeTheLogIsOpenedAreLostAndOpeningStartsItAnew) {

@@ -335,4 +335,19 @@ TEST_F(Input, MovesShowTheClassCursorOfTheWindowUnderTheMouse) {
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
   EXPECT_EQ(s_asked, 1);
   s_claimed = nullptr;
+  // A window that captures the mouse while it is hit-tested keeps the cursor it chose: no
+  // WM_SETCURSOR follows while the mouse is captured.
+  registerClass("CursorGrab", IDC_HAND, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_NCHITTEST && GetCapture() != h) {
+      SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+      SetCapture(h);
+    }
+    return DefWindowProcA(h, m, wp, lp);
+  });
+  HWND grab = Make(WS_CHILD | WS_VISIBLE, {200, 10, 250, 60}, top, "CursorGrab");
+  InjectMouseMove(c.x + 220, c.y + 20);
+  Pump();
+  EXPECT_EQ(GetCapture(), grab);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+  ReleaseCapture();
 }

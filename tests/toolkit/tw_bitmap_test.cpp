@@ -60,9 +60,18 @@ TEST(TWBitmapLoad, BmpPathsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(s.cx, 2);
     EXPECT_EQ(s.cy, 1);
   }
-  std::string other = tarvo::test::WriteFile(Dir() + "/d.dat", file);
   CTWBitmap b;
-  EXPECT_FALSE(b.LoadFromFile(other.c_str(), false, 0, 0));
+  // Other paths go whole to the picture loader: the offset is not read there, and a file that
+  // holds no picture loads nothing.
+  std::string other = tarvo::test::WriteFile(Dir() + "/d.dat", file);
+  ASSERT_TRUE(b.LoadFromFile(other.c_str(), false, 100, 0));
+  SIZE s{};
+  ASSERT_TRUE(b.GetSize(&s));
+  EXPECT_EQ(s.cx, 2);
+  std::string text = tarvo::test::WriteFile(Dir() + "/e.jpg", "no picture here");
+  CTWBitmap none;
+  EXPECT_FALSE(none.LoadFromFile(text.c_str(), false, 0, 0));
+  EXPECT_FALSE(none.GetSize(&s));
   EXPECT_FALSE(b.LoadFromFile((Dir() + "/missing.bmp").c_str(), false, 0, 0));
   EXPECT_FALSE(b.GetSize(nullptr));
 }

@@ -244,7 +244,7 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
   for (int s = 0; s < 4; ++s) EXPECT_EQ(table.GameValue(s), 0);
 }
 
-TEST(TestServerTable, TheBoardStateCarriesTheStartBoardAndTheMovesXoredForTheReceiver) {
+TEST(TestServerTable, TheBoardStateCarriesTheBoardAsItStandsAndTheMovesXoredForTheReceiver) {
   PersonTable p(3);
   p.LayOut();
   for (int i = 0; i < 4; ++i) p.table.Receive(0, GM_TIMEOUT, 0, {}), p.table.Pump();
@@ -260,9 +260,9 @@ TEST(TestServerTable, TheBoardStateCarriesTheStartBoardAndTheMovesXoredForTheRec
   state.DecodeCells(2, cells);
   EXPECT_EQ(cells[16 * 17 + 6], 11);  // seat 0's mine at (6, 16) as laid out
   EXPECT_EQ(state.cells[16 * 17 + 6], 11 ^ 2);
-  int pieces = 0;
-  for (LONG v : cells) pieces += v != 0;
-  EXPECT_EQ(pieces, 75);  // every piece of three seats: the start board, not the board now
+  // The board as it stands now, not the start board.
+  for (int i = 0; i < kBoardCells; ++i)
+    ASSERT_EQ(cells[i], p.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
 }
 
 }  // namespace

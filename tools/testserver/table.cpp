@@ -387,10 +387,10 @@ std::string Table::BoardStateBody(int seat, DWORD receiverRunningSeat) const {
     state.flagShown[s] = m_flagShown[s];
     state.out[s] = m_out[s];
   }
-  // In play the client replays the moves from the start board; before, it sees the layouts in.
+  // The board as it stands: the client sets these cells and only records the moves (their
+  // fights' outcomes are not in them).
   LONG cells[kBoardCells];
-  for (int i = 0; i < kBoardCells; ++i)
-    cells[i] = inPlay ? m_startCells[i] : m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  for (int i = 0; i < kBoardCells; ++i) cells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
   state.EncodeCells(cells, receiverRunningSeat);
   if (inPlay)
     for (int i = 0; i < m_record.GetMoveCount(); ++i) state.moves.push_back(m_record.GetMove(i));

@@ -267,7 +267,8 @@ bool DeliverInput(InputMessage& input) {
     }
     if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
   }
-  if (input.cursorWindow && IsWindow(input.cursorWindow))
+  // As documented: only while the mouse is not captured (a hit test may have just captured it).
+  if (input.cursorWindow && IsWindow(input.cursorWindow) && !Input().capture)
     Send(input.cursorWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(input.cursorWindow),
          MAKELPARAM(input.hitCode, client));
   if (IsPress(client) && input.hitCode == HTCLIENT) ParentNotify(input.msg.hwnd, client, &input.pt);

@@ -1,0 +1,68 @@
+// The routing of the game server's messages to the board view: the callbacks the game registers
+// on the callback socket, the table of the ids the game takes and the handler of each.
+#pragma once
+
+#include <string>
+
+#include "callback_socket.h"
+#include "game_table.h"
+#include "table_panes.h"
+
+/// What the routing asks of the program around the board view.
+class CRoutingHost {
+ public:
+  virtual ~CRoutingHost() = default;
+  /// The board view's window exists; before it does every game message is dropped.
+  virtual bool ViewExists() = 0;
+  /// 0x205: the whole record for the main frame's advert pane.
+  virtual void OnAdvert(const BYTE* data, size_t size) = 0;
+  /// 0x248: the server's text for the application's skin manager.
+  virtual void OnSkinData(const std::string& text) = 0;
+  /// The currency dialog's list, refreshed when the dialog exists.
+  virtual void RefreshCurrency() = 0;
+};
+
+/// The game's side of the callback socket: every message the platform dispatcher leaves, by id,
+/// to the table's and the panes' handlers, with the socket's notifications switched off around
+/// those that must not be interrupted.
+class CGameRouting {
+ public:
+  CGameRouting(CGameTable& table, CTablePanes& panes, CViewEffects& view, CGameLink& link,
+               CRoutingHost& host)
+      : m_table(table), m_panes(panes), m_view(view), m_link(link), m_host(host) {}
+
+  /// The message callback with this routing as its context, then the three notice filters.
+  void RegisterGameCallbacks(CTWCallbackSocket& socket);
+
+  /// The socket's callback: a message (argument, its id as kind) or an event (kinds 1 to 3).
+  static int DispatchGameMessage(void* context, LPARAM argument, DWORD kind);
+  static int OnForceDisconnectFilter(void* context, LPARAM code);
+  static int OnPlayerDroppedFilter(void* context, LPARAM record);
+  static int OnPlayerReturnedFilter(void* context, LPARAM record);
+
+  /// A record whose id is in the game's table (header included, size its whole length); the
+  /// result is the handler's (0 when nothing ran).
+  int OnGameMessage(const BYTE* data, size_t size);
+  /// Whether the game takes messages of that id.
+  static bool IsGameMessage(DWORD id);
+
+  /// Set by 0x206; the view draws its overlay while it is set.
+  bool OverlayFlag() const { return m_overlay; }
+
+ private:
+  enum class Notify { kAsIs, kSuspended, kOffOnly };
+  void Handle(DWORD id, const BYTE* data, size_t size);
+  void OnCurrencyValues(const BYTE* data, size_t size);
+  void OnTableValues(const BYTE* data, size_t size);
+  void OnTableMessage(const BYTE* data, size_t size);
+  void OnSkinData(const BYTE* data, size_t size);
+  // The player named at +8 of a platform notice (within its body).
+  static std::string NoticeName(const TW_MSG* record);
+
+  CGameTable& m_table;
+  CTablePanes& m_panes;
+  CViewEffects& m_view;
+  CGameLink& m_link;
+  CRoutingHost& m_host;
+  bool m_overlay = false;
+};

@@ -1,0 +1,304 @@
+#include "od_theme.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "icon_helpers.h"
+#include "picture_loader.h"
+
+namespace {
+
+constexpr char kDefaultResFile[] = "ODCtrlRes.dll";
+constexpr char kPackageIni[] = "ZEZavur.ini";
+
+// The library-wide objects. The theme and its window live until the process ends: tearing them
+// down among other static objects could run after the window system has gone.
+CODTheme& Theme() {
+  static auto* theme = new CODTheme;
+  return *theme;
+}
+CODThemeWnd& ThemeWnd() {
+  static auto* window = new CODThemeWnd;
+  return *window;
+}
+std::string g_configPath;
+int g_mode = 1;
+BOOL g_initialised = FALSE;
+
+void StopBox(LPCSTR text) { MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONSTOP); }
+
+// The value of a key into a zeroed 256-byte buffer, as the readers take it.
+std::string ReadValue(CIniFile& ini, LPCSTR section, LPCSTR key) {
+  char buffer[256] = {};
+  ini.GetString(section, key, "", buffer, sizeof buffer);
+  return buffer;
+}
+
+void Deliver(HWND window, const OD_BROADCAST& record) {
+  if (record.send)
+    SendMessageA(window, record.message, record.wParam, record.lParam);
+  else
+    PostMessageA(window, record.message, record.wParam, record.lParam);
+}
+
+// Enumeration steps: the record to one window when it carries the mark, or to a whole tree.
+BOOL DeliverIfMarked(HWND window, LPARAM record, LPCSTR property) {
+  if (GetPropA(window, property) == kODCtrlMark)
+    Deliver(window, *reinterpret_cast<const OD_BROADCAST*>(record));
+  return TRUE;
+}
+
+BOOL DeliverToTree(HWND window, LPARAM record, WNDENUMPROC child) {
+  child(window, record);
+  EnumChildWindows(window, child, record);
+  return TRUE;
+}
+
+}  // namespace
+
+CODTheme::~CODTheme() { Free(); }
+
+void CODTheme::Free() {
+  if (m_mode != 0 && m_module) FreeLibrary(m_module);
+  m_module = nullptr;
+  m_ini.Clear();
+  m_package.Close();
+}
+
+BOOL CODTheme::Load(LPCSTR path, int mode) {
+  if (!path) return FALSE;
+  Free();
+  m_mode = mode;
+  if (mode != 0) {
+    if (!m_ini.LoadFile(path)) StopBox("无法找到配置文件，初始化自绘控件类库失败！");
+    char resFile[256] = {};
+    m_ini.GetString("Resource", "ResFile", kDefaultResFile, resFile, sizeof resFile);
+    std::string library = resFile;
+    const char* folderEnd = std::strrchr(path, '\\');
+    if (!std::strchr(resFile, '\\') && folderEnd)
+      library = std::string(path, folderEnd + 1) + resFile;
+    m_module = LoadLibraryA(library.c_str());
+    if (m_module) return TRUE;
+    StopBox("无法找到资源文件，初始化自绘控件类库失败！");
+    return FALSE;
+  }
+  if (!m_package.Open(path, FALSE)) {
+    char text[MAX_PATH + 64];
+    std::snprintf(text, sizeof text, "无法找到资源包%s，初始化自绘控件类库失败", path);
+    StopBox(text);
+    return FALSE;
+  }
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!m_package.ReadEntry(kPackageIni, &data, &size)) {
+    StopBox("无法在资源包中找到配置文件，初始化自绘控件类库失败！");
+    return FALSE;
+  }
+  const BOOL parsed = m_ini.LoadBuffer(data, size);
+  delete[] data;
+  return parsed;
+}
+
+DWORD CODTheme::GetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size) {
+  return m_ini.GetString(section, key, def, buffer, size);
+}
+
+int CODTheme::GetInt(LPCSTR section, LPCSTR key, int def) { return GetColor(section, key, def); }
+
+int CODTheme::GetColor(LPCSTR section, LPCSTR key, int def) {
+  const std::string value = ReadValue(m_ini, section, key);
+  if (value.empty()) return def;
+  if (value[0] != '#') return std::atoi(value.c_str());
+  int r = 0, g = 0, b = 0;
+  std::sscanf(value.c_str(), "#%d#%d#%d", &r, &g, &b);
+  // Each part is used as read: an out-of-range part spills into its neighbour, as themes expect.
+  return static_cast<int>(static_cast<unsigned>(r) | static_cast<unsigned>(g) << 8 |
+                          static_cast<unsigned>(b) << 16);
+}
+
+BOOL CODTheme::GetPoint(LPCSTR section, LPCSTR key, POINT* point) {
+  const std::string value = ReadValue(m_ini, section, key);
+  if (value.empty()) return FALSE;
+  int x = 0, y = 0;
+  std::sscanf(value.c_str(), "(%d,%d)", &x, &y);
+  point->x = x;
+  point->y = y;
+  return TRUE;
+}
+
+DWORD CODTheme::GetSectionNames(LPSTR buffer, DWORD size) { return m_ini.EnumSections(buffer, size); }
+
+DWORD CODTheme::GetKeyNames(LPCSTR section, LPSTR buffer, DWORD size) {
+  return m_ini.EnumKeys(section, buffer, size);
+}
+
+std::string CODTheme::ResourceValue(LPCSTR format, int id) {
+  char key[32];
+  std::snprintf(key, sizeof key, format, id);
+  char value[260] = {};
+  m_ini.GetString("Resource", key, "", value, sizeof value);
+  return value;
+}
+
+HBITMAP CODTheme::LoadImage(int id, LPCSTR type) {
+  if (m_mode == 0) return LoadPackageImage(ResourceValue("TWImage%d", id).c_str());
+  if (!m_module) return nullptr;
+  if (HBITMAP bitmap = LoadImageFile(m_module, MAKEINTRESOURCEA(id), type, 0)) return bitmap;
+  return LoadBitmapA(m_module, MAKEINTRESOURCEA(id));
+}
+
+HBITMAP CODTheme::LoadPackageImage(LPCSTR entry) {
+  if (m_mode != 0 || !entry || !*entry) return nullptr;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!m_package.ReadEntry(entry, &data, &size)) return nullptr;
+  HBITMAP bitmap = LoadImageFromMem(data, size);
+  delete[] data;
+  return bitmap;
+}
+
+HBITMAP CODTheme::LoadImageByKey(LPCSTR section, LPCSTR key, LPCSTR type) {
+  if (m_mode == 0) return LoadPackageImage(ReadValue(m_ini, section, key).c_str());
+  const int id = GetInt(section, key, -1);
+  return id == -1 ? nullptr : LoadImage(id, type);
+}
+
+HCURSOR CODTheme::LoadCursor(int id) {
+  if (m_mode != 0) return m_module ? ::LoadCursorA(m_module, MAKEINTRESOURCEA(id)) : nullptr;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!m_package.ReadEntry(ResourceValue("Cursor%d", id).c_str(), &data, &size)) return nullptr;
+  // The cursor loader reads only files: the entry passes through a scratch file that is removed.
+  constexpr char kScratch[] = "temp.cur";
+  DeleteFileA(kScratch);
+  HCURSOR cursor = nullptr;
+  HANDLE file = CreateFileA(kScratch, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    const BOOL complete = WriteFile(file, data, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    if (complete)
+      cursor = static_cast<HCURSOR>(::LoadImageA(nullptr, kScratch, IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    DeleteFileA(kScratch);
+  }
+  delete[] data;
+  return cursor;
+}
+
+BYTE* CODTheme::LoadDialogTemplate(int id) {
+  if (m_mode != 0) {
+    void* copy = nullptr;
+    if (!m_module || !CopyDialogResource(&copy, m_module, MAKEINTRESOURCEA(id))) return nullptr;
+    return static_cast<BYTE*>(copy);
+  }
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!m_package.ReadEntry(ResourceValue("Dialog%d", id).c_str(), &data, &size)) return nullptr;
+  return data;
+}
+
+BOOL CODThemeWnd::CreateHidden() {
+  return CreateEx(0, AfxRegisterWndClass(0), nullptr, 0, 0, 0, 0, 0, nullptr, nullptr);
+}
+
+LRESULT CODThemeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    const LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+    if (result == -1) return result;
+    SetPropA(m_hWnd, kODCtrlProp, kODCtrlMark);
+    SetPropA(m_hWnd, kODThemeWndProp, kODCtrlMark);
+    return 0;
+  }
+  if (message == ODThemeChangeMessage()) {
+    ODLoadTheme();
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    RemovePropA(m_hWnd, kODCtrlProp);
+    RemovePropA(m_hWnd, kODThemeWndProp);
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+int ODInit(LPCSTR configPath, int mode) {
+  if (g_initialised) return 1;
+  g_configPath = configPath ? configPath : "";
+  g_mode = mode;
+  if (!ThemeWnd().GetSafeHwnd()) ThemeWnd().CreateHidden();
+  return ODLoadTheme();
+}
+
+int ODExit() {
+  if (!g_initialised) return 0;
+  g_initialised = FALSE;
+  if (ThemeWnd().GetSafeHwnd()) ThemeWnd().DestroyWindow();
+  Theme().Free();
+  return 1;
+}
+
+int ODLoadTheme() {
+  if (!Theme().Load(g_configPath.c_str(), g_mode)) return 0;
+  // The owner-drawn control classes read their looks here, each through its own class loader;
+  // this client has none of those classes yet, so the theme alone is loaded.
+  g_initialised = TRUE;
+  return 1;
+}
+
+int ODGetColor(LPCSTR section, LPCSTR key, int def) { return Theme().GetColor(section, key, def); }
+int ODGetInt(LPCSTR section, LPCSTR key, int def) { return Theme().GetInt(section, key, def); }
+
+int ODGetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) {
+  if (!buffer || size <= 0 || !key) return 0;
+  return static_cast<int>(Theme().GetString(section, key, def, buffer, static_cast<DWORD>(size)));
+}
+
+int ODGetPoint(LPCSTR section, LPCSTR key, POINT* point) { return Theme().GetPoint(section, key, point); }
+HMODULE ODGetThemeModule() { return Theme().GetResourceModule(); }
+HBITMAP ODLoadImage(int id, LPCSTR type) { return Theme().LoadImage(id, type); }
+HBITMAP ODLoadPackageImage(LPCSTR entry) { return Theme().LoadPackageImage(entry); }
+HCURSOR ODLoadCursor(int id) { return Theme().LoadCursor(id); }
+BYTE* ODLoadDialogTemplate(int id) { return Theme().LoadDialogTemplate(id); }
+UINT ODThemeChangeMessage() {
+  static const UINT message = RegisterWindowMessageA("ChangeThemeMsg");
+  return message;
+}
+
+OD_BROADCAST* ODThemeBroadcast() {
+  static OD_BROADCAST record{ODThemeChangeMessage(), 0, 0, FALSE};
+  return &record;
+}
+
+BOOL CALLBACK ODBroadcastChildProc(HWND window, LPARAM record) {
+  return DeliverIfMarked(window, record, kODCtrlProp);
+}
+
+BOOL CALLBACK ODBroadcastTopLevelProc(HWND window, LPARAM record) {
+  return DeliverToTree(window, record, ODBroadcastChildProc);
+}
+
+BOOL CALLBACK ODThemeWndChildProc(HWND window, LPARAM record) {
+  return DeliverIfMarked(window, record, kODThemeWndProp);
+}
+
+BOOL CALLBACK ODThemeWndTopLevelProc(HWND window, LPARAM record) {
+  return DeliverToTree(window, record, ODThemeWndChildProc);
+}
+
+int SplitString(char separator, LPCSTR text, int maxFields, char* const* fields) {
+  int count = 0;
+  const char* start = text;
+  for (;;) {
+    const char* end = std::strchr(start, separator);
+    const size_t length = end ? static_cast<size_t>(end - start) : std::strlen(start);
+    if (count < maxFields) {
+      std::memcpy(fields[count], start, length);
+      fields[count][length] = '\0';
+    }
+    ++count;
+    if (!end) return count;
+    start = end + 1;
+  }
+}

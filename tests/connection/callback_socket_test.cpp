@@ -1,0 +1,235 @@
+// The callback socket against the test game server: what the platform dispatcher leaves reaches
+// the game's callback (a recording game double) with notifications off, the socket's events come
+// as kinds 1 to 3, the filters take over the platform's own handling, and a send-and-wait inside
+// the callback gets its reply when the game's sender switches notifications on around it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callback_socket.h"
+#include "loopback.h"
+#include "server.h"
+
+using tarvo::test::AttachToLoopback;
+using tarvo::test::PumpUntil;
+using tarvo::testserver::Connection;
+using tarvo::testserver::Frame;
+using tarvo::testserver::Record;
+using tarvo::testserver::Server;
+
+namespace {
+
+std::vector<UINT> g_boxes;
+int RecordBox(UINT id, UINT, int) {
+  g_boxes.push_back(id);
+  return IDNO;
+}
+
+// The game as the socket sees it: every call recorded; the filters answer as told.
+struct RecordingGame {
+  struct Call {
+    DWORD kind;       // the message id, or the event kind
+    LPARAM argument;  // the reason code of a close
+    std::string body;
+    BOOL notifyOn;
+  };
+  CTWCallbackSocket* socket = nullptr;
+  std::vector<Call> calls;
+  std::vector<std::string> filtered;  // "force <code>", "dropped <name>", "returned <name>"
+  int filterResult = 1;
+  std::function<void(TW_MSG*)> onMessage;  // acts inside the callback
+
+  static int Callback(void* context, LPARAM argument, DWORD kind) {
+    auto* game = static_cast<RecordingGame*>(context);
+    std::string body;
+    if (kind > kTWEventTrusteeLeft || kind == kTWEventTableNotice) {
+      auto* m = reinterpret_cast<TW_MSG*>(argument);
+      body.assign(reinterpret_cast<const char*>(MsgBody(m)), m->length);
+    }
+    game->calls.push_back({kind, kind == kTWEventClosed ? argument : 0, body, game->socket->IsNotifyOn()});
+    if (kind > kTWEventTrusteeLeft && game->onMessage) game->onMessage(reinterpret_cast<TW_MSG*>(argument));
+    return 0;
+  }
+  static int ForceFilter(void* context, LPARAM code) {
+    auto* game = static_cast<RecordingGame*>(context);
+    game->filtered.push_back("force " + std::to_string(code));
+    return game->filterResult;
+  }
+  static std::string NameAt8(LPARAM record) {
+    return reinterpret_cast<const char*>(reinterpret_cast<const BYTE*>(record) + 8);
+  }
+  static int DroppedFilter(void* context, LPARAM record) {
+    auto* game = static_cast<RecordingGame*>(context);
+    game->filtered.push_back("dropped " + NameAt8(record));
+    return game->filterResult;
+  }
+  static int ReturnedFilter(void* context, LPARAM record) {
+    auto* game = static_cast<RecordingGame*>(context);
+    game->filtered.push_back("returned " + NameAt8(record));
+    return game->filterResult;
+  }
+  void Register(CTWCallbackSocket& s) {
+    socket = &s;
+    s.SetCallback(Callback, this);
+    s.SetForceDisconnectFilter(ForceFilter);
+    s.SetPlayerDroppedFilter(DroppedFilter);
+    s.SetPlayerReturnedFilter(ReturnedFilter);
+  }
+};
+
+// The hooks are the dispatcher's to call; the test calls them as it would.
+struct TestSocket : CTWCallbackSocket {
+  using CTWCallbackSocket::OnClose;
+  using CTWMsgSocket::m_reasonCode;
+};
+
+// A record built in memory (with room for a short record's result word).
+struct Msg {
+  std::string bytes;
+  explicit Msg(DWORD id, const std::string& body = "", DWORD result = 0) : bytes(Frame(id, body, result)) {
+    bytes.resize(bytes.size() + 4);
+  }
+  TW_MSG* get() { return reinterpret_cast<TW_MSG*>(bytes.data()); }
+};
+
+class CallbackSocket : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    g_boxes.clear();
+    socket_.SetMessageHooks(nullptr, RecordBox);
+    ASSERT_TRUE(AttachToLoopback(socket_, server_.Port()));
+    conn_ = server_.WaitConnection(0);
+    ASSERT_NE(conn_, nullptr);
+  }
+  void TearDown() override { socket_.Close(); }
+  bool PumpUntilCalls(size_t n) { return PumpUntil([&] { return game_.calls.size() >= n; }); }
+
+  Server server_;
+  std::shared_ptr<Connection> conn_;
+  TestSocket socket_;
+  RecordingGame game_;
+};
+
+}  // namespace
+
+TEST_F(CallbackSocket, WhatTheDispatcherLeavesReachesTheGameWithNotificationsOff) {
+  game_.Register(socket_);
+  // 352 installs the transforms and is consumed; the others are the game's.
+  conn_->InstallTransforms(3, 4, "send key", "receive key");
+  conn_->SendRecord(0x8003, std::string(4, '\0'));
+  conn_->SendRecord(0x80008002, "result", 7);
+  conn_->SendRecord(0x80000202, "leave text");
+  ASSERT_TRUE(PumpUntilCalls(3));
+  ASSERT_EQ(game_.calls.size(), 3u);
+  EXPECT_EQ(game_.calls[0].kind, 0x8003u);
+  EXPECT_EQ(game_.calls[1].kind, 0x80008002u);
+  EXPECT_EQ(game_.calls[1].body, "result");
+  EXPECT_EQ(game_.calls[2].kind, 0x80000202u);
+  for (const auto& c : game_.calls) EXPECT_FALSE(c.notifyOn);
+  EXPECT_TRUE(socket_.IsNotifyOn());  // on again after each callback
+}
+
+TEST_F(CallbackSocket, WithoutACallbackEveryRecordIsTakenAndDropped) {
+  Msg m(0x8003, std::string(4, '\0'));
+  EXPECT_TRUE(socket_.OnMessage(m.get()));
+  // A context without a callback, or a callback without a context, counts as none.
+  socket_.SetCallback(RecordingGame::Callback, nullptr);
+  EXPECT_TRUE(socket_.OnMessage(m.get()));
+  EXPECT_TRUE(socket_.IsNotifyOn());
+  game_.Register(socket_);
+  EXPECT_TRUE(socket_.OnMessage(m.get()));
+  EXPECT_EQ(game_.calls.size(), 1u);
+}
+
+TEST_F(CallbackSocket, AClosedConnectionReachesTheGameWithTheReasonItHad) {
+  game_.Register(socket_);
+  socket_.m_reasonCode = 2;
+  conn_->Reset();
+  ASSERT_TRUE(PumpUntilCalls(1));
+  EXPECT_EQ(game_.calls[0].kind, kTWEventClosed);
+  EXPECT_EQ(game_.calls[0].argument, 2);
+  EXPECT_EQ(socket_.GetReasonCode(), 0);  // cleared for the next session
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29900});  // the socket's own message still shows
+}
+
+TEST_F(CallbackSocket, TheFiltersTakeOverThePlatformsOwnHandling) {
+  game_.Register(socket_);
+  Msg dropped(553, std::string("lin") + '\0');
+  Msg returned(554, std::string("ming") + '\0');
+  socket_.OnPlayerDropped(dropped.get());
+  socket_.OnPlayerReturned(returned.get());
+  // Handled forced disconnect: the connection stays.
+  socket_.OnForceDisconnect(9);
+  EXPECT_NE(socket_.m_hSocket, INVALID_SOCKET);
+  EXPECT_TRUE(game_.calls.empty());
+  // Not handled: the socket's own end, reason 6, which the close callback receives.
+  game_.filterResult = 0;
+  socket_.OnForceDisconnect(0);
+  EXPECT_EQ(game_.filtered,
+            (std::vector<std::string>{"dropped lin", "returned ming", "force 9", "force 0"}));
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  ASSERT_EQ(game_.calls.size(), 1u);
+  EXPECT_EQ(game_.calls[0].kind, kTWEventClosed);
+  EXPECT_EQ(game_.calls[0].argument, 6);
+  EXPECT_TRUE(g_boxes.empty());  // -1 shows nothing
+}
+
+TEST_F(CallbackSocket, WithoutFiltersAForcedDisconnectEndsTheSession) {
+  socket_.OnForceDisconnect(0);
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  EXPECT_TRUE(g_boxes.empty());  // closed by the client: no disconnect message
+  ASSERT_TRUE(conn_->WaitPeerClosed());
+}
+
+TEST_F(CallbackSocket, TableNoticesAndTrusteesLeavingComeAsKindsTwoAndThree) {
+  game_.Register(socket_);
+  Msg notice(0x8000021B, std::string("\1\0\0\0lin\0", 8), 1);
+  Msg trustee(0x8000021A, std::string("ming\0", 5), 1);
+  socket_.OnTableNotice(notice.get());
+  socket_.OnTrusteeLeft(trustee.get());
+  ASSERT_EQ(game_.calls.size(), 2u);
+  EXPECT_EQ(game_.calls[0].kind, kTWEventTableNotice);
+  EXPECT_EQ(game_.calls[0].body, std::string("\1\0\0\0lin\0", 8));
+  EXPECT_EQ(game_.calls[1].kind, kTWEventTrusteeLeft);
+}
+
+// The game's senders switch notifications on around a send-and-wait made inside a handler: the
+// reply arrives within the wait; without that the socket keeps to its own rule and the wait can
+// only end by the question.
+TEST_F(CallbackSocket, ASendAndWaitInsideTheCallbackGetsItsReply) {
+  server_.SetHandler([](Connection& c, const Record& r) {
+    if (r.id == 0x8005) c.SendRecord(0x80008005, "start board", 0);
+  });
+  game_.Register(socket_);
+  int waited = -1;
+  bool resumeAround = true;
+  game_.onMessage = [&](TW_MSG* m) {
+    if (m->id != 0x8003) return;
+    Msg settle(0x8005, std::string(8, '\0'));
+    if (resumeAround) socket_.ResumeNotify();
+    waited = socket_.SendAndWait(settle.get(), 0);
+    if (resumeAround) socket_.SuspendNotify();
+  };
+  conn_->SendRecord(0x8003, std::string(4, '\0'));
+  ASSERT_TRUE(PumpUntilCalls(2));
+  EXPECT_EQ(waited, 0);
+  // The reply was dispatched inside the wait, after the callback that waited for it began.
+  EXPECT_EQ(game_.calls[1].kind, 0x80008005u);
+  EXPECT_EQ(game_.calls[1].body, "start board");
+  EXPECT_TRUE(socket_.IsNotifyOn());
+
+  resumeAround = false;
+  socket_.SetQuestionInterval(1);
+  conn_->SendRecord(0x8003, std::string(4, '\0'));
+  ASSERT_TRUE(PumpUntil([&] { return !g_boxes.empty(); }));
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29910});  // answered No: the wait fails
+  EXPECT_EQ(waited, 1);
+  // The reply that came meanwhile is handled once notifications are on again.
+  ASSERT_TRUE(PumpUntilCalls(4));
+  EXPECT_EQ(game_.calls[3].kind, 0x80008005u);
+}

@@ -1,0 +1,262 @@
+// The client's game end to end: the game's table, its routing and the callback socket against the
+// test game server over real loopback sockets. The client plays one seat by clicks against computer
+// seats to the game's end, settles and writes its history file; a watcher that comes in mid-game
+// follows from the board state to the same end.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "callback_socket.h"
+#include "game_routing.h"
+#include "game_table_support.h"
+#include "history_file.h"
+#include "registry_values.h"
+#include "socket_link.h"
+#include "table_host.h"
+#include "test_env.h"
+
+using namespace gametest;
+using tarvo::testserver::Server;
+using tarvo::testserver::Table;
+using tarvo::testserver::TableHost;
+
+namespace {
+
+int AnswerNo(UINT, UINT, int) { return IDNO; }
+
+class ViewHost : public CRoutingHost, public CLowerPaneSink {
+ public:
+  bool ViewExists() override { return true; }
+  void OnAdvert(const BYTE*, size_t) override {}
+  void OnSkinData(const std::string&) override {}
+  void RefreshCurrency() override { ++currencyRefreshes; }
+  void ShowNotice(const std::string&) override {}
+  void TaskProgress(LONG, LONG, LONG) override {}
+  void RedrawNotice() override {}
+  void RedrawSeats() override {}
+  int currencyRefreshes = 0;
+};
+
+// One client program's game: the socket, the board view's table and panes, and the routing that
+// joins them, seated as the lobby's player table says.
+class ClientGame {
+ public:
+  ClientGame() {
+    // A wait that never gets its reply asks after 30 seconds; the answer No ends it.
+    socket.SetMessageHooks(nullptr, AnswerNo);
+    routing.RegisterGameCallbacks(socket);
+  }
+  ~ClientGame() { socket.Close(); }
+
+  bool Enter(int port, const std::vector<SeatPlayer>& players, int ownLobbySeat) {
+    SeatAssignment seats = AssignSeats(players, ownLobbySeat, false);
+    for (const SeatPlayer& p : players)
+      if (p.lobbySeat == ownLobbySeat) table.Doc().ownName = p.name;
+    if (!table.AssignPlayers(seats, EnterData{}, false)) return false;
+    return socket.Connect("127.0.0.1", static_cast<UINT>(port), FALSE) != FALSE;
+  }
+
+  // The own move when it is the own turn: a fight when there is one, else any legal move, by two
+  // clicks as a person makes them. False when it was not the time to move.
+  bool MoveIfOwnTurn(std::mt19937& random) {
+    if (!table.InPlay() || table.InputLocked() || !table.Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
+      return false;
+    std::vector<std::pair<BoardPoint, BoardPoint>> moves, fights;
+    CBoard& board = table.Board();
+    CMoveRules probe(board);
+    probe.SetPlayerCount(table.Doc().playerCount);
+    probe.SetRuleFlagA(table.Doc().ruleA != 0);
+    const int own = board.OwnSeat();
+    for (int i = 0; i < kBoardCells; ++i) {
+      const BoardPoint from{i % kBoardSize, i / kBoardSize};
+      const LONG cell = board.GetBoardCell(from.y, from.x);
+      if (CellOwner(cell) != own || cell % 100 == 0 || CellCode(cell) == kPieceMine ||
+          board.PointType(from.x, from.y) == kHeadquarters)
+        continue;
+      for (int j = 0; j < kBoardCells; ++j) {
+        const BoardPoint to{j % kBoardSize, j / kBoardSize};
+        const LONG target = board.GetBoardCell(to.y, to.x);
+        if (CellOwner(target) == own && target % 100 != 0) continue;
+        probe.SetSelected(from);
+        if (!probe.CanMoveTo(to.x, to.y)) continue;
+        (target != 0 ? fights : moves).push_back({from, to});
+      }
+    }
+    auto& pool = fights.empty() ? moves : fights;
+    if (pool.empty()) return false;
+    const auto [from, to] = pool[random() % pool.size()];
+    table.OnLButtonDown(from);
+    table.OnLButtonDown(to);
+    return true;
+  }
+
+  CTWCallbackSocket socket;
+  CSocketGameLink link{socket};
+  RecordingView view;
+  ViewHost host;
+  CGameTable table{view, link};
+  CTablePanes panes{host};
+  CGameRouting routing{table, panes, view, link, host};
+};
+
+// The lobby's player table of a game of n players: the persons at lobby seats that map onto the
+// test server's seats in play (0 and 2 for two players).
+std::vector<SeatPlayer> Players(int n) {
+  const char* names[] = {"south", "west", "north", "east"};
+  std::vector<SeatPlayer> players;
+  for (int s = 0; s < kSeatCount; ++s)
+    if (Table::SeatInGame(s, n)) players.push_back({s, names[s], names[s], 0});
+  return players;
+}
+
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    historyDir_ = tarvo::test::MakeTempDir("endtoend");
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ,
+                         reinterpret_cast<const BYTE*>(historyDir_.c_str()),
+                         static_cast<DWORD>(historyDir_.size() + 1));
+  }
+  void TearDown() override {
+    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  }
+
+  // Pumps the thread's messages (every socket of the thread) until `done`, letting `act` make the
+  // player's moves; false after a minute of real time without it.
+  static bool Play(const std::function<bool()>& done, const std::function<void()>& act = {}) {
+    const time_t limit = RealSeconds() + 60;
+    while (!done()) {
+      if (RealSeconds() > limit) return false;
+      if (act) act();
+      MSG m;
+      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return true;
+  }
+
+  // The test runs on the virtual clock; the watchdog needs the real one.
+  static time_t RealSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec;
+  }
+
+  std::string historyDir_;
+};
+
+class WholeGames : public EndToEnd, public testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
+  const int players = GetParam();
+  Server server;
+  TableHost host(server, players, players - 1, 7 + players);
+  ClientGame client;
+  ASSERT_TRUE(client.Enter(server.Port(), Players(players), 0));
+  EXPECT_EQ(client.table.Board().OwnSeat(), 0);
+  client.table.OnNewGame();  // the start button: the layout goes out
+
+  std::mt19937 random(players);
+  int ownMoves = 0;
+  auto over = [&] { return host.With([](Table& t) { return t.GamesOver() == 1; }); };
+  ASSERT_TRUE(Play([&] { return over() && client.host.currencyRefreshes > 0; },
+                   [&] { ownMoves += client.MoveIfOwnTurn(random); }))
+      << "the game stalled at move " << client.table.Record().GetMoveCount();
+  EXPECT_GT(ownMoves, 0);
+
+  // The settlement: the server's values stand in the document, the history file reads back.
+  HistoryBlock block;
+  ASSERT_FALSE(client.table.LastHistoryPath().empty());
+  ASSERT_TRUE(ReadHistoryFile(client.table.LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) {
+    EXPECT_EQ(t.GetPhase(), Table::Phase::Layout);
+    for (int s = 0; s < kSeatCount; ++s) {
+      EXPECT_EQ(client.table.Doc().totals[s], t.Total(s)) << s;
+      EXPECT_EQ(client.table.Doc().gameValues[s], t.GameValue(s)) << s;
+    }
+    ASSERT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
+    for (DWORD i = 0; i < block.moveCount; ++i) EXPECT_EQ(block.moves[i], t.Record().GetMove(i)) << i;
+  });
+  EXPECT_EQ(block.playerCount, static_cast<DWORD>(players));
+  EXPECT_EQ(block.ownSeat, 0u);
+  EXPECT_STREQ(block.names[0], "south");
+  EXPECT_EQ(block.startBoard[16 * kBoardSize + 7], 9);  // the own flag where it was laid out
+  // The table is ready for the next game: the layout phase, the start button shown.
+  EXPECT_FALSE(client.table.InPlay());
+  EXPECT_TRUE(client.view.buttons[kButtonStart]);
+  EXPECT_TRUE(client.socket.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, WholeGames, testing::Values(2, 3, 4));
+
+TEST_F(EndToEnd, AWatcherComingInMidGameFollowsFromTheBoardStateToTheEnd) {
+  Server server;
+  TableHost host(server, 2, 1, 21);
+  ClientGame player;
+  std::vector<SeatPlayer> lobby = Players(2);
+  ASSERT_TRUE(player.Enter(server.Port(), lobby, 0));
+  player.table.OnNewGame();
+  std::mt19937 random(5);
+  auto act = [&] { player.MoveIfOwnTurn(random); };
+  ASSERT_TRUE(Play([&] { return player.table.Record().GetMoveCount() >= 6; }, act));
+
+  // The watcher of seat 0 comes in: the board state brings it the game so far.
+  lobby.push_back({4, "watcher", "watcher", 0});
+  ClientGame watcher;
+  ASSERT_TRUE(watcher.Enter(server.Port(), lobby, 4));
+  EXPECT_EQ(watcher.table.Board().TableState(), kTableWatching);
+  ASSERT_TRUE(Play([&] { return watcher.table.InPlay(); }));
+  // In step with the server whenever the table waits for the player.
+  for (int checks = 0; checks < 3; ++checks) {
+    ASSERT_TRUE(Play([&] {
+      return player.table.Turns().IsOwnTurn() && player.link.GetWaitDepth() == 0 &&
+             watcher.table.Record().GetMoveCount() == player.table.Record().GetMoveCount();
+    }));
+    host.With([&](Table& t) {
+      ASSERT_EQ(t.GetPhase(), Table::Phase::Play);
+      EXPECT_EQ(watcher.table.Record().GetMoveCount(), t.Record().GetMoveCount());
+      EXPECT_EQ(watcher.table.Turns().GetRunningSeat(), t.RunningSeat());
+      for (int i = 0; i < kBoardCells; ++i)
+        ASSERT_EQ(watcher.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize),
+                  t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+    });
+    act();
+  }
+  // To the end: the watcher's settlement wait ends with the start board, and it keeps the game.
+  ASSERT_TRUE(Play([&] { return host.With([](Table& t) { return t.GamesOver() == 1; }) &&
+                                !watcher.table.LastHistoryPath().empty(); },
+                   act));
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(watcher.table.LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) { EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount())); });
+  EXPECT_FALSE(watcher.table.InPlay());
+}
+
+TEST_F(EndToEnd, AWatchersSettlementWaitEndsWhenTheConnectionCloses) {
+  Server server;
+  ClientGame watcher;
+  std::vector<SeatPlayer> lobby = Players(2);
+  lobby.push_back({4, "watcher", "watcher", 0});
+  ASSERT_TRUE(watcher.Enter(server.Port(), lobby, 4));
+  auto connection = server.WaitConnection(0);
+  ASSERT_NE(connection, nullptr);
+  // The game ends at the watcher while the server is gone: no start board will come.
+  for (int s : {0, 2}) {
+    std::vector<BYTE> layout = LayoutOf(s);
+    connection->SendRecord(GM_LAYOUT, std::string(layout.begin() + 8, layout.end()));
+  }
+  connection->SendRecord(GM_START, "");
+  ASSERT_TRUE(Play([&] { return watcher.table.InPlay(); }));
+  connection->Close();
+  // A seat goes out and the game is over: the watcher's settlement waits in the pump.
+  EXPECT_TRUE(watcher.table.SeatOut(2, 0, {}));
+  EXPECT_FALSE(watcher.socket.IsOpen());
+  EXPECT_TRUE(watcher.view.Has("close game"));  // the routing ended the session
+}

@@ -1,0 +1,245 @@
+// The owner-drawn library's theme: both theme forms, the readers, the pictures, cursors and dialog
+// templates they hold, the failures shown, and the theme-change broadcast.
+#include "od_theme.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_env.h"
+
+namespace {
+
+using tarvo::test::MakeTempDir;
+using tarvo::test::ReadFile;
+using tarvo::test::WriteFile;
+
+constexpr char kImagingModule[] = TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll";
+// A fixture of another test area.
+std::string Fixture(const char* area, const char* name) {
+  return (std::filesystem::path(TARVO_TEST_DATA).parent_path().parent_path() / area / "fixtures" / name)
+      .string();
+}
+
+std::string Windows(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return "C:" + path;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  return {info.bmWidth, info.bmHeight};
+}
+
+std::vector<std::string> ShownTexts() {
+  std::vector<std::string> texts;
+  for (const auto& box : tarvo::user::ShownMessageBoxes()) {
+    EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONSTOP)) << box.text;
+    texts.push_back(box.text);
+  }
+  return texts;
+}
+
+class ODTheme : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeTempDir("theme"); }
+  void TearDown() override {
+    ODExit();
+    tarvo::user::ResetMessageBoxes();
+  }
+  // A mode-1 theme INI naming the fixture module by its full path.
+  std::string WriteIni(const std::string& body) {
+    return Windows(WriteFile(folder_ + "/skin.ini",
+                             "[Resource]\nResFile=" + Windows(kImagingModule) + "\n" + body));
+  }
+  std::string folder_;
+};
+
+TEST_F(ODTheme, ReadersTakeColoursNumbersPointsAndTexts) {
+  ASSERT_EQ(ODInit(WriteIni("[ODButton]\nrgb=#10#20#30\nred=#10\nnumber=123\nempty=\n"
+                            "point=(5,7)\nhalf=(9)\ntext=hello\n")
+                       .c_str(),
+                   1),
+            1);
+  struct Case {
+    const char* key;
+    int expected;
+  } cases[] = {{"rgb", 0x1E140A}, {"red", 0x0A}, {"number", 123}, {"empty", -5}, {"missing", -5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ODGetColor("ODButton", c.key, -5), c.expected) << c.key;
+    EXPECT_EQ(ODGetInt("ODButton", c.key, -5), c.expected) << c.key;
+  }
+
+  POINT point{-1, -1};
+  EXPECT_EQ(ODGetPoint("ODButton", "empty", &point), 0);
+  EXPECT_EQ(point.x, -1);
+  EXPECT_EQ(ODGetPoint("ODButton", "point", &point), 1);
+  EXPECT_EQ(point.x, 5);
+  EXPECT_EQ(point.y, 7);
+  EXPECT_EQ(ODGetPoint("ODButton", "half", &point), 1);
+  EXPECT_EQ(point.x, 9);
+  EXPECT_EQ(point.y, 0);
+
+  char text[4];
+  EXPECT_EQ(ODGetString("ODButton", "text", "", text, sizeof text), 3);
+  EXPECT_STREQ(text, "hel");
+  EXPECT_EQ(ODGetString("ODButton", "empty", "x", text, sizeof text), 1);  // as the INI reads it
+  EXPECT_STREQ(text, "x");
+  EXPECT_EQ(ODGetString("ODButton", "missing", "ab", text, sizeof text), 2);
+  EXPECT_EQ(ODGetString("ODButton", "missing", nullptr, text, sizeof text), 0);
+  EXPECT_EQ(ODGetString("ODButton", "text", "", nullptr, 4), 0);
+  EXPECT_EQ(ODGetString("ODButton", "text", "", text, 0), 0);
+  EXPECT_EQ(ODGetString("ODButton", nullptr, "", text, sizeof text), 0);
+  EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ODTheme, ABareLibraryNameIsLoadedFromTheIniFolderAndHoldsTheLook) {
+  std::filesystem::copy_file(kImagingModule, folder_ + "/ODCtrlRes.dll");
+  const std::string ini = Windows(WriteFile(folder_ + "/skin.ini", "[ODStatic]\nback=#1#2#3\n"));
+  ASSERT_EQ(ODInit(ini.c_str(), 1), 1);
+  ASSERT_NE(ODGetThemeModule(), nullptr);
+
+  HBITMAP picture = ODLoadImage(5, "TWImage");  // no such typed picture: the bitmap of that id
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(BitmapSize(picture).cx, 2);
+  EXPECT_EQ(BitmapSize(picture).cy, 1);
+  DeleteObject(picture);
+  EXPECT_EQ(ODLoadImage(999, "TWImage"), nullptr);
+  BYTE* dialog = ODLoadDialogTemplate(100);
+  EXPECT_NE(dialog, nullptr);
+  delete[] dialog;
+  EXPECT_EQ(ODLoadDialogTemplate(101), nullptr);
+
+  // Started once: a second call neither reloads nor fails.
+  WriteFile(folder_ + "/skin.ini", "[ODStatic]\nback=#9#9#9\n");
+  EXPECT_EQ(ODInit("C:\\nowhere.ini", 1), 1);
+  EXPECT_EQ(ODGetColor("ODStatic", "back", 0), 0x030201);
+
+  EXPECT_EQ(ODExit(), 1);
+  EXPECT_EQ(ODGetThemeModule(), nullptr);
+  EXPECT_EQ(ODExit(), 0);
+}
+
+TEST_F(ODTheme, FailuresAreShownAndALaterCallTriesAgain) {
+  const std::string ini = Windows(folder_ + "/skin.ini");
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
+  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"无法找到配置文件，初始化自绘控件类库失败！",
+                                                    "无法找到资源文件，初始化自绘控件类库失败！"}));
+  tarvo::user::ResetMessageBoxes();
+
+  WriteIni("");
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 1);
+  EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
+  const std::string path = folder_ + "/theme.pak";
+  {
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
+    const std::string ini = "[Resource]\nTWImage7=pic\nCursor3=arrow\nDialog9=box\n";
+    const std::string picture = ReadFile(Fixture("toolkit", "red_blue.bmp")), cursor = ReadFile(Fixture("platform", "tiny.cur")), dialog = "DLG!";
+    ASSERT_FALSE(picture.empty());
+    ASSERT_FALSE(cursor.empty());
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"ZEZavur.ini", &ini},
+                                      {"pic", &picture}, {"arrow", &cursor}, {"box", &dialog}})
+      ASSERT_TRUE(pack.AddEntry(name, reinterpret_cast<const BYTE*>(bytes->data()),
+                                static_cast<DWORD>(bytes->size()), 0, nullptr, 0, FALSE));
+  }
+  ASSERT_EQ(ODInit(Windows(path).c_str(), 0), 1);
+  EXPECT_EQ(ODGetThemeModule(), nullptr);
+
+  HBITMAP picture = ODLoadImage(7, "TWImage");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(BitmapSize(picture).cx, 2);
+  DeleteObject(picture);
+  EXPECT_EQ(ODLoadImage(8, "TWImage"), nullptr);
+
+  EXPECT_NE(ODLoadCursor(3), nullptr);
+  EXPECT_FALSE(std::filesystem::exists("temp.cur"));  // the scratch file is gone
+  EXPECT_EQ(ODLoadCursor(4), nullptr);
+
+  BYTE* dialog = ODLoadDialogTemplate(9);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(dialog), 4), "DLG!");
+  delete[] dialog;
+  EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ODTheme, AMissingPackageOrIniEntryIsShown) {
+  const std::string missing = Windows(folder_ + "/none.pak");
+  EXPECT_EQ(ODInit(missing.c_str(), 0), 0);
+  const std::string empty = Windows(folder_ + "/empty.pak");
+  {
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(empty.c_str(), TRUE));
+  }
+  EXPECT_EQ(ODInit(empty.c_str(), 0), 0);
+  EXPECT_EQ(ShownTexts(),
+            (std::vector<std::string>{"无法找到资源包" + missing + "，初始化自绘控件类库失败",
+                                      "无法在资源包中找到配置文件，初始化自绘控件类库失败！"}));
+}
+
+// Windows that count the messages of one id they receive.
+std::vector<HWND> g_received;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == ODThemeChangeMessage()) g_received.push_back(window);
+  return DefWindowProcA(window, message, w, l);
+}
+
+TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
+  const std::string ini = WriteIni("[ODEdit]\ntext=#1#0#0\n");
+  ASSERT_EQ(ODInit(ini.c_str(), 1), 1);
+
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = CountingProc;
+  cls.lpszClassName = "ODThemeTestWindow";
+  RegisterClassA(&cls);
+  HWND marked = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  HWND markedChild = CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, marked, nullptr,
+                                     nullptr, nullptr);
+  HWND plainChild = CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, marked, nullptr,
+                                    nullptr, nullptr);
+  HWND plain = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+  SetPropA(marked, kODCtrlProp, kODCtrlMark);
+  SetPropA(markedChild, kODCtrlProp, kODCtrlMark);
+  SetPropA(plain, kODCtrlProp, reinterpret_cast<HANDLE>(0x1005));  // a class mark, not the library's
+
+  // The new theme in place, the theme window reloads it first, then the controls hear of it.
+  WriteIni("[ODEdit]\ntext=#2#0#0\n");
+  OD_BROADCAST record = *ODThemeBroadcast();
+  EXPECT_EQ(record.message, ODThemeChangeMessage());
+  EXPECT_FALSE(record.send);
+  record.send = TRUE;
+  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EXPECT_EQ(ODGetColor("ODEdit", "text", 0), 2);
+  EXPECT_TRUE(g_received.empty());  // only the theme window is marked as one
+
+  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(g_received, (std::vector<HWND>{marked, markedChild}));
+  DestroyWindow(plain);
+  DestroyWindow(marked);
+}
+
+TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnes) {
+  char a[8], b[8];
+  char* fields[] = {a, b};
+  EXPECT_EQ(SplitString(',', "0,120", 2, fields), 2);
+  EXPECT_STREQ(a, "0");
+  EXPECT_STREQ(b, "120");
+  EXPECT_EQ(SplitString(',', "x,,y,z", 2, fields), 4);
+  EXPECT_STREQ(a, "x");
+  EXPECT_STREQ(b, "");
+  EXPECT_EQ(SplitString(',', "", 2, fields), 1);
+  EXPECT_STREQ(a, "");
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// What the widget tests share: the widgets fixture module as the resource module, the skin
+// fixtures, a skin INI of their own, a framework pump, and dialogs driven by a script of steps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "afx.h"
+#include "test_env.h"
+#include "user_events.h"
+#include "widgets/tw_skin_env.h"
+#include "win_user.h"
+
+namespace tarvo::test {
+
+inline std::string WidgetsModulePath() { return TARVO_BINARY_DIR "/tests/widget_modules/Widgets.dll"; }
+// The folder of the skin pictures (with its trailing slash, as skin folders are written).
+inline std::string SkinFixtureFolder() {
+  std::string dir = TARVO_TEST_DATA;
+  return dir.substr(0, dir.rfind('/')) + "/fixtures/skin/";
+}
+
+inline POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+inline POINT WindowCentre(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return CentreOf(r);
+}
+
+inline void PressKey(int key) {
+  tarvo::user::InjectKey(key, true);
+  tarvo::user::InjectKey(key, false);
+}
+
+// Handles what is queued, as the framework's loop does (PreTranslateMessage first).
+inline void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// The colour a window shows at a client point.
+inline COLORREF PixelAt(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return c;
+}
+
+// The widgets module is the resource module and the skin INI is a fresh file of the test's; the
+// skin environment is emptied again afterwards.
+struct WidgetTest : testing::Test {
+  HMODULE module = nullptr;
+  HINSTANCE previous = nullptr;
+  std::string ini;
+
+  void SetUp() override {
+    module = LoadLibraryA(WidgetsModulePath().c_str());
+    ASSERT_NE(module, nullptr);
+    previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(module);
+    static int run = 0;
+    ini = MakeTempDir("widgets" + std::to_string(++run)) + "/skin.ini";
+    TWSetSkinEnvironment(ini.c_str(), SkinFixtureFolder().c_str(), FALSE, nullptr);
+    tarvo::user::ResetMessageBoxes();
+  }
+  void TearDown() override {
+    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
+    PumpMessages();
+    TWSetSkinEnvironment("", "", FALSE, nullptr);
+    TWSetSkinnedMessageBox(FALSE);
+    AfxSetResourceHandle(previous);
+    FreeLibrary(module);
+  }
+  void WriteSkin(const std::string& text) { WriteFile(ini, text); }
+  void UseThemeModule() { TWSetSkinEnvironment(ini.c_str(), "", TRUE, module); }
+};
+
+// Runs a dialog class modally with a script: each step runs on one tick of a timer (the modal
+// loop runs between steps); the run ends with -99 when the script does not end it.
+template <class Base>
+class Scripted : public Base {
+ public:
+  using Base::Base;
+  std::vector<std::function<void(Scripted&)>> steps;
+
+  BOOL OnInitDialog() override {
+    BOOL result = Base::OnInitDialog();
+    ::SetTimer(this->m_hWnd, kTimer, 100, Tick);
+    Current() = this;
+    return result;
+  }
+
+ private:
+  static constexpr UINT_PTR kTimer = 0x5C1;
+  size_t next_ = 0;
+  int idle_ = 0;
+  static Scripted*& Current() {
+    static Scripted* current = nullptr;
+    return current;
+  }
+  static void CALLBACK Tick(HWND window, UINT, UINT_PTR, DWORD) {
+    Scripted* self = Current();
+    if (!self || self->m_hWnd != window) return;
+    if (self->next_ < self->steps.size()) self->steps[self->next_++](*self);
+    else if (++self->idle_ > 20) self->EndDialog(-99);
+  }
+};
+
+}  // namespace tarvo::test
