@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "user_events.h"
-#include "user_recorder.h"
-#include "windows.h"
+#include "control_fixture.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -16,19 +14,8 @@ using tarvo::user::InjectKey;
 
 namespace {
 
-struct ComboBox : testing::Test {
-  HWND parent = nullptr;
+struct ComboBox : ControlTest {
   HWND combo = nullptr;
-  void SetUp() override {
-    Recorder::Clear();
-    Recorder::Answer() = nullptr;
-    parent = CreateWindowExA(0, Recorder::Class(), "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
-  }
-  void TearDown() override {
-    Recorder::Answer() = nullptr;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
-  }
   void Make(DWORD style, int height = 150) {
     combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | style, 10, 10, 200, height, parent,
                             reinterpret_cast<HMENU>(5), nullptr, nullptr);
@@ -36,11 +23,7 @@ struct ComboBox : testing::Test {
     for (const char* t : {"red", "green", "blue", "black"}) Msg(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
   }
   LRESULT Msg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(combo, message, wParam, lParam); }
-  std::string Text() {
-    char text[64] = {};
-    GetWindowTextA(combo, text, sizeof text);
-    return text;
-  }
+  std::string Text() { return ControlTest::Text(combo); }
   POINT Button() {
     RECT r;
     GetWindowRect(combo, &r);
@@ -59,19 +42,7 @@ struct ComboBox : testing::Test {
     InjectClick(p.x, p.y);
     Pump();
   }
-  static void Key(int vk, int modifier = 0) {
-    if (modifier) InjectKey(modifier, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-    if (modifier) InjectKey(modifier, false);
-    Pump();
-  }
-  std::vector<WORD> Notes() {
-    std::vector<WORD> codes;
-    for (const Seen& s : Recorder::For(parent))
-      if (s.message == WM_COMMAND && reinterpret_cast<HWND>(s.lParam) == combo) codes.push_back(HIWORD(s.wParam));
-    return codes;
-  }
+  std::vector<WORD> Notes() { return ControlTest::Notes(combo); }
 };
 
 TEST_F(ComboBox, ADropDownListOpensAndClosesByMouseAndKeysWithItsNotifications) {
@@ -215,15 +186,19 @@ TEST_F(ComboBox, AnOwnerDrawnListDrawsItsFaceAndItemsThroughTheParent) {
   EXPECT_EQ(drawn.back().itemID, 1u);
   EXPECT_EQ(drawn.back().itemData, 77u);
   EXPECT_EQ(drawn.back().itemState & ODS_COMBOBOXEDIT, ODS_COMBOBOXEDIT);
-  Click(Button());
   drawn.clear();
+  Click(Button());
   HWND list = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr);
   ASSERT_NE(list, nullptr);
   UpdateWindow(list);
-  ASSERT_EQ(drawn.size(), 4u);
-  EXPECT_EQ(drawn[1].CtlType, static_cast<UINT>(ODT_COMBOBOX));
-  EXPECT_EQ(drawn[1].CtlID, 5u);
-  EXPECT_EQ(drawn[1].itemState & ODS_SELECTED, ODS_SELECTED);
+  std::vector<DRAWITEMSTRUCT> items;
+  for (const DRAWITEMSTRUCT& d : drawn)
+    if (d.hwndItem == list) items.push_back(d);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[1].CtlType, static_cast<UINT>(ODT_COMBOBOX));
+  EXPECT_EQ(items[1].CtlID, 5u);
+  EXPECT_EQ(items[1].itemID, 1u);
+  EXPECT_EQ(items[1].itemState & ODS_SELECTED, ODS_SELECTED);
   Key(VK_ESCAPE);
 }
 

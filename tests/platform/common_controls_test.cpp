@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "user_events.h"
-#include "user_recorder.h"
+#include "control_fixture.h"
 #include "win_time.h"
-#include "windows.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -21,18 +19,10 @@ using tarvo::user::InjectMouseMove;
 
 namespace {
 
-struct CommonControls : testing::Test {
-  HWND parent = nullptr;
+struct CommonControls : ControlTest {
   void SetUp() override {
-    Recorder::Clear();
-    Recorder::Answer() = nullptr;
-    parent = CreateWindowExA(0, Recorder::Class(), "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
+    ControlTest::SetUp();
     SetActiveWindow(parent);
-  }
-  void TearDown() override {
-    Recorder::Answer() = nullptr;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
   }
   HWND Child(const char* cls, const char* text, DWORD style, int id, RECT r) {
     return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
@@ -45,11 +35,6 @@ struct CommonControls : testing::Test {
       tarvo::clock::Advance(50);
       Pump();
     }
-  }
-  static std::string Text(HWND h) {
-    char text[64] = {};
-    GetWindowTextA(h, text, sizeof text);
-    return text;
   }
 };
 
@@ -66,17 +51,20 @@ struct ToolTip : CommonControls {
                    const_cast<LPSTR>(text), 0};
     ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
   }
-  std::vector<UINT> TipNotes() {
-    std::vector<UINT> codes;
-    for (const Seen& s : Recorder::For(parent))
-      if (s.message == WM_NOTIFY && reinterpret_cast<NMHDR*>(s.lParam)->hwndFrom == tip)
-        codes.push_back(reinterpret_cast<NMHDR*>(s.lParam)->code);
-    return codes;
+  // The tooltip's notifications as the parent heard them.
+  std::vector<UINT> notes;
+  void HearNotes() {
+    Recorder::Answer() = [this](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->hwndFrom != tip) return std::nullopt;
+      notes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+      return 0;
+    };
   }
 };
 
 TEST_F(ToolTip, ATipShowsAfterTheInitialDelayBelowThePointerAndGoesWhenThePointerLeaves) {
   MakeTip("Start the game", TTF_SUBCLASS);
+  HearNotes();
   SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, 400);
   EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 4000);
   InjectMouseMove(200, 165);
@@ -99,7 +87,7 @@ TEST_F(ToolTip, ATipShowsAfterTheInitialDelayBelowThePointerAndGoesWhenThePointe
   Pump();
   Wait(200);
   EXPECT_FALSE(IsWindowVisible(tip));
-  EXPECT_EQ(TipNotes(), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+  EXPECT_EQ(notes, (std::vector<UINT>{TTN_SHOW, TTN_POP}));
   EXPECT_EQ(SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, 0), FALSE);
 }
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "user_events.h"
-#include "user_recorder.h"
-#include "windows.h"
+#include "control_fixture.h"
+#include "win_time.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -16,19 +15,8 @@ using tarvo::user::InjectKey;
 
 namespace {
 
-struct ListBox : testing::Test {
-  HWND parent = nullptr;
+struct ListBox : ControlTest {
   HWND list = nullptr;
-  void SetUp() override {
-    Recorder::Clear();
-    Recorder::Answer() = nullptr;
-    parent = CreateWindowExA(0, Recorder::Class(), "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
-  }
-  void TearDown() override {
-    Recorder::Answer() = nullptr;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
-  }
   void Make(DWORD style, int height = 160) {
     list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | style, 10, 10, 200, height, parent,
                            reinterpret_cast<HMENU>(7), nullptr, nullptr);
@@ -51,17 +39,12 @@ struct ListBox : testing::Test {
     ClientToScreen(list, &p);
     return p;
   }
+  // A click of its own: never the second of a double click.
   void Click(int index, int modifier = 0) {
+    tarvo::clock::Advance(GetDoubleClickTime() + 1);
     POINT p = At(index);
     if (modifier) InjectKey(modifier, true);
     InjectClick(p.x, p.y);
-    if (modifier) InjectKey(modifier, false);
-    Pump();
-  }
-  static void Key(int vk, int modifier = 0) {
-    if (modifier) InjectKey(modifier, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
     if (modifier) InjectKey(modifier, false);
     Pump();
   }
@@ -71,14 +54,7 @@ struct ListBox : testing::Test {
       if (Msg(LB_GETSEL, static_cast<WPARAM>(i)) > 0) out.push_back(i);
     return out;
   }
-  std::vector<WORD> Notes() {
-    std::vector<WORD> codes;
-    for (const Seen& s : Recorder::For(parent))
-      if (s.message == WM_COMMAND && reinterpret_cast<HWND>(s.lParam) == list && HIWORD(s.wParam) != LBN_SETFOCUS &&
-          HIWORD(s.wParam) != LBN_KILLFOCUS)
-        codes.push_back(HIWORD(s.wParam));
-    return codes;
-  }
+  std::vector<WORD> Notes() { return ControlTest::Notes(list, {LBN_SETFOCUS, LBN_KILLFOCUS}); }
 };
 
 TEST_F(ListBox, SortedItemsAreFoundByPrefixOrWholeTextWithoutCaseFromAfterTheStart) {

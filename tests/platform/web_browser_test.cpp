@@ -17,7 +17,7 @@ struct WebBrowser : testing::Test {
   HWND parent = nullptr;
   HWND browser = nullptr;
   void SetUp() override {
-    ASSERT_NE(LoadLibraryA(WEBBROWSER_MODULEA), nullptr);
+    ASSERT_NE(LoadLibraryA(TARVO_INSTALL_DIR "/" WEBBROWSER_MODULEA), nullptr);
     Recorder::Clear();
     parent = CreateWindowExA(0, Recorder::Class(), "tip", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
                              nullptr, nullptr);

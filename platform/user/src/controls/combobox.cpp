@@ -40,13 +40,7 @@ void Notify(HWND combo, WORD code) { NotifyParent(combo, code); }
 
 int FaceHeight(HWND combo, ComboState& s) {
   if (s.faceHeight) return s.faceHeight;
-  HDC dc = GetDC(combo);
-  HGDIOBJ old = UseFont(dc, s.font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(combo, dc);
-  s.faceHeight = tm.tmHeight + 2 * kBorder + 4;
+  s.faceHeight = FontHeight(combo, s.font) + 2 * kBorder + 4;
   return s.faceHeight;
 }
 
@@ -117,9 +111,9 @@ void Drop(HWND combo, ComboState& s) {
   s.dropped = true;
   auto* ls = ControlState<ListBoxState>(s.list);
   if (ls) ls->entered = false;
+  SetWindowPos(s.list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   int current = static_cast<int>(ToList(s, LB_GETCURSEL));
   if (current >= 0) ToList(s, LB_SETTOPINDEX, static_cast<WPARAM>(current));
-  SetWindowPos(s.list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   SetCapture(s.list);
   InvalidateRect(combo, nullptr, FALSE);
 }
@@ -406,7 +400,7 @@ LRESULT WindowMessage(HWND combo, ComboState& s, UINT message, WPARAM wParam, LP
         if (pos->cy > s.faceHeight) s.dropHeight = pos->cy - s.faceHeight;
         pos->cy = s.faceHeight;
       }
-      return 0;
+      return DefWindowProcA(combo, message, wParam, lParam);
     }
     case WM_SIZE: Layout(combo, s); return 0;
     case WM_SETFONT:

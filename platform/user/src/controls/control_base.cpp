@@ -43,6 +43,16 @@ HGDIOBJ UseFont(HDC dc, HFONT font) {
   return SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
 }
 
+int FontHeight(HWND control, HFONT font) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = UseFont(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return tm.tmHeight;
+}
+
 void DrawArrowButton(HDC dc, RECT r, Arrow arrow, bool pressed, bool enabled) {
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   RECT edge = r;

@@ -75,18 +75,19 @@ RECT Thumb(HWND list, ListBoxState& s, const RECT& bar) {
   return RECT{track.left, y, track.right, y + size};
 }
 
-int Moved(HWND list, ListBoxState& s, int from, WPARAM key) {
+// Where a navigation key moves from `from`; false for other keys.
+bool Moved(HWND list, ListBoxState& s, int from, WPARAM key, int* to) {
   int page = std::max(1, PageItems(list, s) - 1);
   switch (key) {
     case VK_UP:
-    case VK_LEFT: return from - 1;
+    case VK_LEFT: *to = from - 1; return true;
     case VK_DOWN:
-    case VK_RIGHT: return from + 1;
-    case VK_PRIOR: return from - page;
-    case VK_NEXT: return from + page;
-    case VK_HOME: return 0;
-    case VK_END: return Count(s) - 1;
-    default: return -2;
+    case VK_RIGHT: *to = from + 1; return true;
+    case VK_PRIOR: *to = from - page; return true;
+    case VK_NEXT: *to = from + page; return true;
+    case VK_HOME: *to = 0; return true;
+    case VK_END: *to = Count(s) - 1; return true;
+    default: return false;
   }
 }
 
@@ -127,27 +128,27 @@ bool Choose(HWND list, ListBoxState& s, int index, bool control, bool shift, boo
 LRESULT DropDownMouse(HWND list, ListBoxState& s, UINT message, POINT p) {
   bool outside = true;
   int index = ItemAt(list, s, p, &outside);
+  bool onItem = index >= 0 && !outside;
   RECT client = Client(list);
-  bool inClient = PtInRect(&client, p);
   switch (message) {
     case WM_MOUSEMOVE:
-      if (inClient && index >= 0) {
+      if (onItem) {
         s.entered = true;
         if (CurrentItem(s, list) != index) SelectOnly(list, s, index);
       }
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!inClient) {
+      if (!PtInRect(&client, p)) {
         NotifyOwner(list, s, kListCancelled);
         return 0;
       }
       s.entered = true;
-      if (index >= 0) SelectOnly(list, s, index);
+      if (onItem) SelectOnly(list, s, index);
       return 0;
     case WM_LBUTTONUP:
       // The release of the press that opened the list comes here too: it picks nothing.
-      if (inClient && index >= 0 && s.entered) {
+      if (onItem && s.entered) {
         SelectOnly(list, s, index);
         NotifyOwner(list, s, kListPicked);
       }
@@ -162,13 +163,7 @@ int ItemHeight(HWND list, ListBoxState& s, int index) {
   if ((ControlStyle(list) & LBS_OWNERDRAWVARIABLE) && Valid(s, index) && s.items[static_cast<size_t>(index)].height > 0)
     return s.items[static_cast<size_t>(index)].height;
   if (s.itemHeight) return s.itemHeight;
-  HDC dc = GetDC(list);
-  HGDIOBJ old = UseFont(dc, s.font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  s.itemHeight = std::max(1, static_cast<int>(tm.tmHeight));
+  s.itemHeight = std::max(1, FontHeight(list, s.font));
   return s.itemHeight;
 }
 
@@ -323,8 +318,9 @@ LRESULT ListBoxKey(HWND list, ListBoxState& s, WPARAM key) {
     if (Valid(s, from) && Choose(list, s, from, true, false, true)) NotifyOwner(list, s, LBN_SELCHANGE);
     return 0;
   }
-  int to = from < 0 && key != VK_END ? 0 : Moved(list, s, from, key);
-  if (to == -2) return 0;
+  int to = 0;
+  if (!Moved(list, s, from, key, &to)) return 0;
+  if (from < 0 && key != VK_END) to = 0;  // nothing current yet: the first item
   to = std::clamp(to, 0, Count(s) - 1);
   bool caretOnly = (style & LBS_MULTIPLESEL) || ((style & LBS_EXTENDEDSEL) && control && !shift);
   if (caretOnly) {

@@ -90,13 +90,13 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void Hook(HWND tip, HWND window) {
   if (!window || GetPropA(window, kTipProc)) return;
   SetPropA(window, kTipOwner, tip);
-  SetPropA(window, kTipProc, ProcHandle(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+  SetPropA(window, kTipProc, ProcToProp(GetWindowLongPtrA(window, GWLP_WNDPROC)));
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
 }
 
 void Unhook(HWND tip, HWND window) {
   if (!window || GetPropA(window, kTipOwner) != tip) return;
-  auto base = HandleProc(RemovePropA(window, kTipProc));
+  auto base = PropToProc(RemovePropA(window, kTipProc));
   RemovePropA(window, kTipOwner);
   if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SubclassProc))
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
@@ -253,7 +253,7 @@ void Track(HWND tip, TipState& s) {
 
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto tip = static_cast<HWND>(GetPropA(window, kTipOwner));
-  auto base = HandleProc(GetPropA(window, kTipProc));
+  auto base = PropToProc(GetPropA(window, kTipProc));
   if (!base) return DefWindowProcA(window, message, wParam, lParam);
   if (auto* s = tip ? ControlState<TipState>(tip) : nullptr; s && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
     MSG msg{window, message, wParam, lParam, 0, {}};
@@ -326,7 +326,23 @@ void FillInfo(const Tool& t, TOOLINFOA* out) {
     std::memcpy(out->lpszText, t.text.c_str(), t.text.size() + 1);
 }
 
+bool NamesTool(UINT message) {
+  switch (message) {
+    case TTM_ADDTOOLA:
+    case TTM_DELTOOLA:
+    case TTM_NEWTOOLRECTA:
+    case TTM_UPDATETIPTEXTA:
+    case TTM_GETTOOLINFOA:
+    case TTM_SETTOOLINFOA:
+    case TTM_GETTEXTA:
+    case TTM_GETCURRENTTOOLA: return true;
+    default: return false;
+  }
+}
+
+// The messages whose lParam is a TOOLINFOA.
 LRESULT ToolMessage(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!NamesTool(message)) return DefWindowProcA(tip, message, wParam, lParam);
   auto* info = reinterpret_cast<TOOLINFOA*>(lParam);
   int index = FindTool(s, info);
   switch (message) {
@@ -349,7 +365,6 @@ LRESULT ToolMessage(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM l
       if (index >= 0 && info->lpszText) std::memcpy(info->lpszText, s.tools[static_cast<size_t>(index)].text.c_str(),
                                                     s.tools[static_cast<size_t>(index)].text.size() + 1);
       return 0;
-    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s.tools.size());
     case TTM_GETCURRENTTOOLA:
       if (s.shown < 0) return FALSE;
       if (info) FillInfo(s.tools[static_cast<size_t>(s.shown)], info);
@@ -385,6 +400,7 @@ LRESULT TipMessage(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lP
       return old;
     }
     case TTM_GETMAXTIPWIDTH: return s.maxWidth;
+    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s.tools.size());
     case TTM_POP: Pop(tip, s); return 0;
     case TTM_UPDATE:
       if (s.shown >= 0) Show(tip, s);

@@ -119,7 +119,7 @@ int Increment(const UpDownState& s) {
 
 LRESULT CALLBACK BuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam) {
   auto ud = static_cast<HWND>(GetPropA(buddy, kBuddyOwner));
-  auto base = HandleProc(GetPropA(buddy, kBuddyProc));
+  auto base = PropToProc(GetPropA(buddy, kBuddyProc));
   if (!base) return DefWindowProcA(buddy, message, wParam, lParam);
   auto* s = ud ? ControlState<UpDownState>(ud) : nullptr;
   if (s && message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
@@ -137,7 +137,7 @@ LRESULT CALLBACK BuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lPara
 
 void Unhook(HWND buddy) {
   if (!buddy || !GetPropA(buddy, kBuddyProc)) return;
-  auto base = HandleProc(RemovePropA(buddy, kBuddyProc));
+  auto base = PropToProc(RemovePropA(buddy, kBuddyProc));
   RemovePropA(buddy, kBuddyOwner);
   if (GetWindowLongPtrA(buddy, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BuddyProc))
     SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
@@ -167,7 +167,7 @@ HWND SetBuddy(HWND ud, UpDownState& s, HWND buddy) {
   Align(ud, s.buddy);
   if ((ControlStyle(ud) & UDS_ARROWKEYS) && !GetPropA(s.buddy, kBuddyProc)) {
     SetPropA(s.buddy, kBuddyOwner, ud);
-    SetPropA(s.buddy, kBuddyProc, ProcHandle(GetWindowLongPtrA(s.buddy, GWLP_WNDPROC)));
+    SetPropA(s.buddy, kBuddyProc, ProcToProp(GetWindowLongPtrA(s.buddy, GWLP_WNDPROC)));
     SetWindowLongPtrA(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
   }
   return old;
