@@ -6,6 +6,7 @@
 #include <new>
 
 #include "net_log.h"
+#include "tw_msg_box.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ void CTWMsgSocket::Close() {
   CSocket::Close();
   ResetState();
   m_closing = FALSE;
+  DestroyTipPopup();
 }
 
 void CTWMsgSocket::ResetState() {
@@ -227,6 +229,7 @@ void CTWMsgSocket::ResetState() {
 }
 
 void CTWMsgSocket::OnClose(int error) {
+  if (m_processRegistered) UnregisterProcess();
   if (m_tunnelMode) Detach();  // the tunnel owns the handle and closes it now
   if (m_tunnel) m_tunnel->OnSocketClose(error);
   m_mayLeave = TRUE;
@@ -292,14 +295,12 @@ void CTWMsgSocket::WaitBriefly() { Sleep(2000); }
 
 int CTWMsgSocket::ShowMessage(UINT id, UINT style) {
   if (m_resourceHook) return m_resourceHook(id, style, -1);
-  char text[1024] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return MessageBoxA(nullptr, text, nullptr, style);
+  return TWMessageBox(id, style, 0);
 }
 
 int CTWMsgSocket::ShowText(LPCSTR text, UINT style) {
   if (m_textHook) return m_textHook(text, style, 0);
-  return MessageBoxA(nullptr, text, nullptr, style);
+  return TWMessageBoxEx(text, style, 0);
 }
 
 int CTWMsgSocket::SetQuestionInterval(int seconds) {

@@ -12,6 +12,19 @@
 #include "socks_requests.h"
 
 struct TW_CONNECT_ATTEMPT;
+class CNoticeWnd;
+class CTWTipDlg;
+
+// What the socket needs of the chat pane's control (the game window hands it over): its window,
+// and its method 64, which takes one entry of the server's score list.
+class ITWChatControl {
+ public:
+  virtual HWND GetControlWindow() = 0;
+  virtual void AddScoreEntry(LPCSTR name, DWORD valueA) = 0;
+
+ protected:
+  ~ITWChatControl() = default;
+};
 
 // Replacements for the socket's own message boxes: (text or resource id, style, auto-close
 // seconds) → the button pressed.
@@ -63,18 +76,40 @@ class CTWMsgSocket : public CSocket {
   int Receive(void* buffer, int count, int flags = 0) override;
   // The platform dispatcher: 1 when it consumed the record.
   virtual BOOL OnMessage(TW_MSG* message);
-  // The platform events a subclass may take over (the dispatcher calls them; msg_hooks.cpp
-  // holds their own handling).
-  // The server ends the session: reason code 6, then the connection closes.
+  void Close() override;
+
+  // The platform events a subclass may take over; the dispatcher calls them.
+  // A forced disconnect: with a handle, reason 6 and the connection ends.
   virtual void OnForceDisconnect(int code);
-  // A player's connection dropped / came back (the player's name at +8 of the record).
+  // A player's connection dropped (name at +8) / the player came back: a notice box.
   virtual void OnPlayerDropped(TW_MSG* message);
   virtual void OnPlayerReturned(TW_MSG* message);
   // The table notice (0x8000021B) and another player's trustee leaving (0x8000021A), after the
   // dispatcher's own notices.
-  virtual void OnTableNotice(TW_MSG* message);
-  virtual void OnTrusteeLeft(TW_MSG* message);
-  void Close() override;
+  virtual void OnTableNotice(TW_MSG* message) {}
+  virtual void OnTrusteeLeft(TW_MSG* message) {}
+  // The server ends the session: the flags, a box, and the main window is told to close.
+  virtual void OnServerExit();
+  // Registers the process in the platform's list of running games.
+  virtual void OnRecordProcess(TW_MSG* message);
+  // Shows the server's page in the tip window (only while popups are enabled).
+  virtual void OnServerPopup(TW_MSG* message);
+
+  // Platform messages the client sends.
+  // 538 with the own name; the reply (0x8000021A) or, when none comes, a refusal goes to the
+  // trustee handler.
+  void SendTrusteeRequest();
+  // 372 (kind 1-4 sets one of its flags), sent as it stands.
+  void SendMessage372(int kind, DWORD value);
+
+  // Notice boxes: the main window's modes cancelled, then the socket's hook or the own box.
+  int ShowTextNotice(LPCSTR text, UINT style, int seconds);
+  int ShowResourceNotice(UINT id, UINT style, int seconds);
+  // A line for the notice window, when the socket has one.
+  void ShowNoticeLine(LPCSTR text);
+  // Writes (mode 1) or removes (other modes) the program's process id under the platform's
+  // "MPID" key and tells the platform's "switch window".
+  static void RegisterProcessId(LPCSTR name, DWORD processId, int mode);
 
   void SuspendNotify();
   void ResumeNotify();
@@ -124,6 +159,20 @@ class CTWMsgSocket : public CSocket {
   DWORD GetReadableCount();
   const BYTE* LastHeader() const { return m_lastHeader; }
 
+  // What the platform messages left for the game client to read when the window closes.
+  BOOL GetMayLeave() const { return m_mayLeave; }
+  BOOL IsServerExit() const { return m_serverExit; }
+  BOOL IsOwnExit() const { return m_ownExit; }
+  DWORD GetTableWord() const { return m_tableWord; }
+  BOOL IsProcessRegistered() const { return m_processRegistered; }
+  // The own player's block of message 580.
+  const BYTE* GetOwnPlayerBlock() const { return m_ownPlayer; }
+  void SetChatControl(ITWChatControl* chat) { m_chat = chat; }
+  void SetNoticeWnd(CNoticeWnd* notice) { m_noticeWnd = notice; }
+  void SetPopupEnabled(BOOL on) { m_popupEnabled = on; }
+  // The name that message 580 is taken for (empty: the launch record's own name).
+  void SetOwnNameOverride(LPCSTR name);
+
  protected:
   void OnReceive(int error) override;
   void OnClose(int error) override;
@@ -132,6 +181,22 @@ class CTWMsgSocket : public CSocket {
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();
+  // Handlers of the platform messages the dispatcher consumes or passes on.
+  void OnOpenDocument(const TW_MSG* message);
+  void OnServerQuestion(const TW_MSG* message);
+  void OnQueryLocalAddress();
+  void OnServerText(const TW_MSG* message);
+  void OnOwnPlayerInfo(const TW_MSG* message);
+  void OnServerLeave(const TW_MSG* message);
+  void OnServerError(const TW_MSG* message);
+  void OnTrusteeExit(TW_MSG* message);
+  void OnTableNotices(TW_MSG* message);
+  void OnScoreList(const TW_MSG* message);
+  // The tip window for message 585: made on first use, then given the page.
+  void ShowTipPopup(LPCSTR title, LPCSTR address, int width, int height);
+  void DestroyTipPopup();
+  // Removes the registration of message 417 when the connection ends.
+  void UnregisterProcess();
   // The SOCKS 5 exchange with an account over Send and ReceiveExact; 1 when the proxy agreed.
   BOOL Socks5Exchange(LPCSTR host, UINT port, LPCSTR user, LPCSTR password);
   // Starts the attempt's worker, pumps until it ends, then attaches its socket and runs the user
@@ -181,6 +246,16 @@ class CTWMsgSocket : public CSocket {
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
+  // Left by the platform messages.
+  ITWChatControl* m_chat = nullptr;
+  CNoticeWnd* m_noticeWnd = nullptr;
+  DWORD m_tableWord = 0;
+  BOOL m_ownExit = FALSE;
+  BOOL m_processRegistered = FALSE;
+  BYTE m_ownPlayer[44] = {};
+  CTWTipDlg* m_tipPopup = nullptr;
+  BOOL m_popupEnabled = TRUE;
+  char m_ownNameOverride[20] = {};
   // Connecting: the attempt the worker shares with this socket, the user's proxy, the tunnel.
   std::shared_ptr<TW_CONNECT_ATTEMPT> m_attempt;
   BOOL m_connectInProgress = FALSE;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afx.h"
+#include "widgets/tw_skin_env.h"
 
 // The entries of the platform's code-page converter "codecvt.dll".
 // TranStrCodePage(source, destination, fromCodePage, toCodePage, defaultChar): converts a
@@ -24,13 +25,8 @@ extern TranDatCodePageProc g_pfnTranDatCodePage;
 extern TranStrCodePageProc g_pfnTranStrCodePage;
 extern int g_nServerValue;
 
-// Skin environment set by the theme set-up: the skin INI path, the skin folder (with its final
-// '\'), the skinned-message-box switch, and the theme module with its flag.
-extern char g_szSkinIniPath[MAX_PATH];
-extern char g_szSkinFolder[MAX_PATH];
-extern BOOL g_bSkinnedMessageBox;
-extern BOOL g_bThemeModule;
-extern HMODULE g_hThemeModule;
+// The skin environment the theme set-up fills (g_szSkinIniPath, g_szSkinFolder,
+// g_bSkinnedMessageBox, g_bThemeModule, g_hThemeModule) is the toolkit's.
 
 // Takes the client's code page from string 29936 of the resource module and binds "codecvt.dll".
 // 1 when the converter is ready; 0 for an empty string (nothing loaded) or a missing module or
@@ -113,6 +109,8 @@ bool LoadThemeResDll(LPCSTR name);
 // Releases the theme module when LoadThemeResDll loaded it, and clears it.
 void FreeThemeResDll();
 
+// The application's main window exists and is visible.
+bool IsMainWindowVisible();
 // Opens an address or file with the shell's "open" verb, shown normally.
 void ShellOpen(LPCSTR address);
 // A test stand-in for a name look-up: a fixed private IPv4 address (host order) on the first

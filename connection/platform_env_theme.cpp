@@ -5,12 +5,6 @@
 #include "platform_env.h"
 #include "platform_env_internal.h"
 
-char g_szSkinIniPath[MAX_PATH] = "";
-char g_szSkinFolder[MAX_PATH] = "";
-BOOL g_bSkinnedMessageBox = FALSE;
-BOOL g_bThemeModule = FALSE;
-HMODULE g_hThemeModule = nullptr;
-
 using namespace platform_env;
 
 namespace {

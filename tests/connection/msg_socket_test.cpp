@@ -38,6 +38,8 @@ int ResourceHook(UINT id, UINT style, int) {
   return a;
 }
 
+int TextHook(LPCSTR, UINT, int) { return IDOK; }
+
 // A socket that records what the dispatcher did not consume, and lets a test act inside dispatch.
 struct TestSocket : CTWMsgSocket {
   struct Got {
@@ -92,7 +94,7 @@ class MsgSocket : public testing::Test {
     g_boxes.clear();
     g_answers.clear();
     server_ = std::make_unique<Server>();
-    socket_.SetMessageHooks(nullptr, ResourceHook);
+    socket_.SetMessageHooks(TextHook, ResourceHook);
     Connect();
   }
   void TearDown() override {
@@ -273,6 +275,7 @@ TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
   EXPECT_EQ(socket_.got[0].body, text);
   EXPECT_EQ(socket_.got[1].id, 0xFFFFFFFFu);
   EXPECT_EQ(socket_.got[1].body, "plain");
+  Connect();  // the error notice ended the connection
 
   Msg plain(0x322, text);
   TW_MSG* packed = CTWMsgSocket::CompressMessage(plain.get());

@@ -74,7 +74,7 @@ struct WidgetTest : testing::Test {
     for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr)) DestroyWindow(h);
     PumpMessages();
     TWSetSkinEnvironment("", "", FALSE, nullptr);
-    TWSetSkinnedMessageBox(FALSE);
+    g_bSkinnedMessageBox = FALSE;
     AfxSetResourceHandle(previous);
     FreeLibrary(module);
   }

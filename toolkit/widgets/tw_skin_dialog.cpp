@@ -129,7 +129,7 @@ int CTWSkinDialog::ReadSkin() {
   m_nCellHeight = size.cy / 3;
 
   m_bShapedFrame = TWSkinReadInt(m_szSection, "AnomalyFrame", 1);
-  m_bResizable = static_cast<BOOL>(GetPrivateProfileIntA(m_szSection, "Resize", 0, TWGetSkinEnvironment().szIniPath));
+  m_bResizable = static_cast<BOOL>(GetPrivateProfileIntA(m_szSection, "Resize", 0, g_szSkinIniPath));
   m_bMaxButton = TWSkinReadInt(m_szSection, "usetitlemax", 0);
   if (m_bShapedFrame) {
     char key[MAX_PATH + 16];
@@ -174,7 +174,7 @@ bool CTWSkinDialog::AddCaptionButtons() {
       TWSkinPictureRef restore = TWSkinPictureOf(kTWSkinCommonSection, "titlerestore", nullptr);
       if (restore.found)
         m_captionButtons.SetAlternateBitmap(
-            LoadSkinPictureResource(TWGetSkinEnvironment().hThemeModule, restore.nNumber, restore.nKind),
+            LoadSkinPictureResource(g_hThemeModule, restore.nNumber, restore.nKind),
             m_nMaxButtonIndex);
     } else if (value[0]) {
       const char* name = value;
@@ -182,7 +182,7 @@ bool CTWSkinDialog::AddCaptionButtons() {
         name = comma + 1;
         while (*name == ' ') ++name;
       }
-      std::string path = std::string(TWGetSkinEnvironment().szFolder) + name;
+      std::string path = std::string(g_szSkinFolder) + name;
       m_captionButtons.LoadAlternateBitmap(path.c_str(), m_nMaxButtonIndex);
     }
   } else {

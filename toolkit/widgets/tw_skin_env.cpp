@@ -7,9 +7,13 @@
 #include "helpers_number.h"
 #include "tw_bitmap.h"
 
-namespace {
+char g_szSkinIniPath[MAX_PATH] = "";
+char g_szSkinFolder[MAX_PATH] = "";
+BOOL g_bSkinnedMessageBox = FALSE;
+BOOL g_bThemeModule = FALSE;
+HMODULE g_hThemeModule = nullptr;
 
-BOOL g_skinnedMessageBox = FALSE;
+namespace {
 
 void CopyText(char* out, size_t size, LPCSTR text) {
   std::snprintf(out, size, "%s", text ? text : "");
@@ -26,29 +30,17 @@ bool ParseNumberAndKind(const char* value, int* number, int* kind) {
 
 }  // namespace
 
-TWSkinEnvironment& TWGetSkinEnvironment() {
-  static TWSkinEnvironment environment;
-  return environment;
-}
-
 void TWSetSkinEnvironment(LPCSTR iniPath, LPCSTR folder, BOOL themeModule, HMODULE module) {
-  TWSkinEnvironment& env = TWGetSkinEnvironment();
-  CopyText(env.szIniPath, sizeof env.szIniPath, iniPath);
-  CopyText(env.szFolder, sizeof env.szFolder, folder);
-  env.bThemeModule = themeModule;
-  env.hThemeModule = module;
+  CopyText(g_szSkinIniPath, sizeof g_szSkinIniPath, iniPath);
+  CopyText(g_szSkinFolder, sizeof g_szSkinFolder, folder);
+  g_bThemeModule = themeModule;
+  g_hThemeModule = module;
 }
 
-bool TWIsThemeModuleMode() {
-  const TWSkinEnvironment& env = TWGetSkinEnvironment();
-  return env.bThemeModule && env.hThemeModule;
-}
-
-void TWSetSkinnedMessageBox(BOOL on) { g_skinnedMessageBox = on; }
-BOOL TWIsSkinnedMessageBox() { return g_skinnedMessageBox; }
+bool TWIsThemeModuleMode() { return g_bThemeModule && g_hThemeModule; }
 
 DWORD TWSkinReadOwnString(LPCSTR section, LPCSTR key, LPCSTR def, char* out, DWORD size) {
-  return GetPrivateProfileStringA(section, key, def ? def : "", out, size, TWGetSkinEnvironment().szIniPath);
+  return GetPrivateProfileStringA(section, key, def ? def : "", out, size, g_szSkinIniPath);
 }
 
 DWORD TWSkinReadString(LPCSTR section, LPCSTR key, LPCSTR def, char* out, DWORD size) {
@@ -62,7 +54,7 @@ DWORD TWSkinReadString(LPCSTR section, LPCSTR key, LPCSTR def, char* out, DWORD 
 }
 
 int TWSkinReadInt(LPCSTR section, LPCSTR key, int def) {
-  const char* ini = TWGetSkinEnvironment().szIniPath;
+  const char* ini = g_szSkinIniPath;
   int common = static_cast<int>(GetPrivateProfileIntA(kTWSkinCommonSection, key, def, ini));
   return static_cast<int>(GetPrivateProfileIntA(section, key, common, ini));
 }
@@ -99,7 +91,7 @@ TWSkinPictureRef TWSkinPictureOf(LPCSTR section, LPCSTR key, LPCSTR def) {
     return ref;
   }
   if (!TWSkinReadString(section, key, def, value, sizeof value)) return ref;
-  std::snprintf(ref.szPath, sizeof ref.szPath, "%s%s", TWGetSkinEnvironment().szFolder, value);
+  std::snprintf(ref.szPath, sizeof ref.szPath, "%s%s", g_szSkinFolder, value);
   ref.found = true;
   return ref;
 }
@@ -107,7 +99,7 @@ TWSkinPictureRef TWSkinPictureOf(LPCSTR section, LPCSTR key, LPCSTR def) {
 bool TWSkinLoadPicture(const TWSkinPictureRef& ref, CTWBitmap& picture) {
   if (!ref.found) return false;
   if (ref.fromModule) {
-    HBITMAP bitmap = LoadSkinPictureResource(TWGetSkinEnvironment().hThemeModule,
+    HBITMAP bitmap = LoadSkinPictureResource(g_hThemeModule,
                                              static_cast<UINT>(ref.nNumber), ref.nKind);
     if (!bitmap) return false;
     picture.DeleteObject();

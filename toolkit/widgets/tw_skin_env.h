@@ -10,24 +10,20 @@ class CTWBitmap;
 /// The section every skinned dialog falls back to.
 inline constexpr char kTWSkinCommonSection[] = "TWDLG";
 
-/// What the platform link's theme set-up fills in; empty at start.
-struct TWSkinEnvironment {
-  char szIniPath[MAX_PATH] = "";  // the game skin INI
-  char szFolder[MAX_PATH] = "";   // prefix of every picture file value
-  BOOL bThemeModule = FALSE;      // pictures come from the theme module's resources
-  HMODULE hThemeModule = nullptr;
-};
+// The skin environment, filled by the platform link's theme set-up (UI thread only): the skin INI
+// path, the skin folder (with its final '\\', the prefix of every picture file value), the
+// skinned-message-box switch (the own message boxes use the skinned box while it is set), and the
+// theme module with its flag. All empty at start.
+extern char g_szSkinIniPath[MAX_PATH];
+extern char g_szSkinFolder[MAX_PATH];
+extern BOOL g_bSkinnedMessageBox;
+extern BOOL g_bThemeModule;
+extern HMODULE g_hThemeModule;
 
-/// The process-wide environment (UI thread only).
-TWSkinEnvironment& TWGetSkinEnvironment();
-/// Sets all four values at once; null texts become empty.
+/// Sets the paths and the theme module at once (null texts become empty).
 void TWSetSkinEnvironment(LPCSTR iniPath, LPCSTR folder, BOOL themeModule, HMODULE module);
 /// Theme-module mode: the flag is set and the module is loaded.
 bool TWIsThemeModuleMode();
-
-/// The skinned-message-box switch: the own message boxes use the skinned box while it is set.
-void TWSetSkinnedMessageBox(BOOL on);
-BOOL TWIsSkinnedMessageBox();
 
 /// A string of the skin INI: the section's own value, else the common section's, else `def`.
 /// Returns the length copied into `out`.

@@ -29,7 +29,11 @@ void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view
 void TableHost::OnAccept(const std::shared_ptr<Connection>& connection) {
   std::lock_guard<std::mutex> g(m_lock);
   int seat = 0;
-  while (seat < kSeatCount && !(m_table.SeatInGame(seat) && !m_table.IsComputer(seat) && !m_seats[seat])) ++seat;
+  // A person's seat whose client has gone is free again: a client that comes back takes it.
+  auto free = [&](int s) {
+    return m_table.SeatInGame(s) && !m_table.IsComputer(s) && (!m_seats[s] || m_seats[s]->PeerClosed());
+  };
+  while (seat < kSeatCount && !free(seat)) ++seat;
   if (seat < kSeatCount) m_seats[seat] = connection;
   else m_watchers.push_back(connection), seat = kWatchers;
   // A client entering a game under way follows it from the board state; a new client's
