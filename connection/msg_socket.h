@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "afx.h"
+#include "enter_table.h"
 #include "http_tunnel.h"
 #include "msg_wire.h"
 #include "proxy_settings.h"
@@ -115,8 +116,9 @@ class CTWMsgSocket : public CSocket {
   void ResumeNotify();
   void EnterQuiet();
   void LeaveQuiet();
-  // One round of the modal wait's pump: a waiting message dispatched, else a short wait for one.
-  void PumpOneMessage();
+  // One round of the modal wait's pump: a waiting message dispatched, else a wait of at most
+  // idleMs for one.
+  void PumpOneMessage(DWORD idleMs = 1);
   int GetReasonCode() const { return m_reasonCode; }
   int GetDispatchDepth() const { return m_dispatchDepth; }
   BOOL IsOpen() const { return HasHandle(); }
@@ -138,6 +140,18 @@ class CTWMsgSocket : public CSocket {
   // The restored copy of a compressed record; NULL when the body does not restore to exactly the
   // size it states.
   static TW_MSG* RestoreMessage(const TW_MSG* message);
+
+  /// Connects to the launch record's game server, sends the enter request and waits for its
+  /// reply, showing the wait popup and the wait cursor meanwhile. Entered: the entries (their
+  /// code pages converted) and the two blocks of the reply, which this socket keeps for the
+  /// session; notifications are left suspended. Without length1 the blocks are not read.
+  /// 1 entered; 0 not (closed, after the message of the cause when show-messages is on).
+  BOOL EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
+                   DWORD* length1 = nullptr, const void** data1 = nullptr, DWORD* length2 = nullptr,
+                   const void** data2 = nullptr);
+  /// The enter reply's result word, and whether its bit 31 was set.
+  DWORD GetEnterResult() const { return m_enterResult; }
+  BOOL GetEnterResultFlag() const { return m_enterResultFlag; }
 
   int GetWaitDepth() const { return m_waitDepth; }
   BOOL IsNotifyOn() const { return m_notifyOn; }
@@ -176,8 +190,10 @@ class CTWMsgSocket : public CSocket {
  protected:
   void OnReceive(int error) override;
   void OnClose(int error) override;
-  // One step of a wait: the question after the interval, the cancel word, one pumped message.
-  BOOL PumpWait(DWORD& start, BOOL pump);
+  // One step of a wait: the question after the interval, the cancel word, one pumped message
+  // (waiting for one at most idleMs, or until the question when idleMs is kUntilQuestion).
+  static constexpr DWORD kUntilQuestion = 0xFFFFFFFFu;
+  BOOL PumpWait(DWORD& start, BOOL pump, DWORD idleMs = 1);
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();
@@ -245,6 +261,10 @@ class CTWMsgSocket : public CSocket {
   int m_p80Port = 0;
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
+  // The enter reply (kept for the session: the player table points into it) and its result.
+  TW_MSG* m_enterReply = nullptr;
+  DWORD m_enterResult = 0;
+  BOOL m_enterResultFlag = FALSE;
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
   // Left by the platform messages.
   ITWChatControl* m_chat = nullptr;
@@ -269,5 +289,8 @@ class CTWMsgSocket : public CSocket {
   TW_MSG* ReadStage(DWORD readable);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
+  // EnterServer's steps once the request is answered: the reply taken or refused.
+  BOOL TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** entries, DWORD* length1,
+                      const void** data1, DWORD* length2, const void** data2);
   BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }
 };
