@@ -7,6 +7,8 @@
 #include "msg_socket.h"
 #include "relay_config.h"
 
+class CTWSpeedTestSocket;
+
 class CTWSocket : public CTWMsgSocket {
  public:
   // How the last Connect went (see Connect).
@@ -78,7 +80,7 @@ class CTWSocket : public CTWMsgSocket {
   void StopTimingThread();
   void ResetSpeedSamples();
   // Connects a test socket by the route not in use; 1 connected.
-  BOOL ConnectOtherRoute(CTWMsgSocket& test);
+  BOOL ConnectOtherRoute(CTWSpeedTestSocket& test);
   // A relay attempt that failed: ends it, then stops when the user cancelled (writing
   // cancelledLine) or falls back to the straight route as `type` (writing fallbackLine).
   BOOL RelayFailed(LPCSTR host, UINT port, BOOL showErrors, int oldInterval, int type,

@@ -20,12 +20,6 @@ struct EchoMessage {
 };
 static_assert(sizeof(EchoMessage) == 16);
 
-// The test's own connection, which runs the relay's exchange itself.
-class SpeedTestSocket : public CTWMsgSocket {
- public:
-  using CTWMsgSocket::Socks5Exchange;
-};
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTWProxyWnd, CWnd)
@@ -117,8 +111,7 @@ void CTWSocket::SetSpeedTestParams(BOOL enable, int valve, int roomAvgCnt, int g
   if (IsOnRelay()) StartTimingThread();
 }
 
-BOOL CTWSocket::ConnectOtherRoute(CTWMsgSocket& socket) {
-  auto& test = static_cast<SpeedTestSocket&>(socket);
+BOOL CTWSocket::ConnectOtherRoute(CTWSpeedTestSocket& test) {
   if (m_onRelay) return test.Connect(m_targetHost, m_targetPort, FALSE);
   if (m_relayAddress.IsEmpty() || !test.Connect(m_relayAddress, m_relayPort, FALSE)) return FALSE;
   const int p80 = GetP80Port(static_cast<int>(m_targetPort));
@@ -138,7 +131,7 @@ BOOL CTWSocket::ConnectOtherRoute(CTWMsgSocket& socket) {
 
 int CTWSocket::RunSpeedTest() {
   if (!m_targetHost[0]) return 0;
-  SpeedTestSocket test;
+  CTWSpeedTestSocket test;
   test.SetShowMessages(FALSE);
   test.SetQuestionInterval(kTestQuestionSeconds);
   test.SetCancelFlag(nullptr);

@@ -5,6 +5,12 @@
 
 #include "tw_socket.h"
 
+// The speed test's own connection, which runs the relay's exchange itself.
+class CTWSpeedTestSocket : public CTWMsgSocket {
+ public:
+  using CTWMsgSocket::Socks5Exchange;
+};
+
 // The hidden window "VaruDiridWnd": message 0x4D4 runs one round-trip test on the user-interface
 // thread.
 class CTWProxyWnd : public CWnd {
