@@ -128,6 +128,19 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
   EXPECT_EQ(c->Records()[0].body, std::string("\x58\x1b\0\0\0\0\0\0", 8));  // 7000, then 0
 }
 
+// The speed comparison: dante as the relay, the test server echoing the test's 272.
+class SpeedTest : public Routes {
+ protected:
+  void SetUp() override {
+    Routes::SetUp();
+    ASSERT_NE(relay_.Port(), 0) << relay_.Error();
+    ConfigureRelay(relay_.Port());
+    side_.Serve(server_);
+  }
+  RealProxy relay_{RealProxy::kSocks};
+  tarvo::testserver::EnterSide side_;
+};
+
 TEST(SpeedSamples, TheAverageWaitsForAFullRingAndLeavesOutTheExtremes) {
   struct Case {
     int size;
@@ -147,12 +160,7 @@ TEST(SpeedSamples, TheAverageWaitsForAFullRingAndLeavesOutTheExtremes) {
   }
 }
 
-TEST_F(Routes, TheSpeedTestTimesTheOtherRouteAndTheRoomsSamplesChooseTheNextOne) {
-  RealProxy relay(RealProxy::kSocks);
-  ASSERT_NE(relay.Port(), 0) << relay.Error();
-  ConfigureRelay(relay.Port());
-  tarvo::testserver::EnterSide side;
-  side.Serve(server_);
+TEST_F(SpeedTest, TimesTheOtherRouteAndTheRoomsSamplesChooseTheNextOne) {
   auto s = MakeSocket();
   // Relay configured, server not marked: straight, the relay being the other route.
   ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
@@ -201,12 +209,7 @@ TEST_F(Routes, TheSpeedTestTimesTheOtherRouteAndTheRoomsSamplesChooseTheNextOne)
   EXPECT_NE(Log().find("[设置]游戏服务器设置了下次登录禁用互联代理标志"), std::string::npos);
 }
 
-TEST_F(Routes, OnTheRelayTheSpeedTestTimesTheStraightRouteAndASlowRelayIsLeftNextTime) {
-  RealProxy relay(RealProxy::kSocks);
-  ASSERT_NE(relay.Port(), 0) << relay.Error();
-  ConfigureRelay(relay.Port());
-  tarvo::testserver::EnterSide side;
-  side.Serve(server_);
+TEST_F(SpeedTest, OnTheRelayTimesTheStraightRouteAndASlowRelayIsLeftNextTime) {
   auto s = MakeSocket();
   s->MarkServerRelay("127.0.0.1", server_.Port());
   ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
