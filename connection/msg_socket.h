@@ -125,6 +125,8 @@ class CTWMsgSocket : public CSocket {
   const BYTE* LastHeader() const { return m_lastHeader; }
 
  protected:
+  // Notes a read notification, whose bytes the framework counts before OnReceive.
+  void Dispatch(LONG event, int error) override;
   void OnReceive(int error) override;
   void OnClose(int error) override;
   // One step of a wait: the question after the interval, the cancel word, one pumped message.
@@ -164,6 +166,7 @@ class CTWMsgSocket : public CSocket {
   BOOL m_cancelled = FALSE;
   BOOL m_notifyOn = TRUE;
   BOOL m_receivePending = FALSE;
+  BOOL m_readCounted = FALSE;  // OnReceive runs for a read notification with bytes to read
   int m_quietDepth = 0;
   Waiter m_waiters[10];
   BYTE* m_receiveBuffer = nullptr;
