@@ -144,19 +144,18 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump) {
 }
 
 void CTWMsgSocket::PumpOneMessage() {
-  // Taken in one step (looking first and then taking gives the same message, at twice the cost).
+  // Up to a millisecond for the next message (none when one is waiting; a socket's bytes end the
+  // wait at once), then it is taken in one step: the wait has looked at the sockets, so the
+  // message their bytes post is dispatched in this round, without a second look.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   MSG msg;
-  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (msg.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
     return;
   }
-  // Up to a millisecond for the next message: a socket's bytes end the wait at once.
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 void CTWMsgSocket::SuspendNotify() {
