@@ -25,7 +25,11 @@ using tarvo::testserver::TableHost;
 
 namespace {
 
-int AnswerNo(UINT, UINT, int) { return IDNO; }
+int g_questions = 0;  // the wait's question: a reply that did not come within 30 seconds
+int AnswerNo(UINT id, UINT, int) {
+  g_questions += id == 29910;
+  return IDNO;
+}
 
 class ViewHost : public CRoutingHost, public CLowerPaneSink {
  public:
@@ -347,4 +351,27 @@ TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
     EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
     for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(back.table.Doc().totals[s], t.Total(s)) << s;
   });
+}
+
+// A proposal answered inside its handler: the answer's wait gets its reply (the answering sender
+// switches notifications on around the send), so nobody is asked whether to wait on.
+TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
+  Server server;
+  TableHost host(server, 2, 0, 3);
+  const std::vector<SeatPlayer> lobby = Players(2);
+  ClientGame south, north;
+  ASSERT_TRUE(south.Enter(server.Port(), lobby, 0));
+  ASSERT_TRUE(north.Enter(server.Port(), lobby, 2));
+  ASSERT_TRUE(server.WaitConnection(1));
+  g_questions = 0;
+  south.table.SendRuleChange(1, 0, 20);
+  ASSERT_TRUE(Play([&] { return north.view.Has("message 6001 /0"); }));
+  EXPECT_EQ(g_questions, 0);
+  EXPECT_TRUE(north.view.Has("message 6002 south " + LoadResourceText(kTextRuleOn) + " " +
+                             LoadResourceText(kTextRuleOff) + " 20 /10"));
+  for (ClientGame* c : {&south, &north}) {
+    EXPECT_TRUE(c->view.Has("message 6001 /0"));
+    EXPECT_EQ(c->table.Doc().ruleA, 1u);
+    EXPECT_EQ(c->table.Doc().secondsPerMove, 20);
+  }
 }
