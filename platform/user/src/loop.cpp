@@ -174,12 +174,8 @@ bool PollOnce(Queue& q, int timeoutMs) {
   return true;
 }
 
-// Descriptors ready now post their messages before the queue is looked at. With none watched
-// there is nothing to look at: the wake descriptor only ends waits, and a wake left in it costs a
-// wait one extra round.
-void PostReady(Queue& q) {
-  if (!q.watches.empty()) PollOnce(q, 0);
-}
+// Descriptors ready now post their messages before the queue is looked at.
+void PostReady(Queue& q) { PollOnce(q, 0); }
 
 }  // namespace
 
