@@ -145,14 +145,6 @@ void CTWMsgSocket::Deliver(TW_MSG* record) {
   if (m_dispatchDepth > 0) --m_dispatchDepth;
 }
 
-BOOL CTWMsgSocket::OnMessage(TW_MSG* message) {
-  if (message->id == 352) {
-    InstallTransforms(message);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 //   0 id 352 | 4 length | 8 send state | 12 receive state | 16 send key length S
 //  20 receive key length R | 24 S bytes send key | R bytes receive key
 BOOL CTWMsgSocket::InstallTransforms(const TW_MSG* message) {

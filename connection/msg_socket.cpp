@@ -6,6 +6,7 @@
 #include <new>
 
 #include "net_log.h"
+#include "tw_msg_box.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ UINT DisconnectMessage(int error) {
 
 CTWMsgSocket::CTWMsgSocket() { ResetState(); }
 
-CTWMsgSocket::~CTWMsgSocket() { CTWMsgSocket::Close(); }
+CTWMsgSocket::~CTWMsgSocket() {
+  CTWMsgSocket::Close();
+  TWFreeMsg(m_enterReply);
+}
 
 BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) {
   if (!HasHandle() || m_loginPending) return FALSE;
@@ -74,7 +78,9 @@ BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) 
       leave();
       return FALSE;
     }
-    if (!PumpWait(start, TRUE)) {
+    // Only a message can bring the reply (or set the cancel word from a handler): the wait
+    // sleeps until one comes or the question is due, not in steps of a millisecond.
+    if (!PumpWait(start, TRUE, kUntilQuestion)) {
       slot->active = FALSE;
       if (reply != kTWWaitDispatched) OnClose(m_lastError);
       WSASetLastError(kTWErrNoReply);
@@ -118,9 +124,10 @@ int CTWMsgSocket::Send(const void* bytes, int count, int flags) {
   return sent == SOCKET_ERROR ? 0 : sent;
 }
 
-BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump) {
+BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
   DWORD now = GetTickCount();
-  if ((now - start) / 1000 >= static_cast<DWORD>(m_questionInterval)) {
+  const uint64_t intervalMs = uint64_t{static_cast<DWORD>(m_questionInterval)} * 1000;
+  if (now - start >= intervalMs) {
     if (!m_showMessages && !m_askWhenQuiet) {
       m_lastError = WSAETIMEDOUT;
       return FALSE;
@@ -138,12 +145,16 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump) {
     m_lastError = kTWErrWaitCancelled;
     return FALSE;
   }
-  if (pump) PumpOneMessage();
+  if (idleMs == kUntilQuestion) {
+    const uint64_t left = intervalMs - (GetTickCount() - start);
+    idleMs = static_cast<DWORD>(left > 0 && left < kUntilQuestion ? left : 1);
+  }
+  if (pump) PumpOneMessage(idleMs);
   else Sleep(10);
   return TRUE;
 }
 
-void CTWMsgSocket::PumpOneMessage() {
+void CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
   // Taken in one step (looking first and then taking gives the same message, at twice the cost).
   MSG msg;
   if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -155,8 +166,8 @@ void CTWMsgSocket::PumpOneMessage() {
     DispatchMessageA(&msg);
     return;
   }
-  // Up to a millisecond for the next message: a socket's bytes end the wait at once.
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  // A socket's bytes, a posted or sent message and a due timer all end the wait at once.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, idleMs, QS_ALLINPUT);
 }
 
 void CTWMsgSocket::SuspendNotify() {
@@ -201,6 +212,7 @@ void CTWMsgSocket::Close() {
   CSocket::Close();
   ResetState();
   m_closing = FALSE;
+  DestroyTipPopup();
 }
 
 void CTWMsgSocket::ResetState() {
@@ -227,6 +239,7 @@ void CTWMsgSocket::ResetState() {
 }
 
 void CTWMsgSocket::OnClose(int error) {
+  if (m_processRegistered) UnregisterProcess();
   if (m_tunnelMode) Detach();  // the tunnel owns the handle and closes it now
   if (m_tunnel) m_tunnel->OnSocketClose(error);
   m_mayLeave = TRUE;
@@ -292,14 +305,12 @@ void CTWMsgSocket::WaitBriefly() { Sleep(2000); }
 
 int CTWMsgSocket::ShowMessage(UINT id, UINT style) {
   if (m_resourceHook) return m_resourceHook(id, style, -1);
-  char text[1024] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return MessageBoxA(nullptr, text, nullptr, style);
+  return TWMessageBox(id, style, 0);
 }
 
 int CTWMsgSocket::ShowText(LPCSTR text, UINT style) {
   if (m_textHook) return m_textHook(text, style, 0);
-  return MessageBoxA(nullptr, text, nullptr, style);
+  return TWMessageBoxEx(text, style, 0);
 }
 
 int CTWMsgSocket::SetQuestionInterval(int seconds) {

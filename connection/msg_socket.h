@@ -6,12 +6,26 @@
 #include <memory>
 
 #include "afx.h"
+#include "enter_table.h"
 #include "http_tunnel.h"
 #include "msg_wire.h"
 #include "proxy_settings.h"
 #include "socks_requests.h"
 
 struct TW_CONNECT_ATTEMPT;
+class CNoticeWnd;
+class CTWTipDlg;
+
+// What the socket needs of the chat pane's control (the game window hands it over): its window,
+// and its method 64, which takes one entry of the server's score list.
+class ITWChatControl {
+ public:
+  virtual HWND GetControlWindow() = 0;
+  virtual void AddScoreEntry(LPCSTR name, DWORD valueA) = 0;
+
+ protected:
+  ~ITWChatControl() = default;
+};
 
 // Replacements for the socket's own message boxes: (text or resource id, style, auto-close
 // seconds) → the button pressed.
@@ -63,25 +77,48 @@ class CTWMsgSocket : public CSocket {
   int Receive(void* buffer, int count, int flags = 0) override;
   // The platform dispatcher: 1 when it consumed the record.
   virtual BOOL OnMessage(TW_MSG* message);
-  // The platform events a subclass may take over (the dispatcher calls them; msg_hooks.cpp
-  // holds their own handling).
-  // The server ends the session: reason code 6, then the connection closes.
+  void Close() override;
+
+  // The platform events a subclass may take over; the dispatcher calls them.
+  // A forced disconnect: with a handle, reason 6 and the connection ends.
   virtual void OnForceDisconnect(int code);
-  // A player's connection dropped / came back (the player's name at +8 of the record).
+  // A player's connection dropped (name at +8) / the player came back: a notice box.
   virtual void OnPlayerDropped(TW_MSG* message);
   virtual void OnPlayerReturned(TW_MSG* message);
   // The table notice (0x8000021B) and another player's trustee leaving (0x8000021A), after the
   // dispatcher's own notices.
-  virtual void OnTableNotice(TW_MSG* message);
-  virtual void OnTrusteeLeft(TW_MSG* message);
-  void Close() override;
+  virtual void OnTableNotice(TW_MSG* message) {}
+  virtual void OnTrusteeLeft(TW_MSG* message) {}
+  // The server ends the session: the flags, a box, and the main window is told to close.
+  virtual void OnServerExit();
+  // Registers the process in the platform's list of running games.
+  virtual void OnRecordProcess(TW_MSG* message);
+  // Shows the server's page in the tip window (only while popups are enabled).
+  virtual void OnServerPopup(TW_MSG* message);
+
+  // Platform messages the client sends.
+  // 538 with the own name; the reply (0x8000021A) or, when none comes, a refusal goes to the
+  // trustee handler.
+  void SendTrusteeRequest();
+  // 372 (kind 1-4 sets one of its flags), sent as it stands.
+  void SendMessage372(int kind, DWORD value);
+
+  // Notice boxes: the main window's modes cancelled, then the socket's hook or the own box.
+  int ShowTextNotice(LPCSTR text, UINT style, int seconds);
+  int ShowResourceNotice(UINT id, UINT style, int seconds);
+  // A line for the notice window, when the socket has one.
+  void ShowNoticeLine(LPCSTR text);
+  // Writes (mode 1) or removes (other modes) the program's process id under the platform's
+  // "MPID" key and tells the platform's "switch window".
+  static void RegisterProcessId(LPCSTR name, DWORD processId, int mode);
 
   void SuspendNotify();
   void ResumeNotify();
   void EnterQuiet();
   void LeaveQuiet();
-  // One round of the modal wait's pump: a waiting message dispatched, else a short wait for one.
-  void PumpOneMessage();
+  // One round of the modal wait's pump: a waiting message dispatched, else a wait of at most
+  // idleMs for one.
+  void PumpOneMessage(DWORD idleMs = 1);
   int GetReasonCode() const { return m_reasonCode; }
   int GetDispatchDepth() const { return m_dispatchDepth; }
   BOOL IsOpen() const { return HasHandle(); }
@@ -104,6 +141,18 @@ class CTWMsgSocket : public CSocket {
   // size it states.
   static TW_MSG* RestoreMessage(const TW_MSG* message);
 
+  /// Connects to the launch record's game server, sends the enter request and waits for its
+  /// reply, showing the wait popup and the wait cursor meanwhile. Entered: the entries (their
+  /// code pages converted) and the two blocks of the reply, which this socket keeps for the
+  /// session; notifications are left suspended. Without length1 the blocks are not read.
+  /// 1 entered; 0 not (closed, after the message of the cause when show-messages is on).
+  BOOL EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
+                   DWORD* length1 = nullptr, const void** data1 = nullptr, DWORD* length2 = nullptr,
+                   const void** data2 = nullptr);
+  /// The enter reply's result word, and whether its bit 31 was set.
+  DWORD GetEnterResult() const { return m_enterResult; }
+  BOOL GetEnterResultFlag() const { return m_enterResultFlag; }
+
   int GetWaitDepth() const { return m_waitDepth; }
   BOOL IsNotifyOn() const { return m_notifyOn; }
   BOOL GetCancelled() const { return m_cancelled; }
@@ -124,14 +173,46 @@ class CTWMsgSocket : public CSocket {
   DWORD GetReadableCount();
   const BYTE* LastHeader() const { return m_lastHeader; }
 
+  // What the platform messages left for the game client to read when the window closes.
+  BOOL GetMayLeave() const { return m_mayLeave; }
+  BOOL IsServerExit() const { return m_serverExit; }
+  BOOL IsOwnExit() const { return m_ownExit; }
+  DWORD GetTableWord() const { return m_tableWord; }
+  BOOL IsProcessRegistered() const { return m_processRegistered; }
+  // The own player's block of message 580.
+  const BYTE* GetOwnPlayerBlock() const { return m_ownPlayer; }
+  void SetChatControl(ITWChatControl* chat) { m_chat = chat; }
+  void SetNoticeWnd(CNoticeWnd* notice) { m_noticeWnd = notice; }
+  void SetPopupEnabled(BOOL on) { m_popupEnabled = on; }
+  // The name that message 580 is taken for (empty: the launch record's own name).
+  void SetOwnNameOverride(LPCSTR name);
+
  protected:
   void OnReceive(int error) override;
   void OnClose(int error) override;
-  // One step of a wait: the question after the interval, the cancel word, one pumped message.
-  BOOL PumpWait(DWORD& start, BOOL pump);
+  // One step of a wait: the question after the interval, the cancel word, one pumped message
+  // (waiting for one at most idleMs, or until the question when idleMs is kUntilQuestion).
+  static constexpr DWORD kUntilQuestion = 0xFFFFFFFFu;
+  BOOL PumpWait(DWORD& start, BOOL pump, DWORD idleMs = 1);
   void NotifyDisconnect(int error);
   void Rearm();
   void ResetState();
+  // Handlers of the platform messages the dispatcher consumes or passes on.
+  void OnOpenDocument(const TW_MSG* message);
+  void OnServerQuestion(const TW_MSG* message);
+  void OnQueryLocalAddress();
+  void OnServerText(const TW_MSG* message);
+  void OnOwnPlayerInfo(const TW_MSG* message);
+  void OnServerLeave(const TW_MSG* message);
+  void OnServerError(const TW_MSG* message);
+  void OnTrusteeExit(TW_MSG* message);
+  void OnTableNotices(TW_MSG* message);
+  void OnScoreList(const TW_MSG* message);
+  // The tip window for message 585: made on first use, then given the page.
+  void ShowTipPopup(LPCSTR title, LPCSTR address, int width, int height);
+  void DestroyTipPopup();
+  // Removes the registration of message 417 when the connection ends.
+  void UnregisterProcess();
   // The SOCKS 5 exchange with an account over Send and ReceiveExact; 1 when the proxy agreed.
   BOOL Socks5Exchange(LPCSTR host, UINT port, LPCSTR user, LPCSTR password);
   // Starts the attempt's worker, pumps until it ends, then attaches its socket and runs the user
@@ -180,7 +261,21 @@ class CTWMsgSocket : public CSocket {
   int m_p80Port = 0;
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
+  // The enter reply (kept for the session: the player table points into it) and its result.
+  TW_MSG* m_enterReply = nullptr;
+  DWORD m_enterResult = 0;
+  BOOL m_enterResultFlag = FALSE;
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
+  // Left by the platform messages.
+  ITWChatControl* m_chat = nullptr;
+  CNoticeWnd* m_noticeWnd = nullptr;
+  DWORD m_tableWord = 0;
+  BOOL m_ownExit = FALSE;
+  BOOL m_processRegistered = FALSE;
+  BYTE m_ownPlayer[44] = {};
+  CTWTipDlg* m_tipPopup = nullptr;
+  BOOL m_popupEnabled = TRUE;
+  char m_ownNameOverride[20] = {};
   // Connecting: the attempt the worker shares with this socket, the user's proxy, the tunnel.
   std::shared_ptr<TW_CONNECT_ATTEMPT> m_attempt;
   BOOL m_connectInProgress = FALSE;
@@ -194,5 +289,8 @@ class CTWMsgSocket : public CSocket {
   TW_MSG* ReadStage(DWORD readable);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
+  // EnterServer's steps once the request is answered: the reply taken or refused.
+  BOOL TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** entries, DWORD* length1,
+                      const void** data1, DWORD* length2, const void** data2);
   BOOL HasHandle() const { return m_hSocket != INVALID_SOCKET || m_tunnelMode; }
 };

@@ -160,6 +160,11 @@ void ShellOpen(LPCSTR address) {
   ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+bool IsMainWindowVisible() {
+  CWnd* main = AfxGetMainWnd();
+  return main && main->GetSafeHwnd() && IsWindowVisible(main->GetSafeHwnd());
+}
+
 DWORD ResolveAddressOnce() {
   static std::atomic<bool> used{false};
   return used.exchange(true) ? 0xFFFFFFFFu : 0xC0A80164u;  // 192.168.1.100

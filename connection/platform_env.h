@@ -109,6 +109,8 @@ bool LoadThemeResDll(LPCSTR name);
 // Releases the theme module when LoadThemeResDll loaded it, and clears it.
 void FreeThemeResDll();
 
+// The application's main window exists and is visible.
+bool IsMainWindowVisible();
 // Opens an address or file with the shell's "open" verb, shown normally.
 void ShellOpen(LPCSTR address);
 // A test stand-in for a name look-up: a fixed private IPv4 address (host order) on the first

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "afx_sock.h"
+#include "callback_socket.h"
 #include "od_theme.h"
 #include "resource_check.h"
 #include "tw_game_wnd.h"
@@ -107,10 +108,13 @@ int CTWGameApp::ShowGameWindow() {
   auto* frame = dynamic_cast<CTWGameWnd*>(m_pMainWnd);
   constexpr DWORD kStyle =
       WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+  // No record of the server is handled while the frame is made.
+  GetGameSocket().SuspendNotify();
   if (!frame || !frame->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
     WriteLog("[ShowGameWindow] create mainfram fail!");
     return 0;
   }
+  GetGameSocket().ResumeNotify();
   frame->PlaceFrame();
   return 1;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx.h"
-#include "game_channel.h"
+#include "enter_table.h"
 #include "tw_ptr_array.h"
 
 // One player of the table. The names point into the enter reply (or at demonstration literals)

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "callback_socket.h"
+#include "platform_env.h"
 #include "tw_game_app.h"
 
 UINT g_nLobbyFindGameMsg = 0;
+int g_nSecondCount = 0;
 
 namespace {
 
@@ -21,6 +24,7 @@ IMPLEMENT_DYNCREATE(CTWGameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTWGameWnd, CFrameWnd)
   ON_WM_CREATE()
+  ON_WM_TIMER()
   ON_WM_CLOSE()
   ON_REGISTERED_MESSAGE(g_nLobbyFindGameMsg, OnLobbyFindGame)
 END_MESSAGE_MAP()
@@ -37,6 +41,7 @@ int CTWGameWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
   SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(kFrameStyle));
   CalcFrameSizes();
+  SetTimer(kSecondTimer, 1000, nullptr);
   g_nLobbyFindGameMsg = RegisterWindowMessageA("TW_LOBBYFINDGAME_MESSAGE_ID");
   SetWindowLongA(m_hWnd, GWL_USERDATA, kLobbyGameWindowData);
   return 0;
@@ -81,6 +86,19 @@ void CTWGameWnd::PlaceFrame() {
   MoveWindow(left, top, width, height);
   ShowWindow(SW_SHOW);
   UpdateWindow();
+}
+
+void CTWGameWnd::OnTimer(UINT_PTR id) {
+  Default();
+  if (id != kSecondTimer) return;
+  ++g_nSecondCount;
+  if (!App()->m_bPlatform) {
+    if (g_nSecondCount >= 60) g_nSecondCount = 0;
+    OnSecondTick();
+  } else if (g_nSecondCount >= static_cast<int>(GetIdleSecond())) {
+    g_nSecondCount = 0;
+    GetGameSocket().SendMessage513();
+  }
 }
 
 void CTWGameWnd::OnClose() {

@@ -5,6 +5,10 @@
 
 // The lobby's message "TW_LOBBYFINDGAME_MESSAGE_ID", registered when the game window is created.
 extern UINT g_nLobbyFindGameMsg;
+// Seconds counted by the game window's timer 1001 (towards the keep-alive, or round a minute).
+extern int g_nSecondCount;
+// The game window's timer of seconds (the keep-alive).
+constexpr UINT_PTR kSecondTimer = 1001;
 // The user data by which the lobby knows the game window.
 constexpr LONG kLobbyGameWindowData = 65230;
 
@@ -23,7 +27,12 @@ class CTWGameWnd : public CFrameWnd {
   /// the normal size), else to (0, 0) at the maximum size; then shows and paints it.
   void PlaceFrame();
 
+  /// Called every second by timer 1001 when the program runs without the platform.
+  virtual void OnSecondTick() {}
+
   int OnCreate(LPCREATESTRUCT lpcs);
+  /// 1001: counts seconds; on the platform sends the keep-alive every "IdleSecond" seconds.
+  void OnTimer(UINT_PTR id);
   /// Remembers the frame's rectangle in the profile "MainFrame", then closes.
   void OnClose();
   /// The lobby's message: lParam 0 hides the window, 1 shows it, anything else does nothing.

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <new>
 
+#include "callback_socket.h"
 #include "launch_record.h"
 #include "tw_game_app.h"
 
@@ -31,7 +32,8 @@ int CTWGameApp::ReadPlayerList() {
   }
   m_bPlatform = 1;
   TW_ENTER_RESULT reply;
-  if (!EnterGameChannel(g_LaunchRecord, &reply)) {
+  if (!GetGameSocket().EnterServer(g_LaunchRecord, &reply.count, &reply.entries, &reply.length1,
+                                  &reply.data1, &reply.length2, &reply.data2)) {
     WriteLog("[ReadPlayerList] enter game channel fail!");
     return 0;
   }

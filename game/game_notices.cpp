@@ -45,7 +45,8 @@ void CGameTable::OnRuleChangeRequest(const BYTE* data, size_t size) {
   const int button = m_view.ShowMessage(kMsgRuleAsked, args, kStyleQuestion, kNoticeSeconds);
   RuleAnswerRecord answer;
   answer.answer = button == kAnswerYes ? 1 : 0;
-  m_link.SendAndWait(BuildRecord(answer), 0);
+  // Answered inside the handler: the result comes only with notifications on.
+  SendAndWait(BuildRecord(answer), 0, true);
 }
 
 void CGameTable::OnRuleChangeAnswer(const BYTE* data, size_t size) {

@@ -32,6 +32,8 @@ void CGameRouting::RegisterGameCallbacks(CTWCallbackSocket& socket) {
   socket.SetPlayerReturnedFilter(OnPlayerReturnedFilter);
 }
 
+std::span<const DWORD> CGameRouting::GameMessageIds() { return kGameMessageIds; }
+
 bool CGameRouting::IsGameMessage(DWORD id) {
   return std::find(std::begin(kGameMessageIds), std::end(kGameMessageIds), id) !=
          std::end(kGameMessageIds);

@@ -2,6 +2,7 @@
 // on the callback socket, the table of the ids the game takes and the handler of each.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "callback_socket.h"
@@ -45,6 +46,8 @@ class CGameRouting {
   int OnGameMessage(const BYTE* data, size_t size);
   /// Whether the game takes messages of that id.
   static bool IsGameMessage(DWORD id);
+  /// The ids the game takes, in the order they are looked up.
+  static std::span<const DWORD> GameMessageIds();
 
   /// Set by 0x206; the view draws its overlay while it is set.
   bool OverlayFlag() const { return m_overlay; }

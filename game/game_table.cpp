@@ -32,7 +32,11 @@ void CGameTable::Start(int ownSeat, int tableState, bool front) {
 bool CGameTable::AssignPlayers(const SeatAssignment& seats, const EnterData& enter, bool front) {
   if (seats.playerCount < 2) return false;
   m_doc.playerCount = seats.playerCount;
-  for (int s = 0; s < kSeatCount; ++s) m_doc.names[s] = seats.names[s];
+  for (int s = 0; s < kSeatCount; ++s) {
+    m_doc.names[s] = seats.names[s];
+    m_doc.secondNames[s] = seats.secondNames[s];
+    m_doc.playerValues[s] = seats.values[s];
+  }
   std::copy(seats.lobbySeats, seats.lobbySeats + 3, m_doc.lobbySeats);
   m_doc.ruleA = enter.ruleA;
   m_doc.ruleB = enter.ruleB;

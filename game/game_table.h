@@ -15,6 +15,8 @@
 struct TableDocument {
   int playerCount = 4;
   std::string names[kSeatCount];
+  std::string secondNames[kSeatCount];
+  LONG playerValues[kSeatCount] = {};  // the player table's value of each seat
   std::string ownName;
   LONG totals[kSeatCount] = {};
   LONG gameValues[kSeatCount] = {};

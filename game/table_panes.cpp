@@ -20,7 +20,7 @@ void CTablePanes::OnPaneNotice(const BYTE* data, size_t size) {
 
 void CTablePanes::OnTaskList(const BYTE* data, size_t size) {
   TaskListRecord r;
-  if (!ParseRecord(data, size, &r)) return;
+  if (!ParseRecord(data, size, &r) || r.answer == 0) return;
   m_taskHeader = r.header;
   m_taskValue = r.value;
   m_tasks.insert(m_tasks.end(), r.tasks.begin(), r.tasks.end());
@@ -68,6 +68,13 @@ void CTablePanes::OnTableInfo(const BYTE* data, size_t size) {
   if (m_seatValues[0] == 0 && m_seatBase >= 1) {
     for (LONG& v : m_seatValues) v = m_seatBase;
   }
+}
+
+void CTablePanes::SetTableValues(LONG value, LONG flag, LONG base) {
+  m_tableValue = value;
+  if (value == 0) return;
+  m_tableFlag = flag;
+  m_seatBase = base;
 }
 
 LONG CTablePanes::TaskProgressValue() const {

@@ -38,6 +38,8 @@ class CTablePanes {
   /// watching: the table state is 3 (the notice area shows the table notice).
   void OnTableNotice(const BYTE* data, size_t size, bool watching);
   void OnTableInfo(const BYTE* data, size_t size);
+  /// The enter data's table value, flag and per-seat base (the flag and base only with a value).
+  void SetTableValues(LONG value, LONG flag, LONG base);
   /// 0x8000022B: each value becomes the status word of the seat whose name matches.
   void OnSeatValues(const BYTE* data, size_t size, const std::string names[kSeatCount],
                     DWORD statusWords[kSeatCount]);

@@ -11,6 +11,7 @@
 
 #include "callback_socket.h"
 #include "loopback.h"
+#include "platform_messages.h"
 #include "server.h"
 
 using tarvo::test::AttachToLoopback;
@@ -26,6 +27,11 @@ std::vector<UINT> g_boxes;
 int RecordBox(UINT id, UINT, int) {
   g_boxes.push_back(id);
   return IDNO;
+}
+std::vector<std::string> g_texts;
+int RecordText(LPCSTR text, UINT, int) {
+  g_texts.push_back(text);
+  return IDOK;
 }
 
 // The game as the socket sees it: every call recorded; the filters answer as told.
@@ -100,7 +106,8 @@ class CallbackSocket : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(AfxSocketInit());
     g_boxes.clear();
-    socket_.SetMessageHooks(nullptr, RecordBox);
+    g_texts.clear();
+    socket_.SetMessageHooks(RecordText, RecordBox);
     ASSERT_TRUE(AttachToLoopback(socket_, server_.Port()));
     conn_ = server_.WaitConnection(0);
     ASSERT_NE(conn_, nullptr);
@@ -123,13 +130,16 @@ TEST_F(CallbackSocket, WhatTheDispatcherLeavesReachesTheGameWithNotificationsOff
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   conn_->SendRecord(0x80008002, "result", 7);
   conn_->SendRecord(0x80000202, "leave text");
-  ASSERT_TRUE(PumpUntilCalls(3));
-  ASSERT_EQ(game_.calls.size(), 3u);
+  ASSERT_TRUE(PumpUntilCalls(4));
+  ASSERT_EQ(game_.calls.size(), 4u);
   EXPECT_EQ(game_.calls[0].kind, 0x8003u);
   EXPECT_EQ(game_.calls[1].kind, 0x80008002u);
   EXPECT_EQ(game_.calls[1].body, "result");
-  EXPECT_EQ(game_.calls[2].kind, 0x80000202u);
-  for (const auto& c : game_.calls) EXPECT_FALSE(c.notifyOn);
+  // The leave notice ends the connection (reason 5) and still reaches the game.
+  EXPECT_EQ(game_.calls[2].kind, kTWEventClosed);
+  EXPECT_EQ(game_.calls[2].argument, 5);
+  EXPECT_EQ(game_.calls[3].kind, 0x80000202u);
+  for (size_t i : {0, 1, 3}) EXPECT_FALSE(game_.calls[i].notifyOn) << i;
   EXPECT_TRUE(socket_.IsNotifyOn());  // on again after each callback
 }
 
@@ -232,4 +242,34 @@ TEST_F(CallbackSocket, ASendAndWaitInsideTheCallbackGetsItsReply) {
   // The reply that came meanwhile is handled once notifications are on again.
   ASSERT_TRUE(PumpUntilCalls(4));
   EXPECT_EQ(game_.calls[3].kind, 0x80008005u);
+}
+
+TEST_F(CallbackSocket, ThePlatformsEventsReachTheGameThroughTheDispatcher) {
+  namespace platform = tarvo::testserver::platform;
+  game_.Register(socket_);
+  conn_->Send(platform::PlayerDropped("lin"));
+  conn_->Send(platform::PlayerReturned("lin"));
+  conn_->Send(platform::TableNotices(1, 2, 0, 0, "ming"));
+  conn_->Send(platform::TrusteeExit(1, "ming"));
+  ASSERT_TRUE(PumpUntilCalls(2));
+  EXPECT_EQ(game_.filtered, (std::vector<std::string>{"dropped lin", "returned lin"}));
+  ASSERT_EQ(game_.calls.size(), 2u);
+  EXPECT_EQ(game_.calls[0].kind, kTWEventTableNotice);
+  EXPECT_EQ(game_.calls[1].kind, kTWEventTrusteeLeft);
+  EXPECT_TRUE(g_boxes.empty() && g_texts.empty());  // the game showed the drops its own way
+
+  // A drop the game leaves: the platform's own notice.
+  game_.filterResult = 0;
+  conn_->Send(platform::PlayerDropped("lin"));
+  ASSERT_TRUE(PumpUntil([] { return !g_texts.empty() || !g_boxes.empty(); }));
+  EXPECT_EQ(game_.calls.size(), 2u);
+
+  // The server's error notice 2 ends the connection with reason 2, and still reaches the game.
+  g_texts.clear();
+  conn_->Send(platform::ServerError(2, ""));
+  ASSERT_TRUE(PumpUntilCalls(4));
+  EXPECT_EQ(game_.calls[2].kind, kTWEventClosed);
+  EXPECT_EQ(game_.calls[2].argument, 2);
+  EXPECT_EQ(game_.calls[3].kind, kMsgServerError);
+  EXPECT_FALSE(socket_.IsOpen());
 }

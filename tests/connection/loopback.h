@@ -1,6 +1,9 @@
 // Loopback addresses and listeners of the stand-in's sockets, for tests that play a peer.
 #pragma once
 
+#include <time.h>
+
+#include <cstdint>
 #include <functional>
 
 #include "afx.h"
@@ -37,10 +40,17 @@ inline bool AttachToLoopback(CAsyncSocket& socket, int port) {
   return socket.Attach(s) != FALSE;
 }
 
-// Pumps the thread's messages until `done`; false when it never came (a watchdog of about three
-// seconds of real waiting).
+// Milliseconds of the host's clock (the test's own clock may be virtual).
+inline uint64_t RealMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
+}
+
+// Pumps the thread's messages until `done`; false when it never came (a watchdog of ten seconds
+// of real time, as a loaded machine may leave the server's thread waiting).
 inline bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; ++i) {
+  for (uint64_t end = RealMilliseconds() + 10000; RealMilliseconds() < end;) {
     if (done()) return true;
     MSG m;
     if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);

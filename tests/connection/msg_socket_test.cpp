@@ -11,6 +11,7 @@
 
 #include "loopback.h"
 #include "msg_socket.h"
+#include "scripted_boxes.h"
 #include "server.h"
 
 using tarvo::testserver::Connection;
@@ -22,21 +23,11 @@ using tarvo::testserver::U32;
 
 namespace {
 
-struct Box {
-  UINT id;
-  UINT style;
-  DWORD tick;
-};
-std::vector<Box> g_boxes;
-std::vector<int> g_answers;  // answers to give, in order (IDOK once they run out)
+using tarvo::test::g_answers;
+using tarvo::test::g_boxes;
+using tarvo::test::RunInPump;
 
-int ResourceHook(UINT id, UINT style, int) {
-  g_boxes.push_back({id, style, GetTickCount()});
-  if (g_answers.empty()) return IDOK;
-  int a = g_answers.front();
-  g_answers.erase(g_answers.begin());
-  return a;
-}
+int TextHook(LPCSTR, UINT, int) { return IDOK; }
 
 // A socket that records what the dispatcher did not consume, and lets a test act inside dispatch.
 struct TestSocket : CTWMsgSocket {
@@ -64,26 +55,6 @@ struct Msg {
   const TW_MSG* get() const { return reinterpret_cast<const TW_MSG*>(bytes.data()); }
 };
 
-// Runs `work` when the thread next dispatches its messages (inside a wait's pump).
-void RunInPump(std::function<void()> work) {
-  static std::vector<std::function<void()>> pending;
-  static HWND window = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m != WM_USER) return DefWindowProcA(w, m, wp, lp);
-      auto run = std::move(pending.front());
-      pending.erase(pending.begin());
-      run();
-      return 0;
-    };
-    wc.lpszClassName = "MsgSocketTestWork";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  }();
-  pending.push_back(std::move(work));
-  PostMessageA(window, WM_USER, 0, 0);
-}
-
 class MsgSocket : public testing::Test {
  protected:
   void SetUp() override {
@@ -92,7 +63,7 @@ class MsgSocket : public testing::Test {
     g_boxes.clear();
     g_answers.clear();
     server_ = std::make_unique<Server>();
-    socket_.SetMessageHooks(nullptr, ResourceHook);
+    socket_.SetMessageHooks(TextHook, tarvo::test::ScriptedResourceHook);
     Connect();
   }
   void TearDown() override {
@@ -273,6 +244,7 @@ TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
   EXPECT_EQ(socket_.got[0].body, text);
   EXPECT_EQ(socket_.got[1].id, 0xFFFFFFFFu);
   EXPECT_EQ(socket_.got[1].body, "plain");
+  Connect();  // the error notice ended the connection
 
   Msg plain(0x322, text);
   TW_MSG* packed = CTWMsgSocket::CompressMessage(plain.get());

@@ -1,10 +1,11 @@
-// Fuzzes the board view's game with hostile records and clicks after a valid start: each step is
-// a handler byte, a 16-bit length and that many bytes of body (a click: x, y).
+// Fuzzes the board view's game with hostile records, routed by the game's id table, and clicks
+// after a valid start: each step is an id byte, a 16-bit length and that many bytes of body (a
+// click: x, y).
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "game_table.h"
+#include "game_routing.h"
 
 namespace {
 
@@ -51,48 +52,36 @@ class NullLink : public CGameLink {
   void SendMessage515() override {}
 };
 
-using Handler = void (CGameTable::*)(const BYTE*, size_t);
-struct Entry {
-  DWORD id;
-  Handler handler;
+class NullHost : public CRoutingHost, public CLowerPaneSink {
+ public:
+  bool ViewExists() override { return true; }
+  void OnAdvert(const BYTE*, size_t) override {}
+  void OnSkinData(const std::string&) override {}
+  void RefreshCurrency() override {}
+  void ShowNotice(const std::string&) override {}
+  void TaskProgress(LONG, LONG, LONG) override {}
+  void RedrawNotice() override {}
+  void RedrawSeats() override {}
 };
-constexpr Entry kHandlers[] = {
-    {GM_LAYOUT, &CGameTable::OnSeatPieces},
-    {GM_SELECT, &CGameTable::OnPeerSelect},
-    {GM_START, &CGameTable::OnGameStart},
-    {GM_AGREE, &CGameTable::OnAgreeRequest},
-    {GM_BOARD_STATE, &CGameTable::OnBoardState},
-    {GM_TIMEOUT, &CGameTable::OnPeerTimeout},
-    {GM_GIVE_UP, &CGameTable::OnGiveUpNotice},
-    {GM_MOVE_RESULT, &CGameTable::OnMoveResult},
-    {GM_AGREE_ANSWER, &CGameTable::OnAgreeAnswer},
-    {GM_START_BOARD, &CGameTable::OnStartBoard},
-    {GM_CAN_MOVE, &CGameTable::OnCanMoveQuery},
-    {GM_DRAW_STEPS, &CGameTable::OnDrawStepsLeft},
-    {GM_STEP_NUMBER, &CGameTable::OnStepNumber},
-    {GM_RULE_CHANGE, &CGameTable::OnRuleChangeRequest},
-    {GM_RULE_ANSWER, &CGameTable::OnRuleChangeAnswer},
-    {GM_FULL_BOARD, &CGameTable::OnFullBoard},
-    {MSG_PROMPT, &CGameTable::OnPromptMsg},
-};
-constexpr size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];
 
-void Dispatch(CGameTable& table, uint8_t which, const uint8_t* body, size_t size) {
-  which %= kHandlerCount + 3;
-  if (which >= kHandlerCount) {
+void Dispatch(CGameTable& table, CGameRouting& routing, uint8_t which, const uint8_t* body,
+              size_t size) {
+  const std::span<const DWORD> ids = CGameRouting::GameMessageIds();
+  which %= ids.size() + 3;
+  if (which >= ids.size()) {
     const BoardPoint point{size > 0 ? body[0] : 0, size > 1 ? body[1] : 0};
-    if (which == kHandlerCount) table.OnLButtonDown(point);
-    if (which == kHandlerCount + 1) table.OnRButtonDown();
-    if (which == kHandlerCount + 2) table.OnMouseMove(point);
+    if (which == ids.size()) table.OnLButtonDown(point);
+    if (which == ids.size() + 1) table.OnRButtonDown();
+    if (which == ids.size() + 2) table.OnMouseMove(point);
     return;
   }
-  const Entry& e = kHandlers[which];
-  std::vector<BYTE> record(HeaderBytes(e.id) + size);
+  const DWORD id = ids[which];
+  std::vector<BYTE> record(HeaderBytes(id) + size);
   const uint32_t length = static_cast<uint32_t>(size);
-  std::memcpy(record.data(), &e.id, 4);
+  std::memcpy(record.data(), &id, 4);
   std::memcpy(record.data() + 4, &length, 4);
-  if (size) std::memcpy(record.data() + HeaderBytes(e.id), body, size);
-  (table.*e.handler)(record.data(), record.size());
+  if (size) std::memcpy(record.data() + HeaderBytes(id), body, size);
+  routing.OnGameMessage(record.data(), record.size());
 }
 
 }  // namespace
@@ -101,14 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetGameLogSink(Quiet);
   static NullView view;
   static NullLink link;
+  static NullHost host;
   CGameTable table(view, link);
+  CTablePanes panes(host);
+  CGameRouting routing(table, panes, view, link, host);
   table.Doc().playerCount = 2 + (size > 0 ? data[0] % 3 : 0);
   table.Doc().autoSave = false;
   table.Start(0, kTablePlaying, false);
   while (size >= 3) {
     const uint8_t which = data[0];
     const size_t length = std::min<size_t>(data[1] | data[2] << 8, size - 3);
-    Dispatch(table, which, data + 3, length);
+    Dispatch(table, routing, which, data + 3, length);
     data += 3 + length;
     size -= 3 + length;
   }

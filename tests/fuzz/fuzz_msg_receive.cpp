@@ -5,47 +5,20 @@
 #include <cstdlib>
 
 #include "msg_socket.h"
+#include "msg_socket_env.h"
 
-namespace {
-
-int QuietBox(UINT, UINT, int) { return IDOK; }
-int QuietText(LPCSTR, UINT, int) { return IDOK; }
-
-// A listener on loopback, made once.
-SOCKET Listener(u_short* port) {
-  static SOCKET listener = INVALID_SOCKET;
-  static u_short listenPort = 0;
-  if (listener == INVALID_SOCKET) {
-    AfxSocketInit();
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener, 4);
-    int len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    listenPort = ntohs(a.sin_port);
-  }
-  *port = listenPort;
-  return listener;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tarvo::fuzz::KeepPlatformMessagesInside();
+  return 0;
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  u_short port;
-  SOCKET listener = Listener(&port);
+  // The stream reaches the platform dispatcher, whose handlers answer, register and open.
+  tarvo::fuzz::KeepPlatformMessagesInside();
   CTWMsgSocket client;
-  client.SetMessageHooks(QuietText, QuietBox);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
-  SOCKET server = accept(listener, nullptr, nullptr);
-  client.Attach(s);
+  client.SetMessageHooks(tarvo::fuzz::QuietText, tarvo::fuzz::QuietBox);
+  SOCKET server;
+  client.Attach(tarvo::fuzz::ConnectToListener(&server));
   // The whole stream, then the server's end: the client must come to its close.
   for (size_t sent = 0; sent < size;) {
     int n = send(server, reinterpret_cast<const char*>(data) + sent, static_cast<int>(size - sent), 0);

@@ -11,12 +11,11 @@
 #include <random>
 
 #include "callback_socket.h"
-#include "game_routing.h"
 #include "game_table_support.h"
 #include "history_file.h"
 #include "registry_values.h"
-#include "socket_link.h"
 #include "table_host.h"
+#include "table_session.h"
 #include "test_env.h"
 
 using namespace gametest;
@@ -26,7 +25,11 @@ using tarvo::testserver::TableHost;
 
 namespace {
 
-int AnswerNo(UINT, UINT, int) { return IDNO; }
+int g_questions = 0;  // the wait's question: a reply that did not come within 30 seconds
+int AnswerNo(UINT id, UINT, int) {
+  g_questions += id == 29910;
+  return IDNO;
+}
 
 class ViewHost : public CRoutingHost, public CLowerPaneSink {
  public:
@@ -41,23 +44,22 @@ class ViewHost : public CRoutingHost, public CLowerPaneSink {
   int currencyRefreshes = 0;
 };
 
-// One client program's game: the socket, the board view's table and panes, and the routing that
-// joins them, seated as the lobby's player table says.
+// One client program's game: the socket and the board view's game over it, entered at the test
+// server's table and started as the lobby's player table says.
 class ClientGame {
  public:
   ClientGame() {
     // A wait that never gets its reply asks after 30 seconds; the answer No ends it.
     socket.SetMessageHooks(nullptr, AnswerNo);
-    routing.RegisterGameCallbacks(socket);
   }
   ~ClientGame() { socket.Close(); }
 
   bool Enter(int port, const std::vector<SeatPlayer>& players, int ownLobbySeat) {
-    SeatAssignment seats = AssignSeats(players, ownLobbySeat, false);
+    if (!socket.Connect("127.0.0.1", static_cast<UINT>(port), FALSE)) return false;
+    std::string ownName;
     for (const SeatPlayer& p : players)
-      if (p.lobbySeat == ownLobbySeat) table.Doc().ownName = p.name;
-    if (!table.AssignPlayers(seats, EnterData{}, false)) return false;
-    return socket.Connect("127.0.0.1", static_cast<UINT>(port), FALSE) != FALSE;
+      if (p.lobbySeat == ownLobbySeat) ownName = p.name;
+    return session.Start(players, ownName, ownLobbySeat, nullptr, 0, false);
   }
 
   // The own move when it is the own turn: a fight when there is one, else any legal move, by two
@@ -95,12 +97,11 @@ class ClientGame {
   }
 
   CTWCallbackSocket socket;
-  CSocketGameLink link{socket};
   RecordingView view;
   ViewHost host;
-  CGameTable table{view, link};
-  CTablePanes panes{host};
-  CGameRouting routing{table, panes, view, link, host};
+  CTableSession session{socket, view, host, host};
+  CGameTable& table = session.Table();
+  CGameLink& link = session.Link();
 };
 
 // The lobby's player table of a game of n players: the persons at lobby seats that map onto the
@@ -259,4 +260,118 @@ TEST_F(EndToEnd, AWatchersSettlementWaitEndsWhenTheConnectionCloses) {
   EXPECT_TRUE(watcher.table.SeatOut(2, 0, {}));
   EXPECT_FALSE(watcher.socket.IsOpen());
   EXPECT_TRUE(watcher.view.Has("close game"));  // the routing ended the session
+}
+
+// The view's start: the socket's notifications stay off from entering until the view is ready, so
+// what the server sent meanwhile is handled only then.
+TEST_F(EndToEnd, TheViewsStartSeatsThePlayersTakesTheEnterValuesAndThenListens) {
+  Server server;
+  ClientGame client;
+  ASSERT_TRUE(client.socket.Connect("127.0.0.1", server.Port(), FALSE));
+  client.socket.SuspendNotify();  // as entering leaves it
+  auto connection = server.WaitConnection(0);
+  ASSERT_NE(connection, nullptr);
+  TableValuesRecord values;
+  values.set1[2] = 42;
+  const std::vector<BYTE> early = BuildRecord(values);
+  connection->SendRecord(GM_TABLE_VALUES, std::string(early.begin() + 8, early.end()));
+  const DWORD modeAll = CWatcherKeeper::kModeAll;
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", "AssignWatcherMode", REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&modeAll), sizeof modeAll);
+
+  // The enter data: rule flag A, seconds per move 20, table value 100 with flag 1 and base 5.
+  DWORD enter[13] = {1, 0, 0, 0, 20, 0, 0, 0, 0, 100, 0, 1, 5};
+  std::vector<SeatPlayer> lobby{{1, "west", "West", 3}, {3, "east", "East", 4}};
+  // The record is there, but pumping before the start handles nothing.
+  ASSERT_TRUE(Play([&] { return client.socket.GetReadableCount() > 0; }));
+  for (int i = 0; i < 50; ++i) client.socket.PumpOneMessage();
+  EXPECT_EQ(client.session.Table().Doc().tableValues1[2], 0);
+  ASSERT_TRUE(client.session.Start(lobby, "east", 3, reinterpret_cast<const BYTE*>(enter),
+                                   sizeof enter, false));
+  const TableDocument& doc = client.table.Doc();
+  EXPECT_EQ(client.table.Board().OwnSeat(), 2);  // two players: lobby seat 3 sits at board seat 2
+  EXPECT_EQ(doc.secondNames[2], "East");
+  EXPECT_EQ(doc.playerValues[0], 3);
+  EXPECT_EQ(doc.ruleA, 1u);
+  EXPECT_EQ(doc.secondsPerMove, 20);
+  EXPECT_EQ(client.session.Panes().TableValue(), 100);
+  EXPECT_EQ(client.session.Panes().TableFlag(), 1);
+  EXPECT_EQ(client.session.Panes().SeatBase(), 5);
+  ASSERT_NE(client.session.Watchers(), nullptr);
+  EXPECT_EQ(client.session.Watchers()->Mode(), modeAll);
+  EXPECT_TRUE(client.session.Watchers()->LookSent());
+  // The look permission went out: the own seat, watchers not allowed to look.
+  ASSERT_TRUE(connection->WaitRecords(1));
+  EXPECT_EQ(connection->Records()[0].id, static_cast<uint32_t>(GM_FULL_BOARD));
+  EXPECT_EQ(connection->Records()[0].result, 2u);
+  // Listening now: the record that waited is handled.
+  EXPECT_TRUE(client.socket.IsNotifyOn());
+  ASSERT_TRUE(Play([&] { return doc.tableValues1[2] == 42; }));
+  const DWORD modeNone = CWatcherKeeper::kModeNone;
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", "AssignWatcherMode", REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&modeNone), sizeof modeNone);
+}
+
+// A player whose client went away comes back mid-game: the board state brings the game so far, and
+// the new client plays it on to the end and keeps its history.
+TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
+  Server server;
+  TableHost host(server, 2, 1, 33);
+  const std::vector<SeatPlayer> lobby = Players(2);
+  std::mt19937 random(11);
+  auto first = std::make_unique<ClientGame>();
+  ASSERT_TRUE(first->Enter(server.Port(), lobby, 0));
+  first->table.OnNewGame();
+  ASSERT_TRUE(Play([&] { return first->table.Record().GetMoveCount() >= 6 && first->table.Turns().IsOwnTurn() &&
+                                first->link.GetWaitDepth() == 0; },
+                   [&] {
+                     if (first->table.Record().GetMoveCount() < 6) first->MoveIfOwnTurn(random);
+                   }));
+  first.reset();
+  auto gone = server.WaitConnection(0);
+  ASSERT_TRUE(gone->WaitPeerClosed());
+
+  ClientGame back;
+  ASSERT_TRUE(back.Enter(server.Port(), lobby, 0));
+  ASSERT_TRUE(Play([&] { return back.table.InPlay(); }));
+  host.With([&](Table& t) {
+    EXPECT_EQ(back.table.Record().GetMoveCount(), t.Record().GetMoveCount());
+    EXPECT_EQ(back.table.Turns().GetRunningSeat(), t.RunningSeat());
+    for (int i = 0; i < kBoardCells; ++i)
+      ASSERT_EQ(back.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize),
+                t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+  });
+  EXPECT_TRUE(back.table.Turns().IsOwnTurn());
+  ASSERT_TRUE(Play([&] { return host.With([](Table& t) { return t.GamesOver() == 1; }) &&
+                                back.host.currencyRefreshes > 0; },
+                   [&] { back.MoveIfOwnTurn(random); }));
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(back.table.LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) {
+    EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
+    for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(back.table.Doc().totals[s], t.Total(s)) << s;
+  });
+}
+
+// A proposal answered inside its handler: the answer's wait gets its reply (the answering sender
+// switches notifications on around the send), so nobody is asked whether to wait on.
+TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
+  Server server;
+  TableHost host(server, 2, 0, 3);
+  const std::vector<SeatPlayer> lobby = Players(2);
+  ClientGame south, north;
+  ASSERT_TRUE(south.Enter(server.Port(), lobby, 0));
+  ASSERT_TRUE(north.Enter(server.Port(), lobby, 2));
+  ASSERT_TRUE(server.WaitConnection(1));
+  g_questions = 0;
+  south.table.SendRuleChange(1, 0, 20);
+  ASSERT_TRUE(Play([&] { return north.view.Has("message 6001 /0"); }));
+  EXPECT_EQ(g_questions, 0);
+  EXPECT_TRUE(north.view.Has("message 6002 south " + LoadResourceText(kTextRuleOn) + " " +
+                             LoadResourceText(kTextRuleOff) + " 20 /10"));
+  for (ClientGame* c : {&south, &north}) {
+    EXPECT_TRUE(c->view.Has("message 6001 /0"));
+    EXPECT_EQ(c->table.Doc().ruleA, 1u);
+    EXPECT_EQ(c->table.Doc().secondsPerMove, 20);
+  }
 }

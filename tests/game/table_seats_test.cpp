@@ -222,6 +222,24 @@ TEST(TablePanes, DataKeptOnlyFromValidRecords) {
   EXPECT_EQ(panes.TableNotice(), "rules");
   EXPECT_EQ(pane.calls, (std::vector<std::string>{"notice hello", "task 2 40 9", "redraw notice"}));
 
+  TaskListRecord tasks;
+  tasks.tasks.resize(1);
+  bytes = BuildRecord(tasks);
+  panes.OnTaskList(bytes.data(), bytes.size());  // valid word 0
+  EXPECT_TRUE(panes.Tasks().empty());
+  tasks.answer = 1;
+  bytes = BuildRecord(tasks);
+  panes.OnTaskList(bytes.data(), bytes.size());
+  EXPECT_EQ(panes.Tasks().size(), 1u);
+
+  // The enter data's flag and base count only with a table value.
+  panes.SetTableValues(0, 1, 9);
+  EXPECT_EQ(panes.TableFlag(), 0);
+  EXPECT_EQ(panes.SeatBase(), 0);
+  panes.SetTableValues(50, 1, 9);
+  EXPECT_EQ(panes.TableFlag(), 1);
+  EXPECT_EQ(panes.SeatBase(), 9);
+
   TableInfoRecord info;
   info.seatBase = 15;
   bytes = BuildRecord(info);

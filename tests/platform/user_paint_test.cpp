@@ -76,6 +76,17 @@ TEST_F(Painting, WmPaintComesLastParentsFirstAndStopsOnceValidated) {
   EXPECT_TRUE(IsRectEmpty(&r));
 }
 
+TEST_F(Painting, ValidatingTheWholeClientOfAShrunkWindowLeavesNothingToPaint) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Pump();
+  InvalidateRect(top, nullptr, TRUE);
+  SetWindowPos(top, nullptr, 0, 0, 30, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+  ValidateRect(top, nullptr);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE));
+  EXPECT_EQ(Painted().size(), 0u);
+}
+
 TEST_F(Painting, InvalidationReachesChildrenUnlessTheParentClipsThem) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, top);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "enter_side.h"
 #include "lobby.h"
+#include "server.h"
 #include "test_env.h"
 
 namespace {
@@ -113,6 +115,67 @@ TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
     EXPECT_EQ(log[3], "[InitInstance] read player list fail!");
     ExpectTimeLine(log[4], "结束程序");
   }
+}
+
+TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClose) {
+  // A keep-alive every second, so that one comes while the test watches.
+  HKEY share = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &share, nullptr),
+            ERROR_SUCCESS);
+  const DWORD second = 1;
+  RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&second), sizeof second);
+  RegCloseKey(share);
+
+  tarvo::testserver::Server server;
+  tarvo::testserver::EnterAnswer answer;
+  answer.players = {{0, "Li", "李四", 10}, {1, "Zhang", "张三", 11}, {2, "Wang", "王五", 12}};
+  answer.block1 = "first";
+  answer.block2 = "second block";
+  tarvo::testserver::EnterSide side(answer);
+  side.Serve(server);
+
+  tarvo::lobby::Lobby lobby;
+  ASSERT_TRUE(lobby.IsOpen());
+  TW_LAUNCH_REC record{};
+  record.Seat = 1;
+  std::strcpy(record.UserName, "Zhang");
+  std::strcpy(record.NickName, "张三");
+  std::strcpy(record.EnterKey, "k");
+  std::strcpy(record.GameServerAddress, "127.0.0.1");
+  record.GameServerPort = server.Port();
+  record.LaunchMode = 1;
+  ASSERT_TRUE(lobby.StartClient(kProgram, record, tarvo::lobby::Handover::CommandLineWithMode));
+  HWND game = tarvo::lobby::WaitForGameWindow(lobby.ClientProcess(), lobby.ClientProcessId(), 60'000);
+  ASSERT_NE(game, nullptr) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
+  EXPECT_TRUE(Visible(game));
+  std::shared_ptr<tarvo::testserver::Connection> conn = server.WaitConnection(0);
+  ASSERT_NE(conn, nullptr);
+  ASSERT_TRUE(conn->WaitRecords(2, 20'000));  // the request, then a keep-alive
+  EXPECT_GE(side.KeepAlives(), 1);
+  ASSERT_EQ(side.Requests().size(), 1u);
+  EXPECT_EQ(side.Requests()[0].user, "Zhang");
+  EXPECT_EQ(side.Requests()[0].seat, 1);
+
+  ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
+  EXPECT_EQ(lobby.WaitForClient(), 0u);
+  EXPECT_TRUE(conn->WaitPeerClosed());
+  std::vector<tarvo::testserver::Record> in = conn->Records();
+  ASSERT_GE(in.size(), 3u);
+  EXPECT_EQ(in.front().id, 512u);
+  for (size_t i = 1; i + 1 < in.size(); ++i) EXPECT_EQ(in[i].id, 513u) << i;
+  EXPECT_EQ(in.back().id, 514u);
+  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{514});
+
+  // The table: the own record first, then the others backwards through the reply.
+  Strings log = Log();
+  ASSERT_EQ(log.size(), 7u) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
+  ExpectTimeLine(log[1], "启动程序");
+  EXPECT_EQ(log[2], "[OnEnterGameDataEx] mode 1, watcher 0, blocks of 5 and 12 bytes");
+  EXPECT_EQ(log[3], "[OnEnterGameDataEx] player 0: seat 1, chair 2, Zhang, 张三");
+  EXPECT_EQ(log[4], "[OnEnterGameDataEx] player 1: seat 0, chair 1, Li, 李四");
+  EXPECT_EQ(log[5], "[OnEnterGameDataEx] player 2: seat 2, chair 3, Wang, 王五");
+  ExpectTimeLine(log[6], "结束程序");
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "enter_side.h"
 #include "follower.h"
 
 namespace {
@@ -152,6 +154,36 @@ TEST(TestServerOverSockets, AClientEnteringMidGameGetsTheBoardStateAndFollowsOn)
   EXPECT_EQ(r.id, static_cast<uint32_t>(GM_SELECT));
   ASSERT_TRUE(watcher.Next(&r));
   EXPECT_EQ(r.id, static_cast<uint32_t>(GM_MOVE_RESULT));
+}
+
+TEST(TestServerOverSockets, EnteringTakesTheSeatAskedForAndListsEverySeatOfTheGame) {
+  Server server;
+  TableHost host(server, 4, 1, 3);
+  Client first(server.Port());
+  ASSERT_NE(server.WaitConnection(0), nullptr);
+  Client second(server.Port());
+  ASSERT_NE(server.WaitConnection(1), nullptr);
+  // The second client asks for seat 2 (free), the first for seat 1 (the second's until then).
+  auto request = [](const char* user, uint16_t seat) {
+    std::string body(108, '\0');
+    std::memcpy(body.data(), user, std::strlen(user));
+    std::memcpy(body.data() + 102, &seat, 2);
+    body[104] = 3;
+    return body;
+  };
+  Record r;
+  second.Send(512, request("Wang", 2));
+  ASSERT_TRUE(second.Next(&r));
+  first.Send(512, request("Li", 1));
+  ASSERT_TRUE(first.Next(&r));
+  EXPECT_EQ(r.id, 0x80000200u);
+  EXPECT_EQ(r.result, 1u);
+  tarvo::testserver::EnterAnswer expected;
+  expected.players = {{0, "Player1", "Player1", 0},
+                      {1, "Li", "Li", 1},
+                      {2, "Wang", "Wang", 2},
+                      {3, "Computer4", "Computer4", 3}};
+  EXPECT_EQ(r.body, tarvo::testserver::EnterReplyBody(expected));
 }
 
 }  // namespace

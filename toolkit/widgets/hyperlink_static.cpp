@@ -33,19 +33,20 @@ bool EndsAddress(const char* p) {
 
 }  // namespace
 
-// One piece of the text at a time: a line break, a run drawn as a unit (a character or a link's
-// text) and, for links, the address it opens.
+// A line break, or a run drawn as a unit (a character or a link's text) and, for links, the address
+// it opens.
+struct CHyperLinkStatic::Piece {
+  bool lineBreak = false;
+  const char* text = nullptr;
+  int length = 0;
+  const char* address = nullptr;  // null: not a link
+  int addressLength = 0;
+};
+
+// The pieces of a text, one at a time.
 class CHyperLinkStatic::Walk {
  public:
   explicit Walk(const char* text) : p_(text) {}
-
-  struct Piece {
-    bool lineBreak = false;
-    const char* text = nullptr;
-    int length = 0;
-    const char* address = nullptr;  // null: not a link
-    int addressLength = 0;
-  };
 
   bool Next(Piece& piece) {
     piece = Piece{};
@@ -116,6 +117,26 @@ void CHyperLinkStatic::MakeHandCursor() {
   if (bits) m_hHand = CreateCursor(module, 6, 0, 32, 32, bits + 128, bits);
 }
 
+// A link's text in the link colour, underlined; its box (2 pixels taller) recorded on the first
+// paint and refreshed on later ones.
+void CHyperLinkStatic::DrawLink(CDC& dc, CPen& pen, const Piece& piece, const CRect& text, size_t index) {
+  dc.SetTextColor(m_crLink);
+  dc.TextOut(text.left, text.top, piece.text, piece.length);
+  dc.SetTextColor(m_crText);
+  CPen* oldPen = dc.SelectObject(&pen);
+  dc.MoveTo(text.left, text.bottom);
+  dc.LineTo(text.right, text.bottom);
+  dc.SelectObject(oldPen);
+  const RECT box{text.left, text.top, text.right, text.bottom + 2};
+  if (m_bFirstPaint) {
+    Link link{box, {}};
+    std::memcpy(link.address, piece.address, std::min(static_cast<size_t>(piece.addressLength), kAddressLimit));
+    m_links.push_back(link);
+  } else if (index < m_links.size()) {
+    m_links[index].rect = box;
+  }
+}
+
 void CHyperLinkStatic::OnPaint() {
   CPaintDC dc(this);
   CWnd* parent = GetParent();
@@ -137,7 +158,7 @@ void CHyperLinkStatic::OnPaint() {
   int x = 0, y = 0, lastHeight = metrics.tmHeight;
   size_t drawnLinks = 0;
   Walk walk(text);
-  Walk::Piece piece;
+  Piece piece;
   while (walk.Next(piece)) {
     if (piece.lineBreak) {
       y += lastHeight + 2;
@@ -152,28 +173,10 @@ void CHyperLinkStatic::OnPaint() {
       x = 0;
     }
     if (y + size.cy > client.Height()) break;
-    if (!piece.address) {
+    if (piece.address)
+      DrawLink(dc, linkPen, piece, CRect(CPoint(x, y), size), drawnLinks++);
+    else
       dc.TextOut(x, y, piece.text, piece.length);
-      x += size.cx;
-      continue;
-    }
-    dc.SetTextColor(m_crLink);
-    dc.TextOut(x, y, piece.text, piece.length);
-    dc.SetTextColor(m_crText);
-    CPen* oldPen = dc.SelectObject(&linkPen);
-    dc.MoveTo(x, y + size.cy);
-    dc.LineTo(x + size.cx, y + size.cy);
-    dc.SelectObject(oldPen);
-    RECT box{x, y, x + size.cx, y + size.cy + 2};
-    if (m_bFirstPaint) {
-      Link link{box, {}};
-      size_t n = std::min(static_cast<size_t>(piece.addressLength), kAddressLimit);
-      std::memcpy(link.address, piece.address, n);
-      m_links.push_back(link);
-    } else if (drawnLinks < m_links.size()) {
-      m_links[drawnLinks].rect = box;
-    }
-    ++drawnLinks;
     x += size.cx;
   }
   // A link that no longer fits the control is not shown, so it cannot be clicked either.

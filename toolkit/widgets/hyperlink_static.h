@@ -39,7 +39,9 @@ class CHyperLinkStatic : public CStatic {
 
  private:
   class Walk;
+  struct Piece;
   void MakeHandCursor();
+  void DrawLink(CDC& dc, CPen& pen, const Piece& piece, const CRect& text, size_t index);
   void LeaveLink();
 
   COLORREF m_crText = RGB(0, 0, 0);

@@ -13,6 +13,8 @@
 #include <cassert>
 #include <cerrno>
 
+#include "platform_messages.h"
+
 namespace tarvo::testserver {
 namespace {
 
@@ -98,13 +100,9 @@ void Connection::SendCompressed(uint32_t id, std::string_view body, uint32_t res
 
 void Connection::InstallTransforms(uint32_t clientSendState, uint32_t clientReceiveState,
                                    std::string_view sendKey, std::string_view receiveKey) {
-  std::string body = U32(clientSendState) + U32(clientReceiveState) +
-                     U32(static_cast<uint32_t>(sendKey.size())) +
-                     U32(static_cast<uint32_t>(receiveKey.size()));
-  body.append(sendKey);
-  body.append(receiveKey);
   // One action: the record and the switch, so no byte of the client's can be read between them.
-  Action a{Kind::Transforms, Frame(352, body)};
+  Action a{Kind::Transforms,
+           platform::Transforms(clientSendState, clientReceiveState, sendKey, receiveKey)};
   a.sendKey.SetKey(reinterpret_cast<const BYTE*>(receiveKey.data()), static_cast<DWORD>(receiveKey.size()));
   a.receiveKey.SetKey(reinterpret_cast<const BYTE*>(sendKey.data()), static_cast<DWORD>(sendKey.size()));
   a.sendState = clientReceiveState;

@@ -15,7 +15,8 @@ TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t se
   });
   m_table.Pump();
   server.SetAcceptHandler([this](const std::shared_ptr<Connection>& c) { OnAccept(c); });
-  server.SetHandler([this](Connection& c, const Record& r) { OnRecord(c, r); });
+  m_enter.SetAnswerMaker([this](Connection& c, const EnterRequest& r) { return Enter(c, r); });
+  m_enter.Serve(server, [this](Connection& c, const Record& r) { OnRecord(c, r); });
 }
 
 void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body) {
@@ -29,13 +30,40 @@ void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view
 void TableHost::OnAccept(const std::shared_ptr<Connection>& connection) {
   std::lock_guard<std::mutex> g(m_lock);
   int seat = 0;
-  while (seat < kSeatCount && !(m_table.SeatInGame(seat) && !m_table.IsComputer(seat) && !m_seats[seat])) ++seat;
+  // A person's seat whose client has gone is free again: a client that comes back takes it.
+  auto free = [&](int s) {
+    return m_table.SeatInGame(s) && !m_table.IsComputer(s) && (!m_seats[s] || m_seats[s]->PeerClosed());
+  };
+  while (seat < kSeatCount && !free(seat)) ++seat;
   if (seat < kSeatCount) m_seats[seat] = connection;
   else m_watchers.push_back(connection), seat = kWatchers;
   // A client entering a game under way follows it from the board state; a new client's
   // running seat is 0.
   if (m_table.GetPhase() != Table::Phase::Layout)
     connection->SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
+}
+
+EnterAnswer TableHost::Enter(Connection& connection, const EnterRequest& request) {
+  std::lock_guard<std::mutex> g(m_lock);
+  int own = kWatchers;
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (m_seats[seat].get() == &connection) own = seat;
+  const int asked = request.seat;
+  if (own != kWatchers && asked != own && IsSeat(asked) && m_table.SeatInGame(asked) &&
+      !m_table.IsComputer(asked) && !m_seats[asked]) {
+    m_seats[asked] = std::move(m_seats[own]);
+    own = asked;
+  }
+  if (own != kWatchers) m_names[own] = request.user;
+  EnterAnswer answer;
+  for (int seat = 0; seat < kSeatCount; ++seat) {
+    if (!m_table.SeatInGame(seat)) continue;
+    std::string name = m_table.IsComputer(seat) ? "Computer" + std::to_string(seat + 1)
+                       : m_names[seat].empty() ? "Player" + std::to_string(seat + 1)
+                                               : m_names[seat];
+    answer.players.push_back({static_cast<uint16_t>(seat), name, name, seat});
+  }
+  return answer;
 }
 
 void TableHost::OnRecord(Connection& connection, const Record& record) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "enter_side.h"
 #include "server.h"
 #include "table.h"
 
@@ -29,11 +30,16 @@ class TableHost {
   void OnAccept(const std::shared_ptr<Connection>& connection);
   void OnRecord(Connection& connection, const Record& record);
   void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);
+  // The enter reply: the connection takes the seat it asks for when that seat is a free
+  // person's; the table lists every seat of the game.
+  EnterAnswer Enter(Connection& connection, const EnterRequest& request);
 
   std::mutex m_lock;
   Table m_table;
   std::shared_ptr<Connection> m_seats[kSeatCount];
   std::vector<std::shared_ptr<Connection>> m_watchers;
+  std::string m_names[kSeatCount];
+  EnterSide m_enter;
 };
 
 }  // namespace tarvo::testserver

@@ -51,6 +51,10 @@ class CWinApp : public CCmdTarget {
   BOOL SaveAllModified();
   // Posts WM_CLOSE to the main window.
   void OnAppExit();
+  // The wait cursor: 1 begins one (they nest), -1 ends one, 0 shows the cursor the count asks
+  // for again. This platform draws no cursor of its own: the count is what there is to keep.
+  virtual void DoWaitCursor(int nCode);
+  int m_nWaitCursorCount = 0;
 
   // Keeps the profile in the registry under HKEY_CURRENT_USER\Software\<key>\<profile name>;
   // the profile name becomes a copy of the application's name.

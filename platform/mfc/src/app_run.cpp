@@ -134,3 +134,8 @@ BOOL CWinApp::SaveAllModified() {
 void CWinApp::OnAppExit() {
   if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
 }
+
+void CWinApp::DoWaitCursor(int nCode) {
+  if (nCode > 0) ++m_nWaitCursorCount;
+  else if (nCode < 0 && m_nWaitCursorCount > 0) --m_nWaitCursorCount;
+}

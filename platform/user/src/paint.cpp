@@ -54,7 +54,10 @@ void Mark(HWND window, HRGN area, UINT flags) {
     if (flags & RDW_INVALIDATE && flags & RDW_FRAME) st.frame = true;
     if (flags & RDW_INTERNALPAINT) st.internal = true;
     if ((flags & RDW_VALIDATE) && st.update) {
-      CombineRgn(st.update, st.update, part, RGN_DIFF);
+      // Validating the whole client also drops what a window that has since shrunk still had
+      // pending outside its new client area.
+      if (area) CombineRgn(st.update, st.update, part, RGN_DIFF);
+      else SetRectRgn(st.update, 0, 0, 0, 0);
       if (IsEmptyRegion(st.update)) st.erase = false;
     }
     if (flags & RDW_NOERASE) st.erase = false;

@@ -1,0 +1,392 @@
+// CTWMsgSocket: the dispatcher of the platform messages every game of the platform understands,
+// and their handlers. Each field is read within its record; a record too short for the fields
+// its handler needs is dropped with a log line.
+#include <cstring>
+
+#include "launch_record.h"
+#include "msg_fields.h"
+#include "msg_socket.h"
+#include "net_log.h"
+#include "platform_env.h"
+#include "tw_msg_box.h"
+
+namespace {
+
+constexpr DWORD kNoString = 0xFFFFFFFFu;
+constexpr DWORD kNoOpen = 0xFFFFFFFFu;
+constexpr DWORD kScoreEntrySize = 28;
+constexpr int kDefaultTextCodePage = 936;
+
+// The record holds everything up to `end` (from the record's start); else it is dropped.
+bool HoldsFields(const CTWMsgFields& fields, DWORD id, DWORD end) {
+  if (fields.Size() >= end) return true;
+  TWNetLog("record %08x of %u bytes is too short for its fields; dropped", id, fields.Size());
+  return false;
+}
+
+CString ResourceString(UINT id) {
+  char text[1024] = "";
+  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+  return text;
+}
+
+// The resource string `id` as the format of the values that follow.
+CString FormatResource(UINT id, ...) {
+  CString format = ResourceString(id);
+  CString text;
+  va_list args;
+  va_start(args, id);
+  text.FormatV(format, args);
+  va_end(args);
+  return text;
+}
+
+CString OwnUserName() {
+  const char* name = g_LaunchRecord.UserName;
+  return CString(name, static_cast<int>(strnlen(name, sizeof g_LaunchRecord.UserName)));
+}
+
+void CloseMainWindow() {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) SendMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
+
+// Suspends the socket's notifications for a handler's lifetime.
+class SuspendedNotify {
+ public:
+  explicit SuspendedNotify(CTWMsgSocket& socket) : m_socket(socket) { m_socket.SuspendNotify(); }
+  ~SuspendedNotify() { m_socket.ResumeNotify(); }
+  SuspendedNotify(const SuspendedNotify&) = delete;
+  SuspendedNotify& operator=(const SuspendedNotify&) = delete;
+
+ private:
+  CTWMsgSocket& m_socket;
+};
+
+}  // namespace
+
+BOOL CTWMsgSocket::OnMessage(TW_MSG* message) {
+  CTWMsgFields fields(message);
+  switch (message->id) {
+    case 352:
+      InstallTransforms(message);
+      return TRUE;
+    case 417:
+      OnRecordProcess(message);
+      return TRUE;
+    case 549:
+      OnOpenDocument(message);
+      return TRUE;
+    case 553:
+    case 554: {
+      CString line;
+      line.Format(message->id == 553 ? "[%s] 断线了..." : "[%s] 断线后回来了",
+                  static_cast<LPCSTR>(fields.Text(8)));
+      ShowNoticeLine(line);
+      if (message->id == 553) OnPlayerDropped(message);
+      else OnPlayerReturned(message);
+      return TRUE;
+    }
+    case 557:
+      if (HoldsFields(fields, message->id, 12)) m_mayLeave = fields.U32(8);
+      return TRUE;
+    case 560:
+      OnServerQuestion(message);
+      return TRUE;
+    case 561:
+      OnQueryLocalAddress();
+      return TRUE;
+    case 564:
+      OnServerText(message);
+      return TRUE;
+    case 580:
+      OnOwnPlayerInfo(message);
+      return TRUE;
+    case 585:
+      if (!m_popupEnabled) return FALSE;
+      OnServerPopup(message);
+      return TRUE;
+    case 0x80000202:
+      OnServerLeave(message);
+      return FALSE;
+    case 0x80000219:
+      OnServerExit();
+      return TRUE;
+    case 0x8000021A:
+      OnTrusteeExit(message);
+      return TRUE;
+    case 0x8000021B:
+      OnTableNotices(message);
+      return TRUE;
+    case 0x8000021C:
+      m_tableWord = message->result;
+      return TRUE;
+    case 0x80000233:
+      OnScoreList(message);
+      return TRUE;
+    case kMsgServerError:
+      OnServerError(message);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+//   8 result | 12 text
+void CTWMsgSocket::OnServerError(const TW_MSG* message) {
+  CString text = CTWMsgFields(message).Text(12);
+  CString shown;
+  switch (message->result) {
+    case 1:
+      m_reasonCode = 1;
+      shown = FormatResource(29920, static_cast<LPCSTR>(text));
+      break;
+    case 2:
+      m_reasonCode = 2;
+      shown = ResourceString(29917);
+      break;
+    case 4:
+      m_reasonCode = 3;
+      shown = text == OwnUserName() ? ResourceString(29918)
+                                    : FormatResource(29935, static_cast<LPCSTR>(text));
+      break;
+    case 8:
+      m_reasonCode = 4;
+      shown = FormatResource(29921, static_cast<LPCSTR>(text));
+      break;
+    default:
+      m_reasonCode = 0;
+      shown = ResourceString(29922);
+      break;
+  }
+  Close();
+  if (m_showMessages) ShowText(shown, MB_ICONHAND);
+  OnClose(-1);
+}
+
+//   8 result | 12 text
+void CTWMsgSocket::OnServerLeave(const TW_MSG* message) {
+  CString shown = FormatResource(29919, static_cast<LPCSTR>(CTWMsgFields(message).Text(12)));
+  Close();
+  m_reasonCode = 5;
+  if (m_showMessages) ShowText(shown, MB_ICONHAND);
+  OnClose(-1);
+}
+
+//   8 string id | 12 style | 16 expected button | 20 open switch | 24 close switch
+//  28 force-disconnect switch | 32 text area size N | 36 N bytes: text, document | code page u32
+void CTWMsgSocket::OnOpenDocument(const TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 36)) return;
+  DWORD stringId = fields.U32(8), style = fields.U32(12), expected = fields.U32(16);
+  DWORD openSwitch = fields.U32(20), closeSwitch = fields.U32(24), forceSwitch = fields.U32(28);
+  DWORD areaSize = fields.U32(32), area = fields.Size() - 36;
+  if (areaSize > area) {
+    TWNetLog("record 549 states a text area of %u bytes in %u; read to the record's end", areaSize,
+             area);
+    areaSize = area;
+  }
+  int codePage = fields.Has(36 + areaSize, 4) ? static_cast<int>(fields.U32(36 + areaSize))
+                                              : kDefaultTextCodePage;
+  CString first = fields.Text(36, areaSize);
+  // The document follows the text's terminator, when the text is there and terminated.
+  DWORD afterFirst = static_cast<DWORD>(first.GetLength()) + 1;
+  CString second = afterFirst < areaSize ? fields.Text(36 + afterFirst, areaSize - afterFirst) : "";
+
+  bool go = true;
+  bool textInMessage = stringId == 0;
+  if (stringId != kNoString) {
+    CString text;
+    if (stringId != 0) {
+      text = GetLangStringEx(static_cast<int>(stringId));
+    } else if (codePage != g_nClientCodePage && g_pfnTranStrCodePage) {
+      CString converted;
+      LPSTR out = converted.GetBuffer(first.GetLength());
+      ConvertTextCodePage(out, first, g_nClientCodePage, codePage, 0);
+      converted.ReleaseBuffer();
+      text = converted;
+    } else {
+      text = first;
+    }
+    if (static_cast<DWORD>(ShowTextNotice(text, style, 0)) != expected) go = false;
+  }
+  CString document = textInMessage ? second : first;
+  if (openSwitch != kNoOpen && go && !document.IsEmpty()) ShellOpen(document);
+  if (closeSwitch) Close();
+  if (forceSwitch) {
+    m_mayLeave = TRUE;
+    m_serverExit = TRUE;
+    OnForceDisconnect(0);
+  }
+}
+
+//   8 request word | 12 style (bit 31: the box's second field) | 16 auto-close seconds
+//  20 want-text switch | 24 text
+void CTWMsgSocket::OnServerQuestion(const TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 24)) return;
+  if (fields.Size() == 24) return;  // no text: nothing to ask
+  DWORD request = fields.U32(8);
+  char* entered = nullptr;
+  int button = TWMessageBoxText(fields.Text(24), fields.U32(12), fields.U32(16),
+                                fields.U32(20) ? &entered : nullptr);
+  DWORD textLength = entered ? static_cast<DWORD>(std::strlen(entered)) + 1 : 0;
+  TW_MSG* answer = TWAllocMsg(0x80000230, 8 + textLength);
+  if (answer) {
+    BYTE* body = MsgBody(answer);
+    std::memcpy(body, &request, 4);
+    std::memcpy(body + 4, &button, 4);
+    if (entered) std::memcpy(body + 8, entered, textLength);
+    SendMsg(answer, kTWSendOnly, 0);
+    TWFreeMsg(answer);
+  }
+  std::free(entered);
+}
+
+void CTWMsgSocket::OnQueryLocalAddress() {
+  sockaddr_in local{};
+  int length = sizeof local;
+  if (!GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length)) return;
+  TW_MSG* answer = TWAllocMsg(0x80000231, 8);
+  if (!answer) return;
+  DWORD address = local.sin_addr.s_addr, port = local.sin_port;  // both as they travel
+  std::memcpy(MsgBody(answer), &address, 4);
+  std::memcpy(MsgBody(answer) + 4, &port, 4);
+  SendMsg(answer, kTWSendOnly, 0);
+  TWFreeMsg(answer);
+}
+
+//   8 string id | 12 style | 16 auto-close seconds | 20 text
+void CTWMsgSocket::OnServerText(const TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 20)) return;
+  DWORD id = fields.U32(8), style = fields.U32(12);
+  int seconds = static_cast<int>(fields.U32(16));
+  SuspendedNotify quiet(*this);
+  if (id == 0) ShowTextNotice(fields.Text(20), style, seconds);
+  else ShowResourceNotice(id, style, seconds);
+}
+
+//   8 the 44-byte player block, its name (char[20]) first
+void CTWMsgSocket::OnOwnPlayerInfo(const TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 8 + sizeof m_ownPlayer)) return;
+  CString own = m_ownNameOverride[0]
+                    ? CString(m_ownNameOverride,
+                              static_cast<int>(strnlen(m_ownNameOverride, sizeof m_ownNameOverride)))
+                    : OwnUserName();
+  if (fields.Text(8, 20).CompareNoCase(own) == 0)
+    std::memcpy(m_ownPlayer, fields.At(8), sizeof m_ownPlayer);
+}
+
+void CTWMsgSocket::SetOwnNameOverride(LPCSTR name) {
+  std::memset(m_ownNameOverride, 0, sizeof m_ownNameOverride);
+  if (name) std::strncpy(m_ownNameOverride, name, sizeof m_ownNameOverride - 1);
+}
+
+//   8 result | 12 player name
+void CTWMsgSocket::OnTrusteeExit(TW_MSG* message) {
+  CString name = CTWMsgFields(message).Text(12);
+  SuspendedNotify quiet(*this);
+  if (name.CompareNoCase(OwnUserName()) != 0) {
+    CString line;
+    line.Format("[%s] 托管退出了游戏", static_cast<LPCSTR>(name));
+    ShowNoticeLine(line);
+    OnTrusteeLeft(message);
+  } else if (message->result == 1) {
+    m_ownExit = TRUE;
+    Close();
+    CloseMainWindow();
+  } else {
+    ShowResourceNotice(29944, 0, 5);
+  }
+}
+
+//   8 result | 12 kind u16 | 14 two values u16 (low byte, high byte) | 16 player name
+void CTWMsgSocket::OnTableNotices(TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 16)) return;
+  WORD kind = fields.U16(12), values = fields.U16(14);
+  int low = values & 0xFF, high = values >> 8;
+  CString name = fields.Text(16);
+  {
+    SuspendedNotify quiet(*this);
+    if (message->result != 1) {
+      if (kind == 1) ShowResourceNotice(29940, 0, 5);
+      else if (values) ShowTextNotice(FormatResource(29942, high), 0, 5);
+      else ShowResourceNotice(29941, 0, 5);
+      OnTableNotice(message);
+      return;
+    }
+    OnTableNotice(message);
+  }
+  if (name.CompareNoCase(OwnUserName()) != 0) {
+    LPCSTR format = kind == 0   ? "[%s] 解除了托管状态"
+                    : kind == 2 ? "[%s] 因为超时进入了托管状态，现在由服务器暂时代他玩..."
+                                : "[%s] 进入了托管状态，现在由服务器暂时代他玩...";
+    CString line;
+    line.Format(format, static_cast<LPCSTR>(name));
+    ShowNoticeLine(line);
+    return;
+  }
+  UINT id = kind == 1 ? 29943 : kind == 2 ? 29946 : 29947;
+  if (IsMainWindowVisible())
+    ShowTextNotice(FormatResource(id, low, high), MB_ICONINFORMATION, kind == 1 || kind == 2 ? 0 : 5);
+}
+
+//   8 result | 12 entries of 28 bytes: name char[20], value A u32, value B u32
+void CTWMsgSocket::OnScoreList(const TW_MSG* message) {
+  CTWMsgFields fields(message);
+  DWORD count = message->length / kScoreEntrySize;
+  SuspendedNotify quiet(*this);
+  if (m_chat && IsWindow(m_chat->GetControlWindow())) {
+    for (DWORD i = 0; i < count; ++i) {
+      DWORD at = 12 + i * kScoreEntrySize;
+      m_chat->AddScoreEntry(fields.Text(at, 20), fields.U32(at + 20));
+    }
+  }
+  if (message->result != 1 || !IsMainWindowVisible()) return;
+  CString text = ResourceString(29945);
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD at = 12 + i * kScoreEntrySize;
+    CString line;
+    line.Format("[%s] : %d\n", static_cast<LPCSTR>(fields.Text(at, 20)),
+                static_cast<int>(fields.U32(at + 24)));
+    text += line;
+  }
+  ShowTextNotice(text, MB_ICONINFORMATION, 30);
+}
+
+//   8 title char[128] | 136 page address char[512] | 648 width u32 | 652 height u32
+void CTWMsgSocket::OnServerPopup(TW_MSG* message) {
+  CTWMsgFields fields(message);
+  if (!HoldsFields(fields, message->id, 656)) return;
+  SuspendedNotify quiet(*this);
+  CString address = fields.Text(136, 512);
+  if (!address.IsEmpty())
+    ShowTipPopup(fields.Text(8, 128), address, static_cast<int>(fields.U32(648)),
+                 static_cast<int>(fields.U32(652)));
+}
+
+void CTWMsgSocket::OnPlayerDropped(TW_MSG* message) {
+  SuspendedNotify quiet(*this);
+  ShowTextNotice(FormatResource(29929, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), 0, 5);
+}
+
+void CTWMsgSocket::OnPlayerReturned(TW_MSG* message) {
+  SuspendedNotify quiet(*this);
+  ShowTextNotice(FormatResource(29930, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), 0, 5);
+}
+
+void CTWMsgSocket::OnForceDisconnect(int) {
+  if (!HasHandle()) return;
+  m_reasonCode = 6;
+  OnClose(-1);
+}
+
+void CTWMsgSocket::OnServerExit() {
+  m_mayLeave = TRUE;
+  m_serverExit = TRUE;
+  if (m_showMessages) ShowMessage(29934, MB_ICONINFORMATION);
+  CloseMainWindow();
+}

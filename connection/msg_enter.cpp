@@ -1,0 +1,160 @@
+// CTWMsgSocket's enter procedure: the wait popup, the connect, the enter request and its reply,
+// the player entries and the reply's two blocks.
+#include <cstring>
+
+#include "msg_socket.h"
+#include "net_log.h"
+#include "platform_env.h"
+
+namespace {
+
+std::unique_ptr<CTWEnterPopup> NoPopup(BOOL) { return nullptr; }
+
+TW_ENTER_POPUP_MAKER g_makePopup = NoPopup;
+
+DWORD ReadU32(const BYTE* p) {
+  DWORD v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+template <size_t N>
+void CopyText(CHAR (&field)[N], const CHAR* text) {
+  std::strncpy(field, text, N - 1);
+  field[N - 1] = '\0';
+}
+
+// The wait cursor of the application, when there is one.
+void WaitCursor(int code) {
+  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(code);
+}
+
+}  // namespace
+
+TW_ENTER_POPUP_MAKER SetEnterPopupMaker(TW_ENTER_POPUP_MAKER maker) {
+  TW_ENTER_POPUP_MAKER old = g_makePopup;
+  g_makePopup = maker ? maker : NoPopup;
+  return old;
+}
+
+bool ParseEnterReply(BYTE* body, DWORD length, TW_ENTER_RESULT* out) {
+  *out = TW_ENTER_RESULT{};
+  if (length < 4) return false;
+  const DWORD n = body[0] | (DWORD{body[1]} << 8);
+  const uint64_t entriesEnd = 4 + uint64_t{n} * sizeof(TW_PLAYER_ENTRY);
+  if (entriesEnd > length) return false;
+  out->count = static_cast<int>(n);
+  out->entries = reinterpret_cast<TW_PLAYER_ENTRY*>(body + 4);
+  // A body that ends with its entries has no blocks.
+  uint64_t at = entriesEnd;
+  if (at == length) return true;
+  if (at + 4 > length) return false;
+  out->length1 = ReadU32(body + at);
+  at += 4;
+  if (at + out->length1 > length) return false;
+  if (out->length1) out->data1 = body + at;
+  at += out->length1;
+  // The second block is there only while the body goes on.
+  if (at >= length) return true;
+  if (at + 4 > length) return false;
+  out->length2 = ReadU32(body + at);
+  at += 4;
+  if (at + out->length2 > length) return false;
+  if (out->length2) out->data2 = body + at;
+  return true;
+}
+
+void ConvertPlayerEntries(TW_PLAYER_ENTRY* entries, int count) {
+  for (int i = 0; i < count; ++i) {
+    TW_PLAYER_ENTRY& e = entries[i];
+    // The server's fields need not end within themselves; the table reads them as texts.
+    e.UserName[sizeof e.UserName - 1] = '\0';
+    e.NickName[sizeof e.NickName - 1] = '\0';
+    const int codePage = static_cast<int>(e.Seat >> 16);
+    if (g_pfnTranStrCodePage && codePage != 0 && codePage != g_nClientCodePage) {
+      // The converter writes as many bytes as it reads, plus the terminator.
+      char converted[sizeof e.NickName] = {};
+      if (g_pfnTranStrCodePage(e.NickName, converted, codePage, g_nClientCodePage, 0x5F5F) >= 0)
+        CopyText(e.NickName, converted);
+    }
+    e.Seat &= 0xFFFF;
+  }
+}
+
+BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
+                               DWORD* length1, const void** data1, DWORD* length2,
+                               const void** data2) {
+  std::unique_ptr<CTWEnterPopup> popup = g_makePopup(g_bSkinnedMessageBox);
+  if (popup && m_waitPopup) popup->ShowTextId(29908);
+  WaitCursor(1);
+  if (!Connect(record.GameServerAddress, record.GameServerPort, TRUE)) {
+    WaitCursor(-1);
+    return FALSE;
+  }
+  if (popup && m_waitPopup) popup->ShowTextId(29913);
+  popup.reset();
+
+  struct {
+    TW_MSG head;
+    BYTE rest[sizeof(TW_ENTER_REQUEST) - 4];
+  } message{};
+  static_assert(sizeof message == 8 + sizeof(TW_ENTER_REQUEST));
+  message.head.id = kEnterRequestId;
+  message.head.length = sizeof(TW_ENTER_REQUEST);
+  TW_ENTER_REQUEST request{};
+  CopyText(request.UserName, record.UserName);
+  CopyText(request.EnterKey, record.EnterKey);
+  CopyText(request.EnterAddress, record.EnterAddress);
+  request.EnterPort = record.EnterPort;
+  request.Seat = static_cast<WORD>(record.Seat);
+  request.Version = kEnterRequestVersion;
+  std::memcpy(MsgBody(&message.head), &request, sizeof request);
+
+  TW_MSG* reply = nullptr;
+  if (!SendMsg(&message.head, reinterpret_cast<INT_PTR>(&reply), 0)) {
+    WaitCursor(-1);
+    return FALSE;
+  }
+  SuspendNotify();
+  BOOL entered = TakeEnterReply(reply, count, entries, length1, data1, length2, data2);
+  WaitCursor(-1);
+  return entered;
+}
+
+BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** entries,
+                                  DWORD* length1, const void** data1, DWORD* length2,
+                                  const void** data2) {
+  const DWORD result = reply->result;  // the reply's id has bit 31: its header has the word
+  TW_ENTER_RESULT parts;
+  const bool entered = (result & 0xFF) == kEnterEntered;
+  if (entered && !ParseEnterReply(MsgBody(reply), reply->length, &parts)) {
+    TWNetLog("enter reply of %u bytes: its entries or blocks run past its body; refused",
+             reply->length);
+    TWFreeMsg(reply);
+    Close();
+    if (m_showMessages) ShowMessage(29914, MB_ICONHAND);
+    return FALSE;
+  }
+  if (!entered) {
+    TWFreeMsg(reply);
+    Close();
+    if (m_showMessages) ShowMessage((result & 0xFF) == kEnterRefusedFull ? 29915 : 29914, MB_ICONHAND);
+    return FALSE;
+  }
+  // The player table points into the reply for the rest of the session.
+  TWFreeMsg(m_enterReply);
+  m_enterReply = reply;
+  const BYTE* body = MsgBody(reply);
+  g_nServerValue = body[2] | (body[3] << 8);
+  ConvertPlayerEntries(parts.entries, parts.count);
+  if (!length1) parts.length1 = parts.length2 = 0, parts.data1 = parts.data2 = nullptr;
+  if (count) *count = parts.count;
+  if (entries) *entries = parts.entries;
+  if (length1) *length1 = parts.length1;
+  if (data1) *data1 = parts.data1;
+  if (length2) *length2 = parts.length2;
+  if (data2) *data2 = parts.data2;
+  m_enterResult = result;
+  m_enterResultFlag = (result & kMsgLongHeader) != 0;
+  return TRUE;
+}

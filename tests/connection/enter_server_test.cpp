@@ -1,0 +1,380 @@
+// Entering the table against the test server's enter side over real loopback sockets: the enter
+// request's bytes, the reply's results, entries, code pages and blocks, a send while the reply is
+// awaited, the wait's question answered Yes, No and by the cancel word on the virtual clock, and
+// the popup and wait cursor around it all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enter_side.h"
+#include "msg_socket.h"
+#include "platform_env.h"
+#include "scripted_boxes.h"
+#include "server.h"
+
+using tarvo::testserver::Connection;
+using tarvo::testserver::EnterAnswer;
+using tarvo::testserver::EnterPlayer;
+using tarvo::testserver::EnterReplyBody;
+using tarvo::testserver::EnterSide;
+using tarvo::testserver::Record;
+using tarvo::testserver::Server;
+using tarvo::testserver::U32;
+
+namespace {
+
+using tarvo::test::g_answers;
+using tarvo::test::g_boxes;
+using tarvo::test::g_onBox;
+using tarvo::test::RunInPump;
+
+// What the popup showed, and whether one is still there.
+std::vector<UINT> g_popupTexts;
+int g_popupsAlive = 0;
+BOOL g_popupSkinned = -1;
+
+struct RecordingPopup : CTWEnterPopup {
+  RecordingPopup() { ++g_popupsAlive; }
+  ~RecordingPopup() override { --g_popupsAlive; }
+  void ShowTextId(UINT id) override { g_popupTexts.push_back(id); }
+};
+
+std::unique_ptr<CTWEnterPopup> MakeRecordingPopup(BOOL skinned) {
+  g_popupSkinned = skinned;
+  return std::make_unique<RecordingPopup>();
+}
+
+std::string Field(const std::string& text, size_t n) {
+  std::string f = text;
+  f.resize(n, '\0');
+  return f;
+}
+
+EnterAnswer ThreePlayers() {
+  EnterAnswer a;
+  a.serverValue = 7;
+  a.players = {{0, "Li", "李四", 100}, {1, "Wang", "王五", 101}, {2, "Zhang", "张三", 102}};
+  return a;
+}
+
+class Entering : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    ASSERT_TRUE(AfxSocketInit());
+    tarvo::test::ResetBoxes();
+    g_popupTexts.clear();
+    g_popupSkinned = -1;
+    SetEnterPopupMaker(MakeRecordingPopup);
+    server_ = std::make_unique<Server>();
+    side_.SetAnswer(ThreePlayers());
+    side_.Serve(*server_);
+    socket_.SetMessageHooks(nullptr, tarvo::test::ScriptedResourceHook);
+    record_.Seat = 2;
+    std::strcpy(record_.UserName, "Zhang");
+    std::strcpy(record_.NickName, "张三");
+    std::strcpy(record_.EnterKey, "key-42");
+    std::strcpy(record_.EnterAddress, "10.0.0.7");
+    record_.EnterPort = 9200;
+    std::strcpy(record_.GameServerAddress, "127.0.0.1");
+    record_.GameServerPort = server_->Port();
+  }
+  void TearDown() override {
+    socket_.Close();
+    server_.reset();
+    SetEnterPopupMaker(nullptr);
+    EXPECT_EQ(g_popupsAlive, 0);
+  }
+  BOOL Enter() {
+    count_ = -1;
+    entries_ = nullptr;
+    length1_ = length2_ = 0xDEAD;
+    data1_ = data2_ = nullptr;
+    return socket_.EnterServer(record_, &count_, &entries_, &length1_, &data1_, &length2_, &data2_);
+  }
+  bool Closed() const { return socket_.m_hSocket == INVALID_SOCKET; }
+  std::string Block(const void* data, DWORD length) {
+    return data ? std::string(static_cast<const char*>(data), length) : std::string();
+  }
+
+  std::unique_ptr<Server> server_;
+  EnterSide side_;
+  CTWMsgSocket socket_;
+  TW_LAUNCH_REC record_{};
+  int count_ = -1;
+  TW_PLAYER_ENTRY* entries_ = nullptr;
+  DWORD length1_ = 0, length2_ = 0;
+  const void* data1_ = nullptr;
+  const void* data2_ = nullptr;
+};
+
+TEST_F(Entering, TheRequestCarriesTheLaunchRecordAndTheReplyBecomesTheTable) {
+  CWinApp app;  // the wait cursor's owner
+  int cursorDuringWait = -1;
+  RunInPump([&] { cursorDuringWait = app.m_nWaitCursorCount; });
+  ASSERT_TRUE(Enter());
+
+  ASSERT_EQ(side_.Requests().size(), 1u);
+  const std::string expected = Field("Zhang", 20) + Field("key-42", 40) + Field("10.0.0.7", 40) +
+                               std::string("\xf0\x23\x02\x00\x03\x00\x00\x00", 8);
+  EXPECT_EQ(side_.Requests()[0].body, expected);
+  std::string log = server_->WaitConnection(0)->Log();
+  EXPECT_EQ(log.rfind("< 00 02 00 00 6c 00 00 00 5a 68 61 6e 67 00", 0), 0u) << log;
+
+  ASSERT_EQ(count_, 3);
+  const char* names[] = {"Li", "Wang", "Zhang"};
+  const char* nicks[] = {"李四", "王五", "张三"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(entries_[i].Seat, static_cast<DWORD>(i));
+    EXPECT_STREQ(entries_[i].UserName, names[i]);
+    EXPECT_STREQ(entries_[i].NickName, nicks[i]);
+    EXPECT_EQ(entries_[i].Value, 100 + i);
+  }
+  EXPECT_EQ(Block(data1_, length1_), "block one");
+  EXPECT_EQ(Block(data2_, length2_), "block two");
+  EXPECT_EQ(g_nServerValue, 7);
+  EXPECT_EQ(socket_.GetEnterResult(), 1u);
+  EXPECT_FALSE(socket_.GetEnterResultFlag());
+  // The game's view resumes notifications when it is ready; until then the socket holds them.
+  EXPECT_FALSE(socket_.IsNotifyOn());
+  EXPECT_FALSE(Closed());
+  EXPECT_TRUE(g_boxes.empty());
+
+  EXPECT_EQ(g_popupTexts, (std::vector<UINT>{29908, 29913}));
+  EXPECT_FALSE(g_popupSkinned);
+  EXPECT_EQ(cursorDuringWait, 1);
+  EXPECT_EQ(app.m_nWaitCursorCount, 0);
+}
+
+TEST_F(Entering, TheReplysBlocksAreReadAsFarAsItsBodyGoes) {
+  struct Case {
+    const char* what;
+    int players;
+    int blocks;
+    std::string block1, block2;
+    bool askBlocks;
+    std::string got1, got2;
+  } cases[] = {
+      {"no players, empty first block", 0, 1, "", "x", true, "", ""},
+      {"no players, no blocks at all", 0, 0, "a", "b", true, "", ""},
+      {"ends after the first block", 2, 1, "first", "x", true, "first", ""},
+      {"empty second block", 1, 2, "first", "", true, "first", ""},
+      {"both", 3, 2, "one", "two", true, "one", "two"},
+      {"blocks not asked for", 3, 2, "one", "two", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    EnterAnswer a = ThreePlayers();
+    a.players.resize(static_cast<size_t>(c.players));
+    a.blocks = c.blocks;
+    a.block1 = c.block1;
+    a.block2 = c.block2;
+    side_.SetAnswer(a);
+    if (c.askBlocks) {
+      ASSERT_TRUE(Enter()) << c.what;
+    } else {
+      count_ = -1;
+      length2_ = 0xDEAD;
+      ASSERT_TRUE(socket_.EnterServer(record_, &count_, &entries_, nullptr, nullptr, &length2_, &data2_));
+      length1_ = 0;
+      data1_ = nullptr;
+    }
+    EXPECT_EQ(count_, c.players) << c.what;
+    EXPECT_EQ(length1_, c.got1.size()) << c.what;
+    EXPECT_EQ(Block(data1_, length1_), c.got1) << c.what;
+    EXPECT_EQ(length2_, c.got2.size()) << c.what;
+    EXPECT_EQ(Block(data2_, length2_), c.got2) << c.what;
+  }
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(Entering, EachResultEntersOrClosesWithItsMessage) {
+  const std::string good = EnterReplyBody(ThreePlayers());
+  struct Case {
+    const char* what;
+    uint32_t result;
+    std::string body;   // empty: the good body
+    BOOL entered;
+    UINT box;
+  } cases[] = {
+      {"entered", 1, "", TRUE, 0},
+      {"entered, flag kept", 0x80000001, "", TRUE, 0},
+      {"entered, only the low byte counts", 0x301, "", TRUE, 0},
+      {"full", 4, "", FALSE, 29915},
+      {"full with high bits", 0x80000104, "", FALSE, 29915},
+      {"refused", 0, "", FALSE, 29914},
+      {"unknown", 2, "", FALSE, 29914},
+      // A hostile reply that states more than it holds is refused as a whole.
+      {"entries past the body", 1, std::string("\x05\x00\x02\x00", 4) + good.substr(4, 48), FALSE, 29914},
+      {"first block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(50) + "short", FALSE, 29914},
+      {"second length cut", 1, std::string("\x00\x00\x02\x00", 4) + U32(1) + "a" + std::string("\x02\x00", 2), FALSE, 29914},
+      {"second block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(0) + U32(9) + "b", FALSE, 29914},
+      {"no count", 1, std::string("\x01", 1), FALSE, 29914},
+  };
+  for (const Case& c : cases) {
+    for (BOOL show : {TRUE, FALSE}) {
+      g_boxes.clear();
+      socket_.SetShowMessages(show);
+      server_->SetHandler([&c, &good](Connection& conn, const Record& r) {
+        if (r.id == 512) conn.SendRecord(0x80000200, c.body.empty() ? good : c.body, c.result);
+      });
+      EXPECT_EQ(Enter(), c.entered) << c.what;
+      EXPECT_EQ(Closed(), !c.entered) << c.what;
+      if (c.entered) {
+        EXPECT_EQ(count_, 3) << c.what;
+        EXPECT_EQ(socket_.GetEnterResult(), c.result) << c.what;
+        EXPECT_EQ(socket_.GetEnterResultFlag(), (c.result & 0x80000000u) != 0) << c.what;
+      }
+      if (c.box && show) {
+        ASSERT_EQ(g_boxes.size(), 1u) << c.what;
+        EXPECT_EQ(g_boxes[0].id, c.box) << c.what;
+        EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONHAND)) << c.what;
+      } else {
+        EXPECT_TRUE(g_boxes.empty()) << c.what;
+      }
+    }
+  }
+}
+
+TEST_F(Entering, NicknamesComeToTheClientsCodePageAndIdentifiersLoseTheirCodePage) {
+  auto withPages = [] {
+    EnterAnswer a;
+    a.players = {{0, "Li", "中文", 1, 0},
+                 {1, "Wang", "中文", 2, 936},
+                 {2, "Zhang", std::string("\xa4\xa4\xa4\xe5"), 3, 950},  // 中文 in code page 950
+                 {3, "LongNameOfTwentyByte", "NicknameOfTwentyByte", 4, 0}};
+    return a;
+  };
+  // Without the converter the texts stay as they came; the identifiers lose their code page.
+  side_.SetAnswer(withPages());
+  ASSERT_TRUE(Enter());
+  ASSERT_EQ(count_, 4);
+  EXPECT_STREQ(entries_[2].NickName, "\xa4\xa4\xa4\xe5");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(entries_[i].Seat, static_cast<DWORD>(i));
+
+  // With it, only the entry of another code page is converted.
+  g_hCodeCvtModule = LoadLibraryA(TARVO_INSTALL_DIR "/codecvt.dll");
+  ASSERT_NE(g_hCodeCvtModule, nullptr);
+  g_pfnTranStrCodePage = reinterpret_cast<TranStrCodePageProc>(
+      reinterpret_cast<void (*)()>(GetProcAddress(g_hCodeCvtModule, "TranStrCodePage")));
+  ASSERT_NE(g_pfnTranStrCodePage, nullptr);
+  ASSERT_TRUE(Enter());
+  EXPECT_STREQ(entries_[0].NickName, "中文");
+  EXPECT_STREQ(entries_[1].NickName, "中文");
+  EXPECT_STREQ(entries_[2].NickName, "中文");
+  EXPECT_STREQ(entries_[2].UserName, "Zhang");
+  // Fields the server filled to their last byte end within themselves.
+  EXPECT_EQ(std::strlen(entries_[3].UserName), 19u);
+  EXPECT_EQ(std::strlen(entries_[3].NickName), 19u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(entries_[i].Seat, static_cast<DWORD>(i));
+  FreeCodePageLibrary();
+}
+
+TEST_F(Entering, ASendWhileTheReplyIsAwaitedIsRefusedAndGoesOnceEntered) {
+  server_->SetAcceptHandler([](const std::shared_ptr<Connection>& c) { c->SetDelay(50); });
+  BOOL sent = TRUE;
+  RunInPump([&] {
+    socket_.SendMessage513();  // the game window's keep-alive timer, firing meanwhile
+    TW_MSG other{0x300, 0, 0};
+    sent = socket_.SendMsg(&other, kTWSendOnly, 0);
+  });
+  ASSERT_TRUE(Enter());
+  EXPECT_FALSE(sent);
+  socket_.SendMessage513();
+  auto conn = server_->WaitConnection(0);
+  ASSERT_TRUE(conn->WaitRecords(2));
+  std::vector<Record> in = conn->Records();
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_EQ(in[0].id, 512u);
+  EXPECT_EQ(in[1].id, 513u);
+}
+
+TEST_F(Entering, TheQuestionAnsweredYesWaitsOnForTheReply) {
+  EnterAnswer silent = ThreePlayers();
+  silent.answer = false;
+  side_.SetAnswer(silent);
+  g_answers = {IDYES};
+  g_onBox = [&] {  // the reply comes while the question is open
+    server_->WaitConnection(0)->SendRecord(0x80000200, EnterReplyBody(ThreePlayers()), 1);
+  };
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(Enter());
+  EXPECT_EQ(count_, 3);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_GE(g_boxes[0].tick - start, 30000u);
+  EXPECT_LT(g_boxes[0].tick - start, 31000u);  // the connect before the wait took a little
+  EXPECT_FALSE(Closed());
+}
+
+TEST_F(Entering, TheQuestionAnsweredNoClosesWithoutAMessage) {
+  CWinApp app;
+  EnterAnswer silent = ThreePlayers();
+  silent.answer = false;
+  side_.SetAnswer(silent);
+  g_answers = {IDYES, IDNO};
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(Enter());
+  // Yes asked again one interval later; No ended it, and the user chose that: no message.
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[1].id, 29910u);
+  EXPECT_GE(g_boxes[0].tick - start, 30000u);
+  EXPECT_GE(g_boxes[1].tick - g_boxes[0].tick, 30000u);
+  EXPECT_LT(g_boxes[1].tick - g_boxes[0].tick, 30100u);
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(server_->WaitConnection(0)->WaitPeerClosed());
+  EXPECT_EQ(app.m_nWaitCursorCount, 0);
+  EXPECT_EQ(count_, -1);  // nothing was given out
+}
+
+TEST_F(Entering, TheCancelWordEndsTheWaitWithoutAQuestionOrMessage) {
+  EnterAnswer silent = ThreePlayers();
+  silent.answer = false;
+  side_.SetAnswer(silent);
+  static LONG cancel = 0;
+  socket_.SetCancelFlag(&cancel);
+  const DWORD start = GetTickCount();
+  SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    cancel = 1;
+  });
+  EXPECT_FALSE(Enter());
+  EXPECT_LT(GetTickCount() - start, 30000u);
+  EXPECT_GE(GetTickCount() - start, 5000u);
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Closed());
+  socket_.SetCancelFlag(nullptr);
+}
+
+TEST_F(Entering, AServerThatCannotBeReachedShowsTheConnectionsMessageOnly) {
+  CWinApp app;
+  const int port = server_->Port();
+  server_.reset();  // nobody listens there now
+  record_.GameServerPort = static_cast<WORD>(port);
+  EXPECT_FALSE(Enter());
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].id, 29901u);
+  EXPECT_EQ(g_popupTexts, std::vector<UINT>{29908});
+  EXPECT_EQ(app.m_nWaitCursorCount, 0);
+  server_ = std::make_unique<Server>();
+}
+
+TEST_F(Entering, WithoutTheWaitPopupFlagNothingIsShownAndTheRequestIsTheSame) {
+  EXPECT_EQ(socket_.SetWaitPopup(1, 0), 0);
+  ASSERT_TRUE(Enter());
+  EXPECT_TRUE(g_popupTexts.empty());
+  ASSERT_TRUE(Enter());
+  ASSERT_EQ(side_.Requests().size(), 2u);
+  EXPECT_EQ(side_.Requests()[0].body, side_.Requests()[1].body);
+  EXPECT_EQ(side_.Requests()[0].user, "Zhang");
+  EXPECT_EQ(side_.Requests()[0].seat, 2);
+  EXPECT_EQ(side_.Requests()[0].version, 3);
+}
+
+}  // namespace
