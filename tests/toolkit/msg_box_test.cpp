@@ -346,7 +346,7 @@ TEST_F(MessageBoxes, AMissingTemplateAnswersMinusOne) {
 TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
   WriteSkin(
       "[TWDLG]\r\nbackgrdbmp=frame.bmp\r\ntitleclose=close.bmp\r\nBorderWidth=5\r\nCaptionHeight=24\r\n"
-      "[TWDLG_MsgBox]\r\nICONHAND=../two.ico\r\n");
+      "IDYES=close.bmp\r\nIDNO=max.bmp\r\n[TWDLG_MsgBox]\r\nICONHAND=../two.ico\r\n");
   g_bSkinnedMessageBox = TRUE;
   for (UINT style : {static_cast<UINT>(MB_YESNO | MB_ICONHAND), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)}) {
     SCOPED_TRACE(style);
@@ -355,6 +355,7 @@ TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
     LRESULT closeHit = 0;
     bool iconControl = true;
     RECT button{}, window{};
+    bool cool = false;
     person.steps.push_back([&](HWND box) {
       mark = GetWindowLongA(box, GWL_USERDATA);
       auto* dlg = static_cast<CTWMsgBox*>(CWnd::FromHandlePermanent(box));
@@ -363,6 +364,7 @@ TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
       closeHit = SendMessageA(box, WM_NCHITTEST, 0, MAKELPARAM(window.left + close.left + 2, window.top + close.top + 2));
       iconControl = ItemVisible(box, kTWMsgBoxIcon);
       button = ItemRect(box, kTWMsgBoxButton1);
+      cool = dynamic_cast<CCoolButton*>(CWnd::FromHandlePermanent(GetDlgItem(box, kTWMsgBoxButton2))) != nullptr;
       ClickItem(box, kTWMsgBoxButton2);
     });
     EXPECT_EQ(person.Answer([&] { return TWMessageBoxEx("skinned", style, 0); }), IDNO);
@@ -370,6 +372,8 @@ TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
     EXPECT_NE(closeHit, HTCLOSE);  // the close button is hidden
     EXPECT_EQ(iconControl, (style & 0xF0) != MB_ICONHAND);  // a skin icon is drawn by the box
     EXPECT_GT(button.left, window.left + 5);
+    EXPECT_TRUE(cool);  // the skinned box's buttons are bitmap buttons
+    EXPECT_EQ(button.right - button.left, 12);  // skinned from "IDYES": a strip of 12-pixel frames
   }
 }
 

@@ -16,17 +16,18 @@ struct ButtonSet {
   int count;
   int results[3];
   UINT captions[3];
+  const char* keys[3];
 };
 
 // By the low four style bits; values above 5 are shown as OK boxes.
 const ButtonSet& ButtonSetOf(UINT style) {
   static const ButtonSet kSets[] = {
-      {1, {IDOK, 0, 0}, {29700, 0, 0}},
-      {2, {IDOK, IDCANCEL, 0}, {29700, 29706, 0}},
-      {3, {IDABORT, IDRETRY, IDIGNORE}, {29701, 29702, 29703}},
-      {3, {IDYES, IDNO, IDCANCEL}, {29704, 29705, 29706}},
-      {2, {IDYES, IDNO, 0}, {29704, 29705, 0}},
-      {2, {IDRETRY, IDCANCEL, 0}, {29702, 29706, 0}},
+      {1, {IDOK, 0, 0}, {29700, 0, 0}, {"IDOK"}},
+      {2, {IDOK, IDCANCEL, 0}, {29700, 29706, 0}, {"IDOK", "IDCANCEL"}},
+      {3, {IDABORT, IDRETRY, IDIGNORE}, {29701, 29702, 29703}, {"IDABORT", "IDRETRY", "IDIGNORE"}},
+      {3, {IDYES, IDNO, IDCANCEL}, {29704, 29705, 29706}, {"IDYES", "IDNO", "IDCANCEL"}},
+      {2, {IDYES, IDNO, 0}, {29704, 29705, 0}, {"IDYES", "IDNO"}},
+      {2, {IDRETRY, IDCANCEL, 0}, {29702, 29706, 0}, {"IDRETRY", "IDCANCEL"}},
   };
   UINT type = style & 0xF;
   return kSets[type < std::size(kSets) ? type : 0];
@@ -73,6 +74,11 @@ HICON CTWMsgBoxCore::SystemIcon(UINT style) {
     case MB_ICONASTERISK: return LoadIconA(nullptr, IDI_ASTERISK);
     default: return LoadIconA(nullptr, IDI_EXCLAMATION);  // every box has an icon
   }
+}
+
+void CTWMsgBoxCore::ButtonSkinKeys(UINT style, const char* keys[3]) {
+  const ButtonSet& set = ButtonSetOf(style);
+  for (int i = 0; i < 3; ++i) keys[i] = set.keys[i];
 }
 
 void CTWMsgBoxCore::SetUpButtons(CDialog& dlg, CWnd* const buttons[3]) {

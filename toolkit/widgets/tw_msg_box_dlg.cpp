@@ -141,9 +141,16 @@ BOOL CTWMsgBox::OnInitDialog() {
   CTWSkinDialog::OnInitDialog();
   m_icon.SubclassDlgItem(kTWMsgBoxIcon, this);
   m_countdown.SubclassDlgItem(kTWMsgBoxCountdown, this);
-  m_button1.SubclassDlgItem(kTWMsgBoxButton1, this);
-  m_button2.SubclassDlgItem(kTWMsgBoxButton2, this);
-  m_button3.SubclassDlgItem(kTWMsgBoxButton3, this);
+  // Each button of the set is skinned from its key; a strip that does not load leaves the
+  // button's own fallback.
+  const char* keys[3];
+  CTWMsgBoxCore::ButtonSkinKeys(m_box.m_nStyle, keys);
+  CCoolButton* buttons[3] = {&m_button1, &m_button2, &m_button3};
+  for (int i = 0; i < 3; ++i) {
+    const UINT id = kTWMsgBoxButton1 + i;
+    if (keys[i]) buttons[i]->LoadSkin(this, id, GetSkinSection(), keys[i], 0, 0, TRUE);
+    if (!buttons[i]->GetSafeHwnd()) buttons[i]->SubclassDlgItem(id, this);
+  }
   LoadSkinIcon();
   if (m_hIcon) m_icon.ShowWindow(SW_HIDE);
   else ShowIconControl(m_icon, CTWMsgBoxCore::SystemIcon(m_box.m_nStyle));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "widgets/cool_button.h"
 #include "widgets/hyperlink_static.h"
 #include "widgets/tw_skin_dialog.h"
 #include "win_user.h"
@@ -53,6 +54,8 @@ class CTWMsgBoxCore {
   bool m_bShown = false;
 
   void Exchange(CDataExchange* pDX, CHyperLinkStatic& text);
+  /// The skin keys of the buttons of the style, left to right (null beyond the count).
+  static void ButtonSkinKeys(UINT style, const char* keys[3]);
   /// Button count, results and captions by the style; shows buttons 1 to the count.
   void SetUpButtons(CDialog& dlg, CWnd* const buttons[3]);
   /// The system icon of the style (exclamation for styles without a known icon).
@@ -120,7 +123,7 @@ class CTWMsgBox : public CTWSkinDialog {
   CStatic m_icon;
   CStatic m_countdown;
   CHyperLinkStatic m_text;
-  CButton m_button1, m_button2, m_button3;
+  CCoolButton m_button1, m_button2, m_button3;
   HICON m_hIcon = nullptr;  // from the skin, owned
   CTWMsgBoxCore m_box;
 
