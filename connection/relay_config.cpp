@@ -134,4 +134,38 @@ void CProxyLog::Write(LPCSTR format, ...) {
   std::fflush(m_file);
 }
 
+void CSpeedSamples::SetSize(int size) {
+  m_size = size > 0 ? size : 0;
+  Clear();
+}
+
+void CSpeedSamples::Clear() {
+  m_values.clear();
+  m_next = 0;
+}
+
+void CSpeedSamples::Add(int value) {
+  if (m_size <= 0) return;
+  if (m_values.size() < static_cast<size_t>(m_size)) {
+    m_values.push_back(value);
+    return;
+  }
+  m_values[m_next] = value;  // the oldest goes
+  m_next = (m_next + 1) % m_values.size();
+}
+
+int CSpeedSamples::Average() const {
+  if (m_size <= 0 || m_values.size() < static_cast<size_t>(m_size)) return -1;
+  long long sum = 0;
+  int lowest = m_values[0], highest = m_values[0];
+  for (int v : m_values) {
+    sum += v;
+    lowest = v < lowest ? v : lowest;
+    highest = v > highest ? v : highest;
+  }
+  long long count = static_cast<long long>(m_values.size());
+  if (count >= 3) sum -= lowest + highest, count -= 2;
+  return static_cast<int>(sum / count);
+}
+
 }  // namespace relay

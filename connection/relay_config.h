@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "afx.h"
 
@@ -47,6 +48,22 @@ class CRouteFile {
 
   CString m_path;
   bool m_scramble = true;
+};
+
+// A ring of the last speed samples (in units of 10 ms). Its average is -1 until it holds as many
+// as it keeps; from three samples on, the highest and the lowest are left out.
+class CSpeedSamples {
+ public:
+  void SetSize(int size);
+  void Clear();
+  void Add(int value);
+  int Count() const { return static_cast<int>(m_values.size()); }
+  int Average() const;
+
+ private:
+  std::vector<int> m_values;
+  size_t m_next = 0;
+  int m_size = 0;
 };
 
 // The connection log "VaruDirid.log": lines "yy/mm/dd HH:MM:SS  pid text", each flushed at once.

@@ -1,6 +1,8 @@
 // CTWSocket: the route choice, the straight and relay connects, the relay's SOCKS 5 exchange.
 #include "tw_socket.h"
 
+#include "tw_socket_speed.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,7 +36,10 @@ CTWSocket::CTWSocket() {
   SetTunnelAllowed(TRUE);
 }
 
-CTWSocket::~CTWSocket() { m_log.Close(); }
+CTWSocket::~CTWSocket() {
+  StopTimingThread();
+  m_log.Close();
+}
 
 void CTWSocket::ReadSettings() {
   m_sharedFolder = ReadRegistryString(kShareKey, "Path", "");
@@ -73,11 +78,15 @@ void CTWSocket::WriteProxyLog(LPCSTR format, ...) {
 }
 
 void CTWSocket::Close() {
+  StopTimingThread();
+  ResetSpeedSamples();
   m_cancelledKept = m_cancelled;
   CTWMsgSocket::Close();
 }
 
 void CTWSocket::OnClose(int error) {
+  StopTimingThread();
+  ResetSpeedSamples();
   CTWMsgSocket::OnClose(error);
   WriteProxyLog("[连接]收到OnClose消息网络断开");
 }

@@ -2,8 +2,12 @@
 // through the platform's relay (reached over SOCKS 5), or through the relay in port-80 mode.
 #pragma once
 
+#include <memory>
+
 #include "msg_socket.h"
 #include "relay_config.h"
+
+class CTWSpeedTestSocket;
 
 class CTWSocket : public CTWMsgSocket {
  public:
@@ -44,10 +48,27 @@ class CTWSocket : public CTWMsgSocket {
   int GetConnectionType() const { return m_connType; }
   void WriteProxyLog(LPCSTR format, ...);
 
+  /// The speed comparison of the two routes (nothing in this client starts it). Takes the
+  /// server's parameters and, on the relay, starts the timing thread, which every GSTestTick
+  /// seconds has the hidden window "VaruDiridWnd" run RunSpeedTest; enable 0 marks the server
+  /// straight for the next time.
+  void SetSpeedTestParams(BOOL enable, int valve, int roomAvgCnt, int gsAvgCnt, int gsTestTick,
+                          int sendStat);
+  /// A speed sample of the room (10 ms units): compared with the other route's average, it may
+  /// mark the server for the relay or straight; sends the statistics (425) now and then.
+  void OnRoomSpeedSample(int value);
+  /// One round trip over the route not in use (the straight one while on the relay), through a
+  /// connection of its own: two echoes of message 272, the second timed. Its time in 10 ms units
+  /// (1 to 9999) goes into that route's samples; 0 when the test failed.
+  int RunSpeedTest();
+  int GetDirectAverage() const { return m_directSamples.Average(); }
+  int GetRelayAverage() const { return m_relaySamples.Average(); }
+
  protected:
   void OnClose(int error) override;
   // The SOCKS 5 exchange with the relay, with the relay's account.
   BOOL Socks5Handshake(LPCSTR host, UINT port);
+  friend class CTWProxyWnd;
 
  private:
   void ReadSettings();
@@ -55,6 +76,11 @@ class CTWSocket : public CTWMsgSocket {
   // Undoes what a relay attempt changed: the port remap looked up again, the question interval.
   void EndRelayAttempt(int oldInterval);
   void ClearCancelWord();
+  void StartTimingThread();
+  void StopTimingThread();
+  void ResetSpeedSamples();
+  // Connects a test socket by the route not in use; 1 connected.
+  BOOL ConnectOtherRoute(CTWSpeedTestSocket& test);
   // A relay attempt that failed: ends it, then stops when the user cancelled (writing
   // cancelledLine) or falls back to the straight route as `type` (writing fallbackLine).
   BOOL RelayFailed(LPCSTR host, UINT port, BOOL showErrors, int oldInterval, int type,
@@ -74,5 +100,15 @@ class CTWSocket : public CTWMsgSocket {
   int m_connType = kNotConnected;
   BOOL m_cancelledKept = FALSE;
   relay::CRouteFile m_routes;
+  // The speed comparison.
+  int m_valve = -1, m_roomAvgCnt = -1, m_gsAvgCnt = -1, m_gsTestTick = -1, m_sendStat = -1;
+  relay::CSpeedSamples m_roomSamples, m_directSamples, m_relaySamples;
+  int m_roomSampleCount = 0;
+  int m_lastSpeedResult = 0;
+  DWORD m_lastStatTick = 0;
+  BOOL m_statSent = FALSE;
+  struct TimingThread;
+  std::unique_ptr<TimingThread> m_timing;
+  std::unique_ptr<class CTWProxyWnd> m_proxyWnd;
   relay::CProxyLog m_log;
 };

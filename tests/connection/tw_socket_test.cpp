@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 
+#include "enter_side.h"
+#include "loopback.h"
 #include "real_proxies.h"
 #include "server.h"
 #include "test_env.h"
@@ -122,6 +126,103 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
   ASSERT_TRUE(c && c->WaitRecords(1));
   EXPECT_EQ(c->Records()[0].id, 1635u);
   EXPECT_EQ(c->Records()[0].body, std::string("\x58\x1b\0\0\0\0\0\0", 8));  // 7000, then 0
+}
+
+// The speed comparison: dante as the relay, the test server echoing the test's 272.
+class SpeedTest : public Routes {
+ protected:
+  void SetUp() override {
+    Routes::SetUp();
+    ASSERT_NE(relay_.Port(), 0) << relay_.Error();
+    ConfigureRelay(relay_.Port());
+    side_.Serve(server_);
+  }
+  RealProxy relay_{RealProxy::kSocks};
+  tarvo::testserver::EnterSide side_;
+};
+
+TEST(SpeedSamples, TheAverageWaitsForAFullRingAndLeavesOutTheExtremes) {
+  struct Case {
+    int size;
+    std::vector<int> added;
+    int average;
+  } cases[] = {
+      {1, {}, -1},         {1, {5}, 5},          {1, {5, 7}, 7},  // the oldest goes
+      {2, {3}, -1},        {2, {3, 6}, 4},       {3, {1, 2, 9}, 2},
+      {3, {1, 2, 9, 4}, 4},  // [4, 2, 9] without 2 and 9
+      {4, {10, 1, 30, 20}, 15}, {0, {5}, -1},
+  };
+  for (const Case& c : cases) {
+    relay::CSpeedSamples ring;
+    ring.SetSize(c.size);
+    for (int v : c.added) ring.Add(v);
+    EXPECT_EQ(ring.Average(), c.average) << c.size << " " << c.added.size();
+  }
+}
+
+TEST_F(SpeedTest, TimesTheOtherRouteAndTheRoomsSamplesChooseTheNextOne) {
+  auto s = MakeSocket();
+  // Relay configured, server not marked: straight, the relay being the other route.
+  ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
+  ASSERT_EQ(s->GetConnectionType(), CTWSocket::kStraightFirst);
+  s->SetSpeedTestParams(TRUE, 1, 1, 1, 1, 1);
+  EXPECT_NE(Log().find("[设置]测速参数：Valve=30, RoomAvgCnt=1, GSAvgCnt=1, GSTestTick=30, nSendStat=300"),
+            std::string::npos);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return s->GetRelayAverage() >= 1; }));
+  EXPECT_EQ(s->GetDirectAverage(), -1);
+  // The test went through the relay on a connection of its own: two echoes.
+  auto test = server_.WaitConnection(1);
+  ASSERT_NE(test, nullptr);
+  ASSERT_TRUE(test->WaitRecords(2));
+  EXPECT_EQ(test->Records()[0].id, 272u);
+  EXPECT_EQ(test->Records()[1].id, 272u);
+  EXPECT_EQ(test->Records()[1].body.size(), 8u);
+
+  // The first three room samples are ignored; a slow straight room then prefers the relay.
+  for (int i = 0; i < 3; ++i) s->OnRoomSpeedSample(9999);
+  EXPECT_FALSE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  EXPECT_NE(Log().find("[切换]第[3]个Room单次测速传入值 = 9999，忽略"), std::string::npos);
+  s->OnRoomSpeedSample(9999);
+  EXPECT_TRUE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  // The statistics went to the server: relay speed, straight speed, connection type.
+  auto game = server_.WaitConnection(0);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return game->Records().size() >= 1; }));
+  const tarvo::testserver::Record stat = game->Records().back();
+  ASSERT_EQ(stat.id, 425u);
+  ASSERT_EQ(stat.body.size(), 8u);
+  WORD speeds[2];
+  DWORD type;
+  std::memcpy(speeds, stat.body.data(), 4);
+  std::memcpy(&type, stat.body.data() + 4, 4);
+  EXPECT_EQ(speeds[0], static_cast<WORD>(s->GetRelayAverage()));
+  EXPECT_EQ(speeds[1], 9999);
+  EXPECT_EQ(type, static_cast<DWORD>(CTWSocket::kStraightFirst));
+  // Within nSendStat seconds no second one goes.
+  s->OnRoomSpeedSample(9999);
+  s->SendMessage513();
+  ASSERT_TRUE(game->WaitRecords(2));
+  EXPECT_EQ(game->Records().back().id, 513u);
+
+  // Switched off by the server: the server goes straight next time.
+  s->SetSpeedTestParams(FALSE, 30, 1, 1, 30, 300);
+  EXPECT_FALSE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  EXPECT_NE(Log().find("[设置]游戏服务器设置了下次登录禁用互联代理标志"), std::string::npos);
+}
+
+TEST_F(SpeedTest, OnTheRelayTimesTheStraightRouteAndASlowRelayIsLeftNextTime) {
+  auto s = MakeSocket();
+  s->MarkServerRelay("127.0.0.1", server_.Port());
+  ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
+  ASSERT_EQ(s->GetConnectionType(), CTWSocket::kMarkedRelay);
+  s->SetSpeedTestParams(TRUE, 30, 1, 1, 30, 300);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return s->GetDirectAverage() >= 1; }));
+  EXPECT_EQ(s->GetRelayAverage(), -1);
+  for (int i = 0; i < 3; ++i) s->OnRoomSpeedSample(1);
+  EXPECT_TRUE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  s->OnRoomSpeedSample(9999);  // the relay is far slower than the straight way
+  EXPECT_FALSE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  s->Close();  // stops the timing thread with the connection
+  EXPECT_EQ(s->GetDirectAverage(), -1);
 }
 
 }  // namespace

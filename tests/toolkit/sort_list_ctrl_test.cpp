@@ -187,6 +187,15 @@ TEST_F(SortList, RowsAndColumnsAreFoundByValueAndHeading) {
   EXPECT_EQ(list.FindColumn("Score"), 0);
   EXPECT_FALSE(list.DeleteColumn(4));
   EXPECT_EQ(list.GetColumnCount(), 1);
+  // A heading from the resources (the library's code-page string).
+  HMODULE resources = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+  ASSERT_NE(resources, nullptr);
+  AfxSetResourceHandle(resources);
+  EXPECT_TRUE(list.InsertColumnId(1, 29936, 40));
+  AfxSetResourceHandle(AfxGetInstanceHandle());
+  FreeLibrary(resources);
+  EXPECT_EQ(list.FindColumn("936"), 1);
+  EXPECT_EQ(list.GetColumnWidth("936"), 40);
 }
 
 // Heading clicks in turn, with or without reversing allowed, and the order each leaves.

@@ -152,7 +152,6 @@ TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClo
   std::shared_ptr<tarvo::testserver::Connection> conn = server.WaitConnection(0);
   ASSERT_NE(conn, nullptr);
   ASSERT_TRUE(conn->WaitRecords(2, 20'000));  // the request, then a keep-alive
-  EXPECT_GE(side.KeepAlives(), 1);
   ASSERT_EQ(side.Requests().size(), 1u);
   EXPECT_EQ(side.Requests()[0].user, "Zhang");
   EXPECT_EQ(side.Requests()[0].seat, 1);
@@ -166,6 +165,7 @@ TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClo
   for (size_t i = 1; i + 1 < in.size(); ++i) EXPECT_EQ(in[i].id, 513u) << i;
   EXPECT_EQ(in.back().id, 514u);
   EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{514});
+  EXPECT_EQ(side.KeepAlives(), static_cast<int>(in.size()) - 2);
 
   // The table: the own record first, then the others backwards through the reply.
   Strings log = Log();

@@ -191,6 +191,7 @@ void CTWBitmapButton::OnLButtonDown(UINT flags, CPoint point) {
 void CTWBitmapButton::OnLButtonUp(UINT flags, CPoint point) {
   // The button's own handling first: it sends the click while the button still has the focus.
   CButton::OnLButtonUp(flags, point);
+  if (!m_hWnd) return;  // the click closed the button's dialog
   if (GetCapture() == this) ReleaseCapture();
   if (!PointerOver(point)) DropFocus();
 }

@@ -6,7 +6,7 @@
 namespace tarvo::testserver {
 namespace {
 
-constexpr uint32_t kEnter = 512, kKeepAlive = 513, kLogout = 514, kLeave = 515;
+constexpr uint32_t kEnter = 512, kKeepAlive = 513, kLogout = 514, kLeave = 515, kEcho = 272;
 
 std::string U16(uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); }
 
@@ -70,6 +70,9 @@ bool EnterSide::Handle(Connection& connection, const Record& record) {
     }
     case kKeepAlive:
       ++keepAlives_;
+      return true;
+    case kEcho:  // the client's speed test times the way back
+      connection.SendRecord(kEcho, record.body);
       return true;
     case kLogout:
     case kLeave:

@@ -1,5 +1,6 @@
 // The test game server's enter side: the enter request (512) answered with a player table and
-// the two data blocks, the keep-alive (513) and leaving (514, 515), with what a test scripts.
+// the two data blocks, the keep-alive (513), leaving (514, 515) and the speed test's echo (272),
+// with what a test scripts.
 #pragma once
 
 #include <cstdint>
