@@ -119,8 +119,8 @@ int CComboBox::SetDroppedWidth(UINT nWidth) { return Int(SendMessage(CB_SETDROPP
 
 namespace {
 
-AfxToolInfo Tool(CWnd* pWnd, UINT_PTR nIDTool) {
-  AfxToolInfo info{};
+TOOLINFOA Tool(CWnd* pWnd, UINT_PTR nIDTool) {
+  TOOLINFOA info{};
   info.cbSize = sizeof info;
   info.hwnd = AfxSafeHwnd(pWnd);
   info.uId = nIDTool;
@@ -140,7 +140,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool) {
-  AfxToolInfo info = Tool(pWnd, nIDTool);
+  TOOLINFOA info = Tool(pWnd, nIDTool);
   if (lpRectTool) info.rect = *lpRectTool;
   else if (pWnd && nIDTool != 0) ::GetClientRect(pWnd->m_hWnd, &info.rect);
   if (!lpRectTool || nIDTool == 0) info.uFlags |= TTF_SUBCLASS;
@@ -155,18 +155,18 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PT
 }
 
 void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool) {
-  AfxToolInfo info = Tool(pWnd, nIDTool);
+  TOOLINFOA info = Tool(pWnd, nIDTool);
   SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::UpdateTipText(LPCSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool) {
-  AfxToolInfo info = Tool(pWnd, nIDTool);
+  TOOLINFOA info = Tool(pWnd, nIDTool);
   info.lpszText = const_cast<LPSTR>(lpszText);
   SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect) {
-  AfxToolInfo info = Tool(pWnd, nIDTool);
+  TOOLINFOA info = Tool(pWnd, nIDTool);
   if (lpRect) info.rect = *lpRect;
   SendMessage(TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
 }

@@ -142,6 +142,134 @@
 #define EN_ERRSPACE 0x0500
 #define EN_MAXTEXT 0x0501
 
+// --- Scroll codes (WM_VSCROLL, WM_HSCROLL) ---------------------------------------------------
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
+// --- ListBox ---------------------------------------------------------------------------------
+#define LBS_NOTIFY 0x0001u
+#define LBS_SORT 0x0002u
+#define LBS_NOREDRAW 0x0004u
+#define LBS_MULTIPLESEL 0x0008u
+#define LBS_OWNERDRAWFIXED 0x0010u
+#define LBS_OWNERDRAWVARIABLE 0x0020u
+#define LBS_HASSTRINGS 0x0040u
+#define LBS_USETABSTOPS 0x0080u
+#define LBS_NOINTEGRALHEIGHT 0x0100u
+#define LBS_WANTKEYBOARDINPUT 0x0400u
+#define LBS_EXTENDEDSEL 0x0800u
+#define LBS_DISABLENOSCROLL 0x1000u
+#define LBS_NOSEL 0x4000u
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+
+#define LB_ADDSTRING 0x0180u
+#define LB_INSERTSTRING 0x0181u
+#define LB_DELETESTRING 0x0182u
+#define LB_RESETCONTENT 0x0184u
+#define LB_SETSEL 0x0185u
+#define LB_SETCURSEL 0x0186u
+#define LB_GETSEL 0x0187u
+#define LB_GETCURSEL 0x0188u
+#define LB_GETTEXT 0x0189u
+#define LB_GETTEXTLEN 0x018Au
+#define LB_GETCOUNT 0x018Bu
+#define LB_SELECTSTRING 0x018Cu
+#define LB_GETTOPINDEX 0x018Eu
+#define LB_FINDSTRING 0x018Fu
+#define LB_GETSELCOUNT 0x0190u
+#define LB_GETSELITEMS 0x0191u
+#define LB_SETTOPINDEX 0x0197u
+#define LB_GETITEMRECT 0x0198u
+#define LB_GETITEMDATA 0x0199u
+#define LB_SETITEMDATA 0x019Au
+#define LB_SELITEMRANGE 0x019Bu
+#define LB_SETANCHORINDEX 0x019Cu
+#define LB_GETANCHORINDEX 0x019Du
+#define LB_SETCARETINDEX 0x019Eu
+#define LB_GETCARETINDEX 0x019Fu
+#define LB_SETITEMHEIGHT 0x01A0u
+#define LB_GETITEMHEIGHT 0x01A1u
+#define LB_FINDSTRINGEXACT 0x01A2u
+#define LB_ITEMFROMPOINT 0x01A9u
+
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
+// --- ComboBox --------------------------------------------------------------------------------
+#define CBS_SIMPLE 0x0001u
+#define CBS_DROPDOWN 0x0002u
+#define CBS_DROPDOWNLIST 0x0003u
+#define CBS_OWNERDRAWFIXED 0x0010u
+#define CBS_OWNERDRAWVARIABLE 0x0020u
+#define CBS_AUTOHSCROLL 0x0040u
+#define CBS_OEMCONVERT 0x0080u
+#define CBS_SORT 0x0100u
+#define CBS_HASSTRINGS 0x0200u
+#define CBS_NOINTEGRALHEIGHT 0x0400u
+#define CBS_DISABLENOSCROLL 0x0800u
+#define CBS_UPPERCASE 0x2000u
+#define CBS_LOWERCASE 0x4000u
+
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ERRSPACE (-2)
+
+#define CB_GETEDITSEL 0x0140u
+#define CB_LIMITTEXT 0x0141u
+#define CB_SETEDITSEL 0x0142u
+#define CB_ADDSTRING 0x0143u
+#define CB_DELETESTRING 0x0144u
+#define CB_GETCOUNT 0x0146u
+#define CB_GETCURSEL 0x0147u
+#define CB_GETLBTEXT 0x0148u
+#define CB_GETLBTEXTLEN 0x0149u
+#define CB_INSERTSTRING 0x014Au
+#define CB_RESETCONTENT 0x014Bu
+#define CB_FINDSTRING 0x014Cu
+#define CB_SELECTSTRING 0x014Du
+#define CB_SETCURSEL 0x014Eu
+#define CB_SHOWDROPDOWN 0x014Fu
+#define CB_GETITEMDATA 0x0150u
+#define CB_SETITEMDATA 0x0151u
+#define CB_GETDROPPEDCONTROLRECT 0x0152u
+#define CB_SETITEMHEIGHT 0x0153u
+#define CB_GETITEMHEIGHT 0x0154u
+#define CB_GETDROPPEDSTATE 0x0157u
+#define CB_FINDSTRINGEXACT 0x0158u
+#define CB_GETTOPINDEX 0x015Bu
+#define CB_SETTOPINDEX 0x015Cu
+#define CB_GETDROPPEDWIDTH 0x015Fu
+#define CB_SETDROPPEDWIDTH 0x0160u
+
+#define CBN_ERRSPACE (-1)
+#define CBN_SELCHANGE 1
+#define CBN_DBLCLK 2
+#define CBN_SETFOCUS 3
+#define CBN_KILLFOCUS 4
+#define CBN_EDITCHANGE 5
+#define CBN_EDITUPDATE 6
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+#define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10
+
 // --- Owner drawing ---------------------------------------------------------------------------
 #define ODT_MENU 1
 #define ODT_LISTBOX 2

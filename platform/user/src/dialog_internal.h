@@ -52,6 +52,11 @@ void RegisterStaticClass();
 void RegisterEditClass();
 void RegisterHeaderClass();
 void RegisterListViewClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterToolTipClass();
+void RegisterProgressClass();
+void RegisterUpDownClass();
 void RegisterMenuClass();
 
 }  // namespace tarvo::user

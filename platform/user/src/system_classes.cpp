@@ -16,6 +16,11 @@ void EnsureSystemClasses() {
   RegisterEditClass();
   RegisterHeaderClass();
   RegisterListViewClass();
+  RegisterListBoxClass();
+  RegisterComboBoxClass();
+  RegisterToolTipClass();
+  RegisterProgressClass();
+  RegisterUpDownClass();
   RegisterMenuClass();
 }
 

@@ -1,6 +1,8 @@
 // Helpers of the system controls.
 #include "control_base.h"
 
+#include <algorithm>
+
 namespace tarvo::user {
 
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor) {
@@ -39,6 +41,39 @@ DWORD ControlStyle(HWND control) { return static_cast<DWORD>(GetWindowLongA(cont
 
 HGDIOBJ UseFont(HDC dc, HFONT font) {
   return SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+}
+
+int FontHeight(HWND control, HFONT font) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = UseFont(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return tm.tmHeight;
+}
+
+void DrawArrowButton(HDC dc, RECT r, Arrow arrow, bool pressed, bool enabled) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  RECT edge = r;
+  DrawEdge(dc, &edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
+  int n = std::max(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
+  POINT p[3];
+  switch (arrow) {
+    case Arrow::Up: p[0] = {cx - n, cy + n / 2}; p[1] = {cx + n, cy + n / 2}; p[2] = {cx, cy - n / 2 - 1}; break;
+    case Arrow::Down: p[0] = {cx - n, cy - n / 2}; p[1] = {cx + n, cy - n / 2}; p[2] = {cx, cy + n / 2 + 1}; break;
+    case Arrow::Left: p[0] = {cx + n / 2, cy - n}; p[1] = {cx + n / 2, cy + n}; p[2] = {cx - n / 2 - 1, cy}; break;
+    case Arrow::Right: p[0] = {cx - n / 2, cy - n}; p[1] = {cx - n / 2, cy + n}; p[2] = {cx + n / 2 + 1, cy}; break;
+  }
+  int colour = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+  HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(colour));
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  Polygon(dc, p, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
 }
 
 }  // namespace tarvo::user

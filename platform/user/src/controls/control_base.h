@@ -27,6 +27,10 @@ void DropControlState(HWND control) {
   SetWindowLongPtrA(control, 0, 0);
 }
 
+// A window procedure kept in a property of a window the control subclasses.
+inline HANDLE ProcToProp(LONG_PTR proc) { return reinterpret_cast<HANDLE>(proc); }
+inline WNDPROC PropToProc(HANDLE handle) { return reinterpret_cast<WNDPROC>(reinterpret_cast<LONG_PTR>(handle)); }
+
 // Registers a system control class: global, with one pointer of extra bytes for its state.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor = nullptr);
 
@@ -38,6 +42,13 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT message);
 // The control's text.
 std::string ControlText(HWND control);
 DWORD ControlStyle(HWND control);
+// A small push button with a solid arrow, as scroll bars, combo boxes and up-down controls show.
+enum class Arrow { Up, Down, Left, Right };
+void DrawArrowButton(HDC dc, RECT r, Arrow arrow, bool pressed, bool enabled);
+
+// The height of a line of text in the font (the system font for none).
+int FontHeight(HWND control, HFONT font);
+
 // Selects the control's font (the system font when none was set) and returns the old one.
 HGDIOBJ UseFont(HDC dc, HFONT font);
 

@@ -86,13 +86,7 @@ int HeaderHeight(const ListState& s) {
 
 int RowHeight(HWND list, ListState& s) {
   if (s.rowHeight) return s.rowHeight;
-  HDC dc = GetDC(list);
-  HGDIOBJ old = UseFont(dc, s.font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  int height = tm.tmHeight + 3;
+  int height = FontHeight(list, s.font) + 3;
   int cx = 0, cy = 0;
   if (ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy)) height = std::max(height, cy + 1);
   if (ControlStyle(list) & LVS_OWNERDRAWFIXED) {
