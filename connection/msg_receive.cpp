@@ -39,7 +39,16 @@ int CTWMsgSocket::Receive(void* buffer, int count, int flags) {
   return n;
 }
 
+void CTWMsgSocket::Dispatch(LONG event, int error) {
+  m_readCounted = event == FD_READ;
+  CSocket::Dispatch(event, error);
+  m_readCounted = FALSE;
+}
+
 void CTWMsgSocket::OnReceive(int error) {
+  // Taken first, so a notification handled inside this one cannot lend it its count.
+  BOOL counted = m_readCounted;
+  m_readCounted = FALSE;
   m_lastError = error;
   if (error) {
     OnClose(error);
@@ -49,7 +58,9 @@ void CTWMsgSocket::OnReceive(int error) {
     m_receivePending = TRUE;
     return;
   }
-  DWORD readable = GetReadableCount();
+  // A read notification comes only with bytes to read (the framework has just counted them):
+  // the stage's read takes what is there, up to the stage's end, without counting again.
+  DWORD readable = counted ? ~DWORD{0} : GetReadableCount();
   if (!readable) {
     AsyncSelect(0);
     Rearm();

@@ -155,19 +155,19 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
 }
 
 void CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
-  // Taken in one step (looking first and then taking gives the same message, at twice the cost).
+  // A socket's bytes, a posted or sent message and a due timer all end the wait at once (it does
+  // not wait when one is there already). Then the message is taken in one step: the wait has
+  // looked at the sockets, so what their bytes post is dispatched in this round, without a second
+  // look before the wait.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, idleMs, QS_ALLINPUT);
   MSG msg;
-  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (msg.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
     return;
   }
-  // A socket's bytes, a posted or sent message and a due timer all end the wait at once.
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, idleMs, QS_ALLINPUT);
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 void CTWMsgSocket::SuspendNotify() {

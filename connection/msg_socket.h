@@ -116,8 +116,8 @@ class CTWMsgSocket : public CSocket {
   void ResumeNotify();
   void EnterQuiet();
   void LeaveQuiet();
-  // One round of the modal wait's pump: a waiting message dispatched, else a wait of at most
-  // idleMs for one.
+  // One round of the modal wait's pump: a wait of at most idleMs for a message (none when one is
+  // waiting), then one message dispatched.
   void PumpOneMessage(DWORD idleMs = 1);
   int GetReasonCode() const { return m_reasonCode; }
   int GetDispatchDepth() const { return m_dispatchDepth; }
@@ -188,6 +188,8 @@ class CTWMsgSocket : public CSocket {
   void SetOwnNameOverride(LPCSTR name);
 
  protected:
+  // Notes a read notification, whose bytes the framework counts before OnReceive.
+  void Dispatch(LONG event, int error) override;
   void OnReceive(int error) override;
   void OnClose(int error) override;
   // One step of a wait: the question after the interval, the cancel word, one pumped message
@@ -245,6 +247,7 @@ class CTWMsgSocket : public CSocket {
   BOOL m_cancelled = FALSE;
   BOOL m_notifyOn = TRUE;
   BOOL m_receivePending = FALSE;
+  BOOL m_readCounted = FALSE;  // OnReceive runs for a read notification with bytes to read
   int m_quietDepth = 0;
   Waiter m_waiters[10];
   BYTE* m_receiveBuffer = nullptr;

@@ -2,8 +2,9 @@
 #include "game_routing.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
+
+#include "msg_fields.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ int CGameRouting::DispatchGameMessage(void* context, LPARAM argument, DWORD kind
 int CGameRouting::OnForceDisconnectFilter(void*, LPARAM) { return 0; }
 
 std::string CGameRouting::NoticeName(const TW_MSG* record) {
-  const auto* body = reinterpret_cast<const char*>(record) + 8;
-  const size_t room = record->length;
-  return std::string(body, strnlen(body, room));
+  return static_cast<LPCSTR>(CTWMsgFields(record).Text(8));
 }
 
 int CGameRouting::OnPlayerDroppedFilter(void* context, LPARAM record) {

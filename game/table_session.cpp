@@ -15,3 +15,7 @@ bool CTableSession::Start(const std::vector<SeatPlayer>& players, const std::str
   m_link.ResumeNotify();
   return true;
 }
+
+CTableSession::~CTableSession() {
+  if (m_watchers) m_socket.SetCallback(nullptr, nullptr);
+}

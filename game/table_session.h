@@ -14,6 +14,10 @@ class CTableSession {
                 CRoutingHost& host)
       : m_socket(socket), m_link(socket), m_table(view, m_link), m_panes(pane),
         m_routing(m_table, m_panes, view, m_link, host) {}
+  /// The socket outlives the view: its callbacks stop reaching this session.
+  ~CTableSession();
+  CTableSession(const CTableSession&) = delete;
+  CTableSession& operator=(const CTableSession&) = delete;
 
   /// The view's start at an entered table: the players seated by their lobby seats (the own
   /// name and lobby seat as the launch record has them), the enter data's values, the watcher

@@ -164,10 +164,14 @@ TEST_F(GameApp, ALaunchRecordStopsStartUpAtTheEnterStep) {
   EXPECT_EQ(app.m_arrPlayers.GetCount(), 0);
   EXPECT_TRUE(app.hooks.empty());
   app.ExitInstance();
-  EXPECT_EQ(Lines(LogOf("Demo")),
-            (Strings{"", "2024-3-7:9-5-30,启动程序", "Resource dll not find!",
-                     "[ReadPlayerList] enter game channel fail!",
-                     "[InitInstance] read player list fail!", "2024-3-7:9-5-30,结束程序"}));
+  Strings lines = Lines(LogOf("Demo"));
+  ASSERT_EQ(lines.size(), 6u);
+  // The failed connect may wait on the clock for a while: the end line's time is not fixed.
+  EXPECT_TRUE(lines.back().ends_with(",结束程序")) << lines.back();
+  lines.pop_back();
+  EXPECT_EQ(lines, (Strings{"", "2024-3-7:9-5-30,启动程序", "Resource dll not find!",
+                            "[ReadPlayerList] enter game channel fail!",
+                            "[InitInstance] read player list fail!"}));
 }
 
 TEST_F(GameApp, WithOwnerDrawnControlsTheSharedSkinIsLoadedOrStartUpStops) {

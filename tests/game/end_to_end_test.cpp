@@ -375,3 +375,20 @@ TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
     EXPECT_EQ(c->table.Doc().secondsPerMove, 20);
   }
 }
+
+TEST_F(EndToEnd, AViewThatHasGoneHearsNothingMoreFromTheSocket) {
+  Server server;
+  TableHost host(server, 2, 1, 9);
+  CTWCallbackSocket socket;
+  socket.SetMessageHooks(nullptr, AnswerNo);
+  ASSERT_TRUE(socket.Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE));
+  {
+    RecordingView view;
+    ViewHost viewHost;
+    CTableSession session{socket, view, viewHost, viewHost};
+    ASSERT_TRUE(session.Start(Players(2), "south", 0, nullptr, 0, false));
+  }
+  // The connection ends after the view: its close reaches no game that is gone.
+  server.WaitConnection(0)->Reset();
+  ASSERT_TRUE(Play([&] { return !socket.IsOpen(); }));
+}

@@ -174,6 +174,9 @@ bool PollOnce(Queue& q, int timeoutMs) {
   return true;
 }
 
+// Descriptors ready now post their messages before the queue is looked at.
+void PostReady(Queue& q) { PollOnce(q, 0); }
+
 }  // namespace
 
 bool PassesFilter(HWND hwnd, UINT message, HWND filter, UINT min, UINT max) {
@@ -183,11 +186,11 @@ bool PassesFilter(HWND hwnd, UINT message, HWND filter, UINT min, UINT max) {
   return hwnd == filter || (hwnd && IsChild(filter, hwnd));
 }
 
-void WaitForWork(Queue& q, DWORD milliseconds) {
+bool WaitForWork(Queue& q, DWORD milliseconds) {
   HandleSentMessages(q);
-  if (HasPending(q)) return;
+  if (HasPending(q)) return false;
   LONGLONG timer = UntilNextTimer(q);
-  if (timer == 0) return;
+  if (timer == 0) return false;
   LONGLONG limit = milliseconds == INFINITE ? -1 : static_cast<LONGLONG>(milliseconds);
   LONGLONG wait = timer < 0 ? limit : (limit < 0 ? timer : std::min(timer, limit));
   if (tarvo::clock::IsVirtual() && wait >= 0) {
@@ -198,6 +201,7 @@ void WaitForWork(Queue& q, DWORD milliseconds) {
     PollOnce(q, wait < 0 ? -1 : static_cast<int>(std::min<ULONGLONG>(wait, kMaxPollMs)));
   }
   HandleSentMessages(q);
+  return true;
 }
 
 // Takes the next message in the platform's order: sent (handled on the way), posted, quit, input,
@@ -265,7 +269,7 @@ using namespace tarvo::user;
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
   Queue& q = ThisQueue();
-  PollOnce(q, 0);  // descriptors ready now post their messages first
+  PostReady(q);
   return TakeMessage(q, msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0);
 }
 
@@ -275,7 +279,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     return -1;
   }
   Queue& q = ThisQueue();
-  PollOnce(q, 0);
+  PostReady(q);
   while (!TakeMessage(q, msg, window, filterMin, filterMax, true)) WaitForWork(q, INFINITE);
   return msg->message != WM_QUIT;
 }
@@ -305,6 +309,10 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
   tarvo::kernel::WakeOnSignal(q.wakeFd, true);
   ULONGLONG start = tarvo::clock::NowTicks();
   DWORD result = WAIT_TIMEOUT;
+  // Descriptors ready now must post before the queue is looked at; a wait that is allowed to
+  // wait polls them itself (at once when they are ready), so only a zero time-out or a wait that
+  // returned without polling needs the extra look.
+  bool polled = milliseconds != 0;
   for (;;) {
     if (count) {
       DWORD r = tarvo::kernel::WaitForObjects(objects, count, waitAll != FALSE, 0);
@@ -313,14 +321,14 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
         break;
       }
     }
-    PollOnce(q, 0);
+    if (!polled) PollOnce(q, 0);
     if (GetQueueStatus(wakeMask) >> 16) {
       result = WAIT_OBJECT_0 + count;
       break;
     }
     ULONGLONG spent = tarvo::clock::NowTicks() - start;
     if (milliseconds != INFINITE && spent >= milliseconds) break;
-    WaitForWork(q, milliseconds == INFINITE ? INFINITE : static_cast<DWORD>(milliseconds - spent));
+    polled = WaitForWork(q, milliseconds == INFINITE ? INFINITE : static_cast<DWORD>(milliseconds - spent));
   }
   tarvo::kernel::WakeOnSignal(q.wakeFd, false);
   return result;

@@ -178,7 +178,8 @@ void HandleSentMessages(Queue& q);
 void QueueInput(const InputMessage& input);
 // Waits until something is pending for the thread (or the time-out passes): posted and sent
 // messages, watched descriptors, the next timer. Handles sent messages and runs watch callbacks.
-void WaitForWork(Queue& q, DWORD milliseconds);
+// True when it polled the descriptors (false when something was pending already).
+bool WaitForWork(Queue& q, DWORD milliseconds);
 // Timer removal when a window goes.
 void KillWindowTimers(HWND window);
 // Whether a window or thread message passes a GetMessage filter.
