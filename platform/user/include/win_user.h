@@ -95,5 +95,10 @@ void ScriptMessageBoxAnswer(int answer);
 std::vector<ShownMessageBox> ShownMessageBoxes();
 // Forgets the shown message boxes and the answers not yet used.
 void ResetMessageBoxes();
+// For message boxes the program draws itself, so that tests script and read them alike: the
+// answer to give at once (the next scripted one, else, without a person at the screen, the
+// default button, told on stderr; 0 means wait for the person), and the record of a box shown.
+int TakeMessageBoxAnswer(const ShownMessageBox& shown);
+void RecordMessageBox(const ShownMessageBox& shown);
 
 }  // namespace tarvo::user

@@ -186,8 +186,10 @@ ShownMessageBox Describe(LPCSTR text, LPCSTR caption, UINT type) {
   return shown;
 }
 
+}  // namespace
+
 // The answer given without a person: the scripted one, else the default button (told on stderr).
-int Immediate(const ShownMessageBox& shown) {
+int TakeMessageBoxAnswer(const ShownMessageBox& shown) {
   Boxes& s = State();
   {
     std::lock_guard<std::mutex> g(s.lock);
@@ -203,7 +205,10 @@ int Immediate(const ShownMessageBox& shown) {
   return shown.defaultButton;
 }
 
-}  // namespace
+void RecordMessageBox(const ShownMessageBox& shown) {
+  std::lock_guard<std::mutex> g(State().lock);
+  State().shown.push_back(shown);
+}
 
 void ScriptMessageBoxAnswer(int answer) {
   std::lock_guard<std::mutex> g(State().lock);
@@ -233,7 +238,7 @@ namespace {
 int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, HICON icon) {
   Box box;
   box.record = Describe(text, caption, type);
-  box.immediate = Immediate(box.record);
+  box.immediate = TakeMessageBoxAnswer(box.record);
   box.icon = icon;
   if (!box.icon) {
     if (LPCSTR system = IconOf(box.record.icon)) box.icon = LoadIconA(nullptr, system);
@@ -244,8 +249,7 @@ int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, HICON icon) {
   HWND dialog = BuildDialog(BoxTemplate(box), nullptr, owner, BoxProc, reinterpret_cast<LPARAM>(&box), true);
   if (dialog) answer = static_cast<int>(RunModal(dialog, owner));
   box.record.answer = answer;
-  std::lock_guard<std::mutex> g(State().lock);
-  State().shown.push_back(box.record);
+  RecordMessageBox(box.record);
   return answer;
 }
 
