@@ -5,12 +5,34 @@
 #include "msg_socket.h"
 #include "net_log.h"
 #include "platform_env.h"
+#include "widgets/text_popup_dlg.h"
+#include "widgets/wait_dlg.h"
 
 namespace {
 
-std::unique_ptr<CTWEnterPopup> NoPopup(BOOL) { return nullptr; }
+// The plain text popup, or the skinned wait box when the skinned message box is switched on.
+class TextPopup : public CTWEnterPopup {
+ public:
+  void ShowTextId(UINT id) override { m_dialog.ShowTextId(id, FALSE); }
 
-TW_ENTER_POPUP_MAKER g_makePopup = NoPopup;
+ private:
+  CTWTextPopupDlg m_dialog{static_cast<LPCSTR>(nullptr), FALSE, AfxGetMainWnd()};
+};
+
+class WaitPopup : public CTWEnterPopup {
+ public:
+  void ShowTextId(UINT id) override { m_dialog.SetTextId(id, FALSE, FALSE); }
+
+ private:
+  CTWWaitDlg m_dialog{static_cast<LPCSTR>(nullptr), FALSE, AfxGetMainWnd()};
+};
+
+std::unique_ptr<CTWEnterPopup> MakePopup(BOOL skinned) {
+  if (skinned) return std::make_unique<WaitPopup>();
+  return std::make_unique<TextPopup>();
+}
+
+TW_ENTER_POPUP_MAKER g_makePopup = MakePopup;
 
 DWORD ReadU32(const BYTE* p) {
   DWORD v;
@@ -33,7 +55,7 @@ void WaitCursor(int code) {
 
 TW_ENTER_POPUP_MAKER SetEnterPopupMaker(TW_ENTER_POPUP_MAKER maker) {
   TW_ENTER_POPUP_MAKER old = g_makePopup;
-  g_makePopup = maker ? maker : NoPopup;
+  g_makePopup = maker ? maker : MakePopup;
   return old;
 }
 

@@ -7,6 +7,8 @@
 #include "msg_socket.h"
 #include "net_log.h"
 #include "tw_msg_box.h"
+#include "widgets/notice_wnd.h"
+#include "widgets/tip_dlg.h"
 
 namespace {
 
@@ -35,18 +37,21 @@ int CTWMsgSocket::ShowResourceNotice(UINT id, UINT style, int seconds) {
   return TWMessageBox(id, style, static_cast<UINT>(seconds));
 }
 
-// Notice lines go to the notice window's bubbles; the toolkit has no notice window yet, so
-// until it has, they go nowhere (as they do while the socket is given none).
-void CTWMsgSocket::ShowNoticeLine(LPCSTR) {}
-
-// The tip window is not in the toolkit yet: until it is, a page the server asks to show is
-// written to the log instead of being shown.
-void CTWMsgSocket::ShowTipPopup(LPCSTR title, LPCSTR address, int width, int height) {
-  TWNetLog("page \"%s\" (%s, %d x %d) not shown: the client has no tip window yet", address, title,
-           width, height);
+void CTWMsgSocket::ShowNoticeLine(LPCSTR text) {
+  if (m_noticeWnd) m_noticeWnd->ShowNotice(text);
 }
 
-void CTWMsgSocket::DestroyTipPopup() {}
+void CTWMsgSocket::ShowTipPopup(LPCSTR title, LPCSTR address, int width, int height) {
+  if (!m_tipPopup) m_tipPopup = new CTWTipDlg;
+  m_tipPopup->CreatePopup(width, height);
+  m_tipPopup->SetTitleText(title);
+  m_tipPopup->ShowUrl(address);
+}
+
+void CTWMsgSocket::DestroyTipPopup() {
+  delete m_tipPopup;
+  m_tipPopup = nullptr;
+}
 
 void CTWMsgSocket::OnRecordProcess(TW_MSG*) {
   m_processRegistered = TRUE;

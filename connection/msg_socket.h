@@ -181,6 +181,8 @@ class CTWMsgSocket : public CSocket {
   BOOL IsProcessRegistered() const { return m_processRegistered; }
   // The own player's block of message 580.
   const BYTE* GetOwnPlayerBlock() const { return m_ownPlayer; }
+  // The tip window of message 585, while the socket has one.
+  CTWTipDlg* GetTipPopup() const { return m_tipPopup; }
   void SetChatControl(ITWChatControl* chat) { m_chat = chat; }
   void SetNoticeWnd(CNoticeWnd* notice) { m_noticeWnd = notice; }
   void SetPopupEnabled(BOOL on) { m_popupEnabled = on; }

@@ -19,6 +19,8 @@
 #include "platform_messages.h"
 #include "server.h"
 #include "test_registry.h"
+#include "widgets/notice_wnd.h"
+#include "widgets/tip_dlg.h"
 
 namespace pm = tarvo::testserver::platform;
 using tarvo::testserver::Connection;
@@ -665,4 +667,59 @@ TEST_F(MsgDispatch, TheOwnBlockIsTakenForTheOverridingNameWhenOneIsSet) {
   Exchange(pm::OwnPlayerInfo("abcdefghijklmnopqrsT", "cut"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(socket_.GetOwnPlayerBlock()) + 20),
             "alias values");
+}
+
+
+namespace {
+
+// The tip window's browser: keeps the pages it was sent.
+struct PageBrowser : CTWTipBrowser {
+  static inline std::vector<std::string> pages;
+  CWnd window;
+  BOOL Create(CWnd* parent, UINT id, const RECT& rect, std::function<void()>) override {
+    return window.Create("STATIC", "", WS_CHILD | WS_VISIBLE, rect, parent, id);
+  }
+  void Navigate(LPCSTR url) override { pages.push_back(url); }
+  CWnd* GetWnd() override { return &window; }
+};
+std::unique_ptr<CTWTipBrowser> MakePageBrowser() { return std::make_unique<PageBrowser>(); }
+
+}  // namespace
+
+TEST_F(MsgDispatch, APageIsShownInTheTipWindowUntilTheConnectionCloses) {
+  SetTipBrowserFactory(MakePageBrowser);
+  PageBrowser::pages.clear();
+  Exchange(pm::Popup("news", "http://example.test/first", 300, 200));
+  CTWTipDlg* tip = socket_.GetTipPopup();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(std::string(tip->GetCurrentUrl()), "http://example.test/first");
+  EXPECT_EQ(std::string(tip->GetCaption()), std::string(CTWTipDlg::kCaption) + " - news");
+  EXPECT_TRUE(tip->IsWindowVisible());
+  // A second page reuses the socket's window.
+  Exchange(pm::Popup("", "http://example.test/second", 300, 200));
+  EXPECT_EQ(socket_.GetTipPopup(), tip);
+  EXPECT_EQ(PageBrowser::pages,
+            (std::vector<std::string>{"http://example.test/first", "http://example.test/second"}));
+  socket_.Close();
+  EXPECT_EQ(socket_.GetTipPopup(), nullptr);
+  SetTipBrowserFactory(nullptr);
+}
+
+TEST_F(MsgDispatch, NoticeLinesRiseInTheNoticeWindowWhenTheSocketHasOne) {
+  auto anyRising = [](const CNoticeWnd& notice) {
+    for (int i = 0; i < CNoticeWnd::kBubbles; ++i)
+      if (!notice.GetBubble(i).IsIdle()) return true;
+    return false;
+  };
+  CNoticeWnd notice;
+  ASSERT_TRUE(notice.Create("", WS_CHILD, CRect(0, 0, 10, 10), &main_, 1));
+  // Without a notice window the lines go nowhere.
+  Exchange(pm::TableNotices(1, 0, 0, 0, "Bob"));
+  socket_.SetNoticeWnd(&notice);
+  // The own trusteeship shows a box, not a line.
+  Exchange(pm::TableNotices(1, 1, 1, 3, "Me"));
+  EXPECT_FALSE(anyRising(notice));
+  Exchange(pm::PlayerDropped("Bob"));
+  EXPECT_TRUE(anyRising(notice));
+  socket_.SetNoticeWnd(nullptr);
 }
