@@ -10,6 +10,7 @@
 #include "afx_wnd.h"
 #include "user_events.h"
 #include "widgets/tip_dlg.h"
+#include "win_webbrowser.h"
 #include "windows.h"
 
 namespace {
@@ -59,11 +60,33 @@ class Tip : public testing::Test {
 };
 
 TEST_F(Tip, WithoutABrowserControlThereIsNoTipWindow) {
-  SetTipBrowserFactory(nullptr);
+  SetTipBrowserFactory([]() -> std::unique_ptr<CTWTipBrowser> { return nullptr; });
   CTWTipDlg tip;
   EXPECT_FALSE(tip.CreatePopup(400, 300));
   EXPECT_FALSE(tip.ShowUrl("http://tips.example/1.html"));
   EXPECT_EQ(tip.m_hWnd, nullptr);
+}
+
+TEST_F(Tip, ByDefaultThePlatformsBrowserControlShowsThePageAndClosesIt) {
+  ASSERT_NE(LoadLibraryA(TARVO_INSTALL_DIR "/" WEBBROWSER_MODULEA), nullptr);
+  SetTipBrowserFactory(nullptr);
+  CTWTipDlg tip;
+  ASSERT_TRUE(tip.CreatePopup(400, 300));
+  CWnd* control = tip.GetBrowser()->GetWnd();
+  char className[32] = "";
+  GetClassNameA(control->m_hWnd, className, sizeof className);
+  EXPECT_STREQ(className, WC_WEBBROWSERA);
+  ASSERT_TRUE(tip.ShowUrl("http://tips.example/a.html"));
+  char text[64] = "";
+  control->GetWindowText(text, sizeof text);
+  EXPECT_STREQ(text, "http://tips.example/a.html");
+  EXPECT_TRUE(tip.IsWindowVisible());
+
+  // The page asks to close its window: the tip goes blank and hides.
+  control->SendMessage(WBM_RAISECLOSING);
+  EXPECT_FALSE(tip.IsWindowVisible());
+  control->GetWindowText(text, sizeof text);
+  EXPECT_STREQ(text, "about:blank");
 }
 
 TEST_F(Tip, MadeHiddenAndCentredWithTheBrowserFillingTheFrame) {

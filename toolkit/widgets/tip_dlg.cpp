@@ -5,22 +5,48 @@
 
 #include "afx_res.h"
 #include "region_helpers.h"
+#include "win_webbrowser.h"
 
 namespace {
 
-TipBrowserFactory g_browserFactory = nullptr;
+// The platform's web-browser control; its closing event reaches the tip window as a notification.
+class ControlBrowser : public CTWTipBrowser {
+ public:
+  BOOL Create(CWnd* parent, UINT id, const RECT& rect, std::function<void()>) override {
+    // The control's window class comes with its module.
+    if (!GetModuleHandleA(WEBBROWSER_MODULEA) && !LoadLibraryA(WEBBROWSER_MODULEA)) return FALSE;
+    return m_window.Create(WC_WEBBROWSERA, "", WS_CHILD | WS_VISIBLE, rect, parent, id);
+  }
+  void Navigate(LPCSTR url) override {
+    m_window.SendMessage(WBM_NAVIGATE, 0, reinterpret_cast<LPARAM>(url));
+  }
+  CWnd* GetWnd() override { return &m_window; }
+
+ private:
+  CWnd m_window;
+};
+
+std::unique_ptr<CTWTipBrowser> MakeControlBrowser() { return std::make_unique<ControlBrowser>(); }
+
+TipBrowserFactory g_browserFactory = MakeControlBrowser;
 
 }  // namespace
 
 TipBrowserFactory SetTipBrowserFactory(TipBrowserFactory factory) {
   TipBrowserFactory previous = g_browserFactory;
-  g_browserFactory = factory;
+  g_browserFactory = factory ? factory : MakeControlBrowser;
   return previous;
 }
 
 BEGIN_MESSAGE_MAP(CTWTipDlg, CRoundDialog)
   ON_WM_SIZE()
+  ON_NOTIFY(WBN_WINDOWCLOSING, IDC_TW_TIP_BROWSER, OnBrowserClosing)
 END_MESSAGE_MAP()
+
+void CTWTipDlg::OnBrowserClosing(NMHDR*, LRESULT* result) {
+  Close();
+  *result = 0;
+}
 
 CTWTipDlg::CTWTipDlg() : CRoundDialog(IDD_TW_TIP, nullptr) {
   m_bDrawCaption = FALSE;
@@ -48,7 +74,7 @@ BOOL CTWTipDlg::CreatePopup(int width, int height) {
   }
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
   BuildRegion();
-  std::unique_ptr<CTWTipBrowser> browser = g_browserFactory ? g_browserFactory() : nullptr;
+  std::unique_ptr<CTWTipBrowser> browser = g_browserFactory();
   if (!browser || !browser->Create(this, IDC_TW_TIP_BROWSER, CRect(0, 0, 0, 0), [this] { Close(); })) {
     DestroyPopup();
     return FALSE;

@@ -25,9 +25,9 @@ class CTWTipBrowser {
   virtual CWnd* GetWnd() = 0;
 };
 
-/// Makes the browser controls of tip windows; without one a tip window cannot be made.
+/// Makes the browser controls of tip windows: by default the platform's web-browser control.
 using TipBrowserFactory = std::unique_ptr<CTWTipBrowser> (*)();
-/// Sets the maker; returns the one it replaces.
+/// Sets the maker (null: the default); returns the one it replaces.
 TipBrowserFactory SetTipBrowserFactory(TipBrowserFactory factory);
 
 class CTWTipDlg : public CRoundDialog {
@@ -55,6 +55,7 @@ class CTWTipDlg : public CRoundDialog {
  protected:
   void OnCancel() override;
   void OnSize(UINT type, int cx, int cy);
+  void OnBrowserClosing(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
