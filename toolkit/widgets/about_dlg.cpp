@@ -15,6 +15,17 @@ void CTWAboutDlg::SetTexts(LPCSTR first, LPCSTR second, LPCSTR product) {
   m_strProduct = product ? product : "";
 }
 
+void ShowAboutIconAndTitle(CDialog& dialog, UINT iconId, HICON& icon, LPCSTR product) {
+  if (iconId && !icon) icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(iconId));
+  if (icon) dialog.SendDlgItemMessage(IDC_TW_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(icon));
+  char format[256] = "";
+  if (LoadStringA(AfxGetResourceHandle(), IDS_TW_ABOUT_TITLE, format, sizeof format) > 0) {
+    CString title;
+    title.Format(format, product);
+    dialog.SetWindowText(title);
+  }
+}
+
 void CTWAboutDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TW_ABOUT_TEXT1, m_strText1);
   DDX_Text(pDX, IDC_TW_ABOUT_TEXT2, m_strText2);
@@ -22,13 +33,6 @@ void CTWAboutDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CTWAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (m_nIconId && !m_hIcon) m_hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIconId));
-  if (m_hIcon) SendDlgItemMessage(IDC_TW_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
-  char format[256] = "";
-  if (LoadStringA(AfxGetResourceHandle(), IDS_TW_ABOUT_TITLE, format, sizeof format) > 0) {
-    CString title;
-    title.Format(format, static_cast<LPCSTR>(m_strProduct));
-    SetWindowText(title);
-  }
+  ShowAboutIconAndTitle(*this, m_nIconId, m_hIcon, m_strProduct);
   return TRUE;
 }

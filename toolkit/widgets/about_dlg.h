@@ -34,3 +34,7 @@ class CTWAboutDlg : public CDialog {
   HICON m_hIcon = nullptr;
   CString m_strProduct;
 };
+
+/// What both About boxes show at start: the icon (loaded once into `icon`, which the box frees)
+/// and the title string made with the product's name.
+void ShowAboutIconAndTitle(CDialog& dialog, UINT iconId, HICON& icon, LPCSTR product);

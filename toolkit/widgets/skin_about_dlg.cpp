@@ -49,16 +49,9 @@ BOOL CTWSkinAboutDlg::OnInitDialog() {
   }
   m_text1.SetTextColor(GetControlTextColor());
   m_text2.SetTextColor(GetControlTextColor());
-  if (m_nIconId && !m_hIcon) m_hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIconId));
-  if (m_hIcon) SendDlgItemMessage(IDC_TW_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
   CenterWindow(GetParent());
   UpdateData(FALSE);
-  char format[256] = "";
-  if (LoadStringA(AfxGetResourceHandle(), IDS_TW_ABOUT_TITLE, format, sizeof format) > 0) {
-    CString title;
-    title.Format(format, static_cast<LPCSTR>(m_strProduct));
-    SetWindowText(title);
-  }
+  ShowAboutIconAndTitle(*this, m_nIconId, m_hIcon, m_strProduct);
   return TRUE;
 }
 
