@@ -308,7 +308,9 @@ TEST_F(Entering, TheQuestionAnsweredYesWaitsOnForTheReply) {
   EXPECT_EQ(g_boxes[0].id, 29910u);
   EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_GE(g_boxes[0].tick - start, 30000u);
-  EXPECT_LT(g_boxes[0].tick - start, 31000u);  // the connect before the wait took a little
+  // Asked at the first interval, not a later one. The connect before the wait runs on the real
+  // clock, and the virtual one may run ahead meanwhile by however long that takes.
+  EXPECT_LT(g_boxes[0].tick - start, 60000u);
   EXPECT_FALSE(Closed());
 }
 
