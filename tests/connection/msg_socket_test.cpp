@@ -119,6 +119,44 @@ TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(last), 8), second.substr(0, 8));
 }
 
+// The header's read re-posts the read notification for the body behind what is queued already:
+// a message posted before it runs between the two stages, and with nothing queued the body's
+// notification is the next message anyway, so the first notification takes the record whole.
+TEST_F(MsgSocket, AMessageQueuedBeforeTheBodysNotificationRunsBetweenTheStages) {
+  const std::string record = Frame(0x80000125, "a body whose bytes are all there", 5);
+  for (bool queued : {true, false}) {
+    SCOPED_TRACE(queued ? "a message queued" : "nothing queued");
+    socket_.got.clear();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    conn_->Send(record);
+    for (uint64_t end = tarvo::test::RealMilliseconds() + 10000;
+         socket_.GetReadableCount() < record.size() && tarvo::test::RealMilliseconds() < end;) {
+    }
+    ASSERT_EQ(socket_.GetReadableCount(), record.size());
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop posts the notification
+    if (queued) PostThreadMessageA(GetCurrentThreadId(), WM_USER + 5, 0, 0);
+
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageA(&m);
+    DWORD held = 0, total = 0;
+    socket_.GetReceiveProgress(&held, &total);
+    if (queued) {
+      EXPECT_TRUE(socket_.got.empty());
+      EXPECT_EQ(held, 8u);
+      EXPECT_EQ(total, record.size());
+      ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+      EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 5));  // its turn comes before the body's
+      EXPECT_TRUE(socket_.got.empty());
+      ASSERT_TRUE(PumpUntilGot(1));
+    } else {
+      EXPECT_EQ(held, 0u);
+      ASSERT_EQ(socket_.got.size(), 1u);
+    }
+    EXPECT_EQ(socket_.got[0].body, "a body whose bytes are all there");
+  }
+}
+
 TEST_F(MsgSocket, ARecordOfExactlyTheLimitIsSentAndOneByteMoreIsRefused) {
   Msg largest(0x200, std::string(0x10000 - 8, 'a'));
   EXPECT_TRUE(socket_.SendMsg(largest.get(), kTWSendOnly, 0));
