@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "gdi_surface.h"
 #include "platform_env.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -254,6 +255,44 @@ TEST(PlatformEnvShell, ShellOpenUsesTheOpenVerb) {
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].program, "http://example.org/tarvo");
   EXPECT_EQ(launches[0].verb, "open");
+}
+
+// What the status-bar helpers send the main window: (wParam, the text at lParam).
+std::vector<std::pair<WPARAM, std::string>> g_statusTexts;
+LRESULT CALLBACK StatusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == 0x0362)
+    g_statusTexts.push_back({wParam, lParam ? reinterpret_cast<LPCSTR>(lParam) : "(none)"});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(PlatformEnv, StatusTextsGoToTheMainWindowOnlyWhenThereIsOne) {
+  g_statusTexts.clear();
+  SetStatusText("nobody hears this");
+  EXPECT_TRUE(g_statusTexts.empty());
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = StatusWindowProc;
+  wc.lpszClassName = "StatusTextMain";
+  RegisterClassA(&wc);
+  CWnd main;
+  main.Attach(CreateWindowExA(0, wc.lpszClassName, "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                              nullptr, nullptr, nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  SetStatusText("就绪");
+  SetStatusTextId(29936);
+  app.m_pMainWnd = nullptr;
+  DestroyWindow(main.Detach());
+  const std::vector<std::pair<WPARAM, std::string>> expected{{0, "就绪"}, {29936, "(none)"}};
+  EXPECT_EQ(g_statusTexts, expected);
+}
+
+TEST(PlatformEnvScreen, FullScreenAreaAndColourDepthComeFromTheScreen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(GetFullScreenWidth(), width);
+  EXPECT_EQ(GetFullScreenHeight(), height - GetSystemMetrics(SM_CYCAPTION));  // below a caption
+  EXPECT_FALSE(IsLowColourScreen());
+  tarvo::gdi::ConfigureScreen(width, height, 16);
+  EXPECT_FALSE(IsLowColourScreen());  // 16 bits hold more than 256 colours
+  tarvo::gdi::ConfigureScreen(width, height, 32);
 }
 
 TEST(PlatformEnvStub, ResolveAddressOnce) {
