@@ -1,7 +1,6 @@
 // The chat login: the chat server and the member pane's own row handed to the chat control.
 #include "chat_login.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "launch_record.h"
@@ -97,13 +96,14 @@ BOOL InitFromLaunchInfo(CWnd* chat, UINT roomColumnId, UINT numberColumnId, LPCS
   columns.WriteTable(table);
   columns.WriteRow(row);
   static const BYTE kBegin[] = VTS_I4;
+  static const BYTE kNone[] = VTS_NONE;
   static const BYTE kTable[] = VTS_PI1 VTS_I4;
   static const BYTE kLogin[] = VTS_PI1 VTS_I4 VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4;
   try {
     chat->InvokeHelper(kChatBeginLogin, DISPATCH_METHOD, VT_EMPTY, nullptr, kBegin, LONG{1});
     chat->SetProperty(kChatServerAddress, VT_BSTR, static_cast<LPCSTR>(FieldText(record.ChatServerAddress)));
     chat->SetProperty(kChatServerPort, VT_I2, static_cast<short>(record.ChatServerPort));
-    chat->InvokeHelper(kChatConnect, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+    chat->InvokeHelper(kChatConnect, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
     chat->InvokeHelper(kChatMemberColumns, DISPATCH_METHOD, VT_EMPTY, nullptr, kTable,
                        reinterpret_cast<CHAR*>(table), static_cast<LONG>(columns.TableSize()));
     chat->InvokeHelper(kChatLogin, DISPATCH_METHOD, VT_EMPTY, nullptr, kLogin, reinterpret_cast<CHAR*>(row),

@@ -144,7 +144,7 @@ void COleDispatchDriver::ReleaseDispatch() {
 void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE vtRet, void* result,
                                        const BYTE* params, va_list args) {
   if (!m_lpDispatch) AfxThrowOleException(E_UNEXPECTED);
-  const char* types = reinterpret_cast<const char*>(params ? params : reinterpret_cast<const BYTE*>(""));
+  const char* types = params ? reinterpret_cast<const char*>(params) : "";
   ArgumentList list(std::strlen(types));
   va_list rest;
   va_copy(rest, args);
