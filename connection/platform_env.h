@@ -113,6 +113,10 @@ void FreeThemeResDll();
 bool IsMainWindowVisible();
 // Opens an address or file with the shell's "open" verb, shown normally.
 void ShellOpen(LPCSTR address);
+// The platform's people icon `index` ("people.dll" of the shared folder) drawn 32 by 32 at (x, y) /
+// a copy of it the caller destroys. Nothing for a negative index or without the library.
+void GetPeopleIcon(HDC dc, int x, int y, int index);
+HICON CopyPeopleIcon(int index);
 // The desktop shows 256 colours or fewer (also when there is no desktop window).
 bool IsLowColourScreen();
 // The client area of a full-screen window.

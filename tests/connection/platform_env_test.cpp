@@ -285,6 +285,45 @@ TEST_F(PlatformEnv, StatusTextsGoToTheMainWindowOnlyWhenThereIsOne) {
   EXPECT_EQ(g_statusTexts, expected);
 }
 
+// The people icons: the shared folder's "people.dll" draws its figure 32 by 32 where asked, and a
+// copy outlives what the caller does with it.
+TEST_F(PlatformEnv, PeopleIconsComeFromTheSharedFoldersLibrary) {
+  SetRegistryText(kShare, "Path", TARVO_INSTALL_DIR);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP surface = CreateBitmap(80, 60, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, surface);
+  RECT all{0, 0, 80, 60};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const COLORREF white = RGB(255, 255, 255);
+
+  GetPeopleIcon(dc, 10, 20, 0);
+  const COLORREF head0 = GetPixel(dc, 10 + 16, 20 + 10);
+  EXPECT_NE(head0, white);
+  EXPECT_EQ(GetPixel(dc, 10 + 1, 20 + 1), white);    // the icon's corner shows what was there
+  EXPECT_EQ(GetPixel(dc, 10 + 16, 20 - 1), white);   // nothing above the icon ...
+  EXPECT_EQ(GetPixel(dc, 10 + 32, 20 + 28), white);  // ... or right of it
+  EXPECT_NE(GetPixel(dc, 10 + 16, 20 + 31), white);  // its shoulders reach its bottom row
+
+  GetPeopleIcon(dc, 45, 0, -1);  // a negative index draws nothing
+  EXPECT_EQ(GetPixel(dc, 45 + 16, 10), white);
+  HICON copy = CopyPeopleIcon(1);
+  ASSERT_NE(copy, nullptr);
+  DrawIconEx(dc, 45, 0, copy, 32, 32, 0, nullptr, DI_NORMAL);
+  const COLORREF head1 = GetPixel(dc, 45 + 16, 10);
+  EXPECT_NE(head1, white);
+  EXPECT_NE(head1, head0);  // another person
+  DestroyIcon(copy);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  GetPeopleIcon(dc, 45, 0, 1);  // the library's own icon is untouched by the copy's end
+  EXPECT_EQ(GetPixel(dc, 45 + 16, 10), head1);
+  EXPECT_EQ(CopyPeopleIcon(-1), nullptr);
+  EXPECT_EQ(CopyPeopleIcon(16), nullptr);  // past the library's list
+
+  SelectObject(dc, old);
+  DeleteObject(surface);
+  DeleteDC(dc);
+}
+
 TEST(PlatformEnvScreen, FullScreenAreaAndColourDepthComeFromTheScreen) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   EXPECT_EQ(GetFullScreenWidth(), width);
