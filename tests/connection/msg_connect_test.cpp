@@ -219,29 +219,8 @@ TEST_F(MsgConnect, TheTunnelServersSessionCarriesRecordsBothWays) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-// A listener whose queue is full: a further connect hangs until the listener goes.
-struct FullListener {
-  int port = 0;
-  SOCKET listener = tarvo::test::ListenOnLoopback(port, 0);
-  std::vector<SOCKET> queued;
-  FullListener() {
-    sockaddr_in a = tarvo::test::Loopback(port);
-    u_long nonBlocking = 1;
-    for (int i = 0; i < 8; ++i) {  // enough to fill the queue of any backlog the host rounds to
-      SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-      ioctlsocket(s, FIONBIO, &nonBlocking);
-      connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-      queued.push_back(s);
-    }
-  }
-  ~FullListener() {
-    closesocket(listener);
-    for (SOCKET s : queued) closesocket(s);
-  }
-};
-
 TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
-  FullListener full;
+  tarvo::test::FullListener full;
   g_question = IDNO;
   DWORD start = GetTickCount();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", full.port, TRUE));
