@@ -3,6 +3,7 @@
 // its handler needs is dropped with a log line.
 #include <cstring>
 
+#include "chat_login.h"
 #include "launch_record.h"
 #include "msg_fields.h"
 #include "msg_socket.h"
@@ -339,10 +340,18 @@ void CTWMsgSocket::OnScoreList(const TW_MSG* message) {
   CTWMsgFields fields(message);
   DWORD count = message->length / kScoreEntrySize;
   SuspendedNotify quiet(*this);
-  if (m_chat && IsWindow(m_chat->GetControlWindow())) {
-    for (DWORD i = 0; i < count; ++i) {
-      DWORD at = 12 + i * kScoreEntrySize;
-      m_chat->AddScoreEntry(fields.Text(at, 20), fields.U32(at + 20));
+  if (m_chat && IsWindow(m_chat->GetSafeHwnd())) {
+    static const BYTE kParams[] = VTS_BSTR VTS_I4;
+    try {
+      for (DWORD i = 0; i < count; ++i) {
+        DWORD at = 12 + i * kScoreEntrySize;
+        m_chat->InvokeHelper(kChatScoreEntry, DISPATCH_METHOD, VT_EMPTY, nullptr, kParams,
+                             static_cast<LPCSTR>(fields.Text(at, 20)), static_cast<LONG>(fields.U32(at + 20)));
+      }
+    } catch (COleException* e) {
+      // The scores still reach the notice below.
+      TWNetLog("score list: the chat control refused an entry (0x%08x)", static_cast<unsigned>(e->m_sc));
+      e->Delete();
     }
   }
   if (message->result != 1 || !IsMainWindowVisible()) return;

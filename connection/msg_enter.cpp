@@ -2,6 +2,7 @@
 // the player entries and the reply's two blocks.
 #include <cstring>
 
+#include "chat_login.h"
 #include "msg_socket.h"
 #include "net_log.h"
 #include "platform_env.h"
@@ -178,5 +179,25 @@ BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** e
   if (data2) *data2 = parts.data2;
   m_enterResult = result;
   m_enterResultFlag = (result & kMsgLongHeader) != 0;
+  return TRUE;
+}
+
+BOOL CTWMsgSocket::ReReadLaunchAndEnter() {
+  // The record's seat stays 0-based, as reading it makes it and as the player table reads it, so
+  // the server is asked for the seat the first entering asked for.
+  if ((__argc == 14 || __argc == 15) && !ReadLaunchParameters()) {
+    if (m_showMessages) ShowMessage(29912, MB_ICONHAND);
+    return FALSE;
+  }
+  TW_ENTER_RESULT& e = m_entered;
+  e = TW_ENTER_RESULT{};
+  return EnterServer(g_LaunchRecord, &e.count, &e.entries, &e.length1, &e.data1, &e.length2, &e.data2);
+}
+
+BOOL CTWMsgSocket::ReconnectAndEnter(CWnd* chat, UINT roomColumnId, UINT numberColumnId,
+                                     LPCSTR extraText) {
+  if (!ReReadLaunchAndEnter()) return FALSE;
+  SetChatControl(chat);
+  InitFromLaunchInfo(chat, roomColumnId, numberColumnId, extraText);
   return TRUE;
 }

@@ -16,17 +16,6 @@ struct TW_CONNECT_ATTEMPT;
 class CNoticeWnd;
 class CTWTipDlg;
 
-// What the socket needs of the chat pane's control (the game window hands it over): its window,
-// and its method 64, which takes one entry of the server's score list.
-class ITWChatControl {
- public:
-  virtual HWND GetControlWindow() = 0;
-  virtual void AddScoreEntry(LPCSTR name, DWORD valueA) = 0;
-
- protected:
-  ~ITWChatControl() = default;
-};
-
 // Replacements for the socket's own message boxes: (text or resource id, style, auto-close
 // seconds) → the button pressed.
 typedef int (*TW_TEXT_HOOK)(LPCSTR text, UINT style, int seconds);
@@ -149,6 +138,17 @@ class CTWMsgSocket : public CSocket {
   BOOL EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
                    DWORD* length1 = nullptr, const void** data1 = nullptr, DWORD* length2 = nullptr,
                    const void** data2 = nullptr);
+  /// Enters the table again with the launch record: read anew when the program has the 13 or 14
+  /// arguments of the command-line form, else as it stands; either way with the seat the first
+  /// entering sent. The reply's parts go to the socket's enter outputs (GetEntered). 0 with
+  /// message 29912 (when show-messages is on) when the record cannot be read; else EnterServer's
+  /// result.
+  BOOL ReReadLaunchAndEnter();
+  /// ReReadLaunchAndEnter; entered, the socket keeps the chat control and logs it in to the chat
+  /// (InitFromLaunchInfo with the other arguments). ReReadLaunchAndEnter's result.
+  BOOL ReconnectAndEnter(CWnd* chat, UINT roomColumnId, UINT numberColumnId, LPCSTR extraText);
+  /// What the last ReReadLaunchAndEnter yielded.
+  const TW_ENTER_RESULT& GetEntered() const { return m_entered; }
   /// The enter reply's result word, and whether its bit 31 was set.
   DWORD GetEnterResult() const { return m_enterResult; }
   BOOL GetEnterResultFlag() const { return m_enterResultFlag; }
@@ -183,7 +183,10 @@ class CTWMsgSocket : public CSocket {
   const BYTE* GetOwnPlayerBlock() const { return m_ownPlayer; }
   // The tip window of message 585, while the socket has one.
   CTWTipDlg* GetTipPopup() const { return m_tipPopup; }
-  void SetChatControl(ITWChatControl* chat) { m_chat = chat; }
+  // The chat control of the table (a window hosting the chat control; chat_login.h), which
+  // the score list (method 64) and the chat login reach.
+  void SetChatControl(CWnd* chat) { m_chat = chat; }
+  CWnd* GetChatControl() const { return m_chat; }
   void SetNoticeWnd(CNoticeWnd* notice) { m_noticeWnd = notice; }
   void SetPopupEnabled(BOOL on) { m_popupEnabled = on; }
   // The name that message 580 is taken for (empty: the launch record's own name).
@@ -270,9 +273,10 @@ class CTWMsgSocket : public CSocket {
   TW_MSG* m_enterReply = nullptr;
   DWORD m_enterResult = 0;
   BOOL m_enterResultFlag = FALSE;
+  TW_ENTER_RESULT m_entered;  // the enter outputs of ReReadLaunchAndEnter
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
   // Left by the platform messages.
-  ITWChatControl* m_chat = nullptr;
+  CWnd* m_chat = nullptr;
   CNoticeWnd* m_noticeWnd = nullptr;
   DWORD m_tableWord = 0;
   BOOL m_ownExit = FALSE;

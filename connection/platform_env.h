@@ -113,6 +113,21 @@ void FreeThemeResDll();
 bool IsMainWindowVisible();
 // Opens an address or file with the shell's "open" verb, shown normally.
 void ShellOpen(LPCSTR address);
+// The platform's people icon `index` ("people.dll" of the shared folder) drawn 32 by 32 at (x, y) /
+// a copy of it the caller destroys. Nothing for a negative index or without the library.
+void GetPeopleIcon(HDC dc, int x, int y, int index);
+HICON CopyPeopleIcon(int index);
+// The desktop shows 256 colours or fewer (also when there is no desktop window).
+bool IsLowColourScreen();
+// The client area of a full-screen window.
+int GetFullScreenWidth();
+int GetFullScreenHeight();
+// The message text of the main frame's status bar: a text, or a string of the resource library.
+void SetStatusText(LPCSTR text);
+void SetStatusTextId(UINT id);
+// The own message box with a text or a string id and no auto-close; the answer.
+int ShowPlatformText(LPCSTR text, UINT style);
+int ShowPlatformMessage(UINT id, UINT style);
 // A test stand-in for a name look-up: a fixed private IPv4 address (host order) on the first
 // call, 0xFFFFFFFF afterwards.
 DWORD ResolveAddressOnce();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "afx.h"
 #include "winsock2.h"
@@ -58,5 +59,26 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   }
   return done();
 }
+
+// A listener whose queue is full: a further connect hangs until the listener goes.
+struct FullListener {
+  int port = 0;
+  SOCKET listener = ListenOnLoopback(port, 0);
+  std::vector<SOCKET> queued;
+  FullListener() {
+    sockaddr_in a = Loopback(port);
+    u_long nonBlocking = 1;
+    for (int i = 0; i < 8; ++i) {  // enough to fill the queue of any backlog the host rounds to
+      SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+      ioctlsocket(s, FIONBIO, &nonBlocking);
+      connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      queued.push_back(s);
+    }
+  }
+  ~FullListener() {
+    closesocket(listener);
+    for (SOCKET s : queued) closesocket(s);
+  }
+};
 
 }  // namespace tarvo::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "server.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "tunnel_server.h"
 
 using tarvo::test::RealProxy;
 using tarvo::test::SetRegistryDword;
@@ -172,29 +174,53 @@ TEST_F(MsgConnect, HttpConnectPipeThroughTinyproxy) {
   EXPECT_EQ(socket_.got, std::vector<DWORD>{0x8005});
 }
 
-// A listener whose queue is full: a further connect hangs until the listener goes.
-struct FullListener {
-  int port = 0;
-  SOCKET listener = tarvo::test::ListenOnLoopback(port, 0);
-  std::vector<SOCKET> queued;
-  FullListener() {
-    sockaddr_in a = tarvo::test::Loopback(port);
-    u_long nonBlocking = 1;
-    for (int i = 0; i < 8; ++i) {  // enough to fill the queue of any backlog the host rounds to
-      SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-      ioctlsocket(s, FIONBIO, &nonBlocking);
-      connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-      queued.push_back(s);
-    }
-  }
-  ~FullListener() {
-    closesocket(listener);
-    for (SOCKET s : queued) closesocket(s);
-  }
-};
+// HTTP mode straight to the platform's tunnel server: the session's GET, after a redirect and a
+// "100 Continue", brings the server's records and the POST takes the client's; closing ends the
+// game server's connection too.
+TEST_F(MsgConnect, TheTunnelServersSessionCarriesRecordsBothWays) {
+  tarvo::testserver::TunnelServer tunnel, moved;
+  moved.SetContinue(true);
+  tunnel.RedirectNext(moved.Port(), "r7");
+  server_.SetHandler([](tarvo::testserver::Connection& c, const Record& r) {
+    c.SendRecord(r.id | 0x80000000u, "pong:" + r.body, 1);
+  });
+  SetRegistryDword(kProxyKey, "ProxyEnable", 1);
+  SetRegistryDword(kProxyKey, "SocksVersion", 1);
+  SetRegistryDword(kProxyKey, "HttpProxyType", 0);
+  SetRegistryText(kProxyKey, "TransServer", "127.0.0.1");
+  SetRegistryDword(kProxyKey, "TransServerPort", tunnel.Port());
+  socket_.SetTunnelAllowed(TRUE);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_EQ(moved.Sessions(), 1);
+
+  TW_MSG* ping = TWAllocMsg(0x8010, 4);
+  std::memcpy(MsgBody(ping), "ping", 4);
+  TW_MSG* reply = nullptr;
+  const BOOL answered = socket_.SendMsg(ping, reinterpret_cast<INT_PTR>(&reply), 0);
+  TWFreeMsg(ping);
+  ASSERT_TRUE(answered);
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->id, 0x80008010u);
+  EXPECT_EQ(reply->result, 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(MsgBody(reply)), reply->length), "pong:ping");
+  TWFreeMsg(reply);
+
+  ASSERT_EQ(tunnel.Requests().size(), 1u);
+  EXPECT_EQ(tunnel.Requests()[0].find("GET /default.asp?SERIALNO=&METHOD=CONNECT&USERID=&"), 0u);
+  const std::vector<std::string> requests = moved.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].find("\r\nRedirect-Route: r7\r\n"), std::string::npos);
+  EXPECT_EQ(requests[1].find("POST /default.asp HTTP/1.0\r\n"), 0u);
+  EXPECT_NE(requests[1].find("\r\nSERIALNO: 4701\r\n"), std::string::npos);
+  socket_.Close();
+  auto c = server_.WaitConnection(0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->WaitPeerClosed());
+  EXPECT_TRUE(g_boxes.empty());
+}
 
 TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
-  FullListener full;
+  tarvo::test::FullListener full;
   g_question = IDNO;
   DWORD start = GetTickCount();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", full.port, TRUE));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat_double.h"
 #include "launch_record.h"
 #include "loopback.h"
 #include "msg_socket.h"
@@ -28,6 +29,8 @@ using tarvo::testserver::Frame;
 using tarvo::testserver::Record;
 using tarvo::testserver::Server;
 using tarvo::testserver::U32;
+using tarvo::test::ChatControlDouble;
+using Arg = tarvo::test::RecordingDispatch::Arg;
 
 namespace {
 
@@ -70,14 +73,6 @@ template <class... A> std::string Fmt(UINT id, A... args) {
   std::snprintf(text, sizeof text, Res(id).c_str(), args...);
   return text;
 }
-
-// The chat pane's control, as the game window would hand it over.
-struct ChatDouble : ITWChatControl {
-  HWND window = nullptr;
-  std::vector<std::pair<std::string, DWORD>> scores;
-  HWND GetControlWindow() override { return window; }
-  void AddScoreEntry(LPCSTR name, DWORD valueA) override { scores.emplace_back(name, valueA); }
-};
 
 // A socket that records each dispatch and whether it was consumed, and the events it raised.
 struct DispatchSocket : CTWMsgSocket {
@@ -197,9 +192,8 @@ class MsgDispatch : public testing::Test {
 }  // namespace
 
 TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
-  ChatDouble chat;
-  chat.window = main_.GetSafeHwnd();
-  socket_.SetChatControl(&chat);
+  ChatControlDouble chat;
+  socket_.SetChatControl(&chat.window);
   struct Answer {
     DWORD id;
     std::string body;
@@ -279,13 +273,14 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
       {"0x80000233 the score list", pm::ScoreList(1, {{"Bob", 5, static_cast<uint32_t>(-3)}, {"Me", 2, 10}}),
        true, {{Res(29945) + "[Bob] : -3\n[Me] : 10\n", 0, MB_ICONINFORMATION, 30}}, {}, true,
        [&] {
-         EXPECT_EQ(chat.scores, (std::vector<std::pair<std::string, DWORD>>{{"Bob", 5}, {"Me", 2}}));
+         EXPECT_EQ(chat.Scores(), (std::vector<std::vector<Arg>>{{Arg::Text("Bob"), Arg::I4(5)},
+                                                                 {Arg::Text("Me"), Arg::I4(2)}}));
        }},
       {"0x80000233 not final: only the chat pane", pm::ScoreList(0, {{"Bob", 1, 2}}), true, {}, {},
        true,
        [&] {
-         ASSERT_EQ(chat.scores.size(), 3u);
-         EXPECT_EQ(chat.scores.back(), (std::pair<std::string, DWORD>{"Bob", 1}));
+         ASSERT_EQ(chat.Scores().size(), 3u);
+         EXPECT_EQ(chat.Scores().back(), (std::vector<Arg>{Arg::Text("Bob"), Arg::I4(1)}));
        }},
       {"585 a page for the tip window", pm::Popup("title", "http://example.test/tip", 300, 200), true,
        {}, {}, true, nullptr},
@@ -382,18 +377,25 @@ TEST_F(MsgDispatch, APageWhilePopupsAreOffPassesOnToTheGame) {
 }
 
 TEST_F(MsgDispatch, OwnNoticesShowOnlyWhileTheMainWindowIsVisible) {
-  ChatDouble chat;
-  chat.window = main_.GetSafeHwnd();
-  socket_.SetChatControl(&chat);
+  ChatControlDouble chat;
+  socket_.SetChatControl(&chat.window);
   ShowWindow(main_.GetSafeHwnd(), SW_HIDE);
   Exchange(pm::TableNotices(1, 1, 1, 3, "Me"));
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}}));
   EXPECT_TRUE(g_boxes.empty());
-  EXPECT_EQ(chat.scores.size(), 1u);  // the chat pane is told all the same
-  // A chat pane whose window is gone is not.
-  chat.window = nullptr;
+  EXPECT_EQ(chat.Scores().size(), 1u);  // the chat pane is told all the same
+  // A chat pane that refuses an entry hears no more of the list; the notice shows all the same.
+  ShowWindow(main_.GetSafeHwnd(), SW_SHOW);
+  chat.control.answer = DISP_E_TYPEMISMATCH;
+  testing::internal::CaptureStderr();
+  Exchange(pm::ScoreList(1, {{"Bob", 7, 8}, {"Me", 1, 2}}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+  EXPECT_EQ(chat.Scores().size(), 2u);
+  EXPECT_EQ(g_boxes, (std::vector<Box>{{Res(29945) + "[Bob] : 8\n[Me] : 2\n", 0, MB_ICONINFORMATION, 30}}));
+  // A chat pane whose window is gone is not told.
+  chat.window.DestroyWindow();
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}}));
-  EXPECT_EQ(chat.scores.size(), 1u);
+  EXPECT_EQ(chat.Scores().size(), 2u);
 }
 
 TEST_F(MsgDispatch, TheDocumentNoticeShowsOpensClosesAndDisconnectsAsItSays) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "gdi_surface.h"
 #include "platform_env.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -254,6 +255,83 @@ TEST(PlatformEnvShell, ShellOpenUsesTheOpenVerb) {
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].program, "http://example.org/tarvo");
   EXPECT_EQ(launches[0].verb, "open");
+}
+
+// What the status-bar helpers send the main window: (wParam, the text at lParam).
+std::vector<std::pair<WPARAM, std::string>> g_statusTexts;
+LRESULT CALLBACK StatusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == 0x0362)
+    g_statusTexts.push_back({wParam, lParam ? reinterpret_cast<LPCSTR>(lParam) : "(none)"});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(PlatformEnv, StatusTextsGoToTheMainWindowOnlyWhenThereIsOne) {
+  g_statusTexts.clear();
+  SetStatusText("nobody hears this");
+  EXPECT_TRUE(g_statusTexts.empty());
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = StatusWindowProc;
+  wc.lpszClassName = "StatusTextMain";
+  RegisterClassA(&wc);
+  CWnd main;
+  main.Attach(CreateWindowExA(0, wc.lpszClassName, "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                              nullptr, nullptr, nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  SetStatusText("就绪");
+  SetStatusTextId(29936);
+  app.m_pMainWnd = nullptr;
+  DestroyWindow(main.Detach());
+  const std::vector<std::pair<WPARAM, std::string>> expected{{0, "就绪"}, {29936, "(none)"}};
+  EXPECT_EQ(g_statusTexts, expected);
+}
+
+// The people icons: the shared folder's "people.dll" draws its figure 32 by 32 where asked, and a
+// copy outlives what the caller does with it.
+TEST_F(PlatformEnv, PeopleIconsComeFromTheSharedFoldersLibrary) {
+  SetRegistryText(kShare, "Path", TARVO_INSTALL_DIR);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP surface = CreateBitmap(80, 60, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, surface);
+  RECT all{0, 0, 80, 60};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const COLORREF white = RGB(255, 255, 255);
+
+  GetPeopleIcon(dc, 10, 20, 0);
+  const COLORREF head0 = GetPixel(dc, 10 + 16, 20 + 10);
+  EXPECT_NE(head0, white);
+  EXPECT_EQ(GetPixel(dc, 10 + 1, 20 + 1), white);    // the icon's corner shows what was there
+  EXPECT_EQ(GetPixel(dc, 10 + 16, 20 - 1), white);   // nothing above the icon ...
+  EXPECT_EQ(GetPixel(dc, 10 + 32, 20 + 28), white);  // ... or right of it
+  EXPECT_NE(GetPixel(dc, 10 + 16, 20 + 31), white);  // its shoulders reach its bottom row
+
+  GetPeopleIcon(dc, 45, 0, -1);  // a negative index draws nothing
+  EXPECT_EQ(GetPixel(dc, 45 + 16, 10), white);
+  HICON copy = CopyPeopleIcon(1);
+  ASSERT_NE(copy, nullptr);
+  DrawIconEx(dc, 45, 0, copy, 32, 32, 0, nullptr, DI_NORMAL);
+  const COLORREF head1 = GetPixel(dc, 45 + 16, 10);
+  EXPECT_NE(head1, white);
+  EXPECT_NE(head1, head0);  // another person
+  DestroyIcon(copy);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  GetPeopleIcon(dc, 45, 0, 1);  // the library's own icon is untouched by the copy's end
+  EXPECT_EQ(GetPixel(dc, 45 + 16, 10), head1);
+  EXPECT_EQ(CopyPeopleIcon(-1), nullptr);
+  EXPECT_EQ(CopyPeopleIcon(16), nullptr);  // past the library's list
+
+  SelectObject(dc, old);
+  DeleteObject(surface);
+  DeleteDC(dc);
+}
+
+TEST(PlatformEnvScreen, FullScreenAreaAndColourDepthComeFromTheScreen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(GetFullScreenWidth(), width);
+  EXPECT_EQ(GetFullScreenHeight(), height - GetSystemMetrics(SM_CYCAPTION));  // below a caption
+  EXPECT_FALSE(IsLowColourScreen());
+  tarvo::gdi::ConfigureScreen(width, height, 16);
+  EXPECT_FALSE(IsLowColourScreen());  // 16 bits hold more than 256 colours
+  tarvo::gdi::ConfigureScreen(width, height, 32);
 }
 
 TEST(PlatformEnvStub, ResolveAddressOnce) {

@@ -128,6 +128,49 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
   EXPECT_EQ(c->Records()[0].body, std::string("\x58\x1b\0\0\0\0\0\0", 8));  // 7000, then 0
 }
 
+int GiveUpHook(UINT id, UINT, int) { return id == 29910 ? IDNO : IDOK; }
+
+// A straight attempt the user gave up (type 7) ends the connect: the relay is not tried.
+TEST_F(Routes, AStraightAttemptTheUserGaveUpDoesNotTryTheRelay) {
+  tarvo::test::FullListener hanging;
+  tarvo::test::WriteFile(shared_ + "/LangRsc.ini", "[VaruDirid]\nPort=1\n1=127.0.0.1;" +
+                                                       std::to_string(hanging.port) + "\n");
+  auto s = MakeSocket();
+  s->SetMessageHooks(nullptr, GiveUpHook);
+  EXPECT_FALSE(s->Connect("127.0.0.1", hanging.port, TRUE));
+  EXPECT_EQ(s->GetConnectionType(), CTWSocket::kStraightFirst);
+  const std::string target = "127.0.0.1:" + std::to_string(hanging.port);
+  EXPECT_NE(Log().find("[连接]手动取消了与游戏服务器直连操作，" + target), std::string::npos);
+  EXPECT_EQ(Log().find("[连接]准备与互联代理进行连接"), std::string::npos);
+}
+
+// A refused straight attempt (type 7) tries the relay (8); when the relay cannot reach the server
+// either (its SOCKS 5 reply refuses), the route falls back to straight once more (11).
+TEST_F(Routes, ARefusedStraightAttemptTriesTheRelayThenFallsBackOnceMore) {
+  int deadPort;
+  {
+    Server gone;
+    deadPort = gone.Port();
+  }
+  RealProxy relay(RealProxy::kSocks);
+  ASSERT_NE(relay.Port(), 0) << relay.Error();
+  tarvo::test::WriteFile(shared_ + "/LangRsc.ini", "[VaruDirid]\nPort=" + std::to_string(relay.Port()) +
+                                                       "\n1=127.0.0.1;" + std::to_string(deadPort) +
+                                                       "\nWellUser=" + tarvo::test::kSocksUser +
+                                                       "\nWellPwd=" + tarvo::test::kSocksPassword + "\n");
+  auto s = MakeSocket();
+  EXPECT_FALSE(s->Connect("127.0.0.1", deadPort, TRUE));
+  EXPECT_EQ(s->GetConnectionType(), CTWSocket::kRelayRefused);
+  const std::string target = "127.0.0.1:" + std::to_string(deadPort);
+  const std::string log = Log();
+  const size_t fellBack = log.find("[连接]直连游戏服务器失败，使用互联代理再次尝试连接，" + target);
+  const size_t refused = log.find("[连接]Socket5代理协议发送失败切回直连方式 " + target);
+  ASSERT_NE(fellBack, std::string::npos);
+  ASSERT_NE(refused, std::string::npos);
+  EXPECT_LT(fellBack, refused);
+  EXPECT_NE(log.find("[连接]直连方式连接失败 GSIP:" + target, refused), std::string::npos);
+}
+
 // The speed comparison: dante as the relay, the test server echoing the test's 272.
 class SpeedTest : public Routes {
  protected:

@@ -22,6 +22,8 @@ using namespace gametest;
 using tarvo::testserver::Server;
 using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
+// The clients here start from the lobby's player table without entering: seated as they connect.
+constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 namespace {
 
@@ -158,7 +160,7 @@ class WholeGames : public EndToEnd, public testing::WithParamInterface<int> {};
 TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   const int players = GetParam();
   Server server;
-  TableHost host(server, players, players - 1, 7 + players);
+  TableHost host(server, players, players - 1, 7 + players, kJoining);
   ClientGame client;
   ASSERT_TRUE(client.Enter(server.Port(), Players(players), 0));
   EXPECT_EQ(client.table.Board().OwnSeat(), 0);
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Seats, WholeGames, testing::Values(2, 3, 4));
 
 TEST_F(EndToEnd, AWatcherComingInMidGameFollowsFromTheBoardStateToTheEnd) {
   Server server;
-  TableHost host(server, 2, 1, 21);
+  TableHost host(server, 2, 1, 21, kJoining);
   ClientGame player;
   std::vector<SeatPlayer> lobby = Players(2);
   ASSERT_TRUE(player.Enter(server.Port(), lobby, 0));
@@ -316,7 +318,7 @@ TEST_F(EndToEnd, TheViewsStartSeatsThePlayersTakesTheEnterValuesAndThenListens) 
 // the new client plays it on to the end and keeps its history.
 TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
   Server server;
-  TableHost host(server, 2, 1, 33);
+  TableHost host(server, 2, 1, 33, kJoining);
   const std::vector<SeatPlayer> lobby = Players(2);
   std::mt19937 random(11);
   auto first = std::make_unique<ClientGame>();
@@ -357,7 +359,7 @@ TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
 // switches notifications on around the send), so nobody is asked whether to wait on.
 TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
   Server server;
-  TableHost host(server, 2, 0, 3);
+  TableHost host(server, 2, 0, 3, kJoining);
   const std::vector<SeatPlayer> lobby = Players(2);
   ClientGame south, north;
   ASSERT_TRUE(south.Enter(server.Port(), lobby, 0));
@@ -378,7 +380,7 @@ TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
 
 TEST_F(EndToEnd, AViewThatHasGoneHearsNothingMoreFromTheSocket) {
   Server server;
-  TableHost host(server, 2, 1, 9);
+  TableHost host(server, 2, 1, 9, kJoining);
   CTWCallbackSocket socket;
   socket.SetMessageHooks(nullptr, AnswerNo);
   ASSERT_TRUE(socket.Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE));

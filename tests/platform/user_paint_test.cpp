@@ -302,3 +302,36 @@ TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
   EXPECT_NE(tarvo::user::ExportedEntry("UpdateLayeredWindow"), nullptr);
   EXPECT_EQ(tarvo::user::ExportedEntry("setlayeredwindowattributes"), nullptr);
 }
+
+TEST_F(Painting, TheDefaultCaptionShowsTheTitleAndTheButtonsTheHitTestFinds) {
+  HWND top = Make(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                  {0, 0, 300, 120});
+  const uint32_t text = GetSysColor(COLOR_CAPTIONTEXT), face = GetSysColor(COLOR_BTNFACE);
+  auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+  RECT window, client;
+  GetWindowRect(top, &window);
+  GetClientRect(top, &client);
+  POINT origin{0, 0};
+  ClientToScreen(top, &origin);
+  const int barTop = 3, barBottom = origin.y - window.top - 2;
+  auto titlePixels = [&] {
+    Painted();
+    int n = 0;
+    for (int y = barTop; y < barBottom; ++y)
+      for (int x = 4; x < 150; ++x) n += Pixel(top, x, y) == rgb(text);
+    return n;
+  };
+  EXPECT_EQ(titlePixels(), 0);
+  SetWindowTextA(top, "Tarvo");
+  EXPECT_GT(titlePixels(), 10);  // the new title reached the frame without another paint request
+  // Three buttons, where a click closes, maximises and minimises.
+  const int y = (window.top + origin.y) / 2, size = GetSystemMetrics(SM_CXSIZE);
+  const int right = window.right - 4;
+  const std::pair<int, LRESULT> buttons[] = {
+      {right - size / 2, HTCLOSE}, {right - size - size / 2, HTMAXBUTTON},
+      {right - 2 * size - size / 2, HTMINBUTTON}};
+  for (auto [x, hit] : buttons) {
+    EXPECT_EQ(SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(x, y)), hit) << x;
+    EXPECT_EQ(Pixel(top, x - window.left - size / 4, y - window.top), rgb(face)) << x;
+  }
+}

@@ -1,69 +1,35 @@
 // The test game server's table over real loopback sockets: a person's client plays whole games
-// against computer seats, reading every record with the client's record code, and a client that
-// enters mid-game receives the board state.
+// against computer seats, reading every record with the client's record code; a client that
+// joins mid-game receives the board state at once, one that enters receives it after its player
+// table, and the client's own socket hears it only once it listens.
 #include "table_host.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "callback_socket.h"
 #include "enter_side.h"
 #include "follower.h"
+#include "raw_client.h"
 
 namespace {
 
 using tarvo::test::Follower;
-using tarvo::testserver::Deframer;
-using tarvo::testserver::Frame;
+using Client = tarvo::test::RawClient;
 using tarvo::testserver::Record;
 using tarvo::testserver::Server;
 using tarvo::testserver::RecordBody;
 using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
+constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 template <class R> bool Parse(const Record& record, R* out) {
   return record.id == R::kId &&
          ParseRecordBody(reinterpret_cast<const BYTE*>(record.body.data()), record.body.size(), record.result, out);
 }
-
-// A plain socket client of the test server.
-class Client {
- public:
-  explicit Client(uint16_t port) : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  }
-  ~Client() { close(m_fd); }
-  void Send(uint32_t id, const std::string& body, uint32_t answer = 0) {
-    const std::string bytes = Frame(id, body, answer);
-    ASSERT_EQ(write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // The next record, waiting up to five seconds; false when none comes.
-  bool Next(Record* record) {
-    char buffer[65536];
-    while (!m_deframer.Next(record)) {
-      pollfd p{m_fd, POLLIN, 0};
-      if (poll(&p, 1, 5000) != 1) return false;
-      const ssize_t n = read(m_fd, buffer, sizeof buffer);
-      if (n <= 0 || !m_deframer.Add(std::string_view(buffer, n))) return false;
-    }
-    return true;
-  }
-
- private:
-  int m_fd;
-  Deframer m_deframer;
-};
 
 // Seat 0's own layout as the client sends it: the built-in default.
 std::string DefaultLayoutBody() {
@@ -75,12 +41,35 @@ std::string DefaultLayoutBody() {
   return RecordBody(layout);
 }
 
+// An enter request's body for a user asking for a seat.
+std::string EnterRequestBody(const char* user, uint16_t seat) {
+  std::string body(108, '\0');
+  std::memcpy(body.data(), user, std::strlen(user));
+  std::memcpy(body.data() + 102, &seat, 2);
+  body[104] = 3;
+  return body;
+}
+
+// Seat 0 lays out and lets its clock run out at every turn until the game has `moves` moves: the
+// computer at seat 2 has then just moved and the table waits for seat 0.
+void PlayMoves(Client& player, int moves) {
+  Follower follower(2);
+  player.Send(GM_LAYOUT, DefaultLayoutBody());
+  Record r;
+  while (follower.moveCount < moves) {
+    ASSERT_TRUE(player.Next(&r));
+    ASSERT_TRUE(follower.Apply(r.id, r.result, r.body));
+    if (follower.starts && follower.running == 0 && r.id != GM_SELECT && follower.moveCount < moves)
+      player.Send(GM_TIMEOUT, {});
+  }
+}
+
 class TestServerOverSockets : public testing::TestWithParam<int> {};
 
 TEST_P(TestServerOverSockets, APersonPlaysAWholeGameAgainstComputersAndSettlesIt) {
   const int players = GetParam();
   Server server;
-  TableHost host(server, players, players - 1, 5);
+  TableHost host(server, players, players - 1, 5, kJoining);
   Client client(server.Port());
   Follower follower(players);
   client.Send(GM_LAYOUT, DefaultLayoutBody());
@@ -117,20 +106,12 @@ TEST_P(TestServerOverSockets, APersonPlaysAWholeGameAgainstComputersAndSettlesIt
 
 INSTANTIATE_TEST_SUITE_P(Seats, TestServerOverSockets, testing::Values(2, 3, 4));
 
-TEST(TestServerOverSockets, AClientEnteringMidGameGetsTheBoardStateAndFollowsOn) {
+TEST(TestServerOverSockets, AClientJoiningMidGameGetsTheBoardStateAndFollowsOn) {
   Server server;
-  TableHost host(server, 2, 1, 9);
+  TableHost host(server, 2, 1, 9, kJoining);
   Client player(server.Port());
-  Follower follower(2);
-  player.Send(GM_LAYOUT, DefaultLayoutBody());
+  ASSERT_NO_FATAL_FAILURE(PlayMoves(player, 8));
   Record r;
-  while (follower.moveCount < 8) {
-    ASSERT_TRUE(player.Next(&r));
-    ASSERT_TRUE(follower.Apply(r.id, r.result, r.body));
-    if (follower.starts && follower.running == 0 && r.id != GM_SELECT && follower.moveCount < 8)
-      player.Send(GM_TIMEOUT, {});
-  }
-  // Seat 2 (the computer) has just moved: the table waits for seat 0.
   Client watcher(server.Port());
   ASSERT_TRUE(watcher.Next(&r));
   BoardStateRecord state;
@@ -164,17 +145,10 @@ TEST(TestServerOverSockets, EnteringTakesTheSeatAskedForAndListsEverySeatOfTheGa
   Client second(server.Port());
   ASSERT_NE(server.WaitConnection(1), nullptr);
   // The second client asks for seat 2 (free), the first for seat 1 (the second's until then).
-  auto request = [](const char* user, uint16_t seat) {
-    std::string body(108, '\0');
-    std::memcpy(body.data(), user, std::strlen(user));
-    std::memcpy(body.data() + 102, &seat, 2);
-    body[104] = 3;
-    return body;
-  };
   Record r;
-  second.Send(512, request("Wang", 2));
+  second.Send(512, EnterRequestBody("Wang", 2));
   ASSERT_TRUE(second.Next(&r));
-  first.Send(512, request("Li", 1));
+  first.Send(512, EnterRequestBody("Li", 1));
   ASSERT_TRUE(first.Next(&r));
   EXPECT_EQ(r.id, 0x80000200u);
   EXPECT_EQ(r.result, 1u);
@@ -184,6 +158,79 @@ TEST(TestServerOverSockets, EnteringTakesTheSeatAskedForAndListsEverySeatOfTheGa
                       {2, "Wang", "Wang", 2},
                       {3, "Computer4", "Computer4", 3}};
   EXPECT_EQ(r.body, tarvo::testserver::EnterReplyBody(expected));
+}
+
+// A client that connects while a game goes on hears nothing of the table until it enters; then
+// its player table comes first and the game so far right after it.
+TEST(TestServerOverSockets, AClientEnteringMidGameGetsItsPlayerTableThenTheBoardState) {
+  Server server;
+  TableHost host(server, 2, 1, 9);
+  Client player(server.Port());
+  Record r;
+  player.Send(512, EnterRequestBody("south", 0));
+  ASSERT_TRUE(player.Next(&r));
+  ASSERT_EQ(r.id, 0x80000200u);  // the layout phase: no board state follows
+  Client late(server.Port());
+  ASSERT_NE(server.WaitConnection(1), nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayMoves(player, 8));
+  late.Send(512, EnterRequestBody("north", 2));  // the computer's seat: it watches
+  ASSERT_TRUE(late.Next(&r));
+  ASSERT_EQ(r.id, 0x80000200u);
+  EXPECT_EQ(r.result, 1u);
+  tarvo::testserver::EnterAnswer expected;
+  expected.players = {{0, "south", "south", 0}, {2, "Computer3", "Computer3", 2}};
+  EXPECT_EQ(r.body, tarvo::testserver::EnterReplyBody(expected));
+  ASSERT_TRUE(late.Next(&r));
+  BoardStateRecord state;
+  ASSERT_TRUE(Parse(r, &state));
+  EXPECT_EQ(state.moveCount, 8u);
+  host.With([&](Table& t) { EXPECT_EQ(state.runningSeat, static_cast<DWORD>(t.RunningSeat())); });
+}
+
+std::vector<DWORD> g_heard;  // what reached the game's callback, by id
+int Hear(void*, LPARAM, DWORD id) {
+  g_heard.push_back(id);
+  return 0;
+}
+
+// The program's way in: entering leaves notifications off, so the game under way reaches the
+// game's callback only once the client listens, and never ahead of the player table.
+TEST(TestServerOverSockets, TheClientsSocketEnteringMidGameHearsTheBoardStateOnceItListens) {
+  ASSERT_TRUE(AfxSocketInit());
+  Server server;
+  TableHost host(server, 2, 1, 9);
+  Client player(server.Port());
+  Record r;
+  player.Send(512, EnterRequestBody("south", 0));
+  ASSERT_TRUE(player.Next(&r));
+  ASSERT_NO_FATAL_FAILURE(PlayMoves(player, 8));
+
+  SetEnterPopupMaker([](BOOL) -> std::unique_ptr<CTWEnterPopup> { return nullptr; });
+  CTWCallbackSocket socket;
+  socket.SetShowMessages(FALSE);
+  int context = 0;
+  g_heard.clear();
+  socket.SetCallback(Hear, &context);
+  TW_LAUNCH_REC record{};
+  record.Seat = 2;
+  std::strcpy(record.UserName, "north");
+  std::strcpy(record.GameServerAddress, "127.0.0.1");
+  record.GameServerPort = server.Port();
+  int count = 0;
+  TW_PLAYER_ENTRY* entries = nullptr;
+  ASSERT_TRUE(socket.EnterServer(record, &count, &entries));
+  EXPECT_TRUE(g_heard.empty());
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(entries[0].UserName, "south");
+  EXPECT_STREQ(entries[1].UserName, "Computer3");
+  EXPECT_FALSE(socket.IsNotifyOn());
+
+  socket.ResumeNotify();
+  for (int rounds = 0; g_heard.empty() && rounds < 5000; ++rounds) socket.PumpOneMessage(1);
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.front(), static_cast<DWORD>(GM_BOARD_STATE));
+  socket.Close();
+  SetEnterPopupMaker(nullptr);
 }
 
 }  // namespace

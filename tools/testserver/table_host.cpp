@@ -3,10 +3,12 @@
 
 #include <cassert>
 
+#include "enter_table.h"
+
 namespace tarvo::testserver {
 
-TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t seed)
-    : m_table(playerCount, seed) {
+TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t seed, Arrival arrival)
+    : m_arrival(arrival), m_table(playerCount, seed) {
   for (int seat = kSeatCount - 1; seat >= 0 && computers > 0; --seat)
     if (m_table.SeatInGame(seat)) m_table.SetComputer(seat), --computers;
   assert(computers == 0);
@@ -16,7 +18,12 @@ TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t se
   m_table.Pump();
   server.SetAcceptHandler([this](const std::shared_ptr<Connection>& c) { OnAccept(c); });
   m_enter.SetAnswerMaker([this](Connection& c, const EnterRequest& r) { return Enter(c, r); });
-  m_enter.Serve(server, [this](Connection& c, const Record& r) { OnRecord(c, r); });
+  server.SetHandler([this](Connection& c, const Record& r) {
+    if (!m_enter.Handle(c, r)) return OnRecord(c, r);
+    if (r.id != kEnterRequestId || m_arrival != Arrival::Entering) return;
+    std::lock_guard<std::mutex> g(m_lock);
+    SendGameUnderWay(c, Seat(c));  // after the enter reply, which Handle has sent
+  });
 }
 
 void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body) {
@@ -29,25 +36,40 @@ void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view
 
 void TableHost::OnAccept(const std::shared_ptr<Connection>& connection) {
   std::lock_guard<std::mutex> g(m_lock);
-  int seat = 0;
+  m_connections.push_back(connection);
+  if (m_arrival == Arrival::Joining) SendGameUnderWay(*connection, Seat(*connection));
+}
+
+int TableHost::Seat(Connection& connection) {
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (m_seats[seat].get() == &connection) return seat;
+  for (const auto& w : m_watchers)
+    if (w.get() == &connection) return kWatchers;
+  std::shared_ptr<Connection> held;
+  for (const auto& c : m_connections)
+    if (c.get() == &connection) held = c;
   // A person's seat whose client has gone is free again: a client that comes back takes it.
   auto free = [&](int s) {
     return m_table.SeatInGame(s) && !m_table.IsComputer(s) && (!m_seats[s] || m_seats[s]->PeerClosed());
   };
-  while (seat < kSeatCount && !free(seat)) ++seat;
-  if (seat < kSeatCount) m_seats[seat] = connection;
-  else m_watchers.push_back(connection), seat = kWatchers;
-  // A client entering a game under way follows it from the board state; a new client's
-  // running seat is 0.
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (free(seat)) {
+      m_seats[seat] = std::move(held);
+      return seat;
+    }
+  m_watchers.push_back(std::move(held));
+  return kWatchers;
+}
+
+void TableHost::SendGameUnderWay(Connection& connection, int seat) {
+  // A new client's running seat is 0.
   if (m_table.GetPhase() != Table::Phase::Layout)
-    connection->SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
+    connection.SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
 }
 
 EnterAnswer TableHost::Enter(Connection& connection, const EnterRequest& request) {
   std::lock_guard<std::mutex> g(m_lock);
-  int own = kWatchers;
-  for (int seat = 0; seat < kSeatCount; ++seat)
-    if (m_seats[seat].get() == &connection) own = seat;
+  int own = Seat(connection);
   const int asked = request.seat;
   if (own != kWatchers && asked != own && IsSeat(asked) && m_table.SeatInGame(asked) &&
       !m_table.IsComputer(asked) && !m_seats[asked]) {

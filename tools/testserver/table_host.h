@@ -1,5 +1,5 @@
-// The test game server's table on the network: each connection takes the next person's seat
-// (or watches), its records go to the table and the table's records go out on the connections.
+// The test game server's table on the network: each client takes the next person's seat (or
+// watches) as it enters, its records go to the table and the table's records go out to it.
 #pragma once
 
 #include <memory>
@@ -14,9 +14,16 @@ namespace tarvo::testserver {
 
 class TableHost {
  public:
+  /// How a client comes to the table. Entering: it is seated by its enter request, as the
+  /// program is, and hears of the table, a game under way first, only after the enter reply.
+  /// Joining: it is seated as it connects (a test's client that starts from its own player
+  /// table) and a game under way comes at once.
+  enum class Arrival { Entering, Joining };
+
   /// Serves a table of playerCount seats on `server`, the last `computers` seats of the game
   /// played by the table itself. The seed makes the computers' play repeatable.
-  TableHost(Server& server, int playerCount, int computers, uint32_t seed);
+  TableHost(Server& server, int playerCount, int computers, uint32_t seed,
+            Arrival arrival = Arrival::Entering);
   TableHost(const TableHost&) = delete;
   TableHost& operator=(const TableHost&) = delete;
 
@@ -29,13 +36,20 @@ class TableHost {
  private:
   void OnAccept(const std::shared_ptr<Connection>& connection);
   void OnRecord(Connection& connection, const Record& record);
+  // The next person's free seat for the connection, else a watcher's place; a connection that
+  // has one keeps it. The seat, or kWatchers.
+  int Seat(Connection& connection);
+  // The board state of a game under way, for a client that has just come.
+  void SendGameUnderWay(Connection& connection, int seat);
   void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);
   // The enter reply: the connection takes the seat it asks for when that seat is a free
   // person's; the table lists every seat of the game.
   EnterAnswer Enter(Connection& connection, const EnterRequest& request);
 
   std::mutex m_lock;
+  const Arrival m_arrival;
   Table m_table;
+  std::vector<std::shared_ptr<Connection>> m_connections;  // every one accepted
   std::shared_ptr<Connection> m_seats[kSeatCount];
   std::vector<std::shared_ptr<Connection>> m_watchers;
   std::string m_names[kSeatCount];

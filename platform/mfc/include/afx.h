@@ -21,3 +21,4 @@
 #include "afx_commdlg.h"
 #include "afx_imagelist.h"
 #include "afx_sock.h"
+#include "afx_disp.h"

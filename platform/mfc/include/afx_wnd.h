@@ -7,6 +7,7 @@
 #include "afx_res.h"
 #include "afx_string.h"
 #include "afx_types.h"
+#include "win_oleauto.h"
 #include "windows.h"
 
 class CDataExchange;
@@ -289,9 +290,21 @@ class CWnd : public CCmdTarget {
   // A control's colours: the reflected handler of the control when it has one, else the default.
   HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
+  // ---- The control the window hosts (afx_disp.h) ----
+  // Makes the window the host of a control whose members are called through `dispatch`, held
+  // with a reference until another is set (NULL: none), the window ends or the object does.
+  void SetControlDispatch(LPDISPATCH dispatch);
+  LPDISPATCH GetControlDispatch() const { return m_pCtrlDispatch; }
+  // Calls of the control's members as COleDispatchDriver makes them: a failed call, or one on a
+  // window that hosts no control, throws COleException*.
+  void InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params, ...);
+  void SetProperty(DISPID id, VARTYPE vtProp, ...);
+  void GetProperty(DISPID id, VARTYPE vtProp, void* value) const;
+
  protected:
   // The procedure the window had before AfxWndProc (DefWindowProc calls it).
   WNDPROC m_pfnSuper = nullptr;
+  LPDISPATCH m_pCtrlDispatch = nullptr;
 
   DECLARE_MESSAGE_MAP()
 

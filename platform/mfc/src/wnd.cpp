@@ -134,6 +134,7 @@ CWnd::~CWnd() {
     if (m_pfnSuper && ::IsWindow(hWnd)) ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     if (::IsWindow(hWnd)) ::DestroyWindow(hWnd);
   }
+  SetControlDispatch(nullptr);
 }
 
 // ---- Handle maps ----
@@ -259,6 +260,8 @@ void CWnd::OnNcDestroy() {
     ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
   m_pfnSuper = nullptr;
   Detach();
+  // The hosted control went with its window.
+  SetControlDispatch(nullptr);
   PostNcDestroy();
 }
 

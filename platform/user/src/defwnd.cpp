@@ -94,6 +94,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_SETTEXT:
       SetText(*w, reinterpret_cast<LPCSTR>(lParam));
+      if ((w->style & WS_CAPTION) == WS_CAPTION)  // the title is in the frame
+        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       return TRUE;
     case WM_GETTEXT: return GetText(*w, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: {

@@ -1,5 +1,6 @@
 // Invalidation and WM_PAINT: update regions, RedrawWindow, BeginPaint and EndPaint, the default
 // erasing and frame, and what moving, sizing, showing and hiding leave to repaint.
+#include <string>
 #include <unordered_map>
 
 #include "paint_internal.h"
@@ -123,7 +124,43 @@ HWND NextToPaint(HWND parent, DWORD threadId, HWND filter, UINT min, UINT max) {
   return nullptr;
 }
 
-// The default frame: border and caption in the classic colours.
+// The caption's buttons, right to left, in the places the hit test gives them; returns what of
+// the bar is left for the title.
+RECT PaintCaptionButtons(HDC dc, DWORD style, RECT bar) {
+  if (!(style & WS_SYSMENU)) return bar;
+  const int size = GetSystemMetrics(SM_CXSIZE);
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+  HGDIOBJ old = SelectObject(dc, pen);
+  auto line = [dc](int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+  };
+  auto button = [&](char glyph) {
+    RECT box{bar.right - size + 1, bar.top + 2, bar.right - 1, bar.bottom - 1};
+    bar.right -= size;
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &box, EDGE_RAISED, BF_RECT);
+    InflateRect(&box, -4, -4);
+    switch (glyph) {
+      case 'x':
+        line(box.left, box.top, box.right, box.bottom);
+        line(box.right - 1, box.top, box.left - 1, box.bottom);
+        break;
+      case 'o': FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNTEXT)); break;
+      case '_': line(box.left, box.bottom - 1, box.right, box.bottom - 1); break;
+    }
+  };
+  button('x');
+  if (style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+    button('o');
+    button('_');
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  return bar;
+}
+
+// The default frame: border, caption and title in the classic colours.
 void PaintFrame(HWND window, bool active) {
   auto w = Find(window);
   if (!w) return;
@@ -140,6 +177,17 @@ void PaintFrame(HWND window, bool active) {
     RECT in = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL), 0, false);
     RECT bar{in.left, in.left, whole.right - in.right, in.top - 1};
     FillRect(dc, &bar, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    RECT label = PaintCaptionButtons(dc, w->style, bar);
+    std::string title;
+    {
+      std::lock_guard<std::recursive_mutex> g(Lock());
+      title = w->text;
+    }
+    label.left += 4;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextA(dc, title.c_str(), static_cast<int>(title.size()), &label,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   ReleaseDC(window, dc);
 }
