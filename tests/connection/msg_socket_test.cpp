@@ -3,9 +3,11 @@
 // the stream transforms, hostile records and the disconnect messages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -428,6 +430,57 @@ TEST_F(MsgSocket, LeavingSendsItsMessageAndCloses) {
   EXPECT_EQ(conn_->Records()[1].id, 514u);
   EXPECT_TRUE(conn_->WaitPeerClosed());
   EXPECT_FALSE(socket_.SendMsg(Msg(0x1).get(), kTWSendOnly, 0));  // no handle
+}
+
+namespace {
+
+// The stream transform by its definition, a byte at a time: stream byte p is changed by byte
+// p % 4 of Mix(p / 4 ^ seed), where the seed is FNV-1a of the key, and by key byte p % n.
+void TransformByDefinition(const std::string& key, std::string& bytes, uint32_t pos) {
+  auto mix = [](uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+  };
+  uint32_t seed = 0x811C9DC5u;
+  for (unsigned char c : key) seed = (seed ^ c) * 0x01000193u;
+  for (char& b : bytes) {
+    b = static_cast<char>(b ^ static_cast<char>(mix((pos >> 2) ^ seed) >> (8 * (pos & 3))));
+    if (!key.empty()) b = static_cast<char>(b ^ key[pos % key.size()]);
+    ++pos;
+  }
+}
+
+}  // namespace
+
+// Seeded cases: key lengths around the word size, states at any offset, the bytes cut into calls
+// anywhere; each must give the defined keystream.
+TEST(StreamTransform, AnyCutOfTheStreamGivesTheDefinedBytes) {
+  std::mt19937 random(20261212);
+  for (size_t keyLength : {0u, 1u, 2u, 3u, 4u, 5u, 17u, 64u}) {
+    std::string key;
+    for (size_t i = 0; i < keyLength; ++i) key += static_cast<char>(random());
+    CTWStreamTransform transform;
+    ASSERT_TRUE(transform.SetKey(reinterpret_cast<const BYTE*>(key.data()), static_cast<DWORD>(key.size())));
+    EXPECT_EQ(transform.KeyLength(), keyLength);
+    for (int round = 0; round < 50; ++round) {
+      const uint32_t start = random() % 100000;
+      std::string bytes(random() % 300, '\0');
+      for (char& b : bytes) b = static_cast<char>(random());
+      std::string expected = bytes;
+      TransformByDefinition(key, expected, start);
+      DWORD state = start;
+      for (size_t at = 0; at < bytes.size();) {
+        size_t piece = std::min<size_t>(bytes.size() - at, 1 + random() % 40);
+        transform.Apply(reinterpret_cast<BYTE*>(bytes.data() + at), static_cast<DWORD>(piece), &state);
+        at += piece;
+      }
+      ASSERT_EQ(bytes, expected) << "key " << keyLength << " from " << start;
+      EXPECT_EQ(state, start + bytes.size());
+    }
+  }
 }
 
 TEST(MsgSocketDeathTest, AnExceptionEscapingDispatchEndsTheProcessWithAFailure) {
