@@ -166,6 +166,8 @@ void CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
     PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
     return;
   }
+  // Keys in a dialog or a frame's accelerators work inside a wait as outside it.
+  if (CWinApp* app = AfxGetApp(); app && app->PreTranslateMessage(&msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }

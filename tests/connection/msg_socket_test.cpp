@@ -202,6 +202,39 @@ TEST_F(MsgSocket, OneReplyServesBothKindsOfWaiterAndIsHandedOverUndispatched) {
   EXPECT_EQ(socket_.GetWaitDepth(), 0);
 }
 
+TEST_F(MsgSocket, AWaitOffersEachMessageToTheApplicationBeforeDispatchingIt) {
+  // The application takes the keys (as a dialog or accelerators would); the rest goes on.
+  struct KeyTakingApp : CWinApp {
+    std::vector<WPARAM> keys;
+    BOOL PreTranslateMessage(MSG* m) override {
+      if (m->message != WM_KEYDOWN) return FALSE;
+      keys.push_back(m->wParam);
+      return TRUE;
+    }
+  } app;
+  static int dispatchedKeys = 0;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_KEYDOWN) ++dispatchedKeys;
+    return DefWindowProcA(w, m, wp, lp);
+  };
+  wc.lpszClassName = "KeyTarget";
+  RegisterClassA(&wc);
+  HWND target = CreateWindowExA(0, "KeyTarget", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  server_->SetHandler([](Connection& c, const Record& r) {
+    if (r.id == 0x120) c.SendRecord(0x80000120, "done", 1);
+  });
+  conn_->SetDelay(30);
+  RunInPump([&] { PostMessageA(target, WM_KEYDOWN, VK_RETURN, 0); });
+  Msg request(0x120);
+  EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 0);
+  EXPECT_EQ(app.keys, std::vector<WPARAM>{VK_RETURN});
+  EXPECT_EQ(dispatchedKeys, 0);
+  ASSERT_EQ(socket_.got.size(), 1u);  // the socket's own notifications still reached it
+  EXPECT_EQ(socket_.got[0].id, 0x80000120u);
+  DestroyWindow(target);
+}
+
 TEST_F(MsgSocket, WhileTheEnterReplyIsAwaitedEveryOtherSendIsRefused) {
   server_->SetHandler([](Connection& c, const Record& r) {
     if (r.id == 512) c.SendRecord(0x80000200, "entered", 1);
