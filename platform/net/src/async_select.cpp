@@ -5,10 +5,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cassert>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 #include "host_sockets.h"
 #include "net_events.h"
@@ -104,12 +104,20 @@ void Drop(State& s) {
   s.watch = nullptr;
 }
 
-void Owe(std::vector<Post>& posts, const State& s, int fd, LONG event, int error) {
-  if (s.events & event) posts.push_back({s.window, s.message, fd, event, error});
+// What one readiness posts: at most a close or a read, and a write.
+struct Posts {
+  Post items[2];
+  int count = 0;
+};
+
+void Owe(Posts& posts, const State& s, int fd, LONG event, int error) {
+  if (!(s.events & event)) return;
+  assert(posts.count < 2);
+  posts.items[posts.count++] = {s.window, s.message, fd, event, error};
 }
 
 // A connected socket became ready: data, the end of the connection, or room to send.
-void Collect(int fd, State& s, short revents, std::vector<Post>& posts) {
+void Collect(int fd, State& s, short revents, Posts& posts) {
   if ((revents & POLLERR) && !s.closePosted) {
     // An abortive end (reset): the data still queued is lost anyway, so the close goes at once.
     s.closePosted = true;
@@ -141,7 +149,7 @@ void Collect(int fd, State& s, short revents, std::vector<Post>& posts) {
 }
 
 void OnReady(int fd, short revents) {
-  std::vector<Post> posts;
+  Posts posts;
   {
     std::lock_guard<std::mutex> g(g_lock);
     auto it = Table().find(fd);
@@ -161,12 +169,14 @@ void OnReady(int fd, short revents) {
     } else {
       Collect(fd, s, revents, posts);
     }
-    if (posts.empty() && (revents & (POLLHUP | POLLERR | POLLNVAL))) s.stalled = true;
+    if (!posts.count && (revents & (POLLHUP | POLLERR | POLLNVAL))) s.stalled = true;
     Rewatch(fd, s);
   }
-  for (const Post& p : posts)
+  for (int i = 0; i < posts.count; ++i) {
+    const Post& p = posts.items[i];
     PostMessageA(p.window, p.message, static_cast<WPARAM>(p.fd),
                  static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(p.event, p.error))));
+  }
 }
 
 // Changes a socket's state under the lock and re-watches it.
