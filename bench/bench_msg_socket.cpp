@@ -182,27 +182,30 @@ double NowUs() {
 }
 
 // The goal's figure: framed and plain round trips of the same plain record taken in turns, so
-// that both meet the same load; the median of each (microseconds) and their ratio.
+// that all meet the same load, each kind in each place of the turn as often (what ran just before
+// changes how fast the server's thread answers); the median of each (microseconds) and the ratio.
 void BM_RoundTripRatio(benchmark::State& state) {
   auto socket = MessageSocket(kPlain);
   SOCKET raw = ConnectRaw();
   TW_MSG* m = Request(kPlain, static_cast<size_t>(state.range(0)));
   std::string buffer;
-  std::vector<double> framed, plain, waited;
+  enum { kFramed, kEcho, kWaited, kKinds };
+  std::vector<double> times[kKinds];
+  unsigned turn = 0;
   for (auto _ : state) {
-    double t0 = NowUs();
-    if (socket->SendAndWait(m, 0x80000300) != 0) state.SkipWithError("no reply");
-    double t1 = NowUs();
-    if (!RawRoundTrip(raw, m, buffer)) state.SkipWithError("no echo");
-    double t2 = NowUs();
-    if (!RawRoundTrip(raw, m, buffer, true)) state.SkipWithError("no echo");
-    framed.push_back(t1 - t0);
-    plain.push_back(t2 - t1);
-    waited.push_back(NowUs() - t2);
+    for (unsigned i = 0; i < kKinds; ++i) {
+      const unsigned kind = (turn + i) % kKinds;
+      double start = NowUs();
+      bool ok = kind == kFramed ? socket->SendAndWait(m, 0x80000300) == 0
+                                : RawRoundTrip(raw, m, buffer, kind == kWaited);
+      times[kind].push_back(NowUs() - start);
+      if (!ok) state.SkipWithError("no reply");
+    }
+    ++turn;
   }
   TWFreeMsg(m);
   closesocket(raw);
-  double f = Median(framed), p = Median(plain), w = Median(waited);
+  double f = Median(times[kFramed]), p = Median(times[kEcho]), w = Median(times[kWaited]);
   state.counters["framed_us"] = f;
   state.counters["echo_us"] = p;
   state.counters["ratio"] = p > 0 ? f / p : 0;
