@@ -1,12 +1,17 @@
 // Framed messages over loopback against the test game server's echo: round trips and pipelined
 // throughput of the message socket (plain, compressed, transformed), beside a plain socket that
-// writes and reads the same bytes in the same run.
+// writes and reads the same bytes in the same run, and the two taken in turns for their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "msg_socket.h"
 #include "server.h"
@@ -45,9 +50,10 @@ SOCKET ConnectRaw() {
   return s;
 }
 
-// A game-like body: compressible, not trivially so.
-std::string Body(size_t size) {
-  std::string body;
+// A game-like body: compressible, not trivially so. Made once per size, outside the timing.
+const std::string& Body(size_t size) {
+  static std::map<size_t, std::string> bodies;
+  std::string& body = bodies[size];
   for (unsigned i = 0; body.size() < size; ++i) body += "move " + std::to_string(i * 7919 % 1000) + " to 17,";
   body.resize(size);
   return body;
@@ -136,18 +142,73 @@ bool ReadRecord(SOCKET s, std::string& buffer) {
   return true;
 }
 
+// One round trip of a plain socket: the record written, its echo read whole. With `waitFirst`
+// the socket waits for its bytes in select before it reads, as an event loop waits in its poll.
+bool RawRoundTrip(SOCKET s, const TW_MSG* m, std::string& buffer, bool waitFirst = false) {
+  send(s, reinterpret_cast<const char*>(m), static_cast<int>(MsgTotalSize(m->id, m->length)), 0);
+  if (waitFirst) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    if (select(0, &readable, nullptr, nullptr, nullptr) != 1) return false;
+  }
+  return ReadRecord(s, buffer);
+}
+
 void BM_RawRoundTrip(benchmark::State& state) {
   Mode mode = static_cast<Mode>(state.range(0));
   SOCKET s = ConnectRaw();
   std::string buffer;
   for (auto _ : state) {
     TW_MSG* m = Request(mode, static_cast<size_t>(state.range(1)));
-    send(s, reinterpret_cast<const char*>(m), static_cast<int>(MsgTotalSize(m->id, m->length)), 0);
+    if (!RawRoundTrip(s, m, buffer)) state.SkipWithError("no echo");
     TWFreeMsg(m);
-    if (!ReadRecord(s, buffer)) state.SkipWithError("no echo");
   }
   closesocket(s);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(1) * 2));
+}
+
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Microseconds on the monotonic clock (<chrono> does not build with the program's character set).
+double NowUs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The goal's figure: framed and plain round trips of the same plain record taken in turns, so
+// that both meet the same load; the median of each (microseconds) and their ratio.
+void BM_RoundTripRatio(benchmark::State& state) {
+  auto socket = MessageSocket(kPlain);
+  SOCKET raw = ConnectRaw();
+  TW_MSG* m = Request(kPlain, static_cast<size_t>(state.range(0)));
+  std::string buffer;
+  std::vector<double> framed, plain, waited;
+  for (auto _ : state) {
+    double t0 = NowUs();
+    if (socket->SendAndWait(m, 0x80000300) != 0) state.SkipWithError("no reply");
+    double t1 = NowUs();
+    if (!RawRoundTrip(raw, m, buffer)) state.SkipWithError("no echo");
+    double t2 = NowUs();
+    if (!RawRoundTrip(raw, m, buffer, true)) state.SkipWithError("no echo");
+    framed.push_back(t1 - t0);
+    plain.push_back(t2 - t1);
+    waited.push_back(NowUs() - t2);
+  }
+  TWFreeMsg(m);
+  closesocket(raw);
+  double f = Median(framed), p = Median(plain), w = Median(waited);
+  state.counters["framed_us"] = f;
+  state.counters["echo_us"] = p;
+  state.counters["ratio"] = p > 0 ? f / p : 0;
+  // What a wait for readiness alone costs a plain socket: the least any event loop pays.
+  state.counters["waited_echo_us"] = w;
+  state.counters["waited_ratio"] = p > 0 ? w / p : 0;
 }
 
 constexpr int kPipelined = 32;
@@ -190,6 +251,7 @@ BENCHMARK(BM_RawRoundTrip)->ArgsProduct({{0, 1}, {256, 4096}})->UseRealTime();
 BENCHMARK(BM_MsgRoundTrip)->ArgsProduct({{0, 1, 2}, {256, 4096}})->UseRealTime();
 BENCHMARK(BM_RawThroughput)->ArgsProduct({{0, 1}, {4096}})->UseRealTime();
 BENCHMARK(BM_MsgThroughput)->ArgsProduct({{0, 1, 2}, {4096}})->UseRealTime();
+BENCHMARK(BM_RoundTripRatio)->Arg(256)->Arg(4096)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();

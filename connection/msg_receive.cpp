@@ -33,10 +33,13 @@ DWORD ReadU32(const BYTE* p) {
 }  // namespace
 
 int CTWMsgSocket::Receive(void* buffer, int count, int flags) {
-  int n = CSocket::Receive(buffer, count, flags);
-  if (m_receiveTransformOn && n != 0 && n != SOCKET_ERROR)
-    m_receiveTransform.Apply(static_cast<BYTE*>(buffer), static_cast<DWORD>(n), &m_receiveState);
-  return n;
+  return Unmask(buffer, CSocket::Receive(buffer, count, flags));
+}
+
+int CTWMsgSocket::Unmask(void* buffer, int received) {
+  if (m_receiveTransformOn && received != 0 && received != SOCKET_ERROR)
+    m_receiveTransform.Apply(static_cast<BYTE*>(buffer), static_cast<DWORD>(received), &m_receiveState);
+  return received;
 }
 
 void CTWMsgSocket::Dispatch(LONG event, int error) {
@@ -58,18 +61,36 @@ void CTWMsgSocket::OnReceive(int error) {
     m_receivePending = TRUE;
     return;
   }
-  // A read notification comes only with bytes to read (the framework has just counted them):
-  // the stage's read takes what is there, up to the stage's end, without counting again.
+  // A read notification comes only with bytes to read (the framework has made sure of them):
+  // the stage's read takes what is there, up to the stage's end, without counting them.
   DWORD readable = counted ? ~DWORD{0} : GetReadableCount();
   if (!readable) {
     AsyncSelect(0);
     Rearm();
     return;
   }
-  if (TW_MSG* record = ReadStage(readable)) Deliver(record);
+  const BOOL headerStage = m_held < 8;
+  TW_MSG* record = ReadStage(readable);
+  if (!record && counted && headerStage && m_held >= 8 && BodyNotificationIsNext()) {
+    // The body's notification handled now: a read that never waits, so bytes not there yet
+    // change nothing, and an end of the stream is reported as its close would be, with error 0.
+    WSASetLastError(0);
+    record = ReadStage(~DWORD{0}, FALSE);
+  }
+  if (record) Deliver(record);
 }
 
-TW_MSG* CTWMsgSocket::ReadStage(DWORD readable) {
+BOOL CTWMsgSocket::BodyNotificationIsNext() const {
+  // The header's read re-posts the read notification while bytes remain, behind what is queued
+  // already. With no sent or posted message before it, it is the next message this thread takes
+  // (input, paint and timers come after posted messages), so the body's read may run now: no
+  // handler runs between the two stages either way. Only a notification's handling may do this;
+  // a resume runs inside its caller, who goes on before the next message.
+  return m_hSocket != INVALID_SOCKET && m_notifyOn && !m_quietDepth &&
+         !(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE) >> 16);
+}
+
+TW_MSG* CTWMsgSocket::ReadStage(DWORD readable, BOOL mayWait) {
   // Never past the current stage: the header first, then exactly its body.
   uint64_t stageEnd = 8;
   if (m_held >= 8) {
@@ -85,7 +106,9 @@ TW_MSG* CTWMsgSocket::ReadStage(DWORD readable) {
     return nullptr;
   }
   m_receiveBuffer = grown;
-  int n = Receive(m_receiveBuffer + m_held, static_cast<int>(want), 0);
+  BYTE* into = m_receiveBuffer + m_held;
+  int n = mayWait ? Receive(into, static_cast<int>(want), 0)
+                  : Unmask(into, CAsyncSocket::Receive(into, static_cast<int>(want), 0));
   if (n == 0) {
     OnClose(WSAGetLastError());
     return nullptr;

@@ -270,8 +270,7 @@ BOOL CTWMsgSocket::ReceiveExact(void* buffer, int count, int flags) {
       if (WSAGetLastError() != WSAEWOULDBLOCK || !PumpWait(start, TRUE)) return FALSE;
       continue;
     }
-    if (m_receiveTransformOn) m_receiveTransform.Apply(out + got, static_cast<DWORD>(n), &m_receiveState);
-    got += n;
+    got += Unmask(out + got, n);
   }
   return TRUE;
 }

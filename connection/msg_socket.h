@@ -294,8 +294,13 @@ class CTWMsgSocket : public CSocket {
 
  private:
   // Assembles what the stage allows of the `readable` bytes; the whole record when it is
-  // complete, else NULL.
-  TW_MSG* ReadStage(DWORD readable);
+  // complete, else NULL. Without mayWait the read returns at once when no bytes are there.
+  TW_MSG* ReadStage(DWORD readable, BOOL mayWait = TRUE);
+  // Passes received bytes through the receive transform when it is on; returns `received`.
+  int Unmask(void* buffer, int received);
+  // Whether the read notification for the body, which the header's read re-posts, would be the
+  // next message this thread takes.
+  BOOL BodyNotificationIsNext() const;
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
   // EnterServer's steps once the request is answered: the reply taken or refused.

@@ -1,6 +1,7 @@
 // Message records and the stream transform.
 #include "msg_wire.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,13 +35,16 @@ inline uint32_t Mix(uint32_t x) {
 
 BOOL CTWStreamTransform::SetKey(const BYTE* key, DWORD length) {
   try {
-    m_key.assign(key, key + length);
+    // The key, then its first bytes again (wrapping), so any four key bytes are one read.
+    m_key.resize(length ? length + 3 : 0);
+    for (DWORD j = 0; j < m_key.size(); ++j) m_key[j] = key[j % length];
   } catch (const std::bad_alloc&) {
-    m_key.clear();
+    Clear();
     return FALSE;
   }
+  m_keyLength = length;
   uint32_t h = 0x811C9DC5u;  // FNV-1a of the key seeds the word stream
-  for (BYTE b : m_key) h = (h ^ b) * 0x01000193u;
+  for (DWORD j = 0; j < length; ++j) h = (h ^ key[j]) * 0x01000193u;
   m_seed = h;
   return TRUE;
 }
@@ -48,22 +52,38 @@ BOOL CTWStreamTransform::SetKey(const BYTE* key, DWORD length) {
 void CTWStreamTransform::Clear() {
   m_key.clear();
   m_key.shrink_to_fit();
+  m_keyLength = 0;
   m_seed = 0;
 }
 
 void CTWStreamTransform::Apply(BYTE* buffer, DWORD length, DWORD* state) const {
+  static_assert(std::endian::native == std::endian::little, "byte k of a word is its k-th byte");
   uint32_t pos = *state;
-  const size_t n = m_key.size();
+  const size_t n = m_keyLength;
   size_t keyAt = n ? pos % n : 0;
   DWORD i = 0;
-  // Byte by byte up to a word boundary of the stream, then a word of keystream per four bytes.
-  while (i < length) {
-    uint32_t word = Mix((pos >> 2) ^ m_seed);
-    for (uint32_t k = pos & 3; k < 4 && i < length; ++k, ++i, ++pos) {
-      BYTE key = n ? m_key[keyAt] : 0;
-      if (n && ++keyAt == n) keyAt = 0;
-      buffer[i] ^= static_cast<BYTE>(word >> (8 * k)) ^ key;
+  // Stream byte p is changed by byte p % 4 of the word Mix(p / 4 ^ seed) and by key byte p % n.
+  auto oneByte = [&] {
+    buffer[i] ^= static_cast<BYTE>(Mix((pos >> 2) ^ m_seed) >> (8 * (pos & 3)));
+    if (n) {
+      buffer[i] ^= m_key[keyAt];
+      if (++keyAt == n) keyAt = 0;
     }
+    ++i;
+    ++pos;
+  };
+  while (i < length && (pos & 3)) oneByte();
+  // Then a word at a time.
+  for (; length - i >= 4; i += 4, pos += 4) {
+    uint32_t word = Mix((pos >> 2) ^ m_seed), data, key = 0;
+    if (n) {
+      std::memcpy(&key, m_key.data() + keyAt, 4);
+      for (keyAt += 4; keyAt >= n;) keyAt -= n;
+    }
+    std::memcpy(&data, buffer + i, 4);
+    data ^= word ^ key;
+    std::memcpy(buffer + i, &data, 4);
   }
+  while (i < length) oneByte();
   *state = pos;
 }

@@ -55,9 +55,10 @@ class CTWStreamTransform {
   BOOL SetKey(const BYTE* key, DWORD length);
   void Clear();
   void Apply(BYTE* buffer, DWORD length, DWORD* state) const;
-  DWORD KeyLength() const { return static_cast<DWORD>(m_key.size()); }
+  DWORD KeyLength() const { return m_keyLength; }
 
  private:
-  std::vector<BYTE> m_key;
+  std::vector<BYTE> m_key;  // the key and its first three bytes again, wrapping (empty: none)
+  DWORD m_keyLength = 0;
   uint32_t m_seed = 0;
 };

@@ -3,9 +3,11 @@
 // the stream transforms, hostile records and the disconnect messages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,44 @@ TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
   }
   const BYTE* last = socket_.LastHeader();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(last), 8), second.substr(0, 8));
+}
+
+// The header's read re-posts the read notification for the body behind what is queued already:
+// a message posted before it runs between the two stages, and with nothing queued the body's
+// notification is the next message anyway, so the first notification takes the record whole.
+TEST_F(MsgSocket, AMessageQueuedBeforeTheBodysNotificationRunsBetweenTheStages) {
+  const std::string record = Frame(0x80000125, "a body whose bytes are all there", 5);
+  for (bool queued : {true, false}) {
+    SCOPED_TRACE(queued ? "a message queued" : "nothing queued");
+    socket_.got.clear();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    conn_->Send(record);
+    for (uint64_t end = tarvo::test::RealMilliseconds() + 10000;
+         socket_.GetReadableCount() < record.size() && tarvo::test::RealMilliseconds() < end;) {
+    }
+    ASSERT_EQ(socket_.GetReadableCount(), record.size());
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop posts the notification
+    if (queued) PostThreadMessageA(GetCurrentThreadId(), WM_USER + 5, 0, 0);
+
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageA(&m);
+    DWORD held = 0, total = 0;
+    socket_.GetReceiveProgress(&held, &total);
+    if (queued) {
+      EXPECT_TRUE(socket_.got.empty());
+      EXPECT_EQ(held, 8u);
+      EXPECT_EQ(total, record.size());
+      ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+      EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 5));  // its turn comes before the body's
+      EXPECT_TRUE(socket_.got.empty());
+      ASSERT_TRUE(PumpUntilGot(1));
+    } else {
+      EXPECT_EQ(held, 0u);
+      ASSERT_EQ(socket_.got.size(), 1u);
+    }
+    EXPECT_EQ(socket_.got[0].body, "a body whose bytes are all there");
+  }
 }
 
 TEST_F(MsgSocket, ARecordOfExactlyTheLimitIsSentAndOneByteMoreIsRefused) {
@@ -423,6 +463,57 @@ TEST_F(MsgSocket, LeavingSendsItsMessageAndCloses) {
   EXPECT_EQ(conn_->Records()[1].id, 514u);
   EXPECT_TRUE(conn_->WaitPeerClosed());
   EXPECT_FALSE(socket_.SendMsg(Msg(0x1).get(), kTWSendOnly, 0));  // no handle
+}
+
+namespace {
+
+// The stream transform by its definition, a byte at a time: stream byte p is changed by byte
+// p % 4 of Mix(p / 4 ^ seed), where the seed is FNV-1a of the key, and by key byte p % n.
+void TransformByDefinition(const std::string& key, std::string& bytes, uint32_t pos) {
+  auto mix = [](uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+  };
+  uint32_t seed = 0x811C9DC5u;
+  for (unsigned char c : key) seed = (seed ^ c) * 0x01000193u;
+  for (char& b : bytes) {
+    b = static_cast<char>(b ^ static_cast<char>(mix((pos >> 2) ^ seed) >> (8 * (pos & 3))));
+    if (!key.empty()) b = static_cast<char>(b ^ key[pos % key.size()]);
+    ++pos;
+  }
+}
+
+}  // namespace
+
+// Seeded cases: key lengths around the word size, states at any offset, the bytes cut into calls
+// anywhere; each must give the defined keystream.
+TEST(StreamTransform, AnyCutOfTheStreamGivesTheDefinedBytes) {
+  std::mt19937 random(20261212);
+  for (size_t keyLength : {0u, 1u, 2u, 3u, 4u, 5u, 17u, 64u}) {
+    std::string key;
+    for (size_t i = 0; i < keyLength; ++i) key += static_cast<char>(random());
+    CTWStreamTransform transform;
+    ASSERT_TRUE(transform.SetKey(reinterpret_cast<const BYTE*>(key.data()), static_cast<DWORD>(key.size())));
+    EXPECT_EQ(transform.KeyLength(), keyLength);
+    for (int round = 0; round < 50; ++round) {
+      const uint32_t start = random() % 100000;
+      std::string bytes(random() % 300, '\0');
+      for (char& b : bytes) b = static_cast<char>(random());
+      std::string expected = bytes;
+      TransformByDefinition(key, expected, start);
+      DWORD state = start;
+      for (size_t at = 0; at < bytes.size();) {
+        size_t piece = std::min<size_t>(bytes.size() - at, 1 + random() % 40);
+        transform.Apply(reinterpret_cast<BYTE*>(bytes.data() + at), static_cast<DWORD>(piece), &state);
+        at += piece;
+      }
+      ASSERT_EQ(bytes, expected) << "key " << keyLength << " from " << start;
+      EXPECT_EQ(state, start + bytes.size());
+    }
+  }
 }
 
 TEST(MsgSocketDeathTest, AnExceptionEscapingDispatchEndsTheProcessWithAFailure) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "afx_sock.h"
+#include "net_events.h"
 
 namespace {
 
@@ -88,9 +89,11 @@ void CAsyncSocket::DoCallBack(WPARAM wParam, LPARAM lParam) {
 void CAsyncSocket::Dispatch(LONG event, int error) {
   switch (event) {
     case FD_READ: {
-      // A read notification with nothing left to read (taken meanwhile) is not passed on.
+      // A read notification with nothing left to read (taken meanwhile) is not passed on. Bytes
+      // no recv has touched since they were announced are still there without counting them.
       DWORD readable = 0;
-      if (!IOCtl(FIONREAD, &readable)) error = WSAGetLastError();
+      if (tarvo::net::ReadAnnounced(m_hSocket)) readable = 1;
+      else if (!IOCtl(FIONREAD, &readable)) error = WSAGetLastError();
       if (readable || error) OnReceive(error);
       break;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_sockets.h"
+#include "net_events.h"
 #include "user_events.h"
 #include "windows.h"
 
@@ -23,6 +24,7 @@ constexpr LONG kRead = 0x01, kWrite = 0x02, kAccept = 0x08, kConnect = 0x10, kCl
 // itself the next time it fires.
 struct WatchRef {
   int id = 0;
+  short events = 0;  // what the watch waits for while id is set
   bool live = true;
 };
 
@@ -85,7 +87,9 @@ void Rewatch(int fd, State& s) {
     s.watch->id = 0;
     return;
   }
+  if (s.watch->id && s.watch->events == ev) return;  // each recv re-arms: mostly no change
   std::shared_ptr<WatchRef> ref = s.watch;
+  ref->events = ev;
   ref->id = tarvo::user::WatchDescriptor(fd, ev, [ref](int f, short r) {
     if (ref->live) OnReady(f, r);
     else tarvo::user::UnwatchDescriptor(ref->id);
@@ -205,6 +209,13 @@ int TakenFailure(int fd) {
   std::lock_guard<std::mutex> g(g_lock);
   auto it = Table().find(fd);
   return it == Table().end() ? 0 : it->second.failure;
+}
+
+bool ReadAnnounced(UINT_PTR socket) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = Table().find(static_cast<int>(socket));
+  // readArmed is cleared only by posting a read notification, and set again by every recv.
+  return it != Table().end() && (it->second.events & kRead) && !it->second.readArmed;
 }
 
 void NoteReceived(int fd) { Update(fd, [](State& s) { s.readArmed = true; }); }

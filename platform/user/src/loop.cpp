@@ -53,6 +53,7 @@ void Schedule(Queue& q, Timer& t, ULONGLONG deadline) {
 // Moves the later posts that are due into the posted messages, in the order they fell due.
 // Under q.lock.
 void PostDueLater(Queue& q) {
+  if (q.later.empty()) return;
   ULONGLONG now = tarvo::clock::NowTicks();
   while (!q.later.empty() && q.later.begin()->first.first <= now) {
     MSG m = q.later.begin()->second;
@@ -147,22 +148,51 @@ bool HasPending(Queue& q) {
   return !q.posted.empty() || !q.sent.empty() || !q.input.empty() || q.quit;
 }
 
+// The QS_ bits among `flags` of what the queue holds now; only those asked for are looked at, and
+// with `any` the paint is not looked for once something else is there.
+DWORD QueueHolds(Queue& q, UINT flags, bool any = false) {
+  DWORD now = 0;
+  {
+    std::lock_guard<std::mutex> g(q.lock);
+    PostDueLater(q);
+    if (!q.posted.empty() || q.quit) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (!q.sent.empty()) now |= QS_SENDMESSAGE;
+    if (flags & QS_INPUT) {
+      for (const InputMessage& m : q.input) {
+        if (m.kind == InputMessage::Kind::Key) now |= QS_KEY;
+        else if (m.raw == WM_MOUSEMOVE) now |= QS_MOUSEMOVE;
+        else now |= QS_MOUSEBUTTON;
+      }
+    }
+    if ((flags & QS_TIMER) && !q.timerOrder.empty() &&
+        std::get<0>(*q.timerOrder.begin()) <= tarvo::clock::NowTicks())
+      now |= QS_TIMER;
+  }
+  if ((flags & QS_PAINT) && !(any && (now & flags)) && HasPaintFor(q.threadId)) now |= QS_PAINT;
+  return now & flags;
+}
+
 // One poll over the wake descriptor and the watched ones; runs the callbacks of those ready.
-// True when something woke it.
+// True when something woke it. The two lists keep their room from poll to poll (a poll inside a
+// callback finds them taken and makes its own).
 bool PollOnce(Queue& q, int timeoutMs) {
-  std::vector<pollfd> fds{{q.wakeFd, POLLIN, 0}};
+  std::vector<pollfd> fds = std::move(q.pollScratch);
+  std::vector<std::pair<int, short>> fired = std::move(q.firedScratch);
+  fds.clear();
+  fired.clear();
+  fds.push_back({q.wakeFd, POLLIN, 0});
   for (const Watch& w : q.watches) fds.push_back({w.fd, w.events, 0});
   int n;
   do {
     n = poll(fds.data(), fds.size(), timeoutMs);
   } while (n < 0 && errno == EINTR);
-  if (n <= 0) return false;
-  uint64_t count;
-  if (fds[0].revents) (void)!read(q.wakeFd, &count, sizeof count);
-  // Callbacks may watch or unwatch: copy what fired first.
-  std::vector<std::pair<int, short>> fired;
-  for (size_t i = 1; i < fds.size(); ++i)
-    if (fds[i].revents) fired.push_back({q.watches[i - 1].id, fds[i].revents});
+  if (n > 0) {
+    uint64_t count;
+    if (fds[0].revents) (void)!read(q.wakeFd, &count, sizeof count);
+    // Callbacks may watch or unwatch: note what fired first.
+    for (size_t i = 1; i < fds.size(); ++i)
+      if (fds[i].revents) fired.push_back({q.watches[i - 1].id, fds[i].revents});
+  }
   for (const auto& [firedId, revents] : fired) {
     int id = firedId;  // a structured binding cannot be captured before C++20 in every compiler
     auto it = std::find_if(q.watches.begin(), q.watches.end(), [id](const Watch& w) { return w.id == id; });
@@ -171,11 +201,17 @@ bool PollOnce(Queue& q, int timeoutMs) {
     int fd = it->fd;
     callback(fd, revents);
   }
-  return true;
+  q.pollScratch = std::move(fds);
+  q.firedScratch = std::move(fired);
+  return n > 0;
 }
 
-// Descriptors ready now post their messages before the queue is looked at.
-void PostReady(Queue& q) { PollOnce(q, 0); }
+// Descriptors ready now post their messages before the queue is looked at. With none watched
+// only the wake descriptor would be read, which the next wait does anyway; on the virtual clock
+// the look stays, as it paces a pump that spins while another thread works in real time.
+void PostReady(Queue& q) {
+  if (!q.watches.empty() || tarvo::clock::IsVirtual()) PollOnce(q, 0);
+}
 
 }  // namespace
 
@@ -306,7 +342,8 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
     }
   }
   Queue& q = ThisQueue();
-  tarvo::kernel::WakeOnSignal(q.wakeFd, true);
+  // Only a wait for objects needs their signals to end its poll.
+  if (count) tarvo::kernel::WakeOnSignal(q.wakeFd, true);
   ULONGLONG start = tarvo::clock::NowTicks();
   DWORD result = WAIT_TIMEOUT;
   // Descriptors ready now must post before the queue is looked at; a wait that is allowed to
@@ -322,7 +359,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
       }
     }
     if (!polled) PollOnce(q, 0);
-    if (GetQueueStatus(wakeMask) >> 16) {
+    if (QueueHolds(q, wakeMask, true)) {
       result = WAIT_OBJECT_0 + count;
       break;
     }
@@ -330,28 +367,17 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
     if (milliseconds != INFINITE && spent >= milliseconds) break;
     polled = WaitForWork(q, milliseconds == INFINITE ? INFINITE : static_cast<DWORD>(milliseconds - spent));
   }
-  tarvo::kernel::WakeOnSignal(q.wakeFd, false);
+  if (count) tarvo::kernel::WakeOnSignal(q.wakeFd, false);
   return result;
 }
 
 DWORD WINAPI GetQueueStatus(UINT flags) {
   Queue& q = ThisQueue();
+  DWORD now = QueueHolds(q, flags);
   std::lock_guard<std::mutex> g(q.lock);
-  PostDueLater(q);
-  DWORD now = 0;
-  if (!q.posted.empty() || q.quit) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-  if (!q.sent.empty()) now |= QS_SENDMESSAGE;
-  for (const InputMessage& m : q.input) {
-    if (m.kind == InputMessage::Kind::Key) now |= QS_KEY;
-    else if (m.raw == WM_MOUSEMOVE) now |= QS_MOUSEMOVE;
-    else now |= QS_MOUSEBUTTON;
-  }
-  if (!q.timerOrder.empty() && std::get<0>(*q.timerOrder.begin()) <= tarvo::clock::NowTicks())
-    now |= QS_TIMER;
-  if (HasPaintFor(q.threadId)) now |= QS_PAINT;
   DWORD changed = q.changed & flags;
   q.changed &= ~flags;
-  return ((now & flags) << 16) | changed;
+  return (now << 16) | changed;
 }
 
 DWORD WINAPI GetMessageTime() { return ThisQueue().last.time; }

@@ -1,6 +1,8 @@
 // What the window system's sources share: windows, classes, per-thread queues, the input state.
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -157,6 +159,9 @@ struct Queue {
   std::map<std::pair<ULONGLONG, uint64_t>, MSG> later;  // (due, id): posts that wait their time
   DWORD changed = 0;  // QS_ bits arrived since the last GetQueueStatus
   std::vector<Watch> watches;  // owner thread only
+  // Owner thread only: the one poll's entries and what fired, kept for their room.
+  std::vector<pollfd> pollScratch;
+  std::vector<std::pair<int, short>> firedScratch;
   int inSend = 0;              // depth of handling messages from other threads
   MSG last{};                  // the message last taken
 
