@@ -41,10 +41,12 @@ DWORD ReadU32(const BYTE* p) {
   return v;
 }
 
+// A text into its field, cut to leave the terminator; the rest of the field is zero.
 template <size_t N>
 void CopyText(CHAR (&field)[N], const CHAR* text) {
-  std::strncpy(field, text, N - 1);
-  field[N - 1] = '\0';
+  const size_t length = strnlen(text, N - 1);
+  std::memcpy(field, text, length);
+  std::memset(field + length, 0, N - length);
 }
 
 // The wait cursor of the application, when there is one.
@@ -117,13 +119,11 @@ BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYE
   if (popup && m_waitPopup) popup->ShowTextId(29913);
   popup.reset();
 
-  struct {
-    TW_MSG head;
-    BYTE rest[sizeof(TW_ENTER_REQUEST) - 4];
-  } message{};
-  static_assert(sizeof message == 8 + sizeof(TW_ENTER_REQUEST));
-  message.head.id = kEnterRequestId;
-  message.head.length = sizeof(TW_ENTER_REQUEST);
+  // The record: an 8-byte header (no result word for this id), then the request.
+  alignas(TW_MSG) BYTE wire[8 + sizeof(TW_ENTER_REQUEST)]{};
+  TW_MSG* message = reinterpret_cast<TW_MSG*>(wire);
+  message->id = kEnterRequestId;
+  message->length = sizeof(TW_ENTER_REQUEST);
   TW_ENTER_REQUEST request{};
   CopyText(request.UserName, record.UserName);
   CopyText(request.EnterKey, record.EnterKey);
@@ -131,10 +131,10 @@ BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYE
   request.EnterPort = record.EnterPort;
   request.Seat = static_cast<WORD>(record.Seat);
   request.Version = kEnterRequestVersion;
-  std::memcpy(MsgBody(&message.head), &request, sizeof request);
+  std::memcpy(wire + 8, &request, sizeof request);
 
   TW_MSG* reply = nullptr;
-  if (!SendMsg(&message.head, reinterpret_cast<INT_PTR>(&reply), 0)) {
+  if (!SendMsg(message, reinterpret_cast<INT_PTR>(&reply), 0)) {
     WaitCursor(-1);
     return FALSE;
   }

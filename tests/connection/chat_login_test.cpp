@@ -172,7 +172,9 @@ TEST_F(ChatLogin, EnteringAgainSendsTheSeatOfTheFirstEntering) {
   for (const Case& c : cases) {
     CommandLine(c.words);
     g_LaunchRecord = record_;
-    if (!c.words.empty()) ASSERT_TRUE(ReadLaunchParameters()) << c.what;
+    if (!c.words.empty()) {
+      ASSERT_TRUE(ReadLaunchParameters()) << c.what;
+    }
     ASSERT_EQ(g_LaunchRecord.Seat, 2u) << c.what;
     ASSERT_TRUE(socket_.EnterServer(g_LaunchRecord, &count_, &entries_)) << c.what;
     // What a re-read replaces: it must not be what goes out.

@@ -1,5 +1,6 @@
 // The message socket's connect against the test game server: straight, through Debian's SOCKS and
-// HTTP proxies, with the platform's port remap, and its failures with their messages.
+// HTTP proxies and the test server's SOCKS 4a side, with the platform's port remap, and its
+// failures with their messages.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "msg_socket.h"
 #include "real_proxies.h"
 #include "server.h"
+#include "socks_side.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "tunnel_server.h"
@@ -70,6 +72,26 @@ class MsgConnect : public testing::Test {
     auto c = server_.WaitConnection(0);
     return c && c->WaitRecords(1) && c->Records().back().id == id;
   }
+  // The server answers every record with its bit-31 form, result 1 and "pong:" before the body.
+  void ServerAnswers() {
+    server_.SetHandler([](tarvo::testserver::Connection& c, const Record& r) {
+      c.SendRecord(r.id | 0x80000000u, "pong:" + r.body, 1);
+    });
+  }
+  // A send-and-wait of "ping" whose reply is the server's answer: records pass both ways.
+  void ExpectPingAnswered(DWORD id) {
+    TW_MSG* ping = TWAllocMsg(id, 4);
+    std::memcpy(MsgBody(ping), "ping", 4);
+    TW_MSG* reply = nullptr;
+    const BOOL answered = socket_.SendMsg(ping, reinterpret_cast<INT_PTR>(&reply), 0);
+    TWFreeMsg(ping);
+    ASSERT_TRUE(answered);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->id, id | 0x80000000u);
+    EXPECT_EQ(reply->result, 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(MsgBody(reply)), reply->length), "pong:ping");
+    TWFreeMsg(reply);
+  }
   Server server_;
   TestSocket socket_;
 };
@@ -108,6 +130,42 @@ TEST_F(MsgConnect, ThroughDanteBySocks5AndSocks4) {
   auto c = server_.WaitConnection(1);
   ASSERT_TRUE(c && c->WaitRecords(1));
   EXPECT_EQ(c->Records()[0].id, 0x8003u);
+}
+
+// SOCKS 4a, which dante does not speak, against the test server's own SOCKS side: a game server
+// named, not numbered, goes to the proxy by name after the user id, and the pipe carries records.
+TEST_F(MsgConnect, Socks4aTakesTheServerByName) {
+  tarvo::testserver::SocksSide proxy;
+  ServerAnswers();
+  UseSocksProxy(proxy.Port(), 4);
+  ASSERT_TRUE(socket_.Connect("localhost", server_.Port(), TRUE));
+  ExpectPingAnswered(0x8006);
+  if (HasFatalFailure()) return;
+  char user[257] = "";
+  DWORD size = sizeof user;
+  ASSERT_TRUE(GetUserNameA(user, &size));
+  const std::vector<tarvo::testserver::SocksRequest> requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].address, "0.0.0.1");
+  EXPECT_EQ(requests[0].name, "localhost");
+  EXPECT_EQ(requests[0].userId, user);
+  EXPECT_EQ(requests[0].port, server_.Port());
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MsgConnect, Socks4aRefusalFailsTheHandshake) {
+  tarvo::testserver::SocksSide proxy;
+  int deadPort;
+  {
+    Server gone;  // the proxy finds nobody at the target
+    deadPort = gone.Port();
+  }
+  UseSocksProxy(proxy.Port(), 4);
+  EXPECT_FALSE(socket_.Connect("localhost", deadPort, TRUE));
+  EXPECT_EQ(g_boxes, std::vector<UINT>{29905});
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].name, "localhost");
+  EXPECT_EQ(proxy.Requests()[0].port, deadPort);
 }
 
 TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
@@ -181,9 +239,7 @@ TEST_F(MsgConnect, TheTunnelServersSessionCarriesRecordsBothWays) {
   tarvo::testserver::TunnelServer tunnel, moved;
   moved.SetContinue(true);
   tunnel.RedirectNext(moved.Port(), "r7");
-  server_.SetHandler([](tarvo::testserver::Connection& c, const Record& r) {
-    c.SendRecord(r.id | 0x80000000u, "pong:" + r.body, 1);
-  });
+  ServerAnswers();
   SetRegistryDword(kProxyKey, "ProxyEnable", 1);
   SetRegistryDword(kProxyKey, "SocksVersion", 1);
   SetRegistryDword(kProxyKey, "HttpProxyType", 0);
@@ -193,17 +249,8 @@ TEST_F(MsgConnect, TheTunnelServersSessionCarriesRecordsBothWays) {
   ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   EXPECT_EQ(moved.Sessions(), 1);
 
-  TW_MSG* ping = TWAllocMsg(0x8010, 4);
-  std::memcpy(MsgBody(ping), "ping", 4);
-  TW_MSG* reply = nullptr;
-  const BOOL answered = socket_.SendMsg(ping, reinterpret_cast<INT_PTR>(&reply), 0);
-  TWFreeMsg(ping);
-  ASSERT_TRUE(answered);
-  ASSERT_NE(reply, nullptr);
-  EXPECT_EQ(reply->id, 0x80008010u);
-  EXPECT_EQ(reply->result, 1u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(MsgBody(reply)), reply->length), "pong:ping");
-  TWFreeMsg(reply);
+  ExpectPingAnswered(0x8010);
+  if (HasFatalFailure()) return;
 
   ASSERT_EQ(tunnel.Requests().size(), 1u);
   EXPECT_EQ(tunnel.Requests()[0].find("GET /default.asp?SERIALNO=&METHOD=CONNECT&USERID=&"), 0u);

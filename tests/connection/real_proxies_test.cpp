@@ -90,8 +90,8 @@ TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks4Exchange(c, "127.0.0.1", port, "someone");
   }));
-  // By name, in SOCKS 5's domain form: the proxy resolves it. (dante speaks no SOCKS 4a; its
-  // request is checked byte for byte against a scripted peer.)
+  // By name, in SOCKS 5's domain form: the proxy resolves it. (dante speaks no SOCKS 4a; the
+  // message socket's 4a route runs against the test server's own SOCKS side, msg_connect_test.)
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks5Exchange(c, "localhost", port, tarvo::test::kSocksUser,
                                  tarvo::test::kSocksPassword);

@@ -99,7 +99,9 @@ TEST_P(TestServerOverSockets, APersonPlaysAWholeGameAgainstComputersAndSettlesIt
       EXPECT_EQ(values.values[s], t.GameValue(s));
       EXPECT_EQ(values.totals[s], t.Total(s));
     }
-    if (follower.lastMoveCount >= CTurnOrder::MinimumMoveCount(players)) EXPECT_NE(values.values[0], 0);
+    if (follower.lastMoveCount >= CTurnOrder::MinimumMoveCount(players)) {
+      EXPECT_NE(values.values[0], 0);
+    }
   });
   EXPECT_EQ(start.cells[16 * 17 + 7], 9);  // seat 0's flag where it was laid out
 }

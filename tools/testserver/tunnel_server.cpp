@@ -2,30 +2,20 @@
 // game server, one thread per connection.
 #include "tunnel_server.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <thread>
+
+#include "loopback_service.h"
 
 namespace tarvo::testserver {
 namespace {
 
 constexpr size_t kMaxHeader = 4096;
-
-bool SendAll(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The request header up to its blank line, read byte by byte so that nothing of the body goes.
 bool ReadHeader(int fd, std::string* header) {
@@ -45,24 +35,10 @@ bool QueryNumber(const std::string& header, const char* name, unsigned long* out
   return true;
 }
 
-// Copies one direction until its end, then ends the other side's direction.
-void Pipe(int from, int to) {
-  char buffer[16384];
-  for (ssize_t n; (n = ::recv(from, buffer, sizeof buffer, 0)) > 0;)
-    if (!SendAll(to, std::string(buffer, static_cast<size_t>(n)))) break;
-  ::shutdown(to, SHUT_WR);
-}
-
 }  // namespace
 
 struct TunnelServer::State {
-  int listener = -1;
-  uint16_t port = 0;
-  std::thread acceptor;
   std::mutex lock;
-  std::vector<std::thread> handlers;
-  std::vector<int> fds;  // every descriptor opened, closed when the server goes
-  bool stopping = false;
   bool sendContinue = false;
   bool redirect = false;
   uint16_t redirectPort = 0;
@@ -70,31 +46,13 @@ struct TunnelServer::State {
   std::vector<std::string> requests;
   int nextSerial = 4700;
   std::map<std::string, int> sessions;  // session number -> its connection to the game server
+  // Last: it stops, and its handlers end, before anything they use goes.
+  LoopbackService service{[this](int fd) { Handle(fd); }};
 
-  void Accept();
   void Handle(int fd);
   void OpenSession(int fd, const std::string& header);
   void TakeClientStream(int fd, const std::string& header);
-  int Keep(int fd) {
-    std::lock_guard<std::mutex> g(lock);
-    if (fd >= 0) fds.push_back(fd);
-    if (stopping) ::shutdown(fd, SHUT_RDWR);  // the server is going: nothing may wait on it
-    return fd;
-  }
 };
-
-void TunnelServer::State::Accept() {
-  for (;;) {
-    int fd = ::accept(listener, nullptr, nullptr);
-    std::lock_guard<std::mutex> g(lock);
-    if (fd < 0 || stopping) {
-      if (fd >= 0) ::close(fd);
-      return;
-    }
-    fds.push_back(fd);
-    handlers.emplace_back([this, fd] { Handle(fd); });
-  }
-}
 
 void TunnelServer::State::Handle(int fd) {
   std::string header;
@@ -131,7 +89,7 @@ void TunnelServer::State::OpenSession(int fd, const std::string& header) {
   if (QueryNumber(header, "SERVERIP=", &ip) && QueryNumber(header, "SERVERPORT=", &port)) {
     target.sin_addr.s_addr = static_cast<in_addr_t>(ip);
     target.sin_port = static_cast<in_port_t>(port);
-    server = Keep(::socket(AF_INET, SOCK_STREAM, 0));
+    server = service.Keep(::socket(AF_INET, SOCK_STREAM, 0));
   }
   if (server < 0 || ::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     SendAll(fd, "HTTP/1.0 502 Bad Gateway\r\n\r\n");
@@ -161,34 +119,11 @@ void TunnelServer::State::TakeClientStream(int fd, const std::string& header) {
   Pipe(fd, server);
 }
 
-TunnelServer::TunnelServer() : m_state(std::make_unique<State>()) {
-  State& s = *m_state;
-  s.listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  if (::bind(s.listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(s.listener, 16) == 0 &&
-      ::getsockname(s.listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-    s.port = ntohs(a.sin_port);
-  s.acceptor = std::thread([&s] { s.Accept(); });
-}
+TunnelServer::TunnelServer() : m_state(std::make_unique<State>()) {}
 
-TunnelServer::~TunnelServer() {
-  State& s = *m_state;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    s.stopping = true;
-    for (int fd : s.fds) ::shutdown(fd, SHUT_RDWR);  // every handler's wait ends
-  }
-  ::shutdown(s.listener, SHUT_RDWR);
-  s.acceptor.join();
-  for (std::thread& t : s.handlers) t.join();
-  for (int fd : s.fds) ::close(fd);
-  ::close(s.listener);
-}
+TunnelServer::~TunnelServer() = default;
 
-uint16_t TunnelServer::Port() const { return m_state->port; }
+uint16_t TunnelServer::Port() const { return m_state->service.Port(); }
 
 void TunnelServer::SetContinue(bool on) {
   std::lock_guard<std::mutex> g(m_state->lock);
