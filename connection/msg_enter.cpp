@@ -164,9 +164,7 @@ BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** e
     if (m_showMessages) ShowMessage((result & 0xFF) == kEnterRefusedFull ? 29915 : 29914, MB_ICONHAND);
     return FALSE;
   }
-  // The player table points into the reply for the rest of the session.
-  TWFreeMsg(m_enterReply);
-  m_enterReply = reply;
+  m_enterReplies.push_back(reply);
   const BYTE* body = MsgBody(reply);
   g_nServerValue = body[2] | (body[3] << 8);
   ConvertPlayerEntries(parts.entries, parts.count);

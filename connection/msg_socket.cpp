@@ -34,7 +34,7 @@ CTWMsgSocket::CTWMsgSocket() { ResetState(); }
 
 CTWMsgSocket::~CTWMsgSocket() {
   CTWMsgSocket::Close();
-  TWFreeMsg(m_enterReply);
+  for (TW_MSG* reply : m_enterReplies) TWFreeMsg(reply);
 }
 
 BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) {
@@ -166,8 +166,10 @@ void CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
     PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
     return;
   }
-  // Keys in a dialog or a frame's accelerators work inside a wait as outside it.
-  if (CWinApp* app = AfxGetApp(); app && app->PreTranslateMessage(&msg)) return;
+  // Keys in a dialog or a frame's accelerators work inside a wait as outside it. The application
+  // looks at its own thread's windows only.
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_nThreadID == GetCurrentThreadId() && app->PreTranslateMessage(&msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "afx.h"
 #include "enter_table.h"
@@ -269,8 +270,9 @@ class CTWMsgSocket : public CSocket {
   int m_p80Port = 0;
   DWORD m_p80Companion = 0;
   BOOL m_waitPopup = TRUE;
-  // The enter reply (kept for the session: the player table points into it) and its result.
-  TW_MSG* m_enterReply = nullptr;
+  // Every enter reply, kept for the socket's life: the player table and what the game took from
+  // an entering point into its reply, and entering again does not renew them. The last result.
+  std::vector<TW_MSG*> m_enterReplies;
   DWORD m_enterResult = 0;
   BOOL m_enterResultFlag = FALSE;
   TW_ENTER_RESULT m_entered;  // the enter outputs of ReReadLaunchAndEnter

@@ -190,6 +190,7 @@ TEST_F(ChatLogin, EnteringAgainSendsTheSeatOfTheFirstEntering) {
     const TW_ENTER_RESULT& entered = socket_.GetEntered();
     ASSERT_EQ(entered.count, 3) << c.what;
     EXPECT_STREQ(entered.entries[2].NickName, "张三") << c.what;
+    EXPECT_STREQ(entries_[2].NickName, "张三") << c.what;  // the first table is still there
     EXPECT_EQ(std::string(static_cast<const char*>(entered.data2), entered.length2), "block two") << c.what;
     requests = sent.size();
   }

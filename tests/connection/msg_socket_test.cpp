@@ -2,6 +2,7 @@
 // across reads, the size limit, waiters, the wait's question on the virtual clock, compression,
 // the stream transforms, hostile records and the disconnect messages.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -134,6 +135,8 @@ TEST_F(MsgSocket, AMessageQueuedBeforeTheBodysNotificationRunsBetweenTheStages) 
     conn_->Send(record);
     for (uint64_t end = tarvo::test::RealMilliseconds() + 10000;
          socket_.GetReadableCount() < record.size() && tarvo::test::RealMilliseconds() < end;) {
+      pollfd arrived{static_cast<int>(socket_.m_hSocket), POLLIN, 0};
+      poll(&arrived, 1, 1);  // the socket's descriptor: woken by the first bytes, then in steps
     }
     ASSERT_EQ(socket_.GetReadableCount(), record.size());
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop posts the notification

@@ -47,7 +47,9 @@ TEST(AfxFont, DcTextCallsMeasureWhatTheyDraw) {
   for (int x = 0; x < 120; ++x) {
     bool inside = x >= 110 - extent.cx && x < 110;
     EXPECT_EQ(canvas.At(x, 5 + tm.tmHeight), RGB(255, 255, 255)) << x;  // below the cell
-    if (!inside) EXPECT_EQ(canvas.At(x, 6), RGB(255, 255, 255)) << x;
+    if (!inside) {
+      EXPECT_EQ(canvas.At(x, 6), RGB(255, 255, 255)) << x;
+    }
   }
   EXPECT_GT(canvas.Count(RGB(255, 0, 0)), extent.cx);
   dc.SelectObject(old);

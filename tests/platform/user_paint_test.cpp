@@ -323,6 +323,7 @@ TEST_F(Painting, TheDefaultCaptionShowsTheTitleAndTheButtonsTheHitTestFinds) {
   };
   EXPECT_EQ(titlePixels(), 0);
   SetWindowTextA(top, "Tarvo");
+  EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));  // the client is not painted again for it
   EXPECT_GT(titlePixels(), 10);  // the new title reached the frame without another paint request
   // Three buttons, where a click closes, maximises and minimises.
   const int y = (window.top + origin.y) / 2, size = GetSystemMetrics(SM_CXSIZE);

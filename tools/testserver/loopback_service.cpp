@@ -97,4 +97,6 @@ void PipeBothWays(int a, int b) {
   back.join();
 }
 
+bool OnLoopback(uint32_t address) { return (ntohl(address) >> 24) == 127; }
+
 }  // namespace tarvo::testserver

@@ -36,5 +36,8 @@ bool SendAll(int fd, std::string_view bytes);
 void Pipe(int from, int to);
 // Pipes both directions between two connections until each has ended.
 void PipeBothWays(int a, int b);
+// Whether an IPv4 address (network byte order) is on loopback: the test server's sides reach no
+// further than this machine.
+bool OnLoopback(uint32_t address);
 
 }  // namespace tarvo::testserver

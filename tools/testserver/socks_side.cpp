@@ -38,12 +38,10 @@ bool ReadText(int fd, std::string* text) {
   return false;
 }
 
-bool OnLoopback(in_addr address) { return (ntohl(address.s_addr) >> 24) == 127; }
-
 // The target's address: the request's own, or in the 4a form its name looked up. Only loopback
 // targets are reached: the test server never connects beyond this machine.
 bool TargetAddress(const SocksRequest& request, in_addr* address) {
-  if (request.name.empty()) return inet_pton(AF_INET, request.address.c_str(), address) == 1 && OnLoopback(*address);
+  if (request.name.empty()) return inet_pton(AF_INET, request.address.c_str(), address) == 1 && OnLoopback(address->s_addr);
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
@@ -51,7 +49,7 @@ bool TargetAddress(const SocksRequest& request, in_addr* address) {
   if (getaddrinfo(request.name.c_str(), nullptr, &hints, &found) != 0) return false;
   *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
   freeaddrinfo(found);
-  return OnLoopback(*address);
+  return OnLoopback(address->s_addr);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ void TunnelServer::State::OpenSession(int fd, const std::string& header) {
   sockaddr_in target{};
   target.sin_family = AF_INET;
   int server = -1;
-  if (QueryNumber(header, "SERVERIP=", &ip) && QueryNumber(header, "SERVERPORT=", &port)) {
+  if (QueryNumber(header, "SERVERIP=", &ip) && QueryNumber(header, "SERVERPORT=", &port) &&
+      OnLoopback(static_cast<uint32_t>(ip))) {
     target.sin_addr.s_addr = static_cast<in_addr_t>(ip);
     target.sin_port = static_cast<in_port_t>(port);
     server = service.Keep(::socket(AF_INET, SOCK_STREAM, 0));

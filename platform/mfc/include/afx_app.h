@@ -85,6 +85,8 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
   // The message being handled by the loop.
   MSG m_msgCur{};
+  // The thread that made the application object: the one whose messages the loop runs.
+  DWORD m_nThreadID = GetCurrentThreadId();
 
   DECLARE_MESSAGE_MAP()
 

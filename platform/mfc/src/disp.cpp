@@ -23,6 +23,12 @@ namespace {
 // The parameter-string byte of a by-reference type.
 constexpr BYTE kByRef = 0x40;
 
+// Ends a variable argument list however the call that reads it ends.
+struct ArgsEnd {
+  va_list& args;
+  ~ArgsEnd() { va_end(args); }
+};
+
 // The arguments of one call, freed however the call ends.
 class ArgumentList {
  public:
@@ -148,13 +154,10 @@ void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE vtRet, voi
   ArgumentList list(std::strlen(types));
   va_list rest;
   va_copy(rest, args);
-  try {
+  {
+    ArgsEnd end{rest};
     for (UINT i = 0; i < list.size(); ++i) TakeArgument(list[i], static_cast<BYTE>(types[i]), rest);
-  } catch (...) {
-    va_end(rest);
-    throw;
   }
-  va_end(rest);
 
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS dispParams{list.data(), nullptr, list.size(), 0};
@@ -178,26 +181,16 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void
                                       const BYTE* params, ...) {
   va_list args;
   va_start(args, params);
-  try {
-    InvokeHelperV(id, flags, vtRet, result, params, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
+  ArgsEnd end{args};
+  InvokeHelperV(id, flags, vtRet, result, params, args);
 }
 
 void COleDispatchDriver::SetProperty(DISPID id, VARTYPE vtProp, ...) {
   PropertyParams params(vtProp);
   va_list args;
   va_start(args, vtProp);
-  try {
-    InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
+  ArgsEnd end{args};
+  InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
 }
 
 void COleDispatchDriver::GetProperty(DISPID id, VARTYPE vtProp, void* value) const {
@@ -217,13 +210,8 @@ void CWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* result, cons
   COleDispatchDriver driver(m_pCtrlDispatch, FALSE);
   va_list args;
   va_start(args, params);
-  try {
-    driver.InvokeHelperV(id, flags, vtRet, result, params, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
+  ArgsEnd end{args};
+  driver.InvokeHelperV(id, flags, vtRet, result, params, args);
 }
 
 void CWnd::SetProperty(DISPID id, VARTYPE vtProp, ...) {
@@ -231,13 +219,8 @@ void CWnd::SetProperty(DISPID id, VARTYPE vtProp, ...) {
   PropertyParams params(vtProp);
   va_list args;
   va_start(args, vtProp);
-  try {
-    driver.InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
+  ArgsEnd end{args};
+  driver.InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
 }
 
 void CWnd::GetProperty(DISPID id, VARTYPE vtProp, void* value) const {

@@ -94,8 +94,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_SETTEXT:
       SetText(*w, reinterpret_cast<LPCSTR>(lParam));
-      if ((w->style & WS_CAPTION) == WS_CAPTION)  // the title is in the frame
-        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      if ((w->style & WS_CAPTION) == WS_CAPTION) {  // the title is in the frame, and only there
+        HRGN none = CreateRectRgn(0, 0, 0, 0);
+        RedrawWindow(window, nullptr, none, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        DeleteObject(none);
+      }
       return TRUE;
     case WM_GETTEXT: return GetText(*w, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: {
