@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <vector>
 
 #include "kobject.h"
 #include "user_events.h"
@@ -333,7 +334,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::shared_ptr<tarvo::kernel::KObject> objects[MAXIMUM_WAIT_OBJECTS];
+  std::vector<std::shared_ptr<tarvo::kernel::KObject>> objects(count);  // no room when none
   for (DWORD i = 0; i < count; ++i) {
     objects[i] = tarvo::kernel::LookupHandle(handles[i]);
     if (!objects[i] || !objects[i]->IsWaitable()) {
@@ -352,7 +353,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
   bool polled = milliseconds != 0;
   for (;;) {
     if (count) {
-      DWORD r = tarvo::kernel::WaitForObjects(objects, count, waitAll != FALSE, 0);
+      DWORD r = tarvo::kernel::WaitForObjects(objects.data(), count, waitAll != FALSE, 0);
       if (r != WAIT_TIMEOUT) {
         result = r;
         break;
