@@ -127,3 +127,27 @@ TEST_F(AfxSocket, BlockingCallsPumpMessagesAndRefuseASecondCall) {
   closesocket(peer);
   EXPECT_EQ(client.Receive(buf, sizeof buf), 0);  // the peer's end, after pumping
 }
+
+TEST_F(AfxSocket, AReadNotificationWhoseBytesWereTakenMeanwhileIsNotPassedOn) {
+  Recording client;
+  ASSERT_TRUE(client.Create());
+  client.Connect("127.0.0.1", port_);
+  SOCKET peer = AcceptPeer();
+  Pump(client.calls, 2);
+  ASSERT_EQ(client.calls.size(), 2u);  // connect, send
+
+  send(peer, "early", 5, 0);
+  MSG m;
+  for (int i = 0; i < 200 && !PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE); ++i) usleep(5000);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the read notification is queued
+  char taken[8];
+  EXPECT_EQ(client.Receive(taken, sizeof taken), 5);  // before it is handled
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  EXPECT_EQ(client.calls.size(), 2u);
+
+  // Bytes nobody touched are passed on.
+  send(peer, "late", 4, 0);
+  Pump(client.calls, 3);
+  EXPECT_EQ(client.calls.back(), "receive late");
+  closesocket(peer);
+}
