@@ -176,7 +176,6 @@ BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** e
   if (length2) *length2 = parts.length2;
   if (data2) *data2 = parts.data2;
   m_enterResult = result;
-  m_enterResultFlag = (result & kMsgLongHeader) != 0;
   return TRUE;
 }
 

@@ -152,7 +152,7 @@ class CTWMsgSocket : public CSocket {
   const TW_ENTER_RESULT& GetEntered() const { return m_entered; }
   /// The enter reply's result word, and whether its bit 31 was set.
   DWORD GetEnterResult() const { return m_enterResult; }
-  BOOL GetEnterResultFlag() const { return m_enterResultFlag; }
+  BOOL GetEnterResultFlag() const { return (m_enterResult & kMsgLongHeader) != 0; }
 
   int GetWaitDepth() const { return m_waitDepth; }
   BOOL IsNotifyOn() const { return m_notifyOn; }
@@ -274,7 +274,6 @@ class CTWMsgSocket : public CSocket {
   // an entering point into its reply, and entering again does not renew them. The last result.
   std::vector<TW_MSG*> m_enterReplies;
   DWORD m_enterResult = 0;
-  BOOL m_enterResultFlag = FALSE;
   TW_ENTER_RESULT m_entered;  // the enter outputs of ReReadLaunchAndEnter
   BOOL m_tunnelMode = FALSE, m_tunnelAllowed = FALSE;
   // Left by the platform messages.
