@@ -115,9 +115,13 @@ TEST_F(NoticeBubbles, TheRingHoldsTenWaitingTextsAndDropsWhatComesWhenItIsFull) 
   EXPECT_FALSE(host_.notice.ShowNotice(nullptr));
   EXPECT_FALSE(host_.notice.ShowNotice(""));
   EXPECT_FALSE(host_.notice.ShowNoticeId(4242));  // no such string
+  EXPECT_FALSE(host_.notice.AddNotice(nullptr));
+  EXPECT_FALSE(host_.notice.AddNotice(""));
+  EXPECT_TRUE(host_.notice.GetBubble(0).IsIdle());
   // The first starts at once and frees its slot; ten more wait; the twelfth finds the ring full.
   for (int i = 0; i < 11; ++i) EXPECT_TRUE(host_.notice.ShowNotice(("n" + std::to_string(i)).c_str())) << i;
   EXPECT_FALSE(host_.notice.ShowNotice("n11"));
+  EXPECT_FALSE(host_.notice.GetBubble(0).IsIdle());
   // Each waiting text gets its bubble in turn; when the ring has moved on, texts are taken again.
   for (int i = 0; i < 400 && host_.notice.GetBubble(9).IsIdle(); ++i) Tick();
   EXPECT_FALSE(host_.notice.GetBubble(9).IsIdle());

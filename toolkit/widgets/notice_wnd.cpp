@@ -130,7 +130,6 @@ END_MESSAGE_MAP()
 CNoticeWnd::CNoticeWnd() = default;
 
 BOOL CNoticeWnd::ShowNotice(LPCSTR text) {
-  if (!text || !*text) return FALSE;
   return AddNotice(text);
 }
 
@@ -141,6 +140,8 @@ BOOL CNoticeWnd::ShowNoticeId(UINT id) {
 }
 
 BOOL CNoticeWnd::AddNotice(LPCSTR text) {
+  // An empty slot reads as free, so an empty text would jam the ring.
+  if (!text || !*text) return FALSE;
   if (m_queue[m_nWrite][0]) return FALSE;
   std::strncpy(m_queue[m_nWrite], text, sizeof m_queue[0] - 1);
   m_queue[m_nWrite][sizeof m_queue[0] - 1] = '\0';

@@ -78,7 +78,8 @@ class CNoticeWnd : public CStatic {
   BOOL ShowNotice(LPCSTR text);
   /// Queues a string of the resources; false when it is missing or empty.
   BOOL ShowNoticeId(UINT id);
-  /// Queues a text (cut to 255 bytes) unless the ring is full; starts it when it may.
+  /// Queues a text (cut to 255 bytes) unless it is null or empty or the ring is full; starts it
+  /// when it may.
   BOOL AddNotice(LPCSTR text);
 
   void SetPlacement(int startPercent, int endPercent, int centreX);
