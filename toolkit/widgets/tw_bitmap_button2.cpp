@@ -86,7 +86,6 @@ BOOL CTWBitmapButton2::UseStrip(BOOL masked, UINT hoverSound, UINT pressSound) {
   SIZE size;
   if (!m_up.GetSize(&size)) return FALSE;
   m_nMode = masked ? kStripMasked : kStrip;
-  m_bMaskedStrip = masked ? TRUE : FALSE;
   m_nFrameWidth = size.cx / (masked ? 5 : 4);
   m_nFrameHeight = size.cy;
   SizeToContent();
@@ -109,10 +108,10 @@ BOOL CTWBitmapButton2::ReloadStrip(int which, LPCSTR resource) {
   if (!m_up.LoadFromResource(resource, true) || !m_up.GetSize(&size)) return FALSE;
   m_nFrameWidth = size.cx / 4;
   if (m_nMode & 4) m_nFrameWidth /= 2;
-  if (m_bMaskedStrip) m_nFrameWidth = size.cx / 5;
+  if (m_nMode == kStripMasked) m_nFrameWidth = size.cx / 5;
   m_nFrameHeight = size.cy;
   SizeToContent();
-  if (m_bMaskedStrip) SetShape();
+  if (m_nMode == kStripMasked) SetShape();
   Invalidate();
   return TRUE;
 }

@@ -71,7 +71,6 @@ class CTWBitmapButton2 : public CButton {
   void SetShape();
   void PlaySound(UINT id) const;
 
-  BOOL m_bMaskedStrip = FALSE;
   UINT m_nHoverSound = 0;
   UINT m_nPressSound = 0;
   BOOL m_bSoundsEnabled = FALSE;
