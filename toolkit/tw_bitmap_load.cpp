@@ -92,10 +92,6 @@ HBITMAP LoadTypedImageResource(HMODULE module, LPCSTR name, LPCSTR type) {
   return block ? RenderPictureBlock(block, static_cast<LONG>(size)) : nullptr;
 }
 
-HBITMAP LoadTypedImageResourceId(HMODULE module, WORD id, LPCSTR type) {
-  return LoadTypedImageResource(module, MAKEINTRESOURCEA(id), type);
-}
-
 HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind) {
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   switch (kind) {
@@ -106,5 +102,3 @@ HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind) {
     default: return nullptr;
   }
 }
-
-HBITMAP LoadSkinPicture(HMODULE module, WORD id, int kind) { return LoadSkinPictureResource(module, id, kind); }
