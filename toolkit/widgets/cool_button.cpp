@@ -38,8 +38,6 @@ CCoolButton::~CCoolButton() {
   m_alt.DeleteObject();
 }
 
-BOOL CCoolButton::PreTranslateMessage(MSG* msg) { return CButton::PreTranslateMessage(msg); }
-
 bool CCoolButton::Prepare(CWnd* parent, UINT id, BOOL subclass) {
   if (subclass && !SubclassDlgItem(id, parent)) return false;
   m_nCommandId = id;
@@ -168,7 +166,6 @@ BOOL CCoolButton::IsCursorOver() {
 
 int CCoolButton::CurrentState() {
   if (GetStyle() & WS_DISABLED) return kDisabled;
-  if (m_bSending) return kHover;
   if (!IsCursorOver()) return kNormal;
   return (GetKeyState(VK_LBUTTON) & 0x8000) ? kPressed : kHover;
 }
@@ -258,9 +255,7 @@ void CCoolButton::OnLButtonDblClk(UINT, CPoint) {
 // The command goes to the parent from here; the button's own click is not run.
 void CCoolButton::OnLButtonUp(UINT, CPoint) {
   if (IsCursorOver()) {
-    m_bSending = TRUE;
     if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, m_nCommandId, 0);
-    m_bSending = FALSE;
   }
   UpdateHover();
 }

@@ -51,7 +51,6 @@ class CCoolButton : public CButton {
   UINT GetCommandId() const { return m_nCommandId; }
 
   void DrawItem(LPDRAWITEMSTRUCT dis) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -78,7 +77,6 @@ class CCoolButton : public CButton {
   int m_nLastState = -1;
   UINT m_nHoverSound = 0;
   UINT m_nPressSound = 0;
-  BOOL m_bSending = FALSE;
   BOOL m_bKeyed = FALSE;
   COLORREF m_crKey = 0;
   BOOL m_bMaskedStrip = FALSE;

@@ -148,8 +148,6 @@ BOOL CSortListCtrl::DeleteItem(int row) {
   return TRUE;
 }
 
-BOOL CSortListCtrl::DeleteAllItems() { return CListCtrl::DeleteAllItems(); }
-
 int CSortListCtrl::FindItemByData(DWORD_PTR value) const {
   LVFINDINFOA find{};
   find.flags = LVFI_PARAM;

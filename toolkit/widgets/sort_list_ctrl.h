@@ -47,7 +47,6 @@ class CSortListCtrl : public CListCtrl {
   virtual int AddItemWithImage(int image, DWORD_PTR value, BOOL resort, BOOL fillTexts);
   virtual BOOL RemoveItem(DWORD_PTR value);
   virtual BOOL DeleteItem(int row);
-  virtual BOOL DeleteAllItems();
 
   // ---- Looks of a row ----
   virtual COLORREF GetTextColor(DWORD_PTR value, UINT state);

@@ -106,8 +106,6 @@ INT_PTR CTWSkinDialog::DoModal() {
   return result;
 }
 
-BOOL CTWSkinDialog::OnCommand(WPARAM wParam, LPARAM lParam) { return CDialog::OnCommand(wParam, lParam); }
-
 // ---- Reading the skin ----
 
 int CTWSkinDialog::OnCreate(LPCREATESTRUCT cs) {

@@ -57,8 +57,6 @@ class CTWSkinDialog : public CDialog {
   const CTWBitmap& GetFramePicture() const { return m_bmpFrame; }
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
   BOOL OnEraseBkgnd(CDC* dc);
