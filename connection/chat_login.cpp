@@ -59,29 +59,18 @@ class ChatColumns {
   int m_count = 0;
 };
 
-CString StringResource(UINT id) {
-  char text[256] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return text;
-}
-
-template <size_t N>
-CString FieldText(const CHAR (&field)[N]) {
-  return CString(field, static_cast<int>(strnlen(field, N)));
-}
-
 ChatColumns OwnColumns(UINT roomColumnId, UINT numberColumnId, LPCSTR extraText) {
   const TW_LAUNCH_REC& record = g_LaunchRecord;
   ChatColumns columns;
-  columns.Add(20, StringResource(29923), FieldText(record.UserName));
-  columns.Add(20, StringResource(29924), FieldText(record.NickName));
-  if (roomColumnId) columns.Add(16, StringResource(roomColumnId), FieldText(record.RoomTag));
+  columns.Add(20, ResourceString(29923), FieldText(record.UserName));
+  columns.Add(20, ResourceString(29924), FieldText(record.NickName));
+  if (roomColumnId) columns.Add(16, ResourceString(roomColumnId), FieldText(record.RoomTag));
   if (numberColumnId) {
     CString number;
     number.Format("%d", static_cast<int>(record.RoomNumber));
-    columns.Add(16, StringResource(numberColumnId), number);
+    columns.Add(16, ResourceString(numberColumnId), number);
   }
-  if (extraText) columns.Add(20, StringResource(29927), extraText);
+  if (extraText) columns.Add(20, ResourceString(29927), extraText);
   return columns;
 }
 

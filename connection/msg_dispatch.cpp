@@ -25,12 +25,6 @@ bool HoldsFields(const CTWMsgFields& fields, DWORD id, DWORD end) {
   return false;
 }
 
-CString ResourceString(UINT id) {
-  char text[1024] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return text;
-}
-
 // The resource string `id` as the format of the values that follow.
 CString FormatResource(UINT id, ...) {
   CString format = ResourceString(id);
@@ -42,10 +36,7 @@ CString FormatResource(UINT id, ...) {
   return text;
 }
 
-CString OwnUserName() {
-  const char* name = g_LaunchRecord.UserName;
-  return CString(name, static_cast<int>(strnlen(name, sizeof g_LaunchRecord.UserName)));
-}
+CString OwnUserName() { return FieldText(g_LaunchRecord.UserName); }
 
 void CloseMainWindow() {
   CWnd* main = AfxGetMainWnd();
@@ -200,7 +191,7 @@ void CTWMsgSocket::OnOpenDocument(const TW_MSG* message) {
     CString text;
     if (stringId != 0) {
       text = GetLangStringEx(static_cast<int>(stringId));
-    } else if (codePage != g_nClientCodePage && g_pfnTranStrCodePage) {
+    } else if (codePage != g_nClientCodePage) {
       CString converted;
       LPSTR out = converted.GetBuffer(first.GetLength());
       ConvertTextCodePage(out, first, g_nClientCodePage, codePage, 0);
@@ -272,17 +263,15 @@ void CTWMsgSocket::OnServerText(const TW_MSG* message) {
 void CTWMsgSocket::OnOwnPlayerInfo(const TW_MSG* message) {
   CTWMsgFields fields(message);
   if (!HoldsFields(fields, message->id, 8 + sizeof m_ownPlayer)) return;
-  CString own = m_ownNameOverride[0]
-                    ? CString(m_ownNameOverride,
-                              static_cast<int>(strnlen(m_ownNameOverride, sizeof m_ownNameOverride)))
-                    : OwnUserName();
+  CString own = m_ownNameOverride[0] ? FieldText(m_ownNameOverride) : OwnUserName();
   if (fields.Text(8, 20).CompareNoCase(own) == 0)
     std::memcpy(m_ownPlayer, fields.At(8), sizeof m_ownPlayer);
 }
 
 void CTWMsgSocket::SetOwnNameOverride(LPCSTR name) {
+  const size_t length = name ? strnlen(name, sizeof m_ownNameOverride - 1) : 0;
   std::memset(m_ownNameOverride, 0, sizeof m_ownNameOverride);
-  if (name) std::strncpy(m_ownNameOverride, name, sizeof m_ownNameOverride - 1);
+  if (length) std::memcpy(m_ownNameOverride, name, length);
 }
 
 //   8 result | 12 player name

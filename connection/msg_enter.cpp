@@ -96,11 +96,12 @@ void ConvertPlayerEntries(TW_PLAYER_ENTRY* entries, int count) {
     e.UserName[sizeof e.UserName - 1] = '\0';
     e.NickName[sizeof e.NickName - 1] = '\0';
     const int codePage = static_cast<int>(e.Seat >> 16);
-    if (g_pfnTranStrCodePage && codePage != 0 && codePage != g_nClientCodePage) {
-      // The converter writes as many bytes as it reads, plus the terminator.
+    if (codePage != 0 && codePage != g_nClientCodePage) {
+      // The converter writes as many bytes as it reads, plus the terminator; without it the
+      // text stays as it came.
       char converted[sizeof e.NickName] = {};
-      if (g_pfnTranStrCodePage(e.NickName, converted, codePage, g_nClientCodePage, 0x5F5F) >= 0)
-        CopyText(e.NickName, converted);
+      ConvertTextCodePage(converted, e.NickName, g_nClientCodePage, codePage, 0x5F5F);
+      CopyText(e.NickName, converted);
     }
     e.Seat &= 0xFFFF;
   }
@@ -150,18 +151,14 @@ BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** e
   const DWORD result = reply->result;  // the reply's id has bit 31: its header has the word
   TW_ENTER_RESULT parts;
   const bool entered = (result & 0xFF) == kEnterEntered;
-  if (entered && !ParseEnterReply(MsgBody(reply), reply->length, &parts)) {
-    TWNetLog("enter reply of %u bytes: its entries or blocks run past its body; refused",
-             reply->length);
+  if (!entered || !ParseEnterReply(MsgBody(reply), reply->length, &parts)) {
+    if (entered)
+      TWNetLog("enter reply of %u bytes: its entries or blocks run past its body; refused",
+               reply->length);
     TWFreeMsg(reply);
     Close();
-    if (m_showMessages) ShowMessage(29914, MB_ICONHAND);
-    return FALSE;
-  }
-  if (!entered) {
-    TWFreeMsg(reply);
-    Close();
-    if (m_showMessages) ShowMessage((result & 0xFF) == kEnterRefusedFull ? 29915 : 29914, MB_ICONHAND);
+    const bool full = !entered && (result & 0xFF) == kEnterRefusedFull;
+    if (m_showMessages) ShowMessage(full ? 29915 : 29914, MB_ICONHAND);
     return FALSE;
   }
   m_enterReplies.push_back(reply);

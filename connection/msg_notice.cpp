@@ -6,6 +6,7 @@
 #include "msg_fields.h"
 #include "msg_socket.h"
 #include "net_log.h"
+#include "platform_env.h"
 #include "tw_msg_box.h"
 #include "widgets/notice_wnd.h"
 #include "widgets/tip_dlg.h"
@@ -79,8 +80,7 @@ void CTWMsgSocket::RegisterProcessId(LPCSTR name, DWORD processId, int mode) {
 }
 
 void CTWMsgSocket::SendTrusteeRequest() {
-  const CString own(g_LaunchRecord.UserName,
-                    static_cast<int>(strnlen(g_LaunchRecord.UserName, sizeof g_LaunchRecord.UserName)));
+  const CString own = FieldText(g_LaunchRecord.UserName);
   TW_MSG* request = TWAllocMsg(538, sizeof g_LaunchRecord.UserName);
   if (!request) return;
   std::memcpy(MsgBody(request), static_cast<LPCSTR>(own), static_cast<size_t>(own.GetLength()));

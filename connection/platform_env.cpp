@@ -58,6 +58,12 @@ CString GetLangStringEx(int id) {
   return ReadIniText("String", key, LangFile(folder), 1024);
 }
 
+CString ResourceString(UINT id) {
+  char text[1024] = "";
+  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+  return text;
+}
+
 CString GetLangString(LPCSTR key) {
   return ReadIniText("URL", key, LangFile(ReadShareProfile("", "Path")), 256);
 }

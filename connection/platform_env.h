@@ -1,6 +1,8 @@
 // The platform's environment: code pages, its registry keys, its language file, file types, themes.
 #pragma once
 
+#include <cstring>
+
 #include "afx.h"
 #include "widgets/tw_skin_env.h"
 
@@ -42,6 +44,13 @@ void FreeCodePageLibrary();
 // String id (decimal key) of section "String" of the platform's "LangRsc.ini", found through the
 // shared key's "Path"; at most 1023 characters; empty when missing.
 CString GetLangStringEx(int id);
+// String `id` of the application's resource library; at most 1023 characters; empty when missing.
+CString ResourceString(UINT id);
+// A fixed-width text field of a record: up to its terminator or its width.
+template <size_t N>
+CString FieldText(const CHAR (&field)[N]) {
+  return CString(field, static_cast<int>(strnlen(field, N)));
+}
 // A key of section "URL" of "LangRsc.ini", found through the application profile's "Share" entry;
 // at most 255 characters; empty when missing.
 CString GetLangString(LPCSTR key);

@@ -81,8 +81,8 @@ void CTWSocket::SetSpeedTestParams(BOOL enable, int valve, int roomAvgCnt, int g
   if (m_connType == kUserProxy || m_connType == kRelayOff || !m_targetHost[0]) return;
   WriteProxyLog("[设置]Room设置测速参数");
   StopTimingThread();
-  ResetSpeedSamples();
   if (!enable) {
+    ResetSpeedSamples();
     WriteProxyLog("[设置]游戏服务器设置了下次登录禁用互联代理标志，则本次不进行任何测速操作");
     MarkServerDirect(m_targetHost, m_targetPort);
     return;

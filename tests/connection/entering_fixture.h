@@ -20,6 +20,7 @@ namespace tarvo::test {
 
 using tarvo::testserver::EnterAnswer;
 using tarvo::testserver::EnterSide;
+using tarvo::testserver::Field;
 using tarvo::testserver::Server;
 
 // What the popup showed, and whether one is still there.
@@ -36,12 +37,6 @@ struct RecordingPopup : CTWEnterPopup {
 inline std::unique_ptr<CTWEnterPopup> MakeRecordingPopup(BOOL skinned) {
   g_popupSkinned = skinned;
   return std::make_unique<RecordingPopup>();
-}
-
-inline std::string Field(const std::string& text, size_t n) {
-  std::string f = text;
-  f.resize(n, '\0');
-  return f;
 }
 
 inline EnterAnswer ThreePlayers() {

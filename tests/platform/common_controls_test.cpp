@@ -282,6 +282,26 @@ TEST_F(UpDown, ArrowsStepTheBuddyWithinTheRangeAndTellTheParentBeforeAndAfter) {
   EXPECT_EQ(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 1);
 }
 
+TEST_F(UpDown, ArrowKeysInTheBuddyStepItAndOnlyTheHookingControlUnhooksIt) {
+  Make(0);
+  SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Pos(), 4);
+  // A second up-down on the same buddy finds it hooked; its end leaves the first one's keys.
+  HWND second = Child(UPDOWN_CLASSA, "", UDS_ARROWKEYS, 13, {200, 40, 216, 64});
+  SendMessageA(second, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  DestroyWindow(second);
+  SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Pos(), 3);
+  // Its own end gives the buddy its procedure back: keys no longer step anything.
+  DestroyWindow(spin);
+  spin = Child(UPDOWN_CLASSA, "", UDS_SETBUDDYINT, 11, {0, 0, 16, 24});
+  SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  SendMessageA(spin, UDM_SETRANGE32, 0, 5);
+  SendMessageA(spin, UDM_SETPOS32, 0, 3);
+  SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(Pos(), 3);
+}
+
 TEST_F(UpDown, TheDefaultRangeRunsDownwardsAWrappingOneGoesRoundAndAHeldArrowRepeats) {
   HWND plain = Child(UPDOWN_CLASSA, "", 0, 12, {200, 10, 216, 34});
   EXPECT_EQ(SendMessageA(plain, UDM_GETRANGE, 0, 0), MAKELONG(0, 100));

@@ -8,15 +8,6 @@ namespace {
 
 constexpr uint32_t kEnter = 512, kKeepAlive = 513, kLogout = 514, kLeave = 515, kEcho = 272;
 
-std::string U16(uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); }
-
-// A zero-filled text field of n bytes; a text of n bytes fills it without a terminator.
-std::string Field(const std::string& text, size_t n) {
-  std::string field = text.substr(0, n);
-  field.resize(n, '\0');
-  return field;
-}
-
 std::string Text(std::string_view field) { return std::string(field.substr(0, field.find('\0'))); }
 
 }  // namespace

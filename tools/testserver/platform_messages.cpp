@@ -12,15 +12,6 @@ namespace {
 // A text with its terminator.
 std::string Z(std::string_view text) { return std::string(text) + '\0'; }
 
-// A fixed-width text field: cut to the width (then unterminated) or padded with zeros.
-std::string Field(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, '\0');
-  return out;
-}
-
-std::string U16(uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); }
-
 uint32_t HeaderSize(std::string_view record) {
   uint32_t id = 0;
   std::memcpy(&id, record.data(), 4);

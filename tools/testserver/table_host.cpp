@@ -48,17 +48,19 @@ int TableHost::Seat(Connection& connection) {
   std::shared_ptr<Connection> held;
   for (const auto& c : m_connections)
     if (c.get() == &connection) held = c;
-  // A person's seat whose client has gone is free again: a client that comes back takes it.
-  auto free = [&](int s) {
-    return m_table.SeatInGame(s) && !m_table.IsComputer(s) && (!m_seats[s] || m_seats[s]->PeerClosed());
-  };
   for (int seat = 0; seat < kSeatCount; ++seat)
-    if (free(seat)) {
+    if (SeatFree(seat)) {
       m_seats[seat] = std::move(held);
       return seat;
     }
   m_watchers.push_back(std::move(held));
   return kWatchers;
+}
+
+// A person's seat whose client has gone is free again: a client that comes back takes it.
+bool TableHost::SeatFree(int seat) const {
+  return IsSeat(seat) && m_table.SeatInGame(seat) && !m_table.IsComputer(seat) &&
+         (!m_seats[seat] || m_seats[seat]->PeerClosed());
 }
 
 void TableHost::SendGameUnderWay(Connection& connection, int seat) {
@@ -71,8 +73,7 @@ EnterAnswer TableHost::Enter(Connection& connection, const EnterRequest& request
   std::lock_guard<std::mutex> g(m_lock);
   int own = Seat(connection);
   const int asked = request.seat;
-  if (own != kWatchers && asked != own && IsSeat(asked) && m_table.SeatInGame(asked) &&
-      !m_table.IsComputer(asked) && !m_seats[asked]) {
+  if (own != kWatchers && asked != own && SeatFree(asked)) {
     m_seats[asked] = std::move(m_seats[own]);
     own = asked;
   }

@@ -39,6 +39,7 @@ class TableHost {
   // The next person's free seat for the connection, else a watcher's place; a connection that
   // has one keeps it. The seat, or kWatchers.
   int Seat(Connection& connection);
+  bool SeatFree(int seat) const;
   // The board state of a game under way, for a client that has just come.
   void SendGameUnderWay(Connection& connection, int seat);
   void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);

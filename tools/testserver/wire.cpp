@@ -32,6 +32,13 @@ uint32_t ReadU32(const std::string& s, size_t at) {
 }  // namespace
 
 std::string U32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+std::string U16(uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); }
+
+std::string Field(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, '\0');
+  return out;
+}
 
 std::string Frame(uint32_t id, std::string_view body, uint32_t result) {
   std::string out = U32(id) + U32(static_cast<uint32_t>(body.size()));

@@ -22,6 +22,9 @@ std::string Frame(uint32_t id, std::string_view body, uint32_t result = 0);
 std::string FrameCompressed(uint32_t id, std::string_view body, uint32_t result = 0);
 // Little-endian words for building bodies.
 std::string U32(uint32_t value);
+std::string U16(uint16_t value);
+// A fixed-width text field: cut to the width (then unterminated) or padded with zeros.
+std::string Field(std::string_view text, size_t width);
 
 // Takes records out of a stream as bytes come in.
 class Deframer {

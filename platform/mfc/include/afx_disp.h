@@ -50,6 +50,7 @@ class COleDispatchDriver {
                      va_list args);
   // Puts the property: one value of the type vtProp (as a VTS_ of that type is passed).
   void SetProperty(DISPID id, VARTYPE vtProp, ...);
+  void SetPropertyV(DISPID id, VARTYPE vtProp, va_list args);
   void GetProperty(DISPID id, VARTYPE vtProp, void* value) const;
 
   LPDISPATCH m_lpDispatch = nullptr;

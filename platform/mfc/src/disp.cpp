@@ -186,10 +186,14 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void
 }
 
 void COleDispatchDriver::SetProperty(DISPID id, VARTYPE vtProp, ...) {
-  PropertyParams params(vtProp);
   va_list args;
   va_start(args, vtProp);
   ArgsEnd end{args};
+  SetPropertyV(id, vtProp, args);
+}
+
+void COleDispatchDriver::SetPropertyV(DISPID id, VARTYPE vtProp, va_list args) {
+  PropertyParams params(vtProp);
   InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
 }
 
@@ -216,11 +220,10 @@ void CWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* result, cons
 
 void CWnd::SetProperty(DISPID id, VARTYPE vtProp, ...) {
   COleDispatchDriver driver(m_pCtrlDispatch, FALSE);
-  PropertyParams params(vtProp);
   va_list args;
   va_start(args, vtProp);
   ArgsEnd end{args};
-  driver.InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params.bytes, args);
+  driver.SetPropertyV(id, vtProp, args);
 }
 
 void CWnd::GetProperty(DISPID id, VARTYPE vtProp, void* value) const {

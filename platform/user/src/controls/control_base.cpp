@@ -43,6 +43,32 @@ HGDIOBJ UseFont(HDC dc, HFONT font) {
   return SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
 }
 
+void PropSubclass::Hook(HWND window, HWND owner) const {
+  if (!window || GetPropA(window, procProp)) return;
+  SetPropA(window, ownerProp, owner);
+  SetPropA(window, procProp, ProcToProp(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+}
+
+void PropSubclass::Unhook(HWND window, HWND owner) const {
+  if (!window || !GetPropA(window, procProp) || GetPropA(window, ownerProp) != owner) return;
+  WNDPROC base = PropToProc(RemovePropA(window, procProp));
+  RemovePropA(window, ownerProp);
+  if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(proc))
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+}
+
+WNDPROC PropSubclass::Base(HWND window, UINT message, HWND* owner) const {
+  *owner = static_cast<HWND>(GetPropA(window, ownerProp));
+  WNDPROC base = PropToProc(GetPropA(window, procProp));
+  if (base && message == WM_NCDESTROY) {
+    RemovePropA(window, ownerProp);
+    RemovePropA(window, procProp);
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+  }
+  return base;
+}
+
 int FontHeight(HWND control, HFONT font) {
   HDC dc = GetDC(control);
   HGDIOBJ old = UseFont(dc, font);

@@ -31,6 +31,22 @@ void DropControlState(HWND control) {
 inline HANDLE ProcToProp(LONG_PTR proc) { return reinterpret_cast<HANDLE>(proc); }
 inline WNDPROC PropToProc(HANDLE handle) { return reinterpret_cast<WNDPROC>(reinterpret_cast<LONG_PTR>(handle)); }
 
+// A window another control subclasses (a buddy, a tooltip's tool): the control that owns the
+// subclass and the procedure the window had are kept in two properties of the window.
+struct PropSubclass {
+  const char* ownerProp;
+  const char* procProp;
+  WNDPROC proc;
+
+  // Subclasses the window for `owner`, unless some control does already.
+  void Hook(HWND window, HWND owner) const;
+  // Undoes the owner's own subclass; the procedure goes back only when it is still ours.
+  void Unhook(HWND window, HWND owner) const;
+  // In the subclass procedure: the owner (or null) and the procedure to call on. A window being
+  // destroyed (WM_NCDESTROY) is given back its procedure and loses the properties.
+  WNDPROC Base(HWND window, UINT message, HWND* owner) const;
+};
+
 // Registers a system control class: global, with one pointer of extra bytes for its state.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor = nullptr);
 

@@ -186,13 +186,7 @@ LRESULT Mouse(HWND h, HeaderState& s, UINT message, LPARAM lParam) {
 
 LRESULT Layout(HWND h, const HeaderState& s, HDLAYOUT* layout) {
   if (!layout || !layout->prc || !layout->pwpos) return FALSE;
-  HDC dc = GetDC(h);
-  HGDIOBJ old = UseFont(dc, s.font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
-  int height = (ControlStyle(h) & HDS_HIDDEN) ? 0 : tm.tmHeight + 6;
+  int height = (ControlStyle(h) & HDS_HIDDEN) ? 0 : FontHeight(h, s.font) + 6;
   RECT* r = layout->prc;
   *layout->pwpos = WINDOWPOS{h, nullptr, r->left, r->top, r->right - r->left, height, SWP_NOZORDER};
   r->top += height;

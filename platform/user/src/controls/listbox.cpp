@@ -10,8 +10,6 @@
 namespace tarvo::user {
 namespace {
 
-bool Valid(const ListBoxState& s, int index) { return index >= 0 && index < static_cast<int>(s.items.size()); }
-int Count(const ListBoxState& s) { return static_cast<int>(s.items.size()); }
 
 // What LB_ADDSTRING's lParam is: a text, or for an owner-drawn list without strings the data.
 ListItem MakeItem(HWND list, LPARAM lParam) {
@@ -111,7 +109,7 @@ int Find(HWND list, const ListBoxState& s, int start, LPARAM what, bool exact) {
     bool match = !HasStrings(list) ? item.data == static_cast<ULONG_PTR>(what)
                  : !text           ? false
                  : exact           ? lstrcmpiA(item.text.c_str(), text) == 0
-                                   : item.text.size() >= length && lstrcmpiA(item.text.substr(0, length).c_str(), text) == 0;
+                                   : item.text.size() >= length && _strnicmp(item.text.c_str(), text, length) == 0;
     if (match) return (start + n) % count;
   }
   return LB_ERR;

@@ -29,6 +29,9 @@ struct ListBoxState {
   bool entered = false;   // a drop-down's press or hover reached an item
 };
 
+inline int Count(const ListBoxState& s) { return static_cast<int>(s.items.size()); }
+inline bool Valid(const ListBoxState& s, int index) { return index >= 0 && index < Count(s); }
+
 // Style questions.
 bool MultiSelect(HWND list);  // LBS_MULTIPLESEL or LBS_EXTENDEDSEL
 bool OwnerDrawn(HWND list);

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kScrollArrow = 16;
 
-int Count(const ListBoxState& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const ListBoxState& s, int index) { return index >= 0 && index < Count(s); }
 bool DroppedList(HWND list, const ListBoxState& s) { return s.combo && (ControlStyle(list) & WS_POPUP); }
 
 RECT Client(HWND list) {
@@ -339,7 +337,7 @@ void ListBoxChar(HWND list, ListBoxState& s, char c) {
   for (int n = 1; n <= Count(s); ++n) {
     int i = (from + n + Count(s)) % Count(s);
     const std::string& text = s.items[static_cast<size_t>(i)].text;
-    if (!text.empty() && lstrcmpiA(text.substr(0, 1).c_str(), prefix) == 0) {
+    if (!text.empty() && _strnicmp(text.c_str(), prefix, 1) == 0) {
       if ((ControlStyle(list) & LBS_MULTIPLESEL) != 0) {
         SetCaret(list, s, i);
         EnsureVisible(list, s, i);

@@ -19,8 +19,6 @@ constexpr UINT_PTR kPopTimer = 2;
 constexpr UINT_PTR kTrackTimer = 3;  // follows the pointer while a tool is hot
 constexpr UINT kTrackEvery = 100;
 constexpr int kMargin = 3;
-constexpr const char* kTipOwner = "tarvo.tooltip";
-constexpr const char* kTipProc = "tarvo.tooltip.proc";
 
 struct Tool {
   UINT flags = 0;
@@ -45,7 +43,6 @@ struct TipState {
   HFONT font = nullptr;
   int hot = -1;     // the tool under the pointer
   int shown = -1;   // the tool whose tip shows
-  bool clicked = false;  // a click on the hot tool keeps its tip away until the pointer leaves
   DWORD poppedAt = 0;
   std::string shownText;
 };
@@ -72,35 +69,23 @@ int FindTool(const TipState& s, const TOOLINFOA* info) {
 // The window whose mouse messages speak for the tool.
 HWND ToolWindow(const Tool& t) { return IdIsWindow(t) ? reinterpret_cast<HWND>(t.id) : t.hwnd; }
 
+// A tool's text as given: a string resource of `module` when it is an id.
+std::string ResourceText(HINSTANCE module, LPCSTR text) {
+  if (!IS_INTRESOURCE(text)) return text;
+  char loaded[1024] = "";
+  LoadStringA(module, static_cast<UINT>(reinterpret_cast<UINT_PTR>(text)), loaded, sizeof loaded);
+  return loaded;
+}
+
 void SetText(Tool& t, const TOOLINFOA& info) {
   t.callback = info.lpszText == LPSTR_TEXTCALLBACKA;
   t.text.clear();
   if (t.callback || !info.lpszText) return;
-  if (IS_INTRESOURCE(info.lpszText)) {
-    char text[1024] = "";
-    LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText)), text, sizeof text);
-    t.text = text;
-  } else {
-    t.text = info.lpszText;
-  }
+  t.text = ResourceText(info.hinst, info.lpszText);
 }
 
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void Hook(HWND tip, HWND window) {
-  if (!window || GetPropA(window, kTipProc)) return;
-  SetPropA(window, kTipOwner, tip);
-  SetPropA(window, kTipProc, ProcToProp(GetWindowLongPtrA(window, GWLP_WNDPROC)));
-  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
-}
-
-void Unhook(HWND tip, HWND window) {
-  if (!window || GetPropA(window, kTipOwner) != tip) return;
-  auto base = PropToProc(RemovePropA(window, kTipProc));
-  RemovePropA(window, kTipOwner);
-  if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SubclassProc))
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
-}
+const PropSubclass kToolSubclass{"tarvo.tooltip", "tarvo.tooltip.proc", SubclassProc};
 
 LRESULT NotifyTool(HWND tip, const Tool& t, UINT code, NMHDR* hdr) {
   hdr->hwndFrom = tip;
@@ -122,12 +107,7 @@ std::string TextOf(HWND tip, const Tool& t) {
     info.szText[sizeof info.szText - 1] = '\0';
     return info.szText;
   }
-  if (IS_INTRESOURCE(info.lpszText)) {
-    char text[1024] = "";
-    LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText)), text, sizeof text);
-    return text;
-  }
-  return info.lpszText;
+  return ResourceText(info.hinst, info.lpszText);
 }
 
 UINT TextFormat(HWND tip, const TipState& s) {
@@ -190,7 +170,6 @@ int ToolAt(const TipState& s, HWND window, POINT p) {
 
 void Leave(HWND tip, TipState& s) {
   s.hot = -1;
-  s.clicked = false;
   KillTimer(tip, kTrackTimer);
   Pop(tip, s);
 }
@@ -201,7 +180,6 @@ void Hover(HWND tip, TipState& s, int tool) {
   if (tool == s.hot) return;
   Pop(tip, s);
   s.hot = tool;
-  s.clicked = false;
   if (tool < 0) {
     KillTimer(tip, kTrackTimer);
     return;
@@ -228,7 +206,6 @@ void Relay(HWND tip, TipState& s, const MSG* msg) {
     case WM_MBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
-      s.clicked = true;
       Pop(tip, s);
       return;
     default: return;
@@ -252,17 +229,12 @@ void Track(HWND tip, TipState& s) {
 }
 
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto tip = static_cast<HWND>(GetPropA(window, kTipOwner));
-  auto base = PropToProc(GetPropA(window, kTipProc));
+  HWND tip;
+  WNDPROC base = kToolSubclass.Base(window, message, &tip);
   if (!base) return DefWindowProcA(window, message, wParam, lParam);
   if (auto* s = tip ? ControlState<TipState>(tip) : nullptr; s && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
     MSG msg{window, message, wParam, lParam, 0, {}};
     Relay(tip, *s, &msg);
-  }
-  if (message == WM_NCDESTROY) {
-    RemovePropA(window, kTipOwner);
-    RemovePropA(window, kTipProc);
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
   }
   return CallWindowProcA(base, window, message, wParam, lParam);
 }
@@ -300,7 +272,7 @@ LRESULT AddTool(HWND tip, TipState& s, const TOOLINFOA* info) {
   t.hinst = info->hinst;
   t.param = info->cbSize >= sizeof(TOOLINFOA) ? info->lParam : 0;
   SetText(t, *info);
-  if (t.flags & TTF_SUBCLASS) Hook(tip, ToolWindow(t));
+  if (t.flags & TTF_SUBCLASS) kToolSubclass.Hook(ToolWindow(t), tip);
   return TRUE;
 }
 
@@ -312,7 +284,7 @@ void DelTool(HWND tip, TipState& s, int index) {
   for (int* i : {&s.hot, &s.shown})
     if (*i > index) --*i;
   bool stillUsed = std::any_of(s.tools.begin(), s.tools.end(), [&](const Tool& t) { return ToolWindow(t) == window; });
-  if (!stillUsed) Unhook(tip, window);
+  if (!stillUsed) kToolSubclass.Unhook(window, tip);
 }
 
 void FillInfo(const Tool& t, TOOLINFOA* out) {
@@ -413,7 +385,7 @@ LRESULT WindowMessage(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_CREATE: Defaults(s, -1); return 0;
     case WM_DESTROY:
-      for (const Tool& t : s.tools) Unhook(tip, ToolWindow(t));
+      for (const Tool& t : s.tools) kToolSubclass.Unhook(ToolWindow(t), tip);
       return 0;
     case WM_TIMER:
       if (wParam == kShowTimer) Show(tip, s);

@@ -17,8 +17,6 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeat = 500;  // ms before a held button starts repeating
 constexpr UINT kRepeat = 100;
-constexpr const char* kBuddyOwner = "tarvo.updown";
-constexpr const char* kBuddyProc = "tarvo.updown.proc";
 
 struct UpDownState {
   int lower = 100;  // the platform's default range runs from 100 down to 0
@@ -117,30 +115,20 @@ int Increment(const UpDownState& s) {
   return std::max(1, increment);
 }
 
+LRESULT CALLBACK BuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam);
+const PropSubclass kBuddy{"tarvo.updown", "tarvo.updown.proc", BuddyProc};
+
 LRESULT CALLBACK BuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto ud = static_cast<HWND>(GetPropA(buddy, kBuddyOwner));
-  auto base = PropToProc(GetPropA(buddy, kBuddyProc));
+  HWND ud;
+  WNDPROC base = kBuddy.Base(buddy, message, &ud);
   if (!base) return DefWindowProcA(buddy, message, wParam, lParam);
   auto* s = ud ? ControlState<UpDownState>(ud) : nullptr;
   if (s && message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
     Step(ud, *s, wParam == VK_UP ? 1 : -1, 1);
     return 0;
   }
-  if (message == WM_NCDESTROY) {
-    RemovePropA(buddy, kBuddyOwner);
-    RemovePropA(buddy, kBuddyProc);
-    SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
-    if (s && s->buddy == buddy) s->buddy = nullptr;
-  }
+  if (message == WM_NCDESTROY && s && s->buddy == buddy) s->buddy = nullptr;
   return CallWindowProcA(base, buddy, message, wParam, lParam);
-}
-
-void Unhook(HWND buddy) {
-  if (!buddy || !GetPropA(buddy, kBuddyProc)) return;
-  auto base = PropToProc(RemovePropA(buddy, kBuddyProc));
-  RemovePropA(buddy, kBuddyOwner);
-  if (GetWindowLongPtrA(buddy, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BuddyProc))
-    SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
 }
 
 // Sits inside the buddy's right (or left) edge, which gives up the room.
@@ -161,15 +149,11 @@ void Align(HWND ud, HWND buddy) {
 
 HWND SetBuddy(HWND ud, UpDownState& s, HWND buddy) {
   HWND old = s.buddy;
-  Unhook(old);
+  kBuddy.Unhook(old, ud);
   s.buddy = IsWindow(buddy) ? buddy : nullptr;
   if (!s.buddy) return old;
   Align(ud, s.buddy);
-  if ((ControlStyle(ud) & UDS_ARROWKEYS) && !GetPropA(s.buddy, kBuddyProc)) {
-    SetPropA(s.buddy, kBuddyOwner, ud);
-    SetPropA(s.buddy, kBuddyProc, ProcToProp(GetWindowLongPtrA(s.buddy, GWLP_WNDPROC)));
-    SetWindowLongPtrA(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
-  }
+  if (ControlStyle(ud) & UDS_ARROWKEYS) kBuddy.Hook(s.buddy, ud);
   return old;
 }
 
@@ -281,7 +265,7 @@ LRESULT UpDownMessage(HWND ud, UpDownState& s, UINT message, WPARAM wParam, LPAR
 LRESULT WindowMessage(HWND ud, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: Create(ud, s); return 0;
-    case WM_DESTROY: Unhook(s.buddy); return 0;
+    case WM_DESTROY: kBuddy.Unhook(s.buddy, ud); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(ud, s); return 0;
     case WM_ENABLE: InvalidateRect(ud, nullptr, FALSE); return 0;
