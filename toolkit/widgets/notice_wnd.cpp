@@ -66,7 +66,7 @@ BOOL CNoticeItem::Start(LPCSTR text, CWnd* parent, int endPercent, int startPerc
   int freeHeight = client.Height() - box.cy;
   int top = freeHeight * m_nStart / 100;
   m_rcStart = CRect(m_nCentreX - box.cx / 2, top, m_nCentreX - box.cx / 2 + box.cx, top + box.cy);
-  m_rcCurrent = m_rcPrevious = m_rcInvalidated = m_rcStart;
+  m_rcCurrent = m_rcPrevious = m_rcStart;
   m_nSteps = (m_nDuration + kStepMs) / kStepMs;
   m_nStep = 0;
   m_dRise = freeHeight * (m_nStart - m_nEnd) * 0.01 / m_nSteps;
@@ -87,9 +87,10 @@ void CNoticeItem::Step(CRect* dirty) {
     // Gone: what it last covered is repainted without it.
     m_bIdle = TRUE;
   }
-  m_rcInvalidated.UnionRect(&m_rcPrevious, &m_rcCurrent);
-  if (m_pParent && ::IsWindow(m_pParent->m_hWnd)) m_pParent->InvalidateRect(&m_rcInvalidated);
-  dirty->UnionRect(dirty, &m_rcInvalidated);
+  CRect invalidated;
+  invalidated.UnionRect(&m_rcPrevious, &m_rcCurrent);
+  if (m_pParent && ::IsWindow(m_pParent->m_hWnd)) m_pParent->InvalidateRect(&invalidated);
+  dirty->UnionRect(dirty, &invalidated);
 }
 
 BOOL CNoticeItem::HasRisenEnough() const {

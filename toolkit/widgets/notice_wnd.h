@@ -39,7 +39,6 @@ class CNoticeItem {
 
   CString m_strText;
   BOOL m_bIdle = TRUE;
-  CRect m_rcInvalidated;
   CRect m_rcCurrent;
   CRect m_rcPrevious;
   CRect m_rcStart;

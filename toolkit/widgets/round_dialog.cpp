@@ -228,14 +228,11 @@ void CRoundDialog::OnSize(UINT, int, int) {
 }
 
 void CRoundDialog::SetRoundCorners(int w, int h) {
-  m_bRounded = w >= 1 && h >= 1;
-  m_nCornerWidth = w;
-  m_nCornerHeight = h;
   if (!m_hWnd) return;
   CRect window;
   GetWindowRect(&window);
   if (window.Width() <= 0) return;
-  if (m_bRounded)
+  if (w >= 1 && h >= 1)
     SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, w, h), TRUE);
   else
     SetWindowRgn(nullptr, TRUE);

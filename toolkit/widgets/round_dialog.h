@@ -59,9 +59,6 @@ class CRoundDialog : public CDialog {
   SIZE m_sizes[kParts]{};
   BOOL m_bCloseHover = FALSE;
   BOOL m_bClosePressed = FALSE;
-  BOOL m_bRounded = FALSE;
-  int m_nCornerWidth = 0;
-  int m_nCornerHeight = 0;
   BOOL m_bDrawCaption = TRUE;
   CFont* m_pCaptionFont = nullptr;
   COLORREF m_crCaption = 0;

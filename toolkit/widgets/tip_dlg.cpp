@@ -85,16 +85,14 @@ BOOL CTWTipDlg::CreatePopup(int width, int height) {
 }
 
 void CTWTipDlg::SetSize(int width, int height) {
-  m_nWidth = width;
-  m_nHeight = height;
   if (!m_hWnd) return;
   SetWindowPos(&wndNoTopMost, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE);
   CenterWindow();
   // In window coordinates the browser spans the frame's inside; the client area starts there.
-  m_rcBrowser = CRect(m_sizes[kLeft].cx, m_sizes[kTop].cy, width - m_sizes[kRight].cx,
-                      height - m_sizes[kBottom].cy);
+  const CRect browser(m_sizes[kLeft].cx, m_sizes[kTop].cy, width - m_sizes[kRight].cx,
+                       height - m_sizes[kBottom].cy);
   if (m_pBrowser && m_pBrowser->GetWnd())
-    m_pBrowser->GetWnd()->MoveWindow(0, 0, m_rcBrowser.Width(), m_rcBrowser.Height());
+    m_pBrowser->GetWnd()->MoveWindow(0, 0, browser.Width(), browser.Height());
 }
 
 void CTWTipDlg::BuildRegion() {

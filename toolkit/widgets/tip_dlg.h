@@ -67,8 +67,5 @@ class CTWTipDlg : public CRoundDialog {
   CString m_strUrl;
   std::unique_ptr<CTWTipBrowser> m_pBrowser;
   CString m_strCaption = kCaption;
-  CRect m_rcBrowser;
-  int m_nWidth = 0;
-  int m_nHeight = 0;
   CFont m_captionFont;
 };

@@ -135,7 +135,6 @@ void CTWBitmapButton2::SetShape() {
   CombineRgn(shape, shape, moved, RGN_OR);
   DeleteObject(moved);
   SetWindowRgn(shape, TRUE);
-  m_hRegion = shape;
 }
 
 void CTWBitmapButton2::SetExtraPicture(HBITMAP bitmap) {

@@ -75,7 +75,6 @@ class CTWBitmapButton2 : public CButton {
   UINT m_nPressSound = 0;
   BOOL m_bSoundsEnabled = FALSE;
   CTWBitmap m_up;
-  HRGN m_hRegion = nullptr;
   CTWBitmap m_extra;
   BOOL m_bShowExtra = FALSE;
   CTWBitmap m_down, m_focus, m_disabled;
