@@ -1,8 +1,6 @@
 // The plain and the skinned own message box.
 #include "widgets/tw_msg_box_dlg.h"
 
-#include <string>
-
 #include "afx_res.h"
 #include "widgets/tw_skin_env.h"
 
@@ -125,16 +123,7 @@ void CTWMsgBox::LoadSkinIcon() {
     case MB_ICONASTERISK: key = "ICONASTERISK"; break;
     default: key = "IDI_EXCLAMATION"; break;
   }
-  char value[261] = "";
-  TWSkinReadOwnString(GetSkinSection(), key, "", value, sizeof value);
-  if (!value[0]) return;
-  if (TWIsThemeModuleMode()) {
-    WORD id = static_cast<WORD>(atoi(value) & 0xFFFF);
-    m_hIcon = static_cast<HICON>(LoadImageA(g_hThemeModule, MAKEINTRESOURCEA(id), IMAGE_ICON, 64, 64, 0));
-  } else {
-    std::string path = std::string(g_szSkinFolder) + value;
-    m_hIcon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 64, 64, LR_LOADFROMFILE));
-  }
+  m_hIcon = TWSkinLoadIcon(GetSkinSection(), key);
 }
 
 BOOL CTWMsgBox::OnInitDialog() {
@@ -169,13 +158,7 @@ BOOL CTWMsgBox::OnInitDialog() {
   return FALSE;
 }
 
-void CTWMsgBox::OnDrawForeground(CDC* dc) {
-  if (!m_hIcon || !m_icon.GetSafeHwnd()) return;
-  CRect r;
-  m_icon.GetWindowRect(&r);
-  ScreenToClient(&r);
-  DrawIconEx(dc->GetSafeHdc(), r.left, r.top, m_hIcon, 32, 32, 0, nullptr, DI_NORMAL);
-}
+void CTWMsgBox::OnDrawForeground(CDC* dc) { DrawIconAt(dc, m_hIcon, m_icon); }
 
 void CTWMsgBox::OnButton1() { m_box.Press(*this, 0); }
 void CTWMsgBox::EndWithResult() { m_box.Press(*this, 1); }

@@ -106,6 +106,14 @@ INT_PTR CTWSkinDialog::DoModal() {
   return result;
 }
 
+void CTWSkinDialog::DrawIconAt(CDC* dc, HICON icon, CWnd& control) {
+  if (!icon || !control.GetSafeHwnd()) return;
+  CRect r;
+  control.GetWindowRect(&r);
+  ScreenToClient(&r);
+  DrawIconEx(dc->GetSafeHdc(), r.left, r.top, icon, 32, 32, 0, nullptr, DI_NORMAL);
+}
+
 // ---- Reading the skin ----
 
 int CTWSkinDialog::OnCreate(LPCREATESTRUCT cs) {

@@ -46,6 +46,8 @@ class CTWSkinDialog : public CDialog {
   virtual HRGN BuildWindowRegion();
   virtual void OnDrawBackground(CDC* dc) {}
   virtual void OnDrawForeground(CDC* dc) {}
+  /// Draws a skin icon at 32 x 32 where the control stands (nothing without icon or control).
+  void DrawIconAt(CDC* dc, HICON icon, CWnd& control);
 
   // What the skin gave, for the derived dialogs.
   int GetBorderWidth() const { return m_nBorderWidth; }

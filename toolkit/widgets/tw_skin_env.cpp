@@ -2,7 +2,9 @@
 #include "widgets/tw_skin_env.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "helpers_number.h"
 #include "tw_bitmap.h"
@@ -110,4 +112,15 @@ bool TWSkinLoadPicture(const TWSkinPictureRef& ref, CTWBitmap& picture) {
 
 bool TWSkinLoadPicture(LPCSTR section, LPCSTR key, LPCSTR def, CTWBitmap& picture) {
   return TWSkinLoadPicture(TWSkinPictureOf(section, key, def), picture);
+}
+
+HICON TWSkinLoadIcon(LPCSTR section, LPCSTR key) {
+  char value[261] = "";
+  if (!TWSkinReadOwnString(section, key, "", value, sizeof value) || !value[0]) return nullptr;
+  if (TWIsThemeModuleMode()) {
+    const WORD number = static_cast<WORD>(std::atoi(value));
+    return static_cast<HICON>(LoadImageA(g_hThemeModule, MAKEINTRESOURCEA(number), IMAGE_ICON, 64, 64, 0));
+  }
+  const std::string path = std::string(g_szSkinFolder) + value;
+  return static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 64, 64, LR_LOADFROMFILE));
 }

@@ -53,3 +53,8 @@ TWSkinPictureRef TWSkinPictureOf(LPCSTR section, LPCSTR key, LPCSTR def);
 bool TWSkinLoadPicture(const TWSkinPictureRef& ref, CTWBitmap& picture);
 /// Both at once.
 bool TWSkinLoadPicture(LPCSTR section, LPCSTR key, LPCSTR def, CTWBitmap& picture);
+
+/// The 64 x 64 icon the section's own key names: an icon resource of the theme module by number,
+/// else an icon file of the skin folder. NULL when the key is empty or the icon does not load; the
+/// caller owns the icon.
+HICON TWSkinLoadIcon(LPCSTR section, LPCSTR key);

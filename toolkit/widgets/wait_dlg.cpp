@@ -2,8 +2,6 @@
 #include "widgets/wait_dlg.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 
 #include "afx_res.h"
 #include "widgets/tw_skin_env.h"
@@ -51,25 +49,10 @@ BOOL CTWWaitDlg::OnInitDialog() {
 
 void CTWWaitDlg::LoadSkinIcon() {
   if (m_hIcon) DestroyIcon(m_hIcon);
-  m_hIcon = nullptr;
-  char value[261] = "";
-  if (!TWSkinReadOwnString(GetSkinSection(), "Icon", "", value, sizeof value) || !value[0]) return;
-  if (TWIsThemeModuleMode()) {
-    WORD number = static_cast<WORD>(std::atoi(value));
-    m_hIcon = static_cast<HICON>(LoadImageA(g_hThemeModule, MAKEINTRESOURCEA(number), IMAGE_ICON, 64, 64, 0));
-  } else {
-    std::string path = std::string(g_szSkinFolder) + value;
-    m_hIcon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 64, 64, LR_LOADFROMFILE));
-  }
+  m_hIcon = TWSkinLoadIcon(GetSkinSection(), "Icon");
 }
 
-void CTWWaitDlg::OnDrawForeground(CDC* dc) {
-  if (!m_hIcon || !m_icon.m_hWnd) return;
-  CRect r;
-  m_icon.GetWindowRect(&r);
-  ScreenToClient(&r);
-  DrawIconEx(dc->m_hDC, r.left, r.top, m_hIcon, 32, 32, 0, nullptr, DI_NORMAL);
-}
+void CTWWaitDlg::OnDrawForeground(CDC* dc) { DrawIconAt(dc, m_hIcon, m_icon); }
 
 void CTWWaitDlg::SetTextId(UINT textId, BOOL showCancel, BOOL forceCaption) {
   char text[1024] = "";
