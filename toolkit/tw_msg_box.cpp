@@ -46,11 +46,9 @@ int Show(BOOL wantText, LPCSTR text, UINT style, UINT seconds, char** entered) {
   const int secs = static_cast<int>(seconds);
   if (g_bSkinnedMessageBox) {
     CTWMsgBox dlg(wantText, text, style, secs);
-    dlg.m_box.m_bSecondField = (style & kTWMsgBoxSecondField) != 0;
     return Run(dlg, entered);
   }
   CTWPlainMsgBox dlg(wantText, text, style, secs);
-  dlg.m_box.m_bSecondField = (style & kTWMsgBoxSecondField) != 0;
   return Run(dlg, entered);
 }
 

@@ -58,7 +58,11 @@ std::vector<std::string> TWMsgBoxLines(const char* text) {
 }
 
 CTWMsgBoxCore::CTWMsgBoxCore(BOOL wantText, LPCSTR text, UINT style, int seconds)
-    : m_strText(text ? text : ""), m_nStyle(style & ~kTWMsgBoxSecondField), m_nSeconds(seconds), m_bWantText(wantText) {}
+    : m_strText(text ? text : ""),
+      m_nStyle(style & ~kTWMsgBoxSecondField),
+      m_nSeconds(seconds),
+      m_bSecondField((style & kTWMsgBoxSecondField) != 0),
+      m_bWantText(wantText) {}
 
 void CTWMsgBoxCore::Exchange(CDataExchange* pDX, CHyperLinkStatic& text) {
   DDX_Control(pDX, kTWMsgBoxText, text);

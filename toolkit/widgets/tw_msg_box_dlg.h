@@ -46,7 +46,7 @@ class CTWMsgBoxCore {
   int m_nResults[3] = {IDOK, 0, 0};
   int m_nTimeoutResult = IDOK;
   CFont* m_pFont = nullptr;  // borrowed: the dialog's font
-  BOOL m_bSecondField = FALSE;
+  BOOL m_bSecondField;      // bit 31 of the style given
   BOOL m_bWantText;
   int m_nResult = -1;
   // What tests read of the box once it has shown (see tarvo::user::ShownMessageBoxes).

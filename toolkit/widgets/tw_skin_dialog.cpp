@@ -28,7 +28,6 @@ struct RegionCache {
     return nullptr;
   }
   void Add(const std::string& key, HRGN region) {
-    if (entries.size() == entries.capacity()) entries.reserve(entries.size() + 10);
     entries.insert(entries.begin(), {key, region});
   }
 };
