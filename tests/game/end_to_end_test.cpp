@@ -121,13 +121,9 @@ class EndToEnd : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(AfxSocketInit());
     historyDir_ = tarvo::test::MakeTempDir("endtoend");
-    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ,
-                         reinterpret_cast<const BYTE*>(historyDir_.c_str()),
-                         static_cast<DWORD>(historyDir_.size() + 1));
+    SetSaveFolders(historyDir_);
   }
-  void TearDown() override {
-    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-  }
+  void TearDown() override { SetSaveFolders(""); }
 
   // Pumps the thread's messages (every socket of the thread) until `done`, letting `act` make the
   // player's moves; false after a minute of real time without it.

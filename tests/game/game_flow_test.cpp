@@ -2,7 +2,6 @@
 // sends: two, three and four seats, seats taken out, a board state entered mid-game, agreement.
 #include <gtest/gtest.h>
 
-#include "registry_values.h"
 #include "game_table_support.h"
 #include "history_file.h"
 #include "test_env.h"
@@ -15,15 +14,10 @@ class FlowTest : public testing::Test {
  protected:
   void SetUp() override {
     historyDir_ = tarvo::test::MakeTempDir("flow");
-    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ,
-                         reinterpret_cast<const BYTE*>(historyDir_.c_str()),
-                         static_cast<DWORD>(historyDir_.size() + 1));
+    SetSaveFolders(historyDir_);
     link_.server = [this](const std::vector<BYTE>& r) { Serve(r); };
   }
-  // The registry is the process's: other tests expect no history folder.
-  void TearDown() override {
-    WriteTWRegistryValue("Game\\Tarvo", "SavePath", REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-  }
+  void TearDown() override { SetSaveFolders(""); }
 
   void Seat(int players, int own, int tableState = kTablePlaying) {
     TableDocument& doc = table_.Doc();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_table.h"
+#include "registry_values.h"
 
 namespace gametest {
 
@@ -193,6 +194,14 @@ inline std::vector<BYTE> ResultOf(int x, int y, DWORD outcome, DWORD seatA, DWOR
   result.followUp = followUp;
   result.path = std::move(path);
   return BuildRecord(result);
+}
+
+// Points the history's folder and the install folder (where the automatic layout goes) at `dir`;
+// an empty `dir` clears both again. The registry is the process's: other tests expect neither.
+inline void SetSaveFolders(const std::string& dir) {
+  for (const char* value : {"SavePath", "Path"})
+    WriteTWRegistryValue("Game\\Tarvo", value, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                         static_cast<DWORD>(dir.size() + 1));
 }
 
 }  // namespace gametest
