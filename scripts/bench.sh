@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised, without sanitizers, and runs them (medians of repeated runs).
+# Builds the benchmarks optimised, without sanitizers, and runs them (medians of repeated runs);
+# then counts the instructions of one move check and one no-move test under callgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,3 +9,24 @@ cmake --build build-bench -j "$(nproc)"
 for b in build-bench/bench/bench_*; do
   (cd build-bench/Tarvo && "../../$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
 done
+
+# Instructions per call of `function` while benchmark `name` runs: its inclusive cost over the calls
+# its callers made, from callgrind's caller tree.
+instructions_per_call() {
+  local name=$1 function=$2 out
+  out=$(mktemp)
+  valgrind --tool=callgrind --callgrind-out-file="$out" build-bench/bench/bench_rules \
+    --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >/dev/null 2>&1
+  callgrind_annotate --inclusive=yes --tree=caller "$out" | awk -v f="???:$function [" -v n="$name" '
+    /^$/ { calls = 0; next }
+    index($0, "< ") && match($0, /\(([0-9,]+)x\)/) { c = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", c); calls += c }
+    index($0, "*  " f) && calls > 0 { ir = $1; gsub(",", "", ir); printf "%-45s %8.0f instructions per call\n", n, ir / calls; exit }'
+  rm -f "$out"
+}
+echo "Instructions (callgrind):"
+for c in opening_ordinary_reach opening_ordinary_unreachable opening_engineer_reach \
+         opening_engineer_unreachable crowded_ordinary_reach crowded_ordinary_unreachable \
+         crowded_engineer_reach crowded_engineer_unreachable; do
+  instructions_per_call "BM_CanMoveTo/$c" "CMoveRules::CanMoveTo(int, int)"
+done
+for c in opening crowded; do instructions_per_call "BM_HasNoMove/$c" "CMoveRules::HasNoMove(int)"; done
