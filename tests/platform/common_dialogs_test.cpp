@@ -1,10 +1,12 @@
 // The common dialogs answered by script: file names with the platform's checks and offsets,
-// colours, and the folder browser with its callback.
+// colours, and the folder browser with its callback; and answered by a person in our own dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 
 #include "test_env.h"
+#include "user_events.h"
 #include "windows.h"
 
 namespace {
@@ -111,6 +113,116 @@ TEST_F(CommonDialogs, TheFolderBrowserCallsBackAndReturnsTheFolder) {
   EXPECT_EQ(shown.initial, "C:\\start");  // what the callback selected
   ScriptCommonDialogAnswer(folder + "\\no such folder");
   EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+}
+
+// A person at the display answers in our own dialog: each step notes what the dialog shows
+// ("caption|line"), may type a new text into its line, and presses a key. The message boxes the
+// dialog shows take scripted answers.
+struct PersonAnswers : CommonDialogs {
+  struct Step {
+    std::optional<std::string> type;
+    int key;
+  };
+  static constexpr int kLine = 0x480;
+  static std::deque<Step>& Steps() {
+    static std::deque<Step> steps;
+    return steps;
+  }
+  static std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+  void SetUp() override {
+    CommonDialogs::SetUp();
+    tarvo::user::ResetMessageBoxes();
+    tarvo::user::SetPersonPresent(true);
+  }
+  void TearDown() override {
+    tarvo::user::SetPersonPresent(false);
+    tarvo::user::ResetMessageBoxes();
+    CommonDialogs::TearDown();
+  }
+  static void Script(std::vector<Step> steps) {
+    Steps().assign(steps.begin(), steps.end());
+    Seen().clear();
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+      Step step = Steps().front();
+      Steps().pop_front();
+      if (Steps().empty()) KillTimer(nullptr, id);
+      HWND dialog = GetActiveWindow();
+      char caption[64] = "", line[MAX_PATH] = "";
+      GetWindowTextA(dialog, caption, sizeof caption);
+      GetDlgItemTextA(dialog, kLine, line, sizeof line);
+      Seen().push_back(std::string(caption) + "|" + line);
+      if (step.type) SetDlgItemTextA(dialog, kLine, step.type->c_str());
+      tarvo::user::InjectKey(step.key, true);
+      tarvo::user::InjectKey(step.key, false);
+    });
+  }
+  static bool BoxSaid(size_t index, const char* words) {
+    auto boxes = tarvo::user::ShownMessageBoxes();
+    return index < boxes.size() && boxes[index].text.find(words) != std::string::npos;
+  }
+};
+
+TEST_F(PersonAnswers, OpeningTellsWhyAMissingFileIsRefusedAndTakesAnExistingOne) {
+  char path[MAX_PATH] = "start.mid";
+  OPENFILENAMEA ofn = Open(path, sizeof path, OFN_FILEMUSTEXIST);
+  tarvo::user::ScriptMessageBoxAnswer(IDOK);
+  Script({{folder + "\\missing.mid", VK_RETURN}, {file, VK_RETURN}});
+  ASSERT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::string(path), file);
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"打开|start.mid", "打开|" + folder + "\\missing.mid"}));
+  EXPECT_TRUE(BoxSaid(0, "找不到文件"));
+  EXPECT_EQ(ShownCommonDialogs().back().answer, file);
+}
+
+TEST_F(PersonAnswers, SavingOverAFileAsksFirstAndEscapeCancels) {
+  char path[MAX_PATH] = "";
+  OPENFILENAMEA ofn = Open(path, sizeof path, OFN_OVERWRITEPROMPT);
+  ofn.lpstrTitle = "保存布局";
+  tarvo::user::ScriptMessageBoxAnswer(IDNO);
+  tarvo::user::ScriptMessageBoxAnswer(IDYES);
+  Script({{file, VK_RETURN}, {std::nullopt, VK_RETURN}});
+  ASSERT_TRUE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(std::string(path), file);
+  EXPECT_EQ(Seen().back(), "保存布局|" + file);  // No kept the dialog open
+  EXPECT_TRUE(BoxSaid(0, "已存在") && BoxSaid(1, "已存在"));
+
+  Script({{folder + "\\other.kxs", VK_ESCAPE}});
+  EXPECT_FALSE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_EQ(std::string(path), file);
+}
+
+TEST_F(PersonAnswers, AColourIsTypedAsRrggbb) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{sizeof cc, nullptr, nullptr, RGB(1, 2, 3), custom, CC_RGBINIT, 0, nullptr, nullptr};
+  tarvo::user::ScriptMessageBoxAnswer(IDOK);
+  Script({{"blue", VK_RETURN}, {"#12AB34", VK_RETURN}});
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(0x12, 0xAB, 0x34));
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"颜色|#010203", "颜色|blue"}));
+  EXPECT_TRUE(BoxSaid(0, "#RRGGBB"));
+}
+
+TEST_F(PersonAnswers, TheFolderBrowserStartsFromTheCallbacksSelection) {
+  BROWSEINFOA info{nullptr, nullptr, nullptr, "请选择截图保存目录:", BIF_RETURNONLYFSDIRS,
+                   [](HWND window, UINT message, LPARAM, LPARAM data) -> int {
+                     if (message == BFFM_INITIALIZED) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+                     return 0;
+                   },
+                   reinterpret_cast<LPARAM>("C:\\start"), 0};
+  tarvo::user::ScriptMessageBoxAnswer(IDOK);
+  Script({{std::nullopt, VK_RETURN}, {folder, VK_RETURN}});
+  LPITEMIDLIST list = SHBrowseForFolderA(&info);
+  ASSERT_NE(list, nullptr);
+  char path[MAX_PATH];
+  ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+  EXPECT_EQ(std::string(path), folder);
+  ILFree(list);
+  EXPECT_EQ(Seen().front(), "浏览文件夹|C:\\start");  // a folder that is not there: refused
+  EXPECT_TRUE(BoxSaid(0, "文件夹不存在"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The common dialogs: open and save file names, colour choice, folder browsing. Without a person
-// at a display they take the answer a test scripted (else they are cancelled), and each one shown
-// is recorded.
+// The common dialogs: open and save file names, colour choice, folder browsing. They take the
+// answer a test scripted, else ask a person at a display in a simple dialog of ours (a line to
+// type the path or colour into), else they are cancelled; each one shown is recorded.
 #pragma once
 
 #include <optional>

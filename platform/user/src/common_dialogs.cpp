@@ -1,13 +1,17 @@
-// The common dialogs without a person to ask: file names, colours and folders come from the
-// answers a test scripted (none: cancelled), with the platform's checks and results, and each
-// dialog shown is recorded. The folder browser's callback gets a real window to talk to.
+// The common dialogs: file names, colours and folders come from the answers a test scripted, else
+// from a person at a display through a simple dialog of ours, else the dialog is cancelled; the
+// platform's checks and results apply either way, and each dialog shown is recorded. The folder
+// browser's callback gets a real window to talk to.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "dialog_internal.h"
+#include "dialog_template.h"
+#include "user_events.h"
 #include "win_commdlg.h"
 #include "win_files.h"
 
@@ -30,13 +34,79 @@ CommonState& State() {
   return *state;
 }
 
-std::optional<std::string> NextAnswer() {
+// What a person is asked: the caption, a line saying what to give, the text to start from, and
+// the check of a choice: nothing when it is taken, else why the platform's dialog would refuse it
+// (an empty reason: refused without a word). A refusal keeps the dialog open.
+struct Prompt {
+  HWND owner = nullptr;
+  std::string caption;
+  std::string label;
+  std::string initial;
+  std::function<std::optional<std::string>(HWND dialog, const std::string& text)> refusal;
+  std::string answer;
+};
+
+constexpr int kPromptLabel = 0x442;
+constexpr int kPromptEdit = 0x480;
+
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    SetDlgItemTextA(dialog, kPromptEdit, reinterpret_cast<Prompt*>(lParam)->initial.c_str());
+    return TRUE;  // the focus goes to the edit, its text selected
+  }
+  auto* prompt = reinterpret_cast<Prompt*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message != WM_COMMAND || !prompt) return FALSE;
+  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+  if (LOWORD(wParam) != IDOK) return TRUE;
+  char text[2 * MAX_PATH] = "";
+  GetDlgItemTextA(dialog, kPromptEdit, text, sizeof text);
+  if (auto reason = prompt->refusal(dialog, text)) {
+    if (!reason->empty()) MessageBoxA(dialog, reason->c_str(), prompt->caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    DialogSetFocus(dialog, GetDlgItem(dialog, kPromptEdit));
+    return TRUE;
+  }
+  prompt->answer = text;
+  EndDialog(dialog, IDOK);
+  return TRUE;
+}
+
+// Our own dialog for a person: the line, the edit, OK and Cancel.
+std::optional<std::string> AskPerson(Prompt& prompt) {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+  t.title = prompt.caption;
+  t.cx = 260;
+  t.cy = 66;
+  t.hasFont = true;
+  t.pointSize = 9;
+  t.face = "宋体";
+  t.items = {
+      ControlItem("Static", prompt.label, SS_LEFT | SS_NOPREFIX, kPromptLabel, 7, 7, 246, 10),
+      ControlItem("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, kPromptEdit, 7, 20, 246, 13),
+      ControlItem("Button", "确定", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 149, 44, 50, 14),
+      ControlItem("Button", "取消", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 203, 44, 50, 14),
+  };
+  HWND owner = prompt.owner && IsWindow(prompt.owner) ? GetAncestor(prompt.owner, GA_ROOT) : nullptr;
+  HWND dialog = BuildDialog(t, nullptr, owner, PromptProc, reinterpret_cast<LPARAM>(&prompt), true);
+  if (!dialog || RunModal(dialog, owner) != IDOK) return std::nullopt;
+  return prompt.answer;
+}
+
+// The next scripted answer (a scripted nothing cancels); without one, the person's, if there is
+// a person at the display to ask.
+std::optional<std::string> NextAnswer(Prompt& prompt) {
   CommonState& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  if (s.answers.empty()) return std::nullopt;
-  auto answer = s.answers.front();
-  s.answers.pop_front();
-  return answer;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.answers.empty()) {
+      auto answer = s.answers.front();
+      s.answers.pop_front();
+      return answer;
+    }
+  }
+  if (!PersonPresent()) return std::nullopt;
+  return AskPerson(prompt);
 }
 
 void Record(ShownCommonDialog shown) {
@@ -68,6 +138,14 @@ bool Exists(const std::string& path, bool folder) {
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+}
+
+// The dialog itself refuses what a person could not choose: a file that must exist and does not,
+// a folder that is not there. Why, in the platform's words; nothing when the path may be chosen.
+std::optional<std::string> FileRefusal(DWORD flags, const std::string& path) {
+  if ((flags & OFN_FILEMUSTEXIST) && !Exists(path, false)) return path + "\n找不到文件。\n请检查文件名是否正确。";
+  if ((flags & OFN_PATHMUSTEXIST) && !Exists(FolderOf(path), true)) return path + "\n路径不存在。\n请检查路径是否正确。";
+  return std::nullopt;
 }
 
 // Writes the chosen path back as the platform does: the file, its title and the offsets of the
@@ -106,12 +184,20 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, CommonDialog kind) {
   }
   ShownCommonDialog shown{kind, ofn->lpstrTitle ? ofn->lpstrTitle : "", ofn->lpstrFile, FilterText(ofn->lpstrFilter),
                           ofn->Flags, ""};
-  auto answer = NextAnswer();
-  // The dialog itself refuses what a person could not choose: a file that must exist and does
-  // not, a folder that is not there.
-  bool ok = answer.has_value();
-  if (ok && (ofn->Flags & OFN_FILEMUSTEXIST) && !Exists(*answer, false)) ok = false;
-  if (ok && (ofn->Flags & OFN_PATHMUSTEXIST) && !Exists(FolderOf(*answer), true)) ok = false;
+  std::string label = "文件名:";
+  if (!shown.filter.empty()) label = "文件名 (" + shown.filter.substr(0, shown.filter.find('|')) + "):";
+  Prompt prompt{ofn->hwndOwner, ofn->lpstrTitle ? ofn->lpstrTitle : (kind == CommonDialog::Open ? "打开" : "另存为"),
+                label, ofn->lpstrFile};
+  prompt.refusal = [ofn, kind](HWND dialog, const std::string& path) -> std::optional<std::string> {
+    if (path.empty()) return "";
+    if (auto reason = FileRefusal(ofn->Flags, path)) return reason;
+    if (kind == CommonDialog::Save && (ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(path, false) &&
+        MessageBoxA(dialog, (path + " 已存在。\n要替换它吗?").c_str(), "确认另存为", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return "";
+    return std::nullopt;
+  };
+  auto answer = NextAnswer(prompt);
+  bool ok = answer && !FileRefusal(ofn->Flags, *answer);
   BOOL result = ok && Answer(ofn, *answer);
   if (result) shown.answer = ofn->lpstrFile;
   Record(shown);
@@ -185,8 +271,13 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc) {
   }
   COLORREF start = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
   ShownCommonDialog shown{CommonDialog::Colour, "", Hex(start), "", cc->Flags, ""};
-  auto answer = NextAnswer();
   COLORREF chosen = 0;
+  Prompt prompt{cc->hwndOwner, "颜色", "颜色 (#RRGGBB):", Hex(start)};
+  prompt.refusal = [&chosen](HWND, const std::string& text) -> std::optional<std::string> {
+    if (ParseColour(text, &chosen)) return std::nullopt;
+    return "请以 #RRGGBB 的形式输入颜色,如 #FF8000。";
+  };
+  auto answer = NextAnswer(prompt);
   BOOL ok = answer && ParseColour(*answer, &chosen);
   if (ok) {
     cc->rgbResult = chosen;
@@ -208,9 +299,15 @@ LPITEMIDLIST WINAPI SHBrowseForFolderA(LPBROWSEINFOA info) {
   }
   ShownCommonDialog shown{CommonDialog::Folder, info->lpszTitle ? info->lpszTitle : "", browse.selection, "",
                           info->ulFlags, ""};
-  auto answer = NextAnswer();
+  auto chosen = [](const std::string& folder) { return folder.size() < MAX_PATH && Exists(folder, true); };
+  Prompt prompt{info->hwndOwner, "浏览文件夹", info->lpszTitle ? info->lpszTitle : "选择文件夹:", browse.selection};
+  prompt.refusal = [&chosen](HWND, const std::string& folder) -> std::optional<std::string> {
+    if (chosen(folder)) return std::nullopt;
+    return folder.empty() ? "" : folder + "\n文件夹不存在。";
+  };
+  auto answer = NextAnswer(prompt);
   LPITEMIDLIST list = nullptr;
-  if (answer && answer->size() < MAX_PATH && Exists(*answer, true)) {
+  if (answer && chosen(*answer)) {
     list = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(sizeof(ITEMIDLIST)));
     std::memcpy(list->path, answer->c_str(), answer->size() + 1);
     if (info->lpfn && window) info->lpfn(window, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(list), info->lParam);

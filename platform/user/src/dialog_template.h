@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win_types.h"
+#include "win_window.h"
 
 namespace tarvo::user {
 
@@ -46,6 +47,19 @@ struct DialogTemplate {
   std::string face;
   std::vector<DialogItemTemplate> items;
 };
+
+// A visible control of a predefined class for a template built in code; its place and size are in
+// dialog units (none: the dialog's procedure places it in pixels).
+inline DialogItemTemplate ControlItem(const char* cls, const std::string& title, DWORD style, DWORD id,
+                                      short x = 0, short y = 0, short cx = 0, short cy = 0) {
+  DialogItemTemplate item;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.id = id;
+  item.x = x, item.y = y, item.cx = cx, item.cy = cy;
+  item.className = TemplateName{true, false, 0, cls};
+  item.title = TemplateName{true, false, 0, title};
+  return item;
+}
 
 // Reads a template of `size` bytes (the start DWORD-aligned: items align from it). Nothing when
 // any field runs past the end.

@@ -77,15 +77,6 @@ struct Box {
   HICON icon = nullptr;
 };
 
-DialogItemTemplate Item(const char* cls, const std::string& title, DWORD style, DWORD id) {
-  DialogItemTemplate item;
-  item.style = WS_CHILD | WS_VISIBLE | style;
-  item.id = id;
-  item.className = TemplateName{true, false, 0, cls};
-  item.title = TemplateName{true, false, 0, title};
-  return item;
-}
-
 // The controls go in with no size: the procedure lays them out in pixels once it can measure.
 DialogTemplate BoxTemplate(const Box& box) {
   DialogTemplate t;
@@ -95,12 +86,12 @@ DialogTemplate BoxTemplate(const Box& box) {
   t.hasFont = true;
   t.pointSize = 9;
   t.face = "宋体";
-  if (box.icon) t.items.push_back(Item("Static", "", SS_ICON, kIconId));
-  t.items.push_back(Item("Static", box.record.text, SS_LEFT | SS_NOPREFIX, kTextId));
+  if (box.icon) t.items.push_back(ControlItem("Static", "", SS_ICON, kIconId));
+  t.items.push_back(ControlItem("Static", box.record.text, SS_LEFT | SS_NOPREFIX, kTextId));
   bool first = true;
   for (int id : box.record.buttons) {
     DWORD style = (id == box.record.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
-    t.items.push_back(Item("Button", Label(id), style | (first ? WS_GROUP : 0), static_cast<DWORD>(id)));
+    t.items.push_back(ControlItem("Button", Label(id), style | (first ? WS_GROUP : 0), static_cast<DWORD>(id)));
     first = false;
   }
   return t;
