@@ -160,11 +160,13 @@ CString ProfilePath() {
   return app ? app->GetProfileString("", "Path") : CString();
 }
 
-// A folder and a file name joined by one backslash.
-void JoinPath(LPSTR out, LPCSTR folder, LPCSTR file) {
+// A folder and a file name joined by one backslash; false when the path is too long, rather than
+// naming another file by a cut one.
+bool JoinPath(LPSTR out, LPCSTR folder, LPCSTR file) {
   size_t n = std::strlen(folder);
   const char* sep = n > 0 && folder[n - 1] == '\\' ? "" : "\\";
-  std::snprintf(out, MAX_PATH, "%s%s%s", folder, sep, file);
+  int length = std::snprintf(out, MAX_PATH, "%s%s%s", folder, sep, file);
+  return length >= 0 && length < MAX_PATH;
 }
 
 ULONGLONG Version64(DWORD ms, DWORD ls) { return (static_cast<ULONGLONG>(ms) << 32) | ls; }
@@ -249,8 +251,7 @@ int ReadInstalledVersion(LPCSTR name, DWORD* ms, DWORD* ls, LPSTR text) {
   for (const char* form : {"%s.exe", "%s_Res.dll"}) {
     char file[MAX_PATH], path[MAX_PATH];
     std::snprintf(file, sizeof file, form, name);
-    JoinPath(path, folder, file);
-    if ((found = LoadVersionInfo(&v, path)) != 0) break;
+    if (JoinPath(path, folder, file) && (found = LoadVersionInfo(&v, path)) != 0) break;
   }
   if (found) {
     if (ms) *ms = MAKELONG(v.parts[1], v.parts[0]);
@@ -277,8 +278,7 @@ int GetGameInstallPath(LPCSTR subkey, LPSTR buffer) {
 int LoadSharedFileVersion(VersionInfo* record, LPCSTR file, LPCSTR subkey) {
   char folder[MAX_PATH], path[MAX_PATH];
   if (!GetGameInstallPath(subkey ? subkey : "Share", folder)) return 0;
-  JoinPath(path, folder, file);
-  return LoadVersionInfo(record, path);
+  return JoinPath(path, folder, file) ? LoadVersionInfo(record, path) : 0;
 }
 
 void InitVersionInfo(VersionInfo* record) { std::memset(record, 0, sizeof *record); }

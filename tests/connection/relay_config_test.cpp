@@ -71,7 +71,7 @@ TEST(ProxyLog, SeparatorThenStampedLines) {
   }
   SYSTEMTIME t;
   GetLocalTime(&t);  // the virtual clock stands still
-  char stamp[32];
+  char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d ", t.wYear % 100, t.wMonth, t.wDay,
                 t.wHour, t.wMinute, t.wSecond);
   std::string text = tarvo::test::ReadFile(path);

@@ -34,7 +34,9 @@ TEST(SeatMapping, LobbySeatsToBoardSeats) {
     SCOPED_TRACE(testing::PrintToString(c.lobby));
     int lobbyOf[3] = {-9, -9, -9};
     EXPECT_EQ(MapLobbySeats(c.lobby, lobbyOf), c.board);
-    if (!c.lobbyOf.empty()) EXPECT_EQ(std::vector<int>(lobbyOf, lobbyOf + 3), c.lobbyOf);
+    if (!c.lobbyOf.empty()) {
+      EXPECT_EQ(std::vector<int>(lobbyOf, lobbyOf + 3), c.lobbyOf);
+    }
   }
 }
 

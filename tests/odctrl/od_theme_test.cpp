@@ -203,8 +203,8 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
                                 nullptr, nullptr, nullptr);
   HWND markedChild = CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, marked, nullptr,
                                      nullptr, nullptr);
-  HWND plainChild = CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, marked, nullptr,
-                                    nullptr, nullptr);
+  // An unmarked child, which must hear nothing.
+  CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, marked, nullptr, nullptr, nullptr);
   HWND plain = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                nullptr, nullptr, nullptr);
   SetPropA(marked, kODCtrlProp, kODCtrlMark);

@@ -65,7 +65,7 @@ TEST(AfxTypes, PointSizeAndRectangleArithmetic) {
   EXPECT_TRUE(flipped == CRect(1, 1, 5, 5));
   EXPECT_TRUE(CRect(CPoint(1, 2), CSize(3, 4)) == CRect(1, 2, 4, 6));
   EXPECT_TRUE(CRect(0, 0, 2, 2) + CPoint(1, 1) == CRect(1, 1, 3, 3));
-  CRect margins(1, 1, 1, 1);
+  const RECT margins{1, 1, 1, 1};
   EXPECT_TRUE(CRect(0, 0, 4, 4) - &margins == CRect(1, 1, 3, 3));
 
   CPoint p(3, 4);

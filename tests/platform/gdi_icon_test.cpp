@@ -278,7 +278,9 @@ TEST_F(ImageResources, IconsPickTheNearestSize) {
     Canvas c(8, 8, kBlue);
     DrawIconEx(c.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(c.At(0, 0), k.corner);
-    if (k.size == 4) EXPECT_TRUE(Looks(c, {"brbbbbbb", "rrbbbbbb"}, kPalette));
+    if (k.size == 4) {
+      EXPECT_TRUE(Looks(c, {"brbbbbbb", "rrbbbbbb"}, kPalette));
+    }
     DestroyIcon(icon);
   }
   HICON standard = LoadIconA(module_, MAKEINTRESOURCEA(1));  // system size, shared

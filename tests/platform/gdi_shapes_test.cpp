@@ -165,7 +165,9 @@ TEST(GdiShapes, EllipseStaysInsideItsBoxAndIsSymmetric) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 12; ++x) {
       bool inBox = x >= 1 && x < 11 && y >= 1 && y < 9;
-      if (!inBox) EXPECT_EQ(c.At(x, y), kBlack) << x << "," << y;
+      if (!inBox) {
+        EXPECT_EQ(c.At(x, y), kBlack) << x << "," << y;
+      }
       EXPECT_EQ(c.At(x, y), c.At(11 - x, y)) << x << "," << y;
       EXPECT_EQ(c.At(x, y), c.At(x, 9 - y)) << x << "," << y;
     }

@@ -307,7 +307,7 @@ TEST_F(Painting, TheDefaultCaptionShowsTheTitleAndTheButtonsTheHitTestFinds) {
   HWND top = Make(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
                   {0, 0, 300, 120});
   const uint32_t text = GetSysColor(COLOR_CAPTIONTEXT), face = GetSysColor(COLOR_BTNFACE);
-  auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+  auto rgb = [](COLORREF c) -> uint32_t { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
   RECT window, client;
   GetWindowRect(top, &window);
   GetClientRect(top, &client);

@@ -196,7 +196,9 @@ TEST(TWBitmapLoad, BitmapResourcesOfAModule) {
     ExpectDraw(b, {{RGB(255, 0, 0), RGB(0, 0, 255), T}}, 0, 0, 0, 0, 0);
     CTWBitmap indexed;
     ASSERT_TRUE(indexed.LoadModuleBitmap(m, MAKEINTRESOURCEA(6), palette));
-    if (palette) EXPECT_EQ(indexed.GetColorCount(), 4u);
+    if (palette) {
+      EXPECT_EQ(indexed.GetColorCount(), 4u);
+    }
     ExpectDraw(indexed, {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(9, 9, 9)}}, 0, 0, 0, 0, 0);
   }
   CTWBitmap b;

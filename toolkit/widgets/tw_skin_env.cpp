@@ -93,8 +93,8 @@ TWSkinPictureRef TWSkinPictureOf(LPCSTR section, LPCSTR key, LPCSTR def) {
     return ref;
   }
   if (!TWSkinReadString(section, key, def, value, sizeof value)) return ref;
-  std::snprintf(ref.szPath, sizeof ref.szPath, "%s%s", g_szSkinFolder, value);
-  ref.found = true;
+  int length = std::snprintf(ref.szPath, sizeof ref.szPath, "%s%s", g_szSkinFolder, value);
+  ref.found = length >= 0 && static_cast<size_t>(length) < sizeof ref.szPath;  // a cut path names another file
   return ref;
 }
 
