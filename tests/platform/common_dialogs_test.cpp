@@ -116,8 +116,9 @@ TEST_F(CommonDialogs, TheFolderBrowserCallsBackAndReturnsTheFolder) {
 }
 
 // A person at the display answers in our own dialog: each step notes what the dialog shows
-// ("caption|line"), may type a new text into its line, and presses a key. The message boxes the
-// dialog shows take scripted answers.
+// ("caption|line"), may type a new text into its line, and presses a key; with no steps left the
+// person presses Escape, so a dialog that wrongly stays open fails the test instead of hanging
+// it. The message boxes the dialog shows take scripted answers.
 struct PersonAnswers : CommonDialogs {
   struct Step {
     std::optional<std::string> type;
@@ -138,17 +139,21 @@ struct PersonAnswers : CommonDialogs {
     tarvo::user::SetPersonPresent(true);
   }
   void TearDown() override {
+    KillTimer(nullptr, timer_);
     tarvo::user::SetPersonPresent(false);
     tarvo::user::ResetMessageBoxes();
     CommonDialogs::TearDown();
   }
-  static void Script(std::vector<Step> steps) {
+  void Script(std::vector<Step> steps) {
     Steps().assign(steps.begin(), steps.end());
     Seen().clear();
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-      Step step = Steps().front();
-      Steps().pop_front();
-      if (Steps().empty()) KillTimer(nullptr, id);
+    KillTimer(nullptr, timer_);
+    timer_ = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+      Step step{std::nullopt, VK_ESCAPE};
+      if (!Steps().empty()) {
+        step = Steps().front();
+        Steps().pop_front();
+      }
       HWND dialog = GetActiveWindow();
       char caption[64] = "", line[MAX_PATH] = "";
       GetWindowTextA(dialog, caption, sizeof caption);
@@ -159,6 +164,7 @@ struct PersonAnswers : CommonDialogs {
       tarvo::user::InjectKey(step.key, false);
     });
   }
+  UINT_PTR timer_ = 0;
   static bool BoxSaid(size_t index, const char* words) {
     auto boxes = tarvo::user::ShownMessageBoxes();
     return index < boxes.size() && boxes[index].text.find(words) != std::string::npos;
@@ -193,6 +199,20 @@ TEST_F(PersonAnswers, SavingOverAFileAsksFirstAndEscapeCancels) {
   EXPECT_FALSE(GetSaveFileNameA(&ofn));
   EXPECT_EQ(CommDlgExtendedError(), 0u);
   EXPECT_EQ(std::string(path), file);
+}
+
+TEST_F(PersonAnswers, ATypedNameLiesInTheStartingFolderWithTheDefaultExtension) {
+  tarvo::test::WriteFile(tarvo::path::ToHost(folder.c_str()) + "/layout.kxs", "layout");
+  char path[MAX_PATH] = "";
+  OPENFILENAMEA ofn = Open(path, sizeof path, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.lpstrDefExt = "kxs";
+  tarvo::user::ScriptMessageBoxAnswer(IDYES);
+  Script({{"layout", VK_RETURN}});
+  ASSERT_TRUE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(std::string(path), folder + "\\layout.kxs");
+  EXPECT_STREQ(path + ofn.nFileOffset, "layout.kxs");
+  EXPECT_TRUE(BoxSaid(0, "layout.kxs 已存在"));  // the file it names, not the bare name
 }
 
 TEST_F(PersonAnswers, AColourIsTypedAsRrggbb) {

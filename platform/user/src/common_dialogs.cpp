@@ -52,6 +52,8 @@ constexpr int kPromptEdit = 0x480;
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    // A path cannot be longer; a longer line would be cut to another name when read back.
+    SendDlgItemMessageA(dialog, kPromptEdit, EM_LIMITTEXT, MAX_PATH - 1, 0);
     SetDlgItemTextA(dialog, kPromptEdit, reinterpret_cast<Prompt*>(lParam)->initial.c_str());
     return TRUE;  // the focus goes to the edit, its text selected
   }
@@ -59,7 +61,7 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   if (message != WM_COMMAND || !prompt) return FALSE;
   if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
   if (LOWORD(wParam) != IDOK) return TRUE;
-  char text[2 * MAX_PATH] = "";
+  char text[MAX_PATH] = "";
   GetDlgItemTextA(dialog, kPromptEdit, text, sizeof text);
   if (auto reason = prompt->refusal(dialog, text)) {
     if (!reason->empty()) MessageBoxA(dialog, reason->c_str(), prompt->caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -148,13 +150,32 @@ std::optional<std::string> FileRefusal(DWORD flags, const std::string& path) {
   return std::nullopt;
 }
 
-// Writes the chosen path back as the platform does: the file, its title and the offsets of the
-// name and extension; a buffer too small gets the size it needs in its first two bytes.
-BOOL Answer(LPOPENFILENAMEA ofn, std::string path) {
-  size_t slash = path.find_last_of('\\');
+// The full path a typed name stands for, as the dialog returns it: a name without a folder lies in
+// the starting folder (else the current one), and one without an extension gets the default.
+std::string FullPath(const OPENFILENAMEA* ofn, std::string path) {
+  bool rooted = (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+  if (!path.empty() && !rooted) {
+    std::string folder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+    if (folder.empty()) {
+      char current[MAX_PATH] = "";
+      GetCurrentDirectoryA(sizeof current, current);
+      folder = current;
+    }
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    path = folder + path;
+  }
+  size_t slash = path.find_last_of("\\/");
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   if (ofn->lpstrDefExt && *ofn->lpstrDefExt && path.find('.', nameAt) == std::string::npos)
     path += std::string(".") + ofn->lpstrDefExt;
+  return path;
+}
+
+// Writes the chosen path back as the platform does: the file, its title and the offsets of the
+// name and extension; a buffer too small gets the size it needs in its first two bytes.
+BOOL Answer(LPOPENFILENAMEA ofn, const std::string& path) {
+  size_t slash = path.find_last_of('\\');
+  size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   if (path.size() + 1 > ofn->nMaxFile) {
     if (ofn->lpstrFile && ofn->nMaxFile >= 2) {
       auto need = static_cast<WORD>(std::min<size_t>(path.size() + 1, 0xFFFF));
@@ -188,8 +209,9 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, CommonDialog kind) {
   if (!shown.filter.empty()) label = "文件名 (" + shown.filter.substr(0, shown.filter.find('|')) + "):";
   Prompt prompt{ofn->hwndOwner, ofn->lpstrTitle ? ofn->lpstrTitle : (kind == CommonDialog::Open ? "打开" : "另存为"),
                 label, ofn->lpstrFile};
-  prompt.refusal = [ofn, kind](HWND dialog, const std::string& path) -> std::optional<std::string> {
-    if (path.empty()) return "";
+  prompt.refusal = [ofn, kind](HWND dialog, const std::string& text) -> std::optional<std::string> {
+    if (text.empty()) return "";
+    std::string path = FullPath(ofn, text);
     if (auto reason = FileRefusal(ofn->Flags, path)) return reason;
     if (kind == CommonDialog::Save && (ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(path, false) &&
         MessageBoxA(dialog, (path + " 已存在。\n要替换它吗?").c_str(), "确认另存为", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
@@ -197,6 +219,7 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, CommonDialog kind) {
     return std::nullopt;
   };
   auto answer = NextAnswer(prompt);
+  if (answer) answer = FullPath(ofn, *answer);
   bool ok = answer && !FileRefusal(ofn->Flags, *answer);
   BOOL result = ok && Answer(ofn, *answer);
   if (result) shown.answer = ofn->lpstrFile;
