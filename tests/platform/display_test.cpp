@@ -324,8 +324,59 @@ TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
   COLORREF d = Desktop();
   EXPECT_EQ(server.Pixel(250, 200), 0xFF0000u);
   EXPECT_EQ(server.Pixel(199, 200), (uint32_t{GetRValue(d)} << 16) | (GetGValue(d) << 8) | GetBValue(d));
+
+  // The window system's cursor is the one the person sees; with none set, none shows.
+  SetCursor(LoadCursorA(nullptr, IDC_HAND));
+  display::Current()->PumpEvents();
+  EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  SetCursor(nullptr);
+  display::Current()->PumpEvents();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   display::Stop();
   unsetenv("DISPLAY");
+}
+
+TEST(DisplayImage, ACursorShowsWithStraightAlphaAndItsHotSpot) {
+  // Monochrome, 8 x 2: screen kept, black, white, and inverted (shown opaque, white over black).
+  const BYTE andPlane[] = {0xF0, 0, 0x0F, 0};
+  const BYTE xorPlane[] = {0x00, 0, 0xFF, 0};
+  HCURSOR mono = CreateCursor(nullptr, 3, 1, 8, 2, andPlane, xorPlane);
+  ASSERT_NE(mono, nullptr);
+  auto shown = display::ImageOfCursor(mono);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->image.width, 8);
+  EXPECT_EQ(shown->image.height, 2);
+  EXPECT_EQ(shown->hotSpot.x, 3);
+  EXPECT_EQ(shown->hotSpot.y, 1);
+  const uint32_t* p = shown->image.pixels.data();
+  EXPECT_EQ(p[0] >> 24, 0u);
+  EXPECT_EQ(p[4], 0xFF000000u);
+  EXPECT_EQ(p[8], 0xFFFFFFFFu);
+  EXPECT_EQ(p[12], 0xFFFFFFFFu);
+  DestroyCursor(mono);
+
+  // A colour cursor with half-transparent red keeps its colour and alpha.
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, 2, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::fill_n(static_cast<uint32_t*>(bits), 4, 0x80FF0000u);
+  HBITMAP mask = CreateBitmap(2, 2, 1, 1, nullptr);
+  ICONINFO icon{FALSE, 0, 0, mask, colour};
+  HCURSOR alpha = CreateIconIndirect(&icon);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  ASSERT_NE(alpha, nullptr);
+  shown = display::ImageOfCursor(alpha);
+  ASSERT_TRUE(shown);
+  uint32_t half = shown->image.pixels[0];
+  EXPECT_NEAR(static_cast<int>(half >> 24), 128, 2);
+  EXPECT_GE((half >> 16) & 0xFF, 250u);
+  EXPECT_LE(half & 0xFFFF, 0x0202u);
+  DestroyCursor(alpha);
+  EXPECT_FALSE(display::ImageOfCursor(nullptr));
 }
 
 TEST(DisplayImage, PpmHoldsThePixelsAndReportsAFileThatFails) {

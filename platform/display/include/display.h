@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "win_gdi_text.h"
 #include "win_types.h"
 
 namespace tarvo::display {
@@ -84,6 +86,14 @@ Presenter* Current();
 // Presents what is pending and returns the screen as a person would see it now. Headless when
 // no display was started (a headless one is started on first use).
 Image Snapshot();
+// A cursor as the person's display shows it: its picture with straight alpha (0xAARRGGBB) and
+// its hot spot. Nothing for a handle that is no cursor.
+struct CursorImage {
+  Image image;
+  POINT hotSpot{};
+};
+std::optional<CursorImage> ImageOfCursor(HCURSOR cursor);
+
 // Writes an image as a binary PPM (P6) for a person to look at; false when the file fails.
 bool WritePpm(const Image& image, const std::string& path);
 

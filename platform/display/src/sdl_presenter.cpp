@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 #include "display.h"
 #include "user_events.h"
+#include "win_gdi_text.h"
 #include "win_text.h"
 #include "win_user.h"
 
@@ -61,6 +63,16 @@ HWND MainWindow() {
   return nullptr;
 }
 
+// The cursor the window system shows, handed over from whichever thread set it; the presenter
+// takes it up on its own thread when it pumps.
+std::atomic<HCURSOR> g_cursor{nullptr};
+std::atomic<bool> g_cursorChanged{false};
+
+void CursorChanged(HCURSOR cursor) {
+  g_cursor = cursor;
+  g_cursorChanged = true;
+}
+
 class Sdl final : public Presenter {
  public:
   ~Sdl() override { Close(); }
@@ -75,12 +87,14 @@ class Sdl final : public Presenter {
  private:
   void Handle(const SDL_Event& e);
   void FollowTitle();
+  void FollowCursor(HCURSOR cursor);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::string title_;
   POINT mouse_{};
+  SDL_Cursor* cursor_ = nullptr;
 };
 
 bool Sdl::Open(int width, int height) {
@@ -92,12 +106,19 @@ bool Sdl::Open(int width, int height) {
     SDL_RenderSetLogicalSize(renderer_, width, height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   }
-  if (texture_) return true;
+  if (texture_) {
+    gdi::SetCursorListener(CursorChanged);
+    CursorChanged(GetCursor());
+    return true;
+  }
   Close();
   return false;
 }
 
 void Sdl::Close() {
+  gdi::SetCursorListener(nullptr);
+  if (cursor_) SDL_FreeCursor(cursor_);
+  cursor_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -134,7 +155,26 @@ void Sdl::FollowTitle() {
   SDL_SetWindowTitle(window_, title_.c_str());
 }
 
+void Sdl::FollowCursor(HCURSOR cursor) {
+  auto picture = display::ImageOfCursor(cursor);
+  if (!picture) {
+    SDL_ShowCursor(SDL_DISABLE);  // no cursor set: none shows, as on the platform
+    return;
+  }
+  Image& image = picture->image;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(image.pixels.data(), image.width, image.height, 32, image.width * 4,
+                                                  0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+  SDL_Cursor* made = surface ? SDL_CreateColorCursor(surface, picture->hotSpot.x, picture->hotSpot.y) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!made) return;
+  SDL_SetCursor(made);
+  SDL_ShowCursor(SDL_ENABLE);
+  if (cursor_) SDL_FreeCursor(cursor_);
+  cursor_ = made;
+}
+
 void Sdl::PumpEvents() {
+  if (g_cursorChanged.exchange(false)) FollowCursor(g_cursor);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
