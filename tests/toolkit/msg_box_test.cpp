@@ -334,6 +334,39 @@ TEST_F(MessageBoxes, ScriptedAnswersAndTheDefaultWithoutAPerson) {
   EXPECT_EQ(shown[3].text, String(29704));
 }
 
+// Before its box shows, the "after enumeration" entry cancels every mode in the main window: each
+// child at any depth hears WM_CANCELMODE, so a child that held the mouse lets it go.
+TEST_F(MessageBoxes, TheAfterEnumerationFormsCancelTheModesOfTheMainWindowsChildren) {
+  static std::vector<HWND> cancelled;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CANCELMODE) cancelled.push_back(h);
+    return DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "CancelModeChild";
+  RegisterClassA(&wc);
+  auto make = [](HWND parent, DWORD style) {
+    return CreateWindowExA(0, "CancelModeChild", "", style | WS_VISIBLE, 0, 0, 50, 50, parent, nullptr, nullptr,
+                           nullptr);
+  };
+  CWnd main;
+  main.Attach(make(nullptr, WS_POPUP));
+  HWND child = make(main.GetSafeHwnd(), WS_CHILD), grandchild = make(child, WS_CHILD);
+  CWinApp app("Boxes");
+  app.m_pMainWnd = &main;
+  for (int form = 0; form < 2; ++form) {
+    cancelled.clear();
+    SetCapture(grandchild);
+    tarvo::user::ScriptMessageBoxAnswer(IDOK);
+    EXPECT_EQ(form ? TWMessageBoxAfterEnum(29704, MB_OK, 0) : TWMessageBoxExAfterEnum("modes", MB_OK, 0), IDOK);
+    std::erase(cancelled, main.GetSafeHwnd());  // the box's owner hears it too, as it is disabled
+    EXPECT_EQ(cancelled, (std::vector<HWND>{child, grandchild})) << form;
+    EXPECT_EQ(GetCapture(), nullptr) << form;
+  }
+  app.m_pMainWnd = nullptr;
+  ::DestroyWindow(main.Detach());
+}
+
 TEST_F(MessageBoxes, AMissingTemplateAnswersMinusOne) {
   AfxSetResourceHandle(module);  // the widgets module has no message box template
   EXPECT_EQ(TWMessageBoxEx("nowhere", MB_OK, 0), -1);
