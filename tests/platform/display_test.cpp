@@ -2,22 +2,15 @@
 // SDL2 presenter shown through SDL's off-screen driver and on a real X server (Xvfb).
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "display.h"
 #include "test_env.h"
 #include "user_recorder.h"
 #include "windows.h"
-
-extern char** environ;
+#include "xvfb.h"
 
 // libdbus, which SDL's X11 video opens, keeps process-wide allocations that only its own
 // dbus_shutdown frees; SDL leaves that call to the program, and nothing here uses D-Bus.
@@ -262,55 +255,8 @@ TEST_F(SdlDisplay, TheMessageLoopPumpsTheDisplayWhileItWaits) {
   EXPECT_EQ(msg.lParam, MAKELPARAM(10, 5));
 }
 
-// An X server of the test's own (Xvfb on a display number it picks itself), whose screen is
-// mapped to a file in XWD form: what a screenshot of the display shows.
-class Xvfb {
- public:
-  Xvfb() {
-    fbdir_ = test::MakeTempDir("xvfb");
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
-                          fbdir_.c_str(), "-nolisten", "tcp", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    close(fds[1]);
-    char number[16] = {};
-    ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(number, strcspn(number, "\n"));
-  }
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  // The display name, empty when the server could not start.
-  const std::string& Name() const { return display_; }
-  // The screen pixel at (x, y) as 0xRRGGBB, read from the server's frame buffer file.
-  uint32_t Pixel(int x, int y) const {
-    std::ifstream f(fbdir_ + "/Xvfb_screen0", std::ios::binary);
-    std::string xwd((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto field = [&](int i) {
-      const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + i * 4;
-      return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-    };
-    if (xwd.size() < 100 || field(11) != 32) return 0xFFFFFFFF;
-    size_t at = field(0) + field(19) * 12 + static_cast<size_t>(y) * field(12) + static_cast<size_t>(x) * 4;
-    if (at + 4 > xwd.size()) return 0xFFFFFFFF;
-    uint32_t pixel;
-    std::memcpy(&pixel, xwd.data() + at, 4);  // the server's byte order: this machine's
-    return pixel & 0xFFFFFF;
-  }
-
- private:
-  std::string fbdir_;
-  std::string display_;
-  pid_t pid_ = -1;
-};
-
 TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
-  Xvfb server;
+  test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
   setenv("DISPLAY", server.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -1,6 +1,8 @@
 // The program Tarvo in another process, headless: its start-up, frame, lobby message and run log
-// without a launch record, and its start-up from the lobby double with one.
+// without a launch record, and its start-up from the lobby double with one; and its window on a
+// real X server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "lobby.h"
 #include "server.h"
 #include "test_env.h"
+#include "xvfb.h"
 
 namespace {
 
@@ -89,6 +92,52 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], "");
   ExpectTimeLine(log[1], "启动程序");
+  ExpectTimeLine(log[2], "结束程序");
+}
+
+TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
+  tarvo::test::Xvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  setenv("TARVO_DISPLAY", "sdl", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);  // the frame buffer file shows a frame as soon as X has it
+  // Leaks are the headless tests' concern; libdbus, which SDL's X11 video opens, keeps some.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string previous = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  setenv("ASAN_OPTIONS", previous.c_str(), 1);
+  setenv("TARVO_DISPLAY", "headless", 1);
+  unsetenv("DISPLAY");
+  ASSERT_NE(pi.hProcess, nullptr);
+  HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
+  ASSERT_NE(game, nullptr);
+
+  // The frame's caption bar shows on the X screen: a row of the caption colour, active or not.
+  const uint32_t captions[] = {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION)};
+  auto rgb = [](COLORREF c) { return uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c); };
+  auto captionShown = [&] {
+    int w = 0, h = 0;
+    std::vector<uint32_t> screen = server.Screen(&w, &h);
+    for (int y = 0; y < h; ++y) {
+      int run = 0;
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = screen[static_cast<size_t>(y) * w + x];
+        run = (p == rgb(captions[0]) || p == rgb(captions[1])) ? run + 1 : 0;
+        if (run >= 100) return true;
+      }
+    }
+    return false;
+  };
+  bool shown = false;
+  for (int tries = 0; tries < 300 && !(shown = captionShown()); ++tries) usleep(100'000);
+  EXPECT_TRUE(shown) << "no caption bar on " << server.Name();
+
+  ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
+  EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
+  Strings log = Log();
+  ASSERT_EQ(log.size(), 3u);
   ExpectTimeLine(log[2], "结束程序");
 }
 
