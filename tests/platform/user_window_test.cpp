@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "user_events.h"
 #include "user_recorder.h"
@@ -373,6 +374,78 @@ TEST_F(Windows, SetWindowPosReportsMovesSizesAndZOrder) {
   SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(order(), (std::vector<HWND>{a, topmost, b, w}));
   EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(Windows, ShowWindowCommandsSetVisibilityStatePlacementAndActivation) {
+  enum Start { Hidden, Inactive, Active, Minimised, Maximised };
+  enum State { Normal, Min, Max };
+  struct Case {
+    int command;
+    Start start;
+    BOOL returns;  // whether it was visible
+    bool visible;
+    State state;
+    bool active;  // the window is active after it, else the other window stays or becomes so
+  } cases[] = {
+      {SW_HIDE, Active, TRUE, false, Normal, false},
+      {SW_HIDE, Maximised, TRUE, false, Max, false},
+      {SW_SHOWNORMAL, Hidden, FALSE, true, Normal, true},
+      {SW_SHOWNORMAL, Maximised, TRUE, true, Normal, true},
+      {SW_SHOWMINIMIZED, Hidden, FALSE, true, Min, true},
+      {SW_SHOWMAXIMIZED, Minimised, TRUE, true, Max, true},
+      {SW_SHOWNOACTIVATE, Hidden, FALSE, true, Normal, false},
+      {SW_SHOWNOACTIVATE, Minimised, TRUE, true, Normal, false},
+      {SW_SHOWNOACTIVATE, Maximised, TRUE, true, Normal, false},
+      {SW_SHOW, Hidden, FALSE, true, Normal, true},
+      {SW_SHOW, Minimised, TRUE, true, Min, true},
+      {SW_SHOW, Maximised, TRUE, true, Max, true},
+      {SW_MINIMIZE, Active, TRUE, true, Min, false},
+      {SW_MINIMIZE, Maximised, TRUE, true, Min, false},
+      {SW_SHOWMINNOACTIVE, Hidden, FALSE, true, Min, false},
+      {SW_SHOWMINNOACTIVE, Inactive, TRUE, true, Min, false},
+      {SW_SHOWNA, Hidden, FALSE, true, Normal, false},
+      {SW_SHOWNA, Maximised, TRUE, true, Max, false},
+      {SW_RESTORE, Minimised, TRUE, true, Normal, true},
+      {SW_RESTORE, Maximised, TRUE, true, Normal, true},
+      {SW_SHOWDEFAULT, Hidden, FALSE, true, Normal, true},
+      {SW_SHOWDEFAULT, Minimised, TRUE, true, Normal, true},
+      {SW_FORCEMINIMIZE, Active, TRUE, true, Min, false},
+  };
+  const RECT normal{50, 60, 350, 260};
+  RECT maximised;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &maximised, 0);
+  InflateRect(&maximised, 4, 4);  // the sizing frame lies just outside the work area
+  for (const Case& c : cases) {
+    std::string name = "command " + std::to_string(c.command) + " from start " + std::to_string(c.start);
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {600, 400, 800, 600});
+    HWND w = Make(WS_OVERLAPPEDWINDOW, nullptr, normal);
+    if (c.start == Inactive) SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (c.start == Active) ShowWindow(w, SW_SHOWNORMAL);
+    if (c.start == Minimised) ShowWindow(w, SW_SHOWMINNOACTIVE);
+    if (c.start == Maximised) ShowWindow(w, SW_SHOWMAXIMIZED);
+    if (c.start != Active) SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), c.start == Active ? w : other) << name;
+    ASSERT_EQ(IsWindowVisible(w), c.start != Hidden) << name;
+
+    EXPECT_EQ(ShowWindow(w, c.command), c.returns) << name;
+    EXPECT_EQ(IsWindowVisible(w), c.visible) << name;
+    EXPECT_EQ(IsIconic(w), c.state == Min) << name;
+    EXPECT_EQ(IsZoomed(w), c.state == Max) << name;
+    RECT r;
+    GetWindowRect(w, &r);
+    if (c.state == Min) {
+      EXPECT_EQ(r.left, -32000) << name;
+    } else {
+      const RECT& want = c.state == Max ? maximised : normal;
+      EXPECT_TRUE(EqualRect(&r, &want)) << name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    WINDOWPLACEMENT place{sizeof place};
+    GetWindowPlacement(w, &place);
+    EXPECT_TRUE(EqualRect(&place.rcNormalPosition, &normal)) << name;
+    EXPECT_EQ(GetActiveWindow(), c.active ? w : other) << name;
+    DestroyWindow(w);
+    DestroyWindow(other);
+  }
 }
 
 TEST_F(Windows, ShowWindowHidesMaximisesMinimisesAndRestores) {

@@ -95,6 +95,7 @@ bool StateRect(HWND hwnd, Window& w, int command, RECT* to) {
       return MaximizedRect(hwnd, w, to);
     }
     case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWDEFAULT: {
       if (!(w.style & (WS_MINIMIZE | WS_MAXIMIZE))) return false;
