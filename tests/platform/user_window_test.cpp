@@ -376,6 +376,59 @@ TEST_F(Windows, SetWindowPosReportsMovesSizesAndZOrder) {
   EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
+// Top-level windows from the top down.
+std::vector<HWND> TopOrder() {
+  std::vector<HWND> list;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) list.push_back(h);
+  return list;
+}
+
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
+  HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 400, 300});
+  HWND dialog = Make(WS_POPUP | WS_VISIBLE, main, {100, 100, 200, 200});
+  HWND tip = Make(WS_POPUP | WS_VISIBLE, dialog, {150, 150, 250, 170});  // owned by the dialog
+  HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 50, 450, 350});
+  ASSERT_EQ(GetWindow(tip, GW_OWNER), dialog);
+  ASSERT_EQ(TopOrder(), (std::vector<HWND>{other, tip, dialog, main}));
+  struct Step {
+    const char* what;
+    HWND window, after;
+    UINT flags;
+    std::vector<HWND> order;
+  } steps[] = {
+      {"an owner raised brings what it owns, at any depth, along above it", main, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"another window raised covers them all", other, HWND_TOP, 0, {other, tip, dialog, main}},
+      {"SWP_NOOWNERZORDER raises the owner alone", main, HWND_TOP, SWP_NOOWNERZORDER, {main, other, tip, dialog}},
+      {"an owned owner raised brings its own owned window, not its owner", dialog, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"an owner lowered leaves what it owns above", main, HWND_BOTTOM, 0, {tip, dialog, other, main}},
+      {"an owned window sent to the bottom stops just above its owner", dialog, HWND_BOTTOM, 0, {tip, other, dialog, main}},
+      {"so does one owned by an owned window", tip, HWND_BOTTOM, 0, {other, tip, dialog, main}},
+      {"nor does it go below its owner after a given window", dialog, main, 0, {other, tip, dialog, main}},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(SetWindowPos(s.window, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | s.flags));
+    EXPECT_EQ(TopOrder(), s.order) << s.what;
+  }
+
+  // A person clicks the owner's frame where nothing covers it: activation raises it, and the
+  // dialog and its tip still show above it.
+  ASSERT_EQ(GetActiveWindow(), other);
+  tarvo::user::InjectClick(20, 250);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(TopOrder(), (std::vector<HWND>{tip, dialog, main, other}));
+  EXPECT_EQ(WindowFromPoint(POINT{120, 120}), dialog);
+  EXPECT_EQ(WindowFromPoint(POINT{220, 160}), tip);
+  // With what it owns already above it, the owner activated again is not moved at all.
+  SetActiveWindow(other);
+  SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Recorder::Clear();
+  SetActiveWindow(main);
+  EXPECT_EQ(GetActiveWindow(), main);
+  for (const Seen& seen : Log()) EXPECT_NE(seen.message, static_cast<UINT>(WM_WINDOWPOSCHANGING)) << seen.hwnd;
+  EXPECT_EQ(TopOrder(), (std::vector<HWND>{tip, dialog, main, other}));
+}
+
 TEST_F(Windows, ShowWindowCommandsSetVisibilityStatePlacementAndActivation) {
   enum Start { Hidden, Inactive, Active, Minimised, Maximised };
   enum State { Normal, Min, Max };
