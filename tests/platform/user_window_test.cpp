@@ -2,7 +2,9 @@
 // the tree, geometry and SetWindowPos, ShowWindow states, focus, activation, enabling, capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "user_events.h"
@@ -499,6 +501,90 @@ TEST_F(Windows, ShowWindowCommandsSetVisibilityStatePlacementAndActivation) {
     DestroyWindow(w);
     DestroyWindow(other);
   }
+}
+
+TEST_F(Windows, SetWindowPosFlagsShowHideRecalculateRedrawAndActivate) {
+  struct Case {
+    const char* what;
+    bool startVisible, startActive;
+    UINT flags;
+    bool resize;
+    bool visible, active, calcSize;
+    std::optional<bool> paint;  // none: the client's repaint is left to the window's frame answer
+    bool framePaint;
+  } cases[] = {
+      {"shown", false, false, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE, false, true, true, false, true, true},
+      {"shown without activation", false, false, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false,
+       true, false, false, true, true},
+      {"hidden", true, true, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE, false, false, false, false, false, false},
+      {"nothing asked", true, false, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false,
+       true, false, false, false, false},
+      {"frame changed", true, false, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+       false, true, false, true, std::nullopt, true},
+      {"resized", true, false, SWP_NOZORDER | SWP_NOACTIVATE, true, true, false, true, true, true},
+      {"resized without redraw", true, false, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW, true,
+       true, false, true, false, false},
+      {"raised", true, false, SWP_NOMOVE | SWP_NOSIZE, false, true, true, false, false, false},
+      {"raised without activation", true, false, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false,
+       true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {600, 400, 800, 600});
+    HWND w = Make(WS_POPUP | WS_CAPTION | (c.startVisible ? WS_VISIBLE : 0), nullptr, {10, 20, 210, 170});
+    SetActiveWindow(c.startActive ? w : other);
+    ASSERT_EQ(GetActiveWindow(), c.startActive ? w : other) << c.what;
+    Pump();
+    Recorder::Clear();
+    ASSERT_TRUE(SetWindowPos(w, HWND_TOP, 10, 20, c.resize ? 150 : 0, c.resize ? 100 : 0, c.flags)) << c.what;
+    auto sent = Recorder::For(w);
+    auto has = [](const std::vector<Seen>& log, UINT message) {
+      return std::any_of(log.begin(), log.end(), [&](const Seen& s) { return s.message == message; });
+    };
+    EXPECT_EQ(IsWindowVisible(w), c.visible) << c.what;
+    EXPECT_EQ(GetActiveWindow(), c.active ? w : other) << c.what;
+    EXPECT_EQ(has(sent, WM_NCCALCSIZE), c.calcSize) << c.what;
+    auto changed = std::find_if(sent.begin(), sent.end(), [](const Seen& s) { return s.message == WM_WINDOWPOSCHANGED; });
+    ASSERT_NE(changed, sent.end()) << c.what;
+    Recorder::Clear();
+    Pump();
+    auto painted = Recorder::For(w);
+    if (c.paint) {
+      EXPECT_EQ(has(painted, WM_PAINT), *c.paint) << c.what;
+    }
+    EXPECT_EQ(has(painted, WM_NCPAINT), c.framePaint) << c.what;
+    DestroyWindow(w);
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(Windows, AFrameChangeTakesANewStylesFrameAndRedrawDecidesWhatThePaintsCover) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, nullptr, {10, 20, 210, 170});
+  RECT client;
+  SetWindowLongA(w, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.bottom, 150);  // the style alone does not move the frame
+  Recorder::Clear();
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200 - 3 - 3);
+  EXPECT_EQ(client.bottom, 150 - 22 - 3);
+  ExpectSequence(Log(), {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, kWParam, TRUE}, {WM_WINDOWPOSCHANGED},
+                         {WM_MOVE, kLParam, 0, MAKELPARAM(13, 42)},
+                         {WM_SIZE, kWParam | kLParam, SIZE_RESTORED, MAKELPARAM(194, 125)}},
+                 "frame changed");
+
+  // A child moved without redrawing leaves its parent's uncovered part as it was.
+  HWND child = Make(WS_CHILD | WS_VISIBLE, w, {10, 10, 60, 60});
+  Pump();
+  ASSERT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  SetWindowPos(child, nullptr, 100, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  SetWindowPos(child, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT uncovered;
+  EXPECT_TRUE(GetUpdateRect(w, &uncovered, FALSE));
+  EXPECT_EQ(uncovered.left, 100);
+  EXPECT_EQ(uncovered.right, 150);
 }
 
 TEST_F(Windows, ShowWindowHidesMaximisesMinimisesAndRestores) {
