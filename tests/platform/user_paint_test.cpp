@@ -2,6 +2,8 @@
 // with the class brush, DCs clipped to their windows, scrolling, window regions, layered windows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gdi_surface.h"
 #include "user_events.h"
 #include "user_recorder.h"
@@ -301,6 +303,77 @@ TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
   EXPECT_EQ(alpha, 10);
   EXPECT_NE(tarvo::user::ExportedEntry("UpdateLayeredWindow"), nullptr);
   EXPECT_EQ(tarvo::user::ExportedEntry("setlayeredwindowattributes"), nullptr);
+}
+
+TEST_F(Painting, UpdateLayeredWindowShowsTheGivenPixelsWithTheirAlpha) {
+  constexpr uint32_t kGreen = 0x00FF00;
+  HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 20, 10});
+  HWND layered = Make(WS_POPUP | WS_VISIBLE, {50, 50, 54, 54}, nullptr, WS_EX_LAYERED);
+  Painted();
+  Fill(below, RECT{0, 0, 20, 10}, RGB(0, 0, 255));
+  // The picture, premultiplied, 12 x 10: two columns the source position skips, then opaque red,
+  // half-transparent white, transparent, green.
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 12, -10, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  auto* px = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x)
+      px[y * 12 + x] = x < 2 ? 0xFFFFFF00u : x < 5 ? 0xFFFF0000u : x < 8 ? 0x80808080u : x < 10 ? 0u : 0xFF00FF00u;
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, picture);
+  std::vector<uint32_t> pixels(20 * 10);
+  tarvo::gdi::Surface screen;
+  screen.width = 20;
+  screen.height = 10;
+  screen.top = reinterpret_cast<uint8_t*>(pixels.data());
+  screen.pitch = 80;
+  struct Case {
+    const char* what;
+    DWORD flags;
+    bool perPixel;
+    BYTE constant;
+    COLORREF key;
+    uint32_t red, half, clear, green;  // composed at window columns 1, 4, 7 and 9
+  } cases[] = {
+      {"per-pixel alpha", ULW_ALPHA, true, 255, 0, kRed, 0x8080FF, kBlue, kGreen},
+      {"per-pixel alpha at half strength", ULW_ALPHA, true, 128, 0, 0x80007F, 0x4040FF, kBlue, 0x00807F},
+      {"constant alpha alone", ULW_ALPHA, false, 128, 0, 0x80007F, 0x4040BF, 0x00007F, 0x00807F},
+      {"colour key", ULW_COLORKEY, false, 255, RGB(0, 255, 0), kRed, 0x808080, kBlack, kBlue},
+  };
+  auto near = [](uint32_t got, uint32_t want) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 1) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    POINT at{0, 0}, from{2, 0};
+    SIZE size{10, 10};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, c.constant, static_cast<BYTE>(c.perPixel ? AC_SRC_ALPHA : 0)};
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, source, &from, c.key, &blend, c.flags)) << c.what;
+    RECT r;
+    GetWindowRect(layered, &r);
+    EXPECT_EQ(r.left, 0) << c.what;
+    EXPECT_EQ(r.right, 10) << c.what;
+    EXPECT_EQ(r.bottom, 10) << c.what;
+    Painted();  // the window's own painting does not replace the picture it was given
+    tarvo::user::ComposeScreen(screen, RECT{0, 0, 20, 10});
+    const int row = 5 * 20;
+    EXPECT_PRED2(near, pixels[row + 1] & 0xFFFFFF, c.red) << c.what;
+    EXPECT_PRED2(near, pixels[row + 4] & 0xFFFFFF, c.half) << c.what;
+    EXPECT_PRED2(near, pixels[row + 7] & 0xFFFFFF, c.clear) << c.what;
+    EXPECT_PRED2(near, pixels[row + 9] & 0xFFFFFF, c.green) << c.what;
+    EXPECT_EQ(pixels[row + 15] & 0xFFFFFF, kBlue) << c.what;  // beside it, the window below
+    SetWindowPos(layered, nullptr, 50, 50, 4, 4, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Not a layered window: refused.
+  POINT at{0, 0};
+  EXPECT_FALSE(UpdateLayeredWindow(below, nullptr, &at, nullptr, source, nullptr, 0, nullptr, ULW_OPAQUE));
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(picture);
 }
 
 TEST_F(Painting, TheDefaultCaptionShowsTheTitleAndTheButtonsTheHitTestFinds) {

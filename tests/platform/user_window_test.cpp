@@ -2,7 +2,10 @@
 // the tree, geometry and SetWindowPos, ShowWindow states, focus, activation, enabling, capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "user_events.h"
 #include "user_recorder.h"
@@ -373,6 +376,215 @@ TEST_F(Windows, SetWindowPosReportsMovesSizesAndZOrder) {
   SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(order(), (std::vector<HWND>{a, topmost, b, w}));
   EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Top-level windows from the top down.
+std::vector<HWND> TopOrder() {
+  std::vector<HWND> list;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) list.push_back(h);
+  return list;
+}
+
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
+  HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 400, 300});
+  HWND dialog = Make(WS_POPUP | WS_VISIBLE, main, {100, 100, 200, 200});
+  HWND tip = Make(WS_POPUP | WS_VISIBLE, dialog, {150, 150, 250, 170});  // owned by the dialog
+  HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 50, 450, 350});
+  ASSERT_EQ(GetWindow(tip, GW_OWNER), dialog);
+  ASSERT_EQ(TopOrder(), (std::vector<HWND>{other, tip, dialog, main}));
+  struct Step {
+    const char* what;
+    HWND window, after;
+    UINT flags;
+    std::vector<HWND> order;
+  } steps[] = {
+      {"an owner raised brings what it owns, at any depth, along above it", main, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"another window raised covers them all", other, HWND_TOP, 0, {other, tip, dialog, main}},
+      {"SWP_NOOWNERZORDER raises the owner alone", main, HWND_TOP, SWP_NOOWNERZORDER, {main, other, tip, dialog}},
+      {"an owned owner raised brings its own owned window, not its owner", dialog, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"an owner lowered leaves what it owns above", main, HWND_BOTTOM, 0, {tip, dialog, other, main}},
+      {"an owned window sent to the bottom stops just above its owner", dialog, HWND_BOTTOM, 0, {tip, other, dialog, main}},
+      {"so does one owned by an owned window", tip, HWND_BOTTOM, 0, {other, tip, dialog, main}},
+      {"nor does it go below its owner after a given window", dialog, main, 0, {other, tip, dialog, main}},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(SetWindowPos(s.window, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | s.flags));
+    EXPECT_EQ(TopOrder(), s.order) << s.what;
+  }
+
+  // A person clicks the owner's frame where nothing covers it: activation raises it, and the
+  // dialog and its tip still show above it.
+  ASSERT_EQ(GetActiveWindow(), other);
+  tarvo::user::InjectClick(20, 250);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(TopOrder(), (std::vector<HWND>{tip, dialog, main, other}));
+  EXPECT_EQ(WindowFromPoint(POINT{120, 120}), dialog);
+  EXPECT_EQ(WindowFromPoint(POINT{220, 160}), tip);
+  // With what it owns already above it, the owner activated again is not moved at all.
+  SetActiveWindow(other);
+  SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Recorder::Clear();
+  SetActiveWindow(main);
+  EXPECT_EQ(GetActiveWindow(), main);
+  for (const Seen& seen : Log()) EXPECT_NE(seen.message, static_cast<UINT>(WM_WINDOWPOSCHANGING)) << seen.hwnd;
+  EXPECT_EQ(TopOrder(), (std::vector<HWND>{tip, dialog, main, other}));
+}
+
+TEST_F(Windows, ShowWindowCommandsSetVisibilityStatePlacementAndActivation) {
+  enum Start { Hidden, Inactive, Active, Minimised, Maximised };
+  enum State { Normal, Min, Max };
+  struct Case {
+    int command;
+    Start start;
+    BOOL returns;  // whether it was visible
+    bool visible;
+    State state;
+    bool active;  // the window is active after it, else the other window stays or becomes so
+  } cases[] = {
+      {SW_HIDE, Active, TRUE, false, Normal, false},
+      {SW_HIDE, Maximised, TRUE, false, Max, false},
+      {SW_SHOWNORMAL, Hidden, FALSE, true, Normal, true},
+      {SW_SHOWNORMAL, Maximised, TRUE, true, Normal, true},
+      {SW_SHOWMINIMIZED, Hidden, FALSE, true, Min, true},
+      {SW_SHOWMAXIMIZED, Minimised, TRUE, true, Max, true},
+      {SW_SHOWNOACTIVATE, Hidden, FALSE, true, Normal, false},
+      {SW_SHOWNOACTIVATE, Minimised, TRUE, true, Normal, false},
+      {SW_SHOWNOACTIVATE, Maximised, TRUE, true, Normal, false},
+      {SW_SHOW, Hidden, FALSE, true, Normal, true},
+      {SW_SHOW, Minimised, TRUE, true, Min, true},
+      {SW_SHOW, Maximised, TRUE, true, Max, true},
+      {SW_MINIMIZE, Active, TRUE, true, Min, false},
+      {SW_MINIMIZE, Maximised, TRUE, true, Min, false},
+      {SW_SHOWMINNOACTIVE, Hidden, FALSE, true, Min, false},
+      {SW_SHOWMINNOACTIVE, Inactive, TRUE, true, Min, false},
+      {SW_SHOWNA, Hidden, FALSE, true, Normal, false},
+      {SW_SHOWNA, Maximised, TRUE, true, Max, false},
+      {SW_RESTORE, Minimised, TRUE, true, Normal, true},
+      {SW_RESTORE, Maximised, TRUE, true, Normal, true},
+      {SW_SHOWDEFAULT, Hidden, FALSE, true, Normal, true},
+      {SW_SHOWDEFAULT, Minimised, TRUE, true, Normal, true},
+      {SW_FORCEMINIMIZE, Active, TRUE, true, Min, false},
+  };
+  const RECT normal{50, 60, 350, 260};
+  RECT maximised;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &maximised, 0);
+  InflateRect(&maximised, 4, 4);  // the sizing frame lies just outside the work area
+  for (const Case& c : cases) {
+    std::string name = "command " + std::to_string(c.command) + " from start " + std::to_string(c.start);
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {600, 400, 800, 600});
+    HWND w = Make(WS_OVERLAPPEDWINDOW, nullptr, normal);
+    if (c.start == Inactive) SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (c.start == Active) ShowWindow(w, SW_SHOWNORMAL);
+    if (c.start == Minimised) ShowWindow(w, SW_SHOWMINNOACTIVE);
+    if (c.start == Maximised) ShowWindow(w, SW_SHOWMAXIMIZED);
+    if (c.start != Active) SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), c.start == Active ? w : other) << name;
+    ASSERT_EQ(IsWindowVisible(w), c.start != Hidden) << name;
+
+    EXPECT_EQ(ShowWindow(w, c.command), c.returns) << name;
+    EXPECT_EQ(IsWindowVisible(w), c.visible) << name;
+    EXPECT_EQ(IsIconic(w), c.state == Min) << name;
+    EXPECT_EQ(IsZoomed(w), c.state == Max) << name;
+    RECT r;
+    GetWindowRect(w, &r);
+    if (c.state == Min) {
+      EXPECT_EQ(r.left, -32000) << name;
+    } else {
+      const RECT& want = c.state == Max ? maximised : normal;
+      EXPECT_TRUE(EqualRect(&r, &want)) << name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    WINDOWPLACEMENT place{sizeof place};
+    GetWindowPlacement(w, &place);
+    EXPECT_TRUE(EqualRect(&place.rcNormalPosition, &normal)) << name;
+    EXPECT_EQ(GetActiveWindow(), c.active ? w : other) << name;
+    DestroyWindow(w);
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(Windows, SetWindowPosFlagsShowHideRecalculateRedrawAndActivate) {
+  struct Case {
+    const char* what;
+    bool startVisible, startActive;
+    UINT flags;
+    bool resize;
+    bool visible, active, calcSize;
+    std::optional<bool> paint;  // none: the client's repaint is left to the window's frame answer
+    bool framePaint;
+  } cases[] = {
+      {"shown", false, false, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE, false, true, true, false, true, true},
+      {"shown without activation", false, false, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false,
+       true, false, false, true, true},
+      {"hidden", true, true, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE, false, false, false, false, false, false},
+      {"nothing asked", true, false, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false,
+       true, false, false, false, false},
+      {"frame changed", true, false, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+       false, true, false, true, std::nullopt, true},
+      {"resized", true, false, SWP_NOZORDER | SWP_NOACTIVATE, true, true, false, true, true, true},
+      {"resized without redraw", true, false, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW, true,
+       true, false, true, false, false},
+      {"raised", true, false, SWP_NOMOVE | SWP_NOSIZE, false, true, true, false, false, false},
+      {"raised without activation", true, false, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false,
+       true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {600, 400, 800, 600});
+    HWND w = Make(WS_POPUP | WS_CAPTION | (c.startVisible ? WS_VISIBLE : 0), nullptr, {10, 20, 210, 170});
+    SetActiveWindow(c.startActive ? w : other);
+    ASSERT_EQ(GetActiveWindow(), c.startActive ? w : other) << c.what;
+    Pump();
+    Recorder::Clear();
+    ASSERT_TRUE(SetWindowPos(w, HWND_TOP, 10, 20, c.resize ? 150 : 0, c.resize ? 100 : 0, c.flags)) << c.what;
+    auto sent = Recorder::For(w);
+    auto has = [](const std::vector<Seen>& log, UINT message) {
+      return std::any_of(log.begin(), log.end(), [&](const Seen& s) { return s.message == message; });
+    };
+    EXPECT_EQ(IsWindowVisible(w), c.visible) << c.what;
+    EXPECT_EQ(GetActiveWindow(), c.active ? w : other) << c.what;
+    EXPECT_EQ(has(sent, WM_NCCALCSIZE), c.calcSize) << c.what;
+    auto changed = std::find_if(sent.begin(), sent.end(), [](const Seen& s) { return s.message == WM_WINDOWPOSCHANGED; });
+    ASSERT_NE(changed, sent.end()) << c.what;
+    Recorder::Clear();
+    Pump();
+    auto painted = Recorder::For(w);
+    if (c.paint) {
+      EXPECT_EQ(has(painted, WM_PAINT), *c.paint) << c.what;
+    }
+    EXPECT_EQ(has(painted, WM_NCPAINT), c.framePaint) << c.what;
+    DestroyWindow(w);
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(Windows, AFrameChangeTakesANewStylesFrameAndRedrawDecidesWhatThePaintsCover) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, nullptr, {10, 20, 210, 170});
+  RECT client;
+  SetWindowLongA(w, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.bottom, 150);  // the style alone does not move the frame
+  Recorder::Clear();
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200 - 3 - 3);
+  EXPECT_EQ(client.bottom, 150 - 22 - 3);
+  ExpectSequence(Log(), {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, kWParam, TRUE}, {WM_WINDOWPOSCHANGED},
+                         {WM_MOVE, kLParam, 0, MAKELPARAM(13, 42)},
+                         {WM_SIZE, kWParam | kLParam, SIZE_RESTORED, MAKELPARAM(194, 125)}},
+                 "frame changed");
+
+  // A child moved without redrawing leaves its parent's uncovered part as it was.
+  HWND child = Make(WS_CHILD | WS_VISIBLE, w, {10, 10, 60, 60});
+  Pump();
+  ASSERT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  SetWindowPos(child, nullptr, 100, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  SetWindowPos(child, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT uncovered;
+  EXPECT_TRUE(GetUpdateRect(w, &uncovered, FALSE));
+  EXPECT_EQ(uncovered.left, 100);
+  EXPECT_EQ(uncovered.right, 150);
 }
 
 TEST_F(Windows, ShowWindowHidesMaximisesMinimisesAndRestores) {

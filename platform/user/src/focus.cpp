@@ -23,12 +23,20 @@ bool CanActivate(HWND h) {
          !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
-// First among its siblings, or first below the topmost ones when it is not topmost itself.
+// First among its siblings, or first below the topmost ones when it is not topmost itself;
+// the windows it owns, kept above it, do not count.
 bool OnTopOfGroup(HWND window) {
-  HWND prev = GetWindow(window, GW_HWNDPREV);
-  if (!prev) return true;
-  auto w = Find(window), p = Find(prev);
-  return w && p && !(w->exStyle & WS_EX_TOPMOST) && (p->exStyle & WS_EX_TOPMOST);
+  auto w = Find(window);
+  if (!w) return false;
+  for (HWND prev = GetWindow(window, GW_HWNDPREV); prev; prev = GetWindow(prev, GW_HWNDPREV)) {
+    auto p = Find(prev);
+    if (!p) return false;
+    bool owned = false;
+    for (auto o = Find(p->owner); o && !owned; o = Find(o->owner)) owned = o->handle == window;
+    if (owned) continue;
+    if ((w->exStyle & WS_EX_TOPMOST) || !(p->exStyle & WS_EX_TOPMOST)) return false;
+  }
+  return true;
 }
 
 }  // namespace

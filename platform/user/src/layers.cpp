@@ -58,15 +58,40 @@ std::vector<RECT> Shape(const Window& w, const RECT& whole) {
   return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
+// The picture UpdateLayeredWindow gave the window, null when it gave none.
+gdi::Surface* LayerPicture(HWND h) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  PaintState* st = FindState(h);
+  return st && st->layer ? &st->layer->surface : nullptr;
+}
+
+// A fresh picture of the given size for UpdateLayeredWindow to fill.
+gdi::Surface* NewLayerPicture(HWND h, int cx, int cy) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  auto next = std::make_unique<TopSurface>();
+  next->pixels.assign(static_cast<size_t>(std::max(cx, 0)) * static_cast<size_t>(std::max(cy, 0)), 0u);
+  gdi::Surface& s = next->surface;
+  s.format = gdi::PixelFormat::Bgra32;
+  s.width = std::max(cx, 0);
+  s.height = std::max(cy, 0);
+  s.top = reinterpret_cast<uint8_t*>(next->pixels.data());
+  s.pitch = static_cast<ptrdiff_t>(s.width) * 4;
+  PaintState& st = StateOf(h);
+  st.layer = std::move(next);
+  return &st.layer->surface;
+}
+
 void ComposeWindow(HWND h, gdi::Surface& target, const RECT& area) {
   auto w = Find(h);
   if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
   RECT whole = ScreenWindowRect(*w);
-  gdi::Surface* s = RootSurface(h);
+  gdi::Surface* s = LayerPicture(h);
+  if (!s || !(w->exStyle & WS_EX_LAYERED)) s = RootSurface(h);
+  RECT drawn{whole.left, whole.top, whole.left + s->width, whole.top + s->height};
   for (RECT r : Shape(*w, whole)) {
     OffsetRect(&r, whole.left, whole.top);
     RECT part;
-    if (!IntersectRect(&part, &r, &area)) continue;
+    if (!IntersectRect(&part, &r, &area) || !IntersectRect(&part, &part, &drawn)) continue;
     for (int y = part.top; y < part.bottom; ++y) {
       auto* src = reinterpret_cast<const uint32_t*>(s->Row(y - whole.top)) + (part.left - whole.left);
       auto* dst = reinterpret_cast<uint32_t*>(target.Row(y)) + part.left;
@@ -171,7 +196,8 @@ BOOL WINAPI UpdateLayeredWindow(HWND window, HDC, POINT* position, SIZE* size, H
                  SWP_NOZORDER | SWP_NOACTIVATE | (position ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
   }
   if (source) {
-    tarvo::gdi::Surface* s = RootSurface(window);
+    RECT r = w->window;
+    tarvo::gdi::Surface* s = NewLayerPicture(window, Width(r), r.bottom - r.top);
     HDC dc = tarvo::gdi::CreateDeviceDC(s, POINT{0, 0}, nullptr);
     POINT from = sourcePosition ? *sourcePosition : POINT{0, 0};
     BitBlt(dc, 0, 0, s->width, s->height, source, from.x, from.y, SRCCOPY);

@@ -24,6 +24,9 @@ struct PaintState {
   HDC ownDC = nullptr;    // CS_OWNDC
   std::vector<HDC> liveDCs;  // (root windows) DCs handed out over the surface, until released
   std::unique_ptr<TopSurface> top;
+  // (Layered root windows) the picture UpdateLayeredWindow gave: the screen shows it in place of
+  // what the window paints.
+  std::unique_ptr<TopSurface> layer;
 };
 
 // The window's state (made on first use); under Lock().

@@ -7,7 +7,15 @@ namespace {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-// Reorders a window among its siblings as SetWindowPos's insertAfter asks.
+// Whether `window` is `owner` or owned by it, directly or through other owned windows.
+bool OwnedBy(HWND window, HWND owner) {
+  for (auto w = Find(window); w; w = Find(w->owner))
+    if (w->handle == owner) return true;
+  return false;
+}
+
+// Reorders a window among its siblings as SetWindowPos's insertAfter asks. An owned window never
+// goes below its owner.
 void Restack(Window& w, HWND after) {
   auto p = Find(w.parent);
   if (!p) return;
@@ -30,7 +38,38 @@ void Restack(Window& w, HWND after) {
     it = std::find(list.begin(), list.end(), after);
     if (it != list.end()) ++it;
   }
+  if (w.owner) {
+    auto owner = std::find(list.begin(), it, w.owner);
+    if (owner != it) it = owner;
+  }
   list.insert(it, w.handle);
+}
+
+// The windows owned by `owner` (at any depth) that lie below it, bottom first.
+std::vector<HWND> OwnedBelow(HWND owner) {
+  auto o = Find(owner);
+  auto p = o ? Find(o->parent) : nullptr;
+  std::vector<HWND> below;
+  if (!p || p->handle != Desktop()) return below;
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  const auto& list = p->children;
+  auto at = std::find(list.begin(), list.end(), owner);
+  if (at == list.end()) return below;
+  for (auto it = list.rbegin(); *it != owner; ++it)
+    if (OwnedBy(*it, owner)) below.push_back(*it);
+  return below;
+}
+
+// Brings the windows an owner owns back above it after it moved up, keeping their order.
+void RaiseOwned(HWND owner) {
+  HWND above = owner;
+  for (HWND owned : OwnedBelow(owner)) {
+    if (!IsWindow(owned) || !IsWindow(above)) return;
+    HWND after = GetWindow(above, GW_HWNDPREV);
+    PlaceWindow(owned, after ? after : HWND_TOP, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    above = owned;
+  }
 }
 
 // The new client rectangle for a new window rectangle: asks the window when its size or frame
@@ -95,6 +134,7 @@ bool StateRect(HWND hwnd, Window& w, int command, RECT* to) {
       return MaximizedRect(hwnd, w, to);
     }
     case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWDEFAULT: {
       if (!(w.style & (WS_MINIMIZE | WS_MAXIMIZE))) return false;
@@ -178,10 +218,13 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   }
-  if (!(wp.flags & SWP_NOZORDER)) Restack(*w, wp.hwndInsertAfter);
+  bool restacked = !(wp.flags & SWP_NOZORDER);
+  if (restacked) Restack(*w, wp.hwndInsertAfter);
   if (Width(client) == Width(oldClient) && Height(client) == Height(oldClient)) wp.flags |= kNoClientSize;
   if (client.left == oldClient.left && client.top == oldClient.top) wp.flags |= kNoClientMove;
   NoteMoved(hwnd, oldWindow, wasShown, wp.flags);
+  if (restacked && !(wp.flags & SWP_NOOWNERZORDER)) RaiseOwned(hwnd);
+  if (!IsWindow(hwnd)) return TRUE;
   // A window shown or placed without SWP_NOACTIVATE is activated before it hears of the change.
   bool topLevel = !(w->style & WS_CHILD);
   if (topLevel && !(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w->style & WS_VISIBLE))
