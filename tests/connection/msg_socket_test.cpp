@@ -401,7 +401,13 @@ TEST_F(MsgSocket, ARecordArrivingWhileSuspendedIsHandledOnResume) {
   socket_.SuspendNotify();
   EXPECT_FALSE(socket_.IsNotifyOn());
   conn_->SendRecord(0x800, "held");
-  PumpUntil([] { return false; });  // a while: nothing is dispatched
+  // Once the bytes are at the socket and the thread has handled all it had, nothing was dispatched.
+  ASSERT_TRUE(PumpUntil([&] {
+    u_long waiting = 0;
+    return ioctlsocket(socket_.m_hSocket, FIONREAD, &waiting) == 0 && waiting > 0;
+  }));
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
   EXPECT_TRUE(socket_.got.empty());
   socket_.ResumeNotify();
   ASSERT_TRUE(PumpUntilGot(1));
