@@ -10,8 +10,10 @@ using tarvo::LibraryBinder;
 enum GifEntry {
   kGetNextRawFrameData, kGetGlobalColorIndexData, kGetGlobalColorIndexTotal, kGetNextImage,
   kGetImageSize, kCloseGifHandle, kLoadGifFromMem, kLoadGifFile, kReset, kCreateCurrentBmp,
+  kLoadTGAFile, kLoadTgaFromMem, kCreateBitmapFromTGA, kCloseTGAHandle, kGetTgaWidth, kGetTgaHeight,
+  kGetTgaPalNum, kGetTgaPixelDepth, kGetTgaGetImageData, kGetTgaGetImagePalData, kGetTgaGetImageAlphaData,
 };
-// The TGA entries are looked up but never called, and may be missing.
+// The TGA entries may be missing: the program itself never calls them.
 const BinderEntry kGifEntries[] = {
     {"GetNextRawFrameData", true}, {"GetGlobalColorIndexData", true},
     {"GetGlobalColorIndexTotal", true}, {"GetNextImage", true}, {"GetImageSize", true},
@@ -63,6 +65,14 @@ template <typename Fn, typename R, typename... Args>
 R Call(LibraryBinder& binder, int index, R fail, Args... args) {
   if (!binder.Bind()) return fail;
   return As<Fn>(binder, index)(args...);
+}
+
+// As Call for an entry the library may lack: `fail` without it too.
+template <typename Fn, typename R, typename... Args>
+R CallOptional(LibraryBinder& binder, int index, R fail, Args... args) {
+  if (!binder.Bind()) return fail;
+  Fn fn = As<Fn>(binder, index);
+  return fn ? fn(args...) : fail;
 }
 
 }  // namespace
@@ -123,6 +133,37 @@ DWORD WriteImageDataToPNGMem(const void* pixels, int width, int height, int stri
                              BOOL topDown, HGLOBAL* png) {
   return Call<WriteImageDataToPNGMemFn>(Png(), kWriteImageDataToPNGMem, DWORD{0}, pixels, width, height,
                                         stride, bitCount, topDown, png);
+}
+
+TWTGAHANDLE LoadTGAFile(LPCSTR path) {
+  return CallOptional<LoadTGAFileFn>(Gif(), kLoadTGAFile, TWTGAHANDLE{nullptr}, path);
+}
+TWTGAHANDLE LoadTgaFromMem(const void* data, int size) {
+  return CallOptional<LoadTgaFromMemFn>(Gif(), kLoadTgaFromMem, TWTGAHANDLE{nullptr}, data, size);
+}
+HBITMAP CreateBitmapFromTGA(TWTGAHANDLE handle) {
+  return CallOptional<CreateBitmapFromTGAFn>(Gif(), kCreateBitmapFromTGA, HBITMAP{nullptr}, handle);
+}
+void CloseTGAHandle(TWTGAHANDLE handle) {
+  if (!handle || !Gif().Bind()) return;
+  if (auto close = As<CloseTGAHandleFn>(Gif(), kCloseTGAHandle)) close(handle);
+}
+int GetTgaWidth(TWTGAHANDLE handle) { return CallOptional<GetTgaWidthFn>(Gif(), kGetTgaWidth, 0, handle); }
+int GetTgaHeight(TWTGAHANDLE handle) { return CallOptional<GetTgaHeightFn>(Gif(), kGetTgaHeight, 0, handle); }
+int GetTgaPalNum(TWTGAHANDLE handle) { return CallOptional<GetTgaPalNumFn>(Gif(), kGetTgaPalNum, 0, handle); }
+int GetTgaPixelDepth(TWTGAHANDLE handle) {
+  return CallOptional<GetTgaPixelDepthFn>(Gif(), kGetTgaPixelDepth, 0, handle);
+}
+const BYTE* GetTgaGetImageData(TWTGAHANDLE handle) {
+  return CallOptional<GetTgaGetImageDataFn>(Gif(), kGetTgaGetImageData, static_cast<const BYTE*>(nullptr), handle);
+}
+const RGBQUAD* GetTgaGetImagePalData(TWTGAHANDLE handle) {
+  return CallOptional<GetTgaGetImagePalDataFn>(Gif(), kGetTgaGetImagePalData, static_cast<const RGBQUAD*>(nullptr),
+                                               handle);
+}
+const BYTE* GetTgaGetImageAlphaData(TWTGAHANDLE handle) {
+  return CallOptional<GetTgaGetImageAlphaDataFn>(Gif(), kGetTgaGetImageAlphaData, static_cast<const BYTE*>(nullptr),
+                                                 handle);
 }
 
 // --- CTWGifHandle ---------------------------------------------------------------------------

@@ -23,6 +23,23 @@ typedef TWGIFHANDLE (*LoadGifFileFn)(LPCSTR path);
 typedef BOOL (*ResetFn)(TWGIFHANDLE handle);
 typedef HBITMAP (*CreateCurrentBmpFn)(TWGIFHANDLE handle);
 
+// RUZUDODE.dll (TGA). A session holds one decoded picture. Its data is top-down: for a picture of
+// up to 8 bits per pixel one palette index a pixel, else blue, green, red (3 bytes) a pixel; the
+// alpha data one byte a pixel, NULL when every pixel is opaque. The pointers live as long as the
+// session; the bitmap (32 bits, top-down, alpha kept) belongs to the caller.
+typedef void* TWTGAHANDLE;
+typedef TWTGAHANDLE (*LoadTGAFileFn)(LPCSTR path);
+typedef TWTGAHANDLE (*LoadTgaFromMemFn)(const void* data, int size);
+typedef HBITMAP (*CreateBitmapFromTGAFn)(TWTGAHANDLE handle);
+typedef void (*CloseTGAHandleFn)(TWTGAHANDLE handle);
+typedef int (*GetTgaWidthFn)(TWTGAHANDLE handle);
+typedef int (*GetTgaHeightFn)(TWTGAHANDLE handle);
+typedef int (*GetTgaPalNumFn)(TWTGAHANDLE handle);
+typedef int (*GetTgaPixelDepthFn)(TWTGAHANDLE handle);
+typedef const BYTE* (*GetTgaGetImageDataFn)(TWTGAHANDLE handle);
+typedef const RGBQUAD* (*GetTgaGetImagePalDataFn)(TWTGAHANDLE handle);
+typedef const BYTE* (*GetTgaGetImageAlphaDataFn)(TWTGAHANDLE handle);
+
 // DOREV.dll (JPEG). Pixel blocks are global memory of top-down rows.
 typedef BOOL (*LoadJpgFileImageDataFn)(LPCSTR path, HGLOBAL* pixels, int* width, int* height,
                                        int* bitCount, int* stride, int maxWidth, int maxHeight);

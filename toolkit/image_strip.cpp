@@ -1,7 +1,10 @@
 // CTWImageStrip: images side by side in one memory bitmap.
 #include "image_strip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "gdi_scope.h"
 #include "rgb565.h"
@@ -93,6 +96,90 @@ int CTWImageStrip::AppendImage(CTWMemBitmap* source, BOOL useColour, COLORREF co
   return m_nCount++;
 }
 
+bool CTWImageStrip::LoadImageList(HIMAGELIST list) {
+  Clear();
+  const int count = list ? ImageList_GetImageCount(list) : 0;
+  if (count <= 0) return true;
+  IMAGEINFO info{};
+  if (!ImageList_GetImageInfo(list, 0, &info) ||
+      !Create(info.rcImage.right - info.rcImage.left, info.rcImage.bottom - info.rcImage.top, count, 10))
+    return false;
+  for (int i = 0; i < count; ++i) {
+    HICON icon = ImageList_GetIcon(list, i, 0);
+    const int added = icon ? AddIcon(icon) : -1;
+    if (icon) DestroyIcon(icon);
+    if (added < 0) {
+      Clear();
+      return false;
+    }
+  }
+  SetKeyFromOrigin();
+  return true;
+}
+
+namespace {
+
+// True when no pixel of the w x h part of `mask` from row y is set: the icon covers its whole box.
+bool MaskIsBlack(HBITMAP mask, int y, int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  BITMAP b{};
+  GetObjectA(mask, sizeof b, &b);
+  // GetDIBits counts scan lines from the bottom of the bitmap.
+  ScreenDC screen;
+  const int start = b.bmHeight - y - h;
+  if (GetDIBits(screen.dc(), mask, start, h, pixels.data(), &info, DIB_RGB_COLORS) != h) return false;
+  for (uint32_t p : pixels)
+    if (p & 0xFFFFFF) return false;
+  return true;
+}
+
+}  // namespace
+
+int CTWImageStrip::AddIcon(HICON icon) {
+  ICONINFO ii{};
+  if (!icon || m_nWidth < 1 || !GetIconInfo(icon, &ii)) return -1;
+  // A monochrome icon keeps its image below the mask in one bitmap of twice the height.
+  BITMAP mb{};
+  GetObjectA(ii.hbmMask, sizeof mb, &mb);
+  const int iconHeight = ii.hbmColor ? mb.bmHeight : mb.bmHeight / 2;
+  const int w = std::min(m_nWidth, static_cast<int>(mb.bmWidth)), h = std::min(m_nHeight, iconHeight);
+  int index = -1;
+  HBITMAP image = nullptr;
+  {
+    ScreenDC screen;
+    image = CreateCompatibleBitmap(screen.dc(), m_nWidth, m_nHeight);
+  }
+  if (image && w > 0 && h > 0) {
+    const bool opaque = MaskIsBlack(ii.hbmMask, 0, mb.bmWidth, iconHeight);
+    bool drawn;
+    {
+      SelectedBitmap target(image);
+      SelectedBitmap mask(ii.hbmMask);
+      drawn = target.ok() && mask.ok();
+      if (drawn) {
+        HBRUSH background = CreateSolidBrush(kStripBackground);
+        const RECT all{0, 0, m_nWidth, m_nHeight};
+        ::FillRect(target.dc(), &all, background);
+        DeleteObject(background);
+        BitBlt(target.dc(), 0, 0, w, h, mask.dc(), 0, 0, SRCAND);
+        if (ii.hbmColor) {
+          SelectedBitmap colour(ii.hbmColor);
+          drawn = colour.ok() && BitBlt(target.dc(), 0, 0, w, h, colour.dc(), 0, 0, SRCPAINT);
+        } else {
+          drawn = BitBlt(target.dc(), 0, 0, w, h, mask.dc(), 0, iconHeight, SRCPAINT);
+        }
+      }
+    }
+    if (drawn) index = AddBitmap(image, opaque, kStripBackground);
+  }
+  if (image) DeleteObject(image);
+  if (ii.hbmMask) DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  return index;
+}
+
 int CTWImageStrip::AddBitmap(HBITMAP bitmap, BOOL useColour, COLORREF colour) {
   CTWMemBitmap image;
   if (!bitmap || !image.CreateFromBitmap(bitmap)) return -1;
@@ -146,4 +233,29 @@ BOOL CTWImageStrip::DrawImage(CDC* dc, int index, int x, int y, UINT state) {
   image.FillRect(0, 0, m_nWidth, m_nHeight, tarvo::rgb565::FromColorRef(m_crHighlight));
   image.AlphaBlend(m_pBitmap.get(), &r, 0, 0, selected ? 25 : 50);
   return image.Draw(dc->m_hDC, nullptr, x, y);
+}
+
+HBITMAP ImageListImageToBitmap(HIMAGELIST list, int index) {
+  IMAGEINFO info{};
+  if (!list || index < 0 || !ImageList_GetImageInfo(list, index, &info)) return nullptr;
+  const int w = info.rcImage.right - info.rcImage.left, h = info.rcImage.bottom - info.rcImage.top;
+  HBITMAP bitmap;
+  {
+    ScreenDC screen;
+    bitmap = CreateCompatibleBitmap(screen.dc(), w, h);
+  }
+  bool drawn;
+  {
+    SelectedBitmap mem(bitmap);
+    drawn = mem.ok();
+    if (drawn) {
+      HBRUSH background = CreateSolidBrush(kStripBackground);
+      const RECT all{0, 0, w, h};
+      ::FillRect(mem.dc(), &all, background);
+      DeleteObject(background);
+      drawn = ImageList_Draw(list, index, mem.dc(), 0, 0, ILD_TRANSPARENT);
+    }
+  }
+  if (!drawn && bitmap) DeleteObject(bitmap);
+  return drawn ? bitmap : nullptr;
 }

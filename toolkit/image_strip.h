@@ -30,6 +30,11 @@ class CTWImageStrip {
   bool Create(int width, int height, int capacity, int grow);
   /// The strip cut from a bitmap as wide as a whole number of images.
   bool CreateFromMemBitmap(int imageWidth, const CTWMemBitmap* bitmap);
+  /// The strip made from every image of an image list (each through AddIcon), keyed by its pixel
+  /// (0, 0); an empty list gives an empty strip. False, with the strip left empty, on any failure.
+  bool LoadImageList(HIMAGELIST list);
+  /// Appends an icon drawn through its mask onto the strip's background colour; the index, or −1.
+  int AddIcon(HICON icon);
   /// Appends a copy of the GDI bitmap; the index, or −1.
   int AddBitmap(HBITMAP bitmap, BOOL useColour, COLORREF colour);
   /// Appends the image (its top-left image-sized part), growing the strip when full. Its
@@ -69,3 +74,7 @@ class CTWImageStrip {
   int m_nKeyMode = 0;
   COLORREF m_crKey = 0;
 };
+
+/// Image `index` of an image list drawn transparently onto a new screen-compatible bitmap filled
+/// with kStripBackground (the caller owns it); NULL when the list has no such image.
+HBITMAP ImageListImageToBitmap(HIMAGELIST list, int index);

@@ -96,6 +96,8 @@ class CTWMemBitmap {
   BOOL StretchDraw(const CTWMemBitmap* src, const RECT* srcRect, const RECT* dstRect);
   /// Becomes a copy of a GDI bitmap.
   BOOL CreateFromBitmap(HBITMAP bitmap);
+  /// A .bmp file (LoadImageA from the file; `module` is passed along).
+  BOOL LoadFromBmpFile(HMODULE module, LPCSTR path);
   BOOL LoadFromMemory(const void* data, DWORD size);
   BOOL LoadFromFile(LPCSTR path);
   /// A picture from a module's resource, or from a file without a module.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dib_helpers.h"
 #include "gdi_scope.h"
 #include "mem_bitmap.h"
 #include "picture_loader.h"
@@ -201,6 +202,14 @@ BOOL CTWMemBitmap::LoadFromImageFile(HMODULE module, LPCSTR nameOrPath, LPCSTR t
   return ok;
 }
 
+BOOL CTWMemBitmap::LoadFromBmpFile(HMODULE module, LPCSTR path) {
+  HBITMAP bitmap = LoadBitmapFile(module, path);
+  if (!bitmap) return 0;
+  const BOOL ok = CreateFromBitmap(bitmap);
+  DeleteObject(bitmap);
+  return ok;
+}
+
 BOOL CTWMemBitmap::LoadFromFile(LPCSTR path) { return LoadFromImageFile(nullptr, path, nullptr, 0); }
 
 BOOL CTWMemBitmap::LoadFromMemory(const void* data, DWORD size) {
@@ -225,7 +234,11 @@ HBITMAP CTWMemBitmap::CreateHBitmap() {
 
 HDC CTWMemBitmap::GetDC() {
   // One DC at a time: a second one would lose the first one's drawing.
-  if (m_hDC || !m_pBits) return nullptr;
+  if (m_hDC) {
+    OutputDebugStringA("\r\nError:在没有释放先前GetDC得到的句柄情况下又调用了CTWMemBitmap的GetDC()\r\n");
+    return nullptr;
+  }
+  if (!m_pBits) return nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
   HBITMAP section = dc ? CreateDIBSection(dc, Info(), DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
@@ -242,7 +255,11 @@ HDC CTWMemBitmap::GetDC() {
 }
 
 BOOL CTWMemBitmap::ReleaseDC(HDC dc) {
-  if (!dc || dc != m_hDC) return 0;
+  if (dc != m_hDC) {
+    OutputDebugStringA("\r\nError:在CTWMemBitmap的ReleaseDC中释放的HDC与开始分配的句柄不同\r\n");
+    return 0;
+  }
+  if (!dc) return 0;
   HGDIOBJ section = SelectObject(dc, m_hOldBitmap);
   // The drawing comes back only into pixels of the size the DC was made for.
   BITMAP bm{};

@@ -43,6 +43,20 @@ BOOL WriteBmpToPNGFile(HBITMAP bitmap, LPCSTR path);
 DWORD WriteImageDataToPNGMem(const void* pixels, int width, int height, int stride, int bitCount,
                              BOOL topDown, HGLOBAL* png);
 
+// TGA wrappers: each binds the GIF and TGA library when needed; 0 or NULL when that fails or the
+// library lacks the entry, else the entry's result (see image_libs.h for the data's layout).
+TWTGAHANDLE LoadTGAFile(LPCSTR path);
+TWTGAHANDLE LoadTgaFromMem(const void* data, int size);
+HBITMAP CreateBitmapFromTGA(TWTGAHANDLE handle);
+void CloseTGAHandle(TWTGAHANDLE handle);
+int GetTgaWidth(TWTGAHANDLE handle);
+int GetTgaHeight(TWTGAHANDLE handle);
+int GetTgaPalNum(TWTGAHANDLE handle);
+int GetTgaPixelDepth(TWTGAHANDLE handle);
+const BYTE* GetTgaGetImageData(TWTGAHANDLE handle);
+const RGBQUAD* GetTgaGetImagePalData(TWTGAHANDLE handle);
+const BYTE* GetTgaGetImageAlphaData(TWTGAHANDLE handle);
+
 /// A session of the GIF library, closed with the object.
 class CTWGifHandle {
  public:

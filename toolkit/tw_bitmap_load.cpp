@@ -92,6 +92,10 @@ HBITMAP LoadTypedImageResource(HMODULE module, LPCSTR name, LPCSTR type) {
   return block ? RenderPictureBlock(block, static_cast<LONG>(size)) : nullptr;
 }
 
+HBITMAP LoadTypedImageResourceId(HMODULE module, WORD id, LPCSTR type) {
+  return LoadTypedImageResource(module, MAKEINTRESOURCEA(id), type);
+}
+
 HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind) {
   LPCSTR name = MAKEINTRESOURCEA(static_cast<WORD>(id));
   switch (kind) {
@@ -102,3 +106,5 @@ HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind) {
     default: return nullptr;
   }
 }
+
+HBITMAP LoadSkinPicture(HMODULE module, WORD id, int kind) { return LoadSkinPictureResource(module, id, kind); }

@@ -183,3 +183,25 @@ TEST(Environment, ReferencesExpandOrStayAsWritten) {
   EXPECT_STREQ(small, "xy");  // too small: untouched
   unsetenv("TARVO_EXPAND");
 }
+
+// Without a debugger the text goes to standard error in UTF-8; tests read the last few as given.
+TEST(DebugOutput, TextsGoToStandardErrorAndTheLastFewAreKept) {
+  tarvo::process::ClearDebugStrings();
+  const std::string chinese = "\xB4\xED\xCE\xF3";  // "错误" in code page 936
+  ::testing::internal::CaptureStderr();
+  OutputDebugStringA(("\r\n" + chinese + "\r\n").c_str());
+  OutputDebugStringA(nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\r\n\xE9\x94\x99\xE8\xAF\xAF\r\n");
+  EXPECT_EQ(tarvo::process::DebugStrings(), Words{"\r\n" + chinese + "\r\n"});
+
+  ::testing::internal::CaptureStderr();
+  const size_t kept = tarvo::process::kDebugStringsKept;
+  for (size_t i = 0; i < kept + 3; ++i) OutputDebugStringA(std::to_string(i).c_str());
+  ::testing::internal::GetCapturedStderr();
+  const Words texts = tarvo::process::DebugStrings();
+  ASSERT_EQ(texts.size(), kept);
+  EXPECT_EQ(texts.front(), "3");  // the oldest ones went first
+  EXPECT_EQ(texts.back(), std::to_string(kept + 2));
+  tarvo::process::ClearDebugStrings();
+  EXPECT_TRUE(tarvo::process::DebugStrings().empty());
+}

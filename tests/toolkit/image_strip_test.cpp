@@ -1,5 +1,5 @@
-// Image strips: filling, growth by the step, removal, one image as a bitmap, and the draw states
-// checked pixel by pixel on a small canvas.
+// Image strips: filling (from images, icons and image lists), growth by the step, removal, one
+// image as a bitmap, and the draw states checked pixel by pixel on a small canvas.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -177,4 +177,176 @@ TEST(ImageStrip, CutFromAMemoryBitmap) {
   EXPECT_FALSE(strip.CreateFromMemBitmap(6, &row));
   EXPECT_FALSE(strip.CreateFromMemBitmap(0, &row));
   EXPECT_EQ(strip.GetCount(), 0);
+}
+
+namespace {
+
+using Grid = std::vector<std::vector<COLORREF>>;
+
+// An icon of the colour rows, transparent where `clear` has a 1 (rows of at most 8 pixels).
+HICON MakeIcon(const Grid& colours, const std::vector<std::vector<int>>& clear) {
+  const int w = static_cast<int>(colours[0].size()), h = static_cast<int>(colours.size());
+  Canvas colour(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) colour.Set(x, y, colours[y][x]);
+  std::vector<BYTE> maskBits(size_t(h) * 2, 0);  // rows padded to 16 bits
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (clear[y][x]) maskBits[size_t(y) * 2] |= static_cast<BYTE>(0x80 >> x);
+  HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
+  ICONINFO info{TRUE, 0, 0, mask, colour.Release()};
+  HICON icon = CreateIconIndirect(&info);
+  colour.Select();
+  DeleteObject(mask);
+  return icon;
+}
+
+// Image `index` drawn with `state` at (0, 0) onto a canvas of w x h filled with T.
+Grid DrawnGrid(CTWImageStrip& strip, int index, UINT state, int w, int h) {
+  Canvas c(w, h, T);
+  CDC dc;
+  dc.Attach(c.dc());
+  strip.DrawImage(&dc, index, 0, 0, state);
+  dc.Detach();
+  Grid out(h, std::vector<COLORREF>(w));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[y][x] = c.Get(x, y);
+  return out;
+}
+
+// The pixels of a bitmap.
+Grid Pixels(HBITMAP bitmap) {
+  BITMAP b{};
+  GetObjectA(bitmap, sizeof b, &b);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  Grid out(b.bmHeight, std::vector<COLORREF>(b.bmWidth));
+  for (int y = 0; y < b.bmHeight; ++y)
+    for (int x = 0; x < b.bmWidth; ++x) out[y][x] = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return out;
+}
+
+// Colours that survive RGB565 unchanged.
+constexpr COLORREF A = RGB(255, 0, 0), B = RGB(0, 0, 255), C = RGB(255, 255, 255), K = RGB(0, 0, 0);
+const COLORREF Back = ToColorRef(FromColorRef(kStripBackground));
+
+// An image list of 2 x 2 images cut from one strip, masked by magenta.
+HIMAGELIST TwoImageList() {
+  constexpr COLORREF M = RGB(255, 0, 255);
+  Canvas strip(4, 2);
+  strip.SetRows({{M, A, M, B}, {C, C, B, C}});
+  HIMAGELIST list = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 2, 2);
+  HBITMAP bitmap = strip.Release();
+  EXPECT_EQ(ImageList_AddMasked(list, bitmap, M), 0);
+  strip.Select();
+  return list;
+}
+
+}  // namespace
+
+// An icon is drawn through its mask onto the background colour: its clear pixels, and the rest of
+// an image larger than the icon, show the background.
+TEST(ImageStrip, IconsAreDrawnThroughTheirMaskOntoTheBackground) {
+  CTWImageStrip strip;
+  ASSERT_TRUE(strip.Create(3, 2, 1, 1));
+  HICON icon = MakeIcon({{A, K}, {B, C}}, {{0, 1}, {0, 0}});
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(strip.AddIcon(icon), 0);
+  ASSERT_EQ(strip.AddIcon(icon), 1);  // grows by one
+  EXPECT_EQ(strip.GetCapacity(), 2);
+  const Grid want{{A, Back, Back}, {B, C, Back}};
+  EXPECT_EQ(DrawnGrid(strip, 0, 0, 3, 2), want);
+  EXPECT_EQ(DrawnGrid(strip, 1, 0, 3, 2), want);
+  // Keyed, the top-right corner is the nearer to the background and gives the key.
+  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 3, 2), (Grid{{A, T, T}, {B, C, T}}));
+  DestroyIcon(icon);
+  // A monochrome icon: its image lies below its mask in the one bitmap.
+  const BYTE mono[] = {0x40, 0, 0x80, 0};  // mask row: the right pixel clear; image row: left white
+  HBITMAP monoMask = CreateBitmap(2, 2, 1, 1, mono);
+  ICONINFO monoInfo{TRUE, 0, 0, monoMask, nullptr};
+  icon = CreateIconIndirect(&monoInfo);
+  DeleteObject(monoMask);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(strip.AddIcon(icon), 2);
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 3, 2), (Grid{{C, Back, Back}, {Back, Back, Back}}));
+  DestroyIcon(icon);
+  EXPECT_EQ(strip.AddIcon(nullptr), -1);
+  CTWImageStrip none;  // no image size yet
+  icon = MakeIcon({{A}}, {{0}});
+  EXPECT_EQ(none.AddIcon(icon), -1);
+  DestroyIcon(icon);
+}
+
+// With the strip keyed, what counts as transparent in an icon becomes the key: the background
+// colour for an icon without clear pixels, else the icon's top-left pixel as drawn.
+TEST(ImageStrip, IconsTransparentPixelsBecomeTheStripKey) {
+  constexpr COLORREF M = RGB(255, 0, 255);
+  CTWImageStrip strip;
+  ASSERT_TRUE(strip.Create(2, 2, 2, 0));
+  strip.SetKeyColor(M);
+  HICON opaque = MakeIcon({{kStripBackground, A}, {B, kStripBackground}}, {{0, 0}, {0, 0}});
+  HICON clear = MakeIcon({{K, A}, {A, K}}, {{1, 0}, {0, 1}});
+  ASSERT_EQ(strip.AddIcon(opaque), 0);
+  ASSERT_EQ(strip.AddIcon(clear), 1);
+  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{M, A}, {B, M}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{M, A}, {A, M}}));
+  // An icon with clear pixels whose top-left pixel is opaque: that colour is taken as transparent.
+  HICON corner = MakeIcon({{A, K}, {B, A}}, {{0, 1}, {0, 0}});
+  ASSERT_EQ(strip.AddIcon(corner), 2);
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{M, Back}, {B, M}}));
+  for (HICON icon : {opaque, clear, corner}) DestroyIcon(icon);
+}
+
+TEST(ImageStrip, LoadedFromAnImageList) {
+  HIMAGELIST list = TwoImageList();
+  ASSERT_EQ(ImageList_GetImageCount(list), 2);
+  CTWImageStrip strip;
+  ASSERT_TRUE(strip.Create(5, 5, 3, 0));
+  CTWMemBitmap image;
+  Row(&image, {kRed, kRed});
+  ASSERT_EQ(strip.AppendImage(&image, FALSE, 0), 0);
+  ASSERT_TRUE(strip.LoadImageList(list));  // what the strip held goes
+  EXPECT_EQ(strip.GetCount(), 2);
+  EXPECT_EQ(strip.GetCapacity(), 2);
+  EXPECT_EQ(strip.GetImageWidth(), 2);
+  EXPECT_EQ(strip.GetImageHeight(), 2);
+  // The masked pixels show the background; keyed by the strip's pixel (0, 0), they are left out.
+  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{Back, A}, {C, C}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{Back, B}, {B, C}}));
+  EXPECT_EQ(DrawnGrid(strip, 0, TWSTRIP_KEYED, 2, 2), (Grid{{T, A}, {C, C}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 2, 2), (Grid{{T, B}, {B, C}}));
+  // The strip is keyed by its pixel (0, 0): an image added now has its transparent colour
+  // (red here) turned into that key.
+  CTWMemBitmap added;
+  ASSERT_TRUE(added.Create(2, 2));
+  added.FillRect(0, 0, 2, 2, kBlue);
+  added.FillRect(1, 1, 1, 1, kRed);
+  ASSERT_EQ(strip.AppendImage(&added, TRUE, RGB(255, 0, 0)), 2);
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{B, B}, {B, Back}}));
+  // An empty list, or none, gives an empty strip.
+  HIMAGELIST empty = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 1, 1);
+  EXPECT_TRUE(strip.LoadImageList(empty));
+  EXPECT_EQ(strip.GetCount(), 0);
+  EXPECT_EQ(strip.GetCapacity(), 0);
+  EXPECT_TRUE(strip.LoadImageList(nullptr));
+  EXPECT_EQ(strip.GetCount(), 0);
+  ImageList_Destroy(empty);
+  ImageList_Destroy(list);
+}
+
+TEST(ImageStrip, AnImageOfAListAsABitmapOnTheBackground) {
+  HIMAGELIST list = TwoImageList();
+  HBITMAP first = ImageListImageToBitmap(list, 0), second = ImageListImageToBitmap(list, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Pixels(first), (Grid{{kStripBackground, A}, {C, C}}));
+  EXPECT_EQ(Pixels(second), (Grid{{kStripBackground, B}, {B, C}}));
+  DeleteObject(first);
+  DeleteObject(second);
+  EXPECT_EQ(ImageListImageToBitmap(list, 2), nullptr);
+  EXPECT_EQ(ImageListImageToBitmap(list, -1), nullptr);
+  EXPECT_EQ(ImageListImageToBitmap(nullptr, 0), nullptr);
+  ImageList_Destroy(list);
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../platform/gdi_canvas.h"
 #include "gdi_surface.h"
+#include "imaging_module.h"
 #include "mem_bitmap.h"
 #include "picture_loader.h"
 #include "rgb565.h"
@@ -87,17 +89,28 @@ TEST(MemBitmapOnDC, DrawKeyedOnASixteenBitDisplayCopiesPixelByPixel) {
 TEST(MemBitmapOnDC, ItsOwnDcIsOneAtATimeAndBringsTheDrawingBack) {
   CTWMemBitmap b;
   Fill(b, 4, 3);
+  tarvo::process::ClearDebugStrings();
   HDC dc = b.GetDC();
   ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(tarvo::process::DebugStrings().empty());
   EXPECT_EQ(b.GetDC(), nullptr);
+  EXPECT_EQ(tarvo::process::DebugStrings(),
+            std::vector<std::string>{"\r\nError:在没有释放先前GetDC得到的句柄情况下又调用了CTWMemBitmap的GetDC()\r\n"});
   EXPECT_EQ(GetPixel(dc, 2, 1), px::ToColorRef(Value(2, 1)));
   RECT r{1, 1, 3, 2};
   HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
   FillRect(dc, &r, white);
   DeleteObject(white);
   Canvas other(1, 1);
+  tarvo::process::ClearDebugStrings();
   EXPECT_FALSE(b.ReleaseDC(other.dc()));
+  const std::string released = "\r\nError:在CTWMemBitmap的ReleaseDC中释放的HDC与开始分配的句柄不同\r\n";
+  EXPECT_EQ(tarvo::process::DebugStrings(), std::vector<std::string>{released});
+  // The refused release left the DC out: the right one still brings the drawing back.
   ASSERT_TRUE(b.ReleaseDC(dc));
+  EXPECT_EQ(tarvo::process::DebugStrings().size(), 1u);
+  EXPECT_FALSE(b.ReleaseDC(dc));  // no DC out any more: this one is another
+  EXPECT_EQ(tarvo::process::DebugStrings(), (std::vector<std::string>{released, released}));
   EXPECT_EQ(b.GetPixel565(1, 1), 0xFFFF);
   EXPECT_EQ(b.GetPixel565(3, 1), Value(3, 1));
   EXPECT_NE(b.GetDC(), nullptr);  // free again
@@ -138,6 +151,26 @@ TEST(MemBitmapOnDC, LoadsPicturesThroughTheLoader) {
   ASSERT_TRUE(b.LoadFromImageFile(module, "RED_BLUE", RT_RCDATA, 0));
   EXPECT_EQ(b.GetPixel565(1, 0), 0x001F);
   FreeLibrary(module);
+}
+
+TEST(MemBitmapOnDC, LoadsBmpFiles) {
+  CTWMemBitmap b;
+  // 8 bits, 2 x 2: red, green over blue, (9, 9, 9).
+  ASSERT_TRUE(b.LoadFromBmpFile(nullptr, tarvo::path::FromHost(tarvo::test::ImagingFixture("four.bmp")).c_str()));
+  ASSERT_EQ(b.GetWidth(), 2);
+  ASSERT_EQ(b.GetHeight(), 2);
+  EXPECT_EQ(b.GetPixel565(0, 0), 0xF800);
+  EXPECT_EQ(b.GetPixel565(1, 0), 0x07E0);
+  EXPECT_EQ(b.GetPixel565(0, 1), 0x001F);
+  EXPECT_EQ(b.GetPixel565(1, 1), px::Pack(1, 2, 1));
+  // A file that is missing or no .bmp leaves the picture as it was.
+  const std::string dir = tarvo::test::MakeTempDir("membmp");
+  const std::string text = tarvo::test::WriteFile(dir + "/not.bmp", "BM but nothing more");
+  for (const std::string& path : {dir + "/missing.bmp", text}) {
+    EXPECT_FALSE(b.LoadFromBmpFile(nullptr, tarvo::path::FromHost(path).c_str())) << path;
+    EXPECT_EQ(b.GetWidth(), 2);
+    EXPECT_EQ(b.GetPixel565(1, 1), px::Pack(1, 2, 1));
+  }
 }
 
 TEST(MemBitmapOnDC, StretchedCopiesAndShows) {

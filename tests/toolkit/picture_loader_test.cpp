@@ -315,3 +315,128 @@ TEST_F(Libraries, BothGifReadersAgree) {
     EXPECT_TRUE(std::equal(f.indices.begin(), f.indices.end(), library.GetNextRawFrameData())) << i;
   }
 }
+
+namespace {
+
+// A TGA file: the 18-byte header, a colour map of BGR entries, then the pixel bytes as given.
+std::string Tga(int type, int width, int height, int depth, int descriptor, const std::string& pixels,
+                const std::string& colourMap = "") {
+  std::string t(18, '\0');
+  const int entries = static_cast<int>(colourMap.size() / 3);
+  t[1] = entries ? 1 : 0;
+  t[2] = static_cast<char>(type);
+  t[5] = static_cast<char>(entries & 0xFF), t[6] = static_cast<char>(entries >> 8);
+  t[7] = entries ? 24 : 0;
+  t[12] = static_cast<char>(width), t[14] = static_cast<char>(height);
+  t[16] = static_cast<char>(depth);
+  t[17] = static_cast<char>(descriptor);
+  return t + colourMap + pixels;
+}
+
+std::string ByteString(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+TWTGAHANDLE TgaFromMem(const std::string& bytes) {
+  return LoadTgaFromMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+// A true-colour picture stored bottom-up comes out top-down: its data as B, G, R and its bitmap.
+TEST_F(Libraries, TgaPicturesThroughTheLibrary) {
+  // 3 x 2, 24 bits, uncompressed, the bottom row first.
+  const std::string file = Tga(2, 3, 2, 24, 0,
+                               ByteString({0, 0, 255, 0, 255, 0, 255, 0, 0,           // bottom: red, green, blue
+                                      255, 255, 255, 0, 0, 0, 10, 20, 30}));    // top: white, black, (30, 20, 10)
+  TWTGAHANDLE tga = TgaFromMem(file);
+  ASSERT_NE(tga, nullptr);
+  EXPECT_TRUE(BindGifTgaLibrary());
+  EXPECT_EQ(GetTgaWidth(tga), 3);
+  EXPECT_EQ(GetTgaHeight(tga), 2);
+  EXPECT_EQ(GetTgaPixelDepth(tga), 24);
+  EXPECT_EQ(GetTgaPalNum(tga), 0);
+  EXPECT_EQ(GetTgaGetImagePalData(tga), nullptr);
+  EXPECT_EQ(GetTgaGetImageAlphaData(tga), nullptr);  // opaque
+  const BYTE* data = GetTgaGetImageData(tga);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 18),
+            ByteString({255, 255, 255, 0, 0, 0, 10, 20, 30, 0, 0, 255, 0, 255, 0, 255, 0, 0}));
+  HBITMAP bitmap = CreateBitmapFromTGA(tga);
+  const Pixels p = Read(bitmap);
+  ASSERT_EQ(p.width, 3);
+  ASSERT_EQ(p.height, 2);
+  EXPECT_EQ(p.colours, (std::vector<COLORREF>{RGB(255, 255, 255), RGB(0, 0, 0), RGB(30, 20, 10),
+                                              RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}));
+  DeleteObject(bitmap);
+  CloseTGAHandle(tga);
+
+  // The same picture from a file.
+  const std::string path = tarvo::test::WriteFile(tarvo::test::MakeTempDir("tga") + "/p.tga", file);
+  tga = LoadTGAFile(tarvo::path::FromHost(path).c_str());
+  ASSERT_NE(tga, nullptr);
+  EXPECT_EQ(Read(bitmap = CreateBitmapFromTGA(tga)).colours, p.colours);
+  DeleteObject(bitmap);
+  CloseTGAHandle(tga);
+  EXPECT_EQ(LoadTGAFile(tarvo::path::FromHost(path + ".missing").c_str()), nullptr);
+}
+
+// Run-length packets, the top-down flag and an alpha channel; and a colour-mapped picture.
+TEST_F(Libraries, TgaAlphaRunsAndColourMaps) {
+  // 3 x 1, 32 bits, run-length coded, top row first: a run of two half-transparent reds, then a
+  // raw packet of one opaque blue.
+  TWTGAHANDLE tga = TgaFromMem(Tga(10, 3, 1, 32, 0x28, ByteString({0x81, 0, 0, 255, 128, 0x00, 255, 0, 0, 255})));
+  ASSERT_NE(tga, nullptr);
+  EXPECT_EQ(GetTgaPixelDepth(tga), 32);
+  const BYTE* alpha = GetTgaGetImageAlphaData(tga);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(alpha), 3), ByteString({128, 128, 255}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(GetTgaGetImageData(tga)), 9),
+            ByteString({0, 0, 255, 0, 0, 255, 255, 0, 0}));
+  CloseTGAHandle(tga);
+
+  // 2 x 2, 8-bit indices into a map of three colours (B, G, R), top-down.
+  tga = TgaFromMem(Tga(1, 2, 2, 8, 0x20, ByteString({2, 0, 1, 2}), ByteString({0, 0, 255, 0, 255, 0, 255, 0, 0})));
+  ASSERT_NE(tga, nullptr);
+  EXPECT_EQ(GetTgaPixelDepth(tga), 8);
+  ASSERT_EQ(GetTgaPalNum(tga), 3);
+  const RGBQUAD* palette = GetTgaGetImagePalData(tga);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette[0].rgbRed, 255);
+  EXPECT_EQ(palette[1].rgbGreen, 255);
+  EXPECT_EQ(palette[2].rgbBlue, 255);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(GetTgaGetImageData(tga)), 4), ByteString({2, 0, 1, 2}));
+  HBITMAP bitmap = CreateBitmapFromTGA(tga);
+  EXPECT_EQ(Read(bitmap).colours,
+            (std::vector<COLORREF>{RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}));
+  DeleteObject(bitmap);
+  CloseTGAHandle(tga);
+}
+
+TEST_F(Libraries, TgaDataThatIsNoPictureIsRefused) {
+  const std::string good = Tga(2, 1, 1, 24, 0, ByteString({1, 2, 3}));
+  EXPECT_EQ(TgaFromMem(good.substr(0, 17)), nullptr);         // shorter than a header
+  EXPECT_EQ(TgaFromMem(Tga(2, 0, 1, 24, 0, "")), nullptr);    // no width
+  EXPECT_EQ(TgaFromMem(Tga(2, 1, 0, 24, 0, "")), nullptr);    // no height
+  EXPECT_EQ(TgaFromMem(Tga(2, 1, 1, 13, 0, ByteString({1, 2}))), nullptr);  // no such depth
+  EXPECT_EQ(LoadTgaFromMem(nullptr, 18), nullptr);
+  // Entries handed no session give nothing.
+  EXPECT_EQ(GetTgaWidth(nullptr), 0);
+  EXPECT_EQ(GetTgaGetImageData(nullptr), nullptr);
+  EXPECT_EQ(CreateBitmapFromTGA(nullptr), nullptr);
+  CloseTGAHandle(nullptr);
+}
+
+// The TGA entries are not required: a library without one still binds, and only that entry's
+// wrapper gives nothing.
+TEST_F(Libraries, ALibraryWithoutATgaEntryStillBinds) {
+  tarvo::modules::HideEntry("RUZUDODE.dll", "GetTgaPalNum");
+  ASSERT_TRUE(BindGifTgaLibrary());
+  TWTGAHANDLE tga = TgaFromMem(Tga(1, 1, 1, 8, 0, ByteString({0}), ByteString({1, 2, 3})));
+  ASSERT_NE(tga, nullptr);
+  EXPECT_EQ(GetTgaPalNum(tga), 0);
+  EXPECT_EQ(GetTgaGetImagePalData(tga)[0].rgbRed, 3);
+  CloseTGAHandle(tga);
+}

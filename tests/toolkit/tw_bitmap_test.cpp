@@ -1,5 +1,6 @@
 // CTWBitmap: loading module resources and .bmp data from files (and refusing data that runs
-// short), and every draw mode checked pixel by pixel inside and around the target.
+// short), the typed and skin picture loaders, and every draw mode checked pixel by pixel inside
+// and around the target.
 #include <gtest/gtest.h>
 
 #include "bmp_bytes.h"
@@ -208,4 +209,61 @@ TEST(TWBitmapLoad, BitmapResourcesOfAModule) {
   EXPECT_TRUE(b.LoadFromResource("red_blue", true));
   EXPECT_TRUE(b.LoadFromResource(5, false));
   AfxSetResourceHandle(before);
+}
+
+namespace {
+
+// The picture a loader returned, checked whole; the bitmap is deleted with the object.
+void ExpectPicture(HBITMAP bitmap, const ColorGrid& want, const char* what) {
+  SCOPED_TRACE(what);
+  ASSERT_NE(bitmap, nullptr);
+  CTWBitmap b;
+  b.Attach(bitmap);
+  SIZE s{};
+  ASSERT_TRUE(b.GetSize(&s));
+  EXPECT_EQ(s.cx, static_cast<LONG>(want[0].size()));
+  EXPECT_EQ(s.cy, static_cast<LONG>(want.size()));
+  ExpectDraw(b, want, 0, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+// The module holds picture 9 under "JPG", "JPEG" and "GIF", a different picture under each, so
+// every kind shows which type it read.
+TEST(TWBitmapLoad, SkinPictureKindsChooseTheResourceType) {
+  HMODULE m = tarvo::test::ImagingModule();
+  ASSERT_NE(m, nullptr);
+  const ColorGrid redBlue{{RGB(255, 0, 0), RGB(0, 0, 255)}};
+  const ColorGrid four{{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(9, 9, 9)}};
+  const ColorGrid gif{{RGB(0, 200, 0), RGB(255, 255, 255), RGB(0, 0, 0)}};
+  ExpectPicture(LoadSkinPictureResource(m, 5, 0), redBlue, "kind 0, a bitmap resource");
+  ExpectPicture(LoadSkinPictureResource(m, 6, 0), four, "kind 0, an 8-bit bitmap resource");
+  ExpectPicture(LoadSkinPictureResource(m, 9, 1), redBlue, "kind 1, JPG");
+  ExpectPicture(LoadSkinPictureResource(m, 9, 2), four, "kind 2, JPEG");
+  ExpectPicture(LoadSkinPictureResource(m, 9, 3), gif, "kind 3, GIF");
+  ExpectPicture(LoadSkinPicture(m, 9, 3), gif, "the 16-bit form");
+  // Only the low 16 bits of the number name the resource.
+  ExpectPicture(LoadSkinPictureResource(m, 0x10009, 2), four, "a number above 16 bits");
+  for (int kind : {4, 5, -1}) EXPECT_EQ(LoadSkinPictureResource(m, 9, kind), nullptr) << kind;
+  EXPECT_EQ(LoadSkinPictureResource(m, 9, 0), nullptr);  // no bitmap resource 9
+  EXPECT_EQ(LoadSkinPictureResource(m, 5, 1), nullptr);  // no JPG resource 5
+}
+
+TEST(TWBitmapLoad, TypedPictureResources) {
+  HMODULE m = tarvo::test::ImagingModule();
+  ASSERT_NE(m, nullptr);
+  const ColorGrid redBlue{{RGB(255, 0, 0), RGB(0, 0, 255)}};
+  ExpectPicture(LoadTypedImageResource(m, "PICTURE_BMP", RT_RCDATA), redBlue, "by name");
+  ExpectPicture(LoadTypedImageResourceId(m, 9, "JPG"), redBlue, "by id");
+  EXPECT_EQ(LoadTypedImageResourceId(m, 10, "JPG"), nullptr);
+  EXPECT_EQ(LoadTypedImageResource(m, "PICTURE_BMP", "GIF"), nullptr);
+  // Bytes that are no picture: a dialog template.
+  EXPECT_EQ(LoadTypedImageResourceId(m, 100, RT_DIALOG), nullptr);
+  // Without a module the current resource module is read.
+  HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(m);
+  ExpectPicture(LoadTypedImageResourceId(nullptr, 9, "JPEG"),
+                {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(9, 9, 9)}}, "current module");
+  AfxSetResourceHandle(before);
+  EXPECT_EQ(LoadTypedImageResourceId(nullptr, 9, "JPEG"), nullptr);
 }

@@ -56,7 +56,7 @@ BOOL CCoolButton::LoadSkin(CWnd* parent, UINT id, LPCSTR section, LPCSTR key, UI
     // "number" or "number, kind" of a picture of the theme module: a strip of 4 frames.
     const WORD number = static_cast<WORD>(std::atoi(value));
     const int kind = comma ? std::atoi(comma + 1) : 0;
-    if (HBITMAP strip = LoadSkinPictureResource(g_hThemeModule, number, kind)) m_strip.Attach(strip);
+    if (HBITMAP strip = LoadSkinPicture(g_hThemeModule, number, kind)) m_strip.Attach(strip);
   } else {
     const char* name = value;
     if (comma) {

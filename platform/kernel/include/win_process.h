@@ -70,6 +70,9 @@ HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR par
 // `target` when `size` holds it; returns the characters the result needs with its terminator.
 DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR source, LPSTR target, DWORD size);
 
+// Writes a debugger's text; without a debugger the text goes to standard error (in UTF-8).
+void WINAPI OutputDebugStringA(LPCSTR text);
+
 namespace tarvo::process {
 
 // Takes the program's arguments (the terminal's UTF-8) as __argc, __argv and GetCommandLineA
@@ -91,5 +94,11 @@ void StartRecording(bool run = false);
 // Stops recording (and starts programs again); forgets what was recorded.
 void StopRecording();
 std::vector<Launch> RecordedLaunches();
+
+// The last kDebugStringsKept texts given to OutputDebugStringA (code page 936), oldest first,
+// for tests; and forgetting them.
+constexpr size_t kDebugStringsKept = 16;
+std::vector<std::string> DebugStrings();
+void ClearDebugStrings();
 
 }  // namespace tarvo::process

@@ -1,5 +1,6 @@
-// RUZUDODE.dll: the platform's GIF library, over giflib: a session per picture, its frames as
-// bitmaps with masks, the composed screen, the colour tables and the raw indices.
+// RUZUDODE.dll: the platform's GIF and TGA library. Here the GIF part, over giflib: a session per
+// picture, its frames as bitmaps with masks, the composed screen, the colour tables and the raw
+// indices (the TGA part is in tga.cpp).
 #include <gif_lib.h>
 
 #include <algorithm>
