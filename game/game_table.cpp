@@ -204,7 +204,7 @@ void CGameTable::ReplayMoves(const std::vector<MoveEntry>& moves) {
   m_replaying = true;
   for (const MoveEntry& m : moves) {
     if (m.IsGiveUp()) {
-      m_record.RecordGiveUp();
+      if (!m_record.RecordGiveUp()) break;
       continue;
     }
     if (!m_record.RecordMove(m.fromX, m.fromY, m.toX, m.toY, false)) break;

@@ -2,6 +2,8 @@
 // sends: two, three and four seats, seats taken out, a board state entered mid-game, agreement.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game_table_support.h"
 #include "history_file.h"
 #include "test_env.h"
@@ -250,6 +252,38 @@ TEST_F(FlowTest, BoardStateEnteredMidGameWithItsMoves) {
   EXPECT_FALSE(table_.InPlay());
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 0);
   EXPECT_EQ(Cell(5, 10), 105);  // own view (11, 6) turned into west's arm
+}
+
+TEST_F(FlowTest, AGiveUpOnAFullRecordPutsTheSeatOutUnrecorded) {
+  // A board state whose record is already full of give-ups, then a give-up of the running seat.
+  Seat(2, 0);
+  BoardStateRecord state;
+  state.runningSeat = 2;
+  state.playState = 1;
+  state.secondsPerMove = 30;
+  state.moves.assign(kMaxMoves, kGiveUpEntry);
+  state.moveCount = kMaxMoves;
+  LONG board[kBoardCells] = {};
+  board[11 * 17 + 6] = 5;
+  board[5 * 17 + 6] = 205;
+  state.EncodeCells(board, 0);
+  Route(table_, BuildRecord(state));
+  ASSERT_EQ(table_.Record().GetMoveCount(), kMaxMoves);
+  GiveUpRecord notice;
+  notice.seatWord = SeatWord(2, kMaxMoves);
+  std::strcpy(notice.name, "north");
+  Route(table_, BuildRecord(notice));
+
+  // North is out and the game is over; the history holds the 1000 entries of the board state.
+  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  EXPECT_EQ(table_.Doc().totals[0], 1);  // south wins: 1000 moves count
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(table_.LastHistoryPath().c_str(), &block));
+  EXPECT_EQ(block.moveCount, DWORD(kMaxMoves));
+  EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
 }
 
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
