@@ -3,14 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 
 #include "game_table_support.h"
 #include "history_file.h"
+#include "table.h"
 #include "test_env.h"
 
 using namespace gametest;
 
 namespace {
+
+using tarvo::testserver::RecordBody;
+using tarvo::testserver::Table;
+
+// A record's body, and a whole record from its id, answer word and body.
+std::string Body(const std::vector<BYTE>& r) {
+  return std::string(r.begin() + HeaderBytes(FakeLink::Id(r)), r.end());
+}
+std::vector<BYTE> Whole(uint32_t id, uint32_t answer, std::string_view body) {
+  std::vector<BYTE> r;
+  auto word = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<BYTE>(v >> (8 * i)));
+  };
+  word(id);
+  word(static_cast<uint32_t>(body.size()));
+  if (HasAnswerWord(id)) word(answer);
+  r.insert(r.end(), body.begin(), body.end());
+  return r;
+}
 
 class FlowTest : public testing::Test {
  protected:
@@ -284,6 +305,71 @@ TEST_F(FlowTest, AGiveUpOnAFullRecordPutsTheSeatOutUnrecorded) {
   EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
   EXPECT_FALSE(table_.InPlay());
   EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+}
+
+TEST_F(FlowTest, AtTheMoveCapTheClientAndTheTestServerKeepTheTurnUntilTheSeatGivesUp) {
+  // The test server's table with both seats persons: north (seat 0) is played here record by
+  // record, south's client (seat 2) enters by the board state once 999 passes fill the record.
+  Table server(2, 5);
+  for (int seat : {0, 2}) {
+    const std::vector<BYTE> layout = LayoutOf(seat);
+    server.Receive(seat, GM_LAYOUT, 0, Body(layout));
+  }
+  ASSERT_EQ(server.GetPhase(), Table::Phase::Play);
+  for (int i = 0; i < kMaxMoves - 1; ++i) server.Receive(server.RunningSeat(), GM_TIMEOUT, 0, {});
+  ASSERT_EQ(server.RunningSeat(), 2);
+  Seat(2, 2);
+  Route(table_, Whole(GM_BOARD_STATE, 0,
+                      server.BoardStateBody(2, static_cast<DWORD>(table_.Turns().GetRunningSeat()))));
+  ASSERT_EQ(table_.Record().GetMoveCount(), kMaxMoves - 1);
+  ASSERT_TRUE(table_.Turns().IsOwnTurn());
+
+  // What the server sends the client arrives after the server has handled the record, as over a
+  // connection; what the client sends goes to the server at once.
+  std::deque<std::vector<BYTE>> toClient;
+  server.SetSink([&](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+    if (seat == 2) toClient.push_back(Whole(id, answer, body));
+  });
+  link_.server = [&](const std::vector<BYTE>& r) {
+    RecordHeader header;
+    ASSERT_TRUE(ReadRecordHeader(r.data(), r.size(), &header));
+    server.Receive(2, header.id, header.answer, Body(r));
+  };
+  auto deliver = [&] {
+    while (!toClient.empty()) {
+      const std::vector<BYTE> r = std::move(toClient.front());
+      toClient.pop_front();
+      Route(table_, r);
+    }
+  };
+
+  // South's clock runs out five times: each pass is refused on both sides and south keeps the
+  // turn; the sixth time south gives up.
+  for (int tick = 0; tick < 1000; ++tick) {
+    table_.Turns().OnClockTimer();
+    deliver();
+    if (!link_.SentWith(GM_GIVE_UP).empty()) break;
+    ASSERT_EQ(table_.Turns().GetRunningSeat(), 2);
+    ASSERT_EQ(server.RunningSeat(), 2);
+  }
+  EXPECT_EQ(link_.SentWith(GM_TIMEOUT).size(), 5u);
+  EXPECT_EQ(view_.Count("message 3004 /10"), 5u);
+  ASSERT_EQ(link_.SentWith(GM_GIVE_UP).size(), 1u);
+
+  // The give-up is the 1000th entry on both sides: the game ends and settles.
+  ASSERT_EQ(server.GetPhase(), Table::Phase::Over);
+  EXPECT_EQ(server.Record().GetMoveCount(), kMaxMoves);
+  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  server.Receive(0, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
+  EXPECT_EQ(server.GetPhase(), Table::Phase::Layout);
+  for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(table_.Doc().totals[s], server.Total(s)) << s;
+  EXPECT_EQ(server.Total(2), -1);
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(table_.LastHistoryPath().c_str(), &block));
+  ASSERT_EQ(block.moveCount, DWORD(kMaxMoves));
+  for (int i = 0; i < kMaxMoves; ++i) ASSERT_EQ(block.moves[i], server.Record().GetMove(i)) << i;
+  EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
 }
 
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
