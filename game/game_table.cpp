@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSeatOutMessageSeconds = 10;
 constexpr int kSavedMessageSeconds = 5;
+constexpr int kHistoryFailedMessageSeconds = 10;
 // The centre point of each seat's arm, where its loss is shown.
 constexpr BoardPoint kArmCentre[kSeatCount] = {{8, 14}, {2, 8}, {8, 2}, {14, 8}};
 
@@ -301,6 +302,8 @@ void CGameTable::GameEndSaveHistory() {
     if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;
       if (m_doc.autoSave) m_view.ShowMessage(kMsgHistorySaved, {}, kStyleOk, kSavedMessageSeconds);
+    } else {
+      m_view.ShowMessage(kMsgHistoryNotCreated, {}, kStyleOk, kHistoryFailedMessageSeconds);
     }
   }
   m_settlementArrived = false;

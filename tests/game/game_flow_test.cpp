@@ -372,6 +372,23 @@ TEST_F(FlowTest, AtTheMoveCapTheClientAndTheTestServerKeepTheTurnUntilTheSeatGiv
   EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
 }
 
+TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
+  SetSaveFolders(historyDir_ + "/missing");
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  GiveUp(2);
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  EXPECT_TRUE(view_.Has("message 4009 /10"));
+  EXPECT_FALSE(view_.Has("message 4007 /5"));
+  EXPECT_TRUE(table_.LastHistoryPath().empty());
+  // The reset follows as usual: the next game's layout phase.
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+  EXPECT_EQ(Cell(6, 11), 5);
+  EXPECT_TRUE(view_.buttons[kButtonStart]);
+}
+
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
   Seat(2, 0, kTableWatching);
   StartBoardRecord start;
