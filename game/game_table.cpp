@@ -298,6 +298,8 @@ void CGameTable::GameEndSaveHistory() {
     context.serverClosed = m_serverClosed;
     context.serverText = m_serverText;
     context.clockWise = m_doc.clockWise;
+    context.roomText = m_doc.roomText;
+    context.roomNumber = m_doc.roomNumber;
     const std::string path = AutoSaveHistoryPath(m_board.TableState() == kTableWatching);
     if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;
