@@ -108,8 +108,9 @@ void CGameTable::OnNewGame() {
   m_link.Send(BuildRecord(layout));
   m_view.ShowWaitPopup();
   LockInput();
-  const std::string& second = m_doc.names[m_board.OwnSeat()];
-  std::string saved = AutoSaveLayout(m_board, second.c_str(), m_doc.ownName.c_str());
+  const int own = m_board.OwnSeat();
+  std::string saved =
+      AutoSaveLayout(m_board, m_doc.secondNames[own].c_str(), m_doc.names[own].c_str());
   if (!saved.empty()) m_doc.arrayFile = saved;
   m_view.RedrawCaption();
 }

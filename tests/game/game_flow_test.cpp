@@ -7,6 +7,7 @@
 
 #include "game_table_support.h"
 #include "history_file.h"
+#include "layout_file.h"
 #include "table.h"
 #include "test_env.h"
 
@@ -387,6 +388,19 @@ TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(table_.Record().GetMoveCount(), 0);
   EXPECT_EQ(Cell(6, 11), 5);
   EXPECT_TRUE(view_.buttons[kButtonStart]);
+}
+
+TEST_F(FlowTest, TheAutoSavedLayoutIsHeadedWithTheSeatsTwoNames) {
+  Seat(4, 1);
+  table_.Doc().ownName = "login";
+  table_.Doc().secondNames[1] = "Westie";
+  table_.OnNewGame();
+  const std::string bytes = tarvo::test::ReadFile(historyDir_ + "/" + kAutoSaveLayoutName);
+  ASSERT_EQ(bytes.size(), sizeof(TW_LAYOUT_FILE));
+  TW_LAYOUT_FILE file;
+  std::memcpy(&file, bytes.data(), sizeof file);
+  EXPECT_STREQ(file.Head.Text, "by Westie[west]");
+  EXPECT_EQ(file.Cells[11 * 17 + 6], 5);  // own view, whatever the seat
 }
 
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
