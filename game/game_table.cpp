@@ -55,7 +55,9 @@ void CGameTable::SyncRules() {
 }
 
 void CGameTable::NewStoreAndReset() {
-  m_board.RebuildCellStore(m_doc.arrayFile.empty() ? nullptr : m_doc.arrayFile.c_str());
+  // Without a store the board has no cells; the reset goes on over the empty board.
+  if (!m_board.RebuildCellStore(m_doc.arrayFile.empty() ? nullptr : m_doc.arrayFile.c_str()))
+    m_view.ReportFault(kCellStoreFaultText);
   ResetBoard();
 }
 

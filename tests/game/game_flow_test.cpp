@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <new>
 
 #include "game_table_support.h"
 #include "history_file.h"
@@ -12,6 +13,22 @@
 #include "test_env.h"
 
 using namespace gametest;
+
+// The next allocations of arrays that may fail (new (std::nothrow) T[n]) fail while this counts;
+// others pass on to the ordinary allocation, so delete[] still matches.
+static int g_failNothrowArrays = 0;
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+  if (g_failNothrowArrays > 0) {
+    --g_failNothrowArrays;
+    return nullptr;
+  }
+  try {
+    return ::operator new[](bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -401,6 +418,22 @@ TEST_F(FlowTest, TheAutoSavedLayoutIsHeadedWithTheSeatsTwoNames) {
   std::memcpy(&file, bytes.data(), sizeof file);
   EXPECT_STREQ(file.Head.Text, "by Westie[west]");
   EXPECT_EQ(file.Cells[11 * 17 + 6], 5);  // own view, whatever the seat
+}
+
+TEST_F(FlowTest, AFailedCellStoreIsReportedAndLeavesTheBoardEmpty) {
+  Seat(2, 0);
+  ASSERT_EQ(Cell(6, 11), 5);
+  g_failNothrowArrays = 1;
+  table_.EnterLayoutPhase();
+  g_failNothrowArrays = 0;
+  EXPECT_EQ(view_.Count(std::string("fault ") + kCellStoreFaultText), 1u);
+  EXPECT_FALSE(table_.Board().HasCellStore());
+  EXPECT_EQ(table_.Board().TableState(), kTablePlaying);  // kept beside the store
+  for (int i = 0; i < kBoardCells; ++i) ASSERT_EQ(Cell(i % 17, i / 17), 0) << i;
+  // The next store brings the own layout back without another report.
+  table_.EnterLayoutPhase();
+  EXPECT_EQ(Cell(6, 11), 5);
+  EXPECT_EQ(view_.Count(std::string("fault ") + kCellStoreFaultText), 1u);
 }
 
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
