@@ -109,7 +109,12 @@ BOOL CBoard::RebuildCellStore(LPCSTR arrayFile) {
   const LONG k = utc.wSecond % 60 + 10;
   const size_t words = StoreWords(k);
   std::unique_ptr<DWORD[]> store(new (std::nothrow) DWORD[words]);
-  if (!store) return FALSE;
+  if (!store) {
+    // The old cells go too: the board stands empty rather than showing the last game.
+    m_store.reset();
+    m_offset = 0;
+    return FALSE;
+  }
   // Random words make the cells hard to find in memory; the masks are part of each value.
   CRandom random(static_cast<DWORD>(time(nullptr)));
   for (size_t i = 0; i < words; ++i)

@@ -38,11 +38,13 @@ bool CGameRecord::RecordMove(int fromX, int fromY, int toX, int toY, bool select
   return true;
 }
 
-void CGameRecord::RecordGiveUp() {
+bool CGameRecord::RecordGiveUp() {
+  if (m_count >= kMaxMoves) return false;
   DWORD now = Now();
   DWORD seconds = now - m_lastMoveTime;
   m_lastMoveTime = now;
   Append(kGiveUpEntry, seconds, false);
+  return true;
 }
 
 void CGameRecord::Append(const MoveEntry& entry, DWORD seconds, bool selectionPending) {

@@ -77,8 +77,9 @@ class CGameRecord {
   // Records a move (a pass is all -1) with its times; false when the count would reach 1000.
   // Without a pending selection the entry's selection time is 0.
   bool RecordMove(int fromX, int fromY, int toX, int toY, bool selectionPending);
-  // Records a give-up without the cap test (it ends the seat's play).
-  void RecordGiveUp();
+  // Records a give-up without the move cap (it ends the seat's play), so the count may reach 1000;
+  // false with the record full, where the seat still goes out unrecorded.
+  bool RecordGiveUp();
   // The count drops to 0 (after the history is written); the entries stay for the file.
   void ForgetMoves() { m_count = 0; }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSeatOutMessageSeconds = 10;
 constexpr int kSavedMessageSeconds = 5;
+constexpr int kHistoryFailedMessageSeconds = 10;
 // The centre point of each seat's arm, where its loss is shown.
 constexpr BoardPoint kArmCentre[kSeatCount] = {{8, 14}, {2, 8}, {8, 2}, {14, 8}};
 
@@ -54,7 +55,9 @@ void CGameTable::SyncRules() {
 }
 
 void CGameTable::NewStoreAndReset() {
-  m_board.RebuildCellStore(m_doc.arrayFile.empty() ? nullptr : m_doc.arrayFile.c_str());
+  // Without a store the board has no cells; the reset goes on over the empty board.
+  if (!m_board.RebuildCellStore(m_doc.arrayFile.empty() ? nullptr : m_doc.arrayFile.c_str()))
+    m_view.ReportFault(kCellStoreFaultText);
   ResetBoard();
 }
 
@@ -107,8 +110,9 @@ void CGameTable::OnNewGame() {
   m_link.Send(BuildRecord(layout));
   m_view.ShowWaitPopup();
   LockInput();
-  const std::string& second = m_doc.names[m_board.OwnSeat()];
-  std::string saved = AutoSaveLayout(m_board, second.c_str(), m_doc.ownName.c_str());
+  const int own = m_board.OwnSeat();
+  std::string saved =
+      AutoSaveLayout(m_board, m_doc.secondNames[own].c_str(), m_doc.names[own].c_str());
   if (!saved.empty()) m_doc.arrayFile = saved;
   m_view.RedrawCaption();
 }
@@ -204,7 +208,7 @@ void CGameTable::ReplayMoves(const std::vector<MoveEntry>& moves) {
   m_replaying = true;
   for (const MoveEntry& m : moves) {
     if (m.IsGiveUp()) {
-      m_record.RecordGiveUp();
+      if (!m_record.RecordGiveUp()) break;
       continue;
     }
     if (!m_record.RecordMove(m.fromX, m.fromY, m.toX, m.toY, false)) break;
@@ -297,10 +301,14 @@ void CGameTable::GameEndSaveHistory() {
     context.serverClosed = m_serverClosed;
     context.serverText = m_serverText;
     context.clockWise = m_doc.clockWise;
+    context.roomText = m_doc.roomText;
+    context.roomNumber = m_doc.roomNumber;
     const std::string path = AutoSaveHistoryPath(m_board.TableState() == kTableWatching);
     if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;
       if (m_doc.autoSave) m_view.ShowMessage(kMsgHistorySaved, {}, kStyleOk, kSavedMessageSeconds);
+    } else {
+      m_view.ShowMessage(kMsgHistoryNotCreated, {}, kStyleOk, kHistoryFailedMessageSeconds);
     }
   }
   m_settlementArrived = false;

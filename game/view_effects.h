@@ -100,6 +100,8 @@ class CViewEffects {
   virtual void StopVideo() = 0;
   /// Stops drawing and timers and closes the game (the document's closing flag, WM_CLOSE).
   virtual void CloseGame() = 0;
+  /// A fault the game cannot go on from as intended, through the application's fault report.
+  virtual void ReportFault(const std::string& text) = 0;
 };
 
 /// The game connection as the game's state uses it (the callback socket; a recording double in

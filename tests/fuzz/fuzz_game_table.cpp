@@ -36,6 +36,7 @@ class NullView : public CViewEffects {
   void AnimateSeatOut(BoardPoint) override {}
   void StopVideo() override {}
   void CloseGame() override {}
+  void ReportFault(const std::string&) override {}
 };
 
 class NullLink : public CGameLink {

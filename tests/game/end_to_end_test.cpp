@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include "callback_socket.h"
 #include "game_table_support.h"
 #include "history_file.h"
+#include "launch_record.h"
 #include "registry_values.h"
 #include "table_host.h"
 #include "table_session.h"
@@ -158,7 +160,13 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   Server server;
   TableHost host(server, players, players - 1, 7 + players, kJoining);
   ClientGame client;
-  ASSERT_TRUE(client.Enter(server.Port(), Players(players), 0));
+  // The lobby's room, which the history's summary names.
+  g_LaunchRecord = TW_LAUNCH_REC{};
+  std::strcpy(g_LaunchRecord.RoomTag, "hall");
+  g_LaunchRecord.RoomNumber = 12;
+  const bool entered = client.Enter(server.Port(), Players(players), 0);
+  g_LaunchRecord = TW_LAUNCH_REC{};
+  ASSERT_TRUE(entered);
   EXPECT_EQ(client.table.Board().OwnSeat(), 0);
   client.table.OnNewGame();  // the start button: the layout goes out
 
@@ -186,6 +194,8 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   EXPECT_EQ(block.playerCount, static_cast<DWORD>(players));
   EXPECT_EQ(block.ownSeat, 0u);
   EXPECT_STREQ(block.names[0], "south");
+  EXPECT_NE(std::string(block.summary).find("by south(hall12). time "), std::string::npos)
+      << block.summary;
   EXPECT_EQ(block.startBoard[16 * kBoardSize + 7], 9);  // the own flag where it was laid out
   // The table is ready for the next game: the layout phase, the start button shown.
   EXPECT_FALSE(client.table.InPlay());

@@ -2,13 +2,54 @@
 // sends: two, three and four seats, seats taken out, a board state entered mid-game, agreement.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
+#include <new>
+
 #include "game_table_support.h"
 #include "history_file.h"
+#include "layout_file.h"
+#include "table.h"
 #include "test_env.h"
 
 using namespace gametest;
 
+// The next allocations of arrays that may fail (new (std::nothrow) T[n]) fail while this counts;
+// others pass on to the ordinary allocation, so delete[] still matches.
+static int g_failNothrowArrays = 0;
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+  if (g_failNothrowArrays > 0) {
+    --g_failNothrowArrays;
+    return nullptr;
+  }
+  try {
+    return ::operator new[](bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 namespace {
+
+using tarvo::testserver::RecordBody;
+using tarvo::testserver::Table;
+
+// A record's body, and a whole record from its id, answer word and body.
+std::string Body(const std::vector<BYTE>& r) {
+  return std::string(r.begin() + HeaderBytes(FakeLink::Id(r)), r.end());
+}
+std::vector<BYTE> Whole(uint32_t id, uint32_t answer, std::string_view body) {
+  std::vector<BYTE> r;
+  auto word = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<BYTE>(v >> (8 * i)));
+  };
+  word(id);
+  word(static_cast<uint32_t>(body.size()));
+  if (HasAnswerWord(id)) word(answer);
+  r.insert(r.end(), body.begin(), body.end());
+  return r;
+}
 
 class FlowTest : public testing::Test {
  protected:
@@ -250,6 +291,149 @@ TEST_F(FlowTest, BoardStateEnteredMidGameWithItsMoves) {
   EXPECT_FALSE(table_.InPlay());
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 0);
   EXPECT_EQ(Cell(5, 10), 105);  // own view (11, 6) turned into west's arm
+}
+
+TEST_F(FlowTest, AGiveUpOnAFullRecordPutsTheSeatOutUnrecorded) {
+  // A board state whose record is already full of give-ups, then a give-up of the running seat.
+  Seat(2, 0);
+  BoardStateRecord state;
+  state.runningSeat = 2;
+  state.playState = 1;
+  state.secondsPerMove = 30;
+  state.moves.assign(kMaxMoves, kGiveUpEntry);
+  state.moveCount = kMaxMoves;
+  LONG board[kBoardCells] = {};
+  board[11 * 17 + 6] = 5;
+  board[5 * 17 + 6] = 205;
+  state.EncodeCells(board, 0);
+  Route(table_, BuildRecord(state));
+  ASSERT_EQ(table_.Record().GetMoveCount(), kMaxMoves);
+  GiveUpRecord notice;
+  notice.seatWord = SeatWord(2, kMaxMoves);
+  std::strcpy(notice.name, "north");
+  Route(table_, BuildRecord(notice));
+
+  // North is out and the game is over; the history holds the 1000 entries of the board state.
+  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  EXPECT_EQ(table_.Doc().totals[0], 1);  // south wins: 1000 moves count
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(table_.LastHistoryPath().c_str(), &block));
+  EXPECT_EQ(block.moveCount, DWORD(kMaxMoves));
+  EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+}
+
+TEST_F(FlowTest, AtTheMoveCapTheClientAndTheTestServerKeepTheTurnUntilTheSeatGivesUp) {
+  // The test server's table with both seats persons: north (seat 0) is played here record by
+  // record, south's client (seat 2) enters by the board state once 999 passes fill the record.
+  Table server(2, 5);
+  for (int seat : {0, 2}) {
+    const std::vector<BYTE> layout = LayoutOf(seat);
+    server.Receive(seat, GM_LAYOUT, 0, Body(layout));
+  }
+  ASSERT_EQ(server.GetPhase(), Table::Phase::Play);
+  for (int i = 0; i < kMaxMoves - 1; ++i) server.Receive(server.RunningSeat(), GM_TIMEOUT, 0, {});
+  ASSERT_EQ(server.RunningSeat(), 2);
+  Seat(2, 2);
+  Route(table_, Whole(GM_BOARD_STATE, 0,
+                      server.BoardStateBody(2, static_cast<DWORD>(table_.Turns().GetRunningSeat()))));
+  ASSERT_EQ(table_.Record().GetMoveCount(), kMaxMoves - 1);
+  ASSERT_TRUE(table_.Turns().IsOwnTurn());
+
+  // What the server sends the client arrives after the server has handled the record, as over a
+  // connection; what the client sends goes to the server at once.
+  std::deque<std::vector<BYTE>> toClient;
+  server.SetSink([&](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+    if (seat == 2) toClient.push_back(Whole(id, answer, body));
+  });
+  link_.server = [&](const std::vector<BYTE>& r) {
+    RecordHeader header;
+    ASSERT_TRUE(ReadRecordHeader(r.data(), r.size(), &header));
+    server.Receive(2, header.id, header.answer, Body(r));
+  };
+  auto deliver = [&] {
+    while (!toClient.empty()) {
+      const std::vector<BYTE> r = std::move(toClient.front());
+      toClient.pop_front();
+      Route(table_, r);
+    }
+  };
+
+  // South's clock runs out five times: each pass is refused on both sides and south keeps the
+  // turn; the sixth time south gives up.
+  for (int tick = 0; tick < 1000; ++tick) {
+    table_.Turns().OnClockTimer();
+    deliver();
+    if (!link_.SentWith(GM_GIVE_UP).empty()) break;
+    ASSERT_EQ(table_.Turns().GetRunningSeat(), 2);
+    ASSERT_EQ(server.RunningSeat(), 2);
+  }
+  EXPECT_EQ(link_.SentWith(GM_TIMEOUT).size(), 5u);
+  EXPECT_EQ(view_.Count("message 3004 /10"), 5u);
+  ASSERT_EQ(link_.SentWith(GM_GIVE_UP).size(), 1u);
+
+  // The give-up is the 1000th entry on both sides: the game ends and settles.
+  ASSERT_EQ(server.GetPhase(), Table::Phase::Over);
+  EXPECT_EQ(server.Record().GetMoveCount(), kMaxMoves);
+  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  server.Receive(0, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
+  EXPECT_EQ(server.GetPhase(), Table::Phase::Layout);
+  for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(table_.Doc().totals[s], server.Total(s)) << s;
+  EXPECT_EQ(server.Total(2), -1);
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(table_.LastHistoryPath().c_str(), &block));
+  ASSERT_EQ(block.moveCount, DWORD(kMaxMoves));
+  for (int i = 0; i < kMaxMoves; ++i) ASSERT_EQ(block.moves[i], server.Record().GetMove(i)) << i;
+  EXPECT_TRUE(block.moves[kMaxMoves - 1].IsGiveUp());
+}
+
+TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
+  SetSaveFolders(historyDir_ + "/missing");
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  GiveUp(2);
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+  EXPECT_TRUE(view_.Has("message 4009 /10"));
+  EXPECT_FALSE(view_.Has("message 4007 /5"));
+  EXPECT_TRUE(table_.LastHistoryPath().empty());
+  // The reset follows as usual: the next game's layout phase.
+  EXPECT_FALSE(table_.InPlay());
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+  EXPECT_EQ(Cell(6, 11), 5);
+  EXPECT_TRUE(view_.buttons[kButtonStart]);
+}
+
+TEST_F(FlowTest, TheAutoSavedLayoutIsHeadedWithTheSeatsTwoNames) {
+  Seat(4, 1);
+  table_.Doc().ownName = "login";
+  table_.Doc().secondNames[1] = "Westie";
+  table_.OnNewGame();
+  const std::string bytes = tarvo::test::ReadFile(historyDir_ + "/" + kAutoSaveLayoutName);
+  ASSERT_EQ(bytes.size(), sizeof(TW_LAYOUT_FILE));
+  TW_LAYOUT_FILE file;
+  std::memcpy(&file, bytes.data(), sizeof file);
+  EXPECT_STREQ(file.Head.Text, "by Westie[west]");
+  EXPECT_EQ(file.Cells[11 * 17 + 6], 5);  // own view, whatever the seat
+}
+
+TEST_F(FlowTest, AFailedCellStoreIsReportedAndLeavesTheBoardEmpty) {
+  Seat(2, 0);
+  ASSERT_EQ(Cell(6, 11), 5);
+  g_failNothrowArrays = 1;
+  table_.EnterLayoutPhase();
+  g_failNothrowArrays = 0;
+  EXPECT_EQ(view_.Count(std::string("fault ") + kCellStoreFaultText), 1u);
+  EXPECT_FALSE(table_.Board().HasCellStore());
+  EXPECT_EQ(table_.Board().TableState(), kTablePlaying);  // kept beside the store
+  for (int i = 0; i < kBoardCells; ++i) ASSERT_EQ(Cell(i % 17, i / 17), 0) << i;
+  // The next store brings the own layout back without another report.
+  table_.EnterLayoutPhase();
+  EXPECT_EQ(Cell(6, 11), 5);
+  EXPECT_EQ(view_.Count(std::string("fault ") + kCellStoreFaultText), 1u);
 }
 
 TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {

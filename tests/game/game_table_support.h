@@ -49,6 +49,7 @@ class RecordingView : public CViewEffects {
   void AnimateSeatOut(BoardPoint centre) override { Add("loss " + Pt(centre)); }
   void StopVideo() override { Add("stop video"); }
   void CloseGame() override { Add("close game"); }
+  void ReportFault(const std::string& text) override { Add("fault " + text); }
 
   static std::string Pt(BoardPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
   void Add(const std::string& line) { calls.push_back(line); }

@@ -286,10 +286,13 @@ TEST_F(TurnOrderTest, TheThousandthMoveIsRefused) {
   EXPECT_EQ(record_.GetMoveCount(), 999);
   EXPECT_EQ(turns_.GetRunningSeat(), running);
   EXPECT_EQ(view_.Count("message 3004 10"), 1u);
-  // A give-up is recorded without the cap test.
-  record_.RecordGiveUp();
+  // A give-up is recorded without the move cap, up to the record's 1000 entries and no further.
+  EXPECT_TRUE(record_.RecordGiveUp());
   EXPECT_EQ(record_.GetMoveCount(), 1000);
   EXPECT_TRUE(record_.GetMove(999).IsGiveUp());
+  EXPECT_FALSE(record_.RecordGiveUp());
+  EXPECT_EQ(record_.GetMoveCount(), 1000);
+  EXPECT_EQ(record_.Block().rows, 17u);
 }
 
 TEST_F(TurnOrderTest, MinimumMovesStepsAndDrawCountdown) {

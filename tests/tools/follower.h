@@ -36,11 +36,14 @@ class Follower {
         return Parse(body, answer, &r) && DecodeSelection(r.point, running, &m_selected);
       }
       case GM_MOVE_RESULT: return ApplyMoveResult(body, answer);
-      case GM_TIMEOUT: ++moveCount, Next(); return true;
+      case GM_TIMEOUT:
+        // A full record refuses the pass: the seat keeps its turn.
+        if (moveCount + 1 < kMaxMoves) ++moveCount, Next();
+        return true;
       case GM_GIVE_UP: {
         GiveUpRecord r;
         if (!Parse(body, answer, &r) || r.seatWord != SeatWord(running, moveCount)) return false;
-        ++moveCount;
+        if (moveCount < kMaxMoves) ++moveCount;  // past 1000 entries the seat goes out unrecorded
         SeatOut(running);
         return true;
       }

@@ -190,6 +190,64 @@ TEST(TestServerTable, TimeOutsGiveUpsAndTheSettlementRunAGameToItsEnd) {
   EXPECT_EQ(p.table.RunningSeat(), 2);  // the next game's first mover
 }
 
+// A seat's built-in layout in its arm, as its client sends it.
+std::string LayoutBody(int seat) {
+  CBoard board;
+  board.SetTableState(kTablePlaying);
+  board.SetOwnSeat(seat);
+  EXPECT_TRUE(board.RebuildCellStore());
+  board.TurnOwnLayoutToArm();
+  LayoutRecord layout;
+  layout.seat = seat;
+  for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  return RecordBody(layout);
+}
+
+class TestServerFullRecord : public testing::TestWithParam<int> {};
+
+TEST_P(TestServerFullRecord, TheRunningSeatKeepsItsTurnAndComputerSeatsGiveUpUntilTheGameEnds) {
+  // Persons pass until the record holds 999 entries; a watcher follows with the client's rules.
+  const int players = GetParam();
+  Table t(players, 9);
+  Follower follower(players);
+  int refused = 0;
+  t.SetSink([&](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+    if (seat == kWatchers) refused += !follower.Apply(id, answer, body);
+  });
+  for (int seat = 0; seat < 4; ++seat)
+    if (t.SeatInGame(seat)) t.Receive(seat, GM_LAYOUT, 0, LayoutBody(seat));
+  ASSERT_EQ(t.GetPhase(), Table::Phase::Play);
+  for (int i = 0; i < kMaxMoves - 1; ++i) t.Receive(t.RunningSeat(), GM_TIMEOUT, 0, {});
+  ASSERT_EQ(t.Record().GetMoveCount(), kMaxMoves - 1);
+
+  // A time-out on the full record passes nothing on: the seat keeps its turn.
+  const int last = t.RunningSeat();
+  t.Receive(last, GM_TIMEOUT, 0, {});
+  EXPECT_EQ(t.RunningSeat(), last);
+  EXPECT_EQ(follower.running, last);
+  EXPECT_EQ(t.Record().GetMoveCount(), kMaxMoves - 1);
+
+  // Its give-up is the 1000th entry; the computers that take the other seats give up in turn,
+  // unrecorded, until the game is over.
+  for (int seat = 0; seat < 4; ++seat)
+    if (t.SeatInGame(seat) && seat != last) t.SetComputer(seat);
+  GiveUpRecord giveUp;
+  giveUp.seatWord = SeatWord(last, kMaxMoves - 1);
+  t.Receive(last, GM_GIVE_UP, 0, RecordBody(giveUp));
+  t.Pump();
+  ASSERT_EQ(t.GetPhase(), Table::Phase::Over);
+  EXPECT_EQ(t.Record().GetMoveCount(), kMaxMoves);
+  EXPECT_TRUE(t.Record().GetMove(kMaxMoves - 1).IsGiveUp());
+  EXPECT_EQ(t.Record().Block().rows, 17u);  // nothing written past the entries
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(follower.gamesOver, 1);
+  EXPECT_EQ(follower.lastMoveCount, kMaxMoves);
+  t.Receive(last, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
+  EXPECT_EQ(t.GetPhase(), Table::Phase::Layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TestServerFullRecord, testing::Values(2, 3, 4));
+
 TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
   Table table(4, 3);
   table.SetComputer(1);

@@ -64,7 +64,8 @@ void Table::ComputerLayout(int seat) {
 }
 
 void Table::ComputerTurn(int seat) {
-  // The record is full: the seat gives up, as a person could do nothing else.
+  // The record is full: the seat gives up, as a person could do nothing else (past the first
+  // give-up unrecorded, but the seat still goes out, so the game ends).
   if (!m_record.CanRecord()) return GiveUp(seat);
   BoardPoint flags[kSeatCount];
   int flagCount = 0;

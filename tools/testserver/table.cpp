@@ -238,9 +238,11 @@ bool Table::MovePiece(int seat, BoardPoint target) {
 void Table::OnTimeout(int seat) {
   if (m_phase != Phase::Play || seat != m_running) return Ignored(seat, GM_TIMEOUT, "not its turn");
   m_selected = {};
-  m_record.RecordMove(-1, -1, -1, -1, false);
+  // A full record refuses the pass and the seat keeps its turn, as every client does; its clock
+  // runs out again until it gives up.
+  const bool recorded = m_record.RecordMove(-1, -1, -1, -1, false);
   Broadcast(GM_TIMEOUT, 0, {});
-  m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
+  if (recorded) m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
 }
 
 void Table::OnGiveUp(int seat, std::string_view body) {
