@@ -31,6 +31,17 @@ class ScriptedHttpPeer {
     m_listener = tarvo::test::ListenOnLoopback(port);
     m_thread = std::thread([this] { Serve(); });
   }
+  // On a port of the test's choice; listening is false when the port cannot be had.
+  ScriptedHttpPeer(std::deque<std::string> replies, int fixedPort)
+      : port(fixedPort), m_replies(std::move(replies)) {
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    const BOOL reuse = TRUE;  // an earlier run's closed connections may still hold the port
+    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
+    sockaddr_in a = Loopback(port);
+    listening = bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                listen(m_listener, 8) == 0;
+    m_thread = std::thread([this] { Serve(); });
+  }
   ~ScriptedHttpPeer() {
     shutdown(m_listener, SD_BOTH);
     m_thread.join();
@@ -42,6 +53,7 @@ class ScriptedHttpPeer {
     return m_requests;
   }
   int port = 0;
+  bool listening = true;
 
  private:
   void Serve() {
@@ -167,6 +179,19 @@ TEST_F(HttpTunnel, RefusedConnectFallsBackToTheSessionThroughTheSameProxy) {
   EXPECT_EQ(requests[0].find("Proxy-Authorization"), std::string::npos);  // no credentials
   EXPECT_EQ(requests[1].find("GET /default.asp?"), 0u);
   EXPECT_NE(requests[1].find("\r\nHost: 127.0.0.1:8000\r\n"), std::string::npos);
+}
+
+// An HTTP proxy given without a port is asked at port 80.
+TEST_F(HttpTunnel, AProxyWithoutAPortIsAskedAtPortEighty) {
+  ScriptedHttpPeer proxy({"HTTP/1.0 200 Connection established\r\n\r\n"}, 80);
+  ASSERT_TRUE(proxy.listening) << "port 80 on loopback is taken or not ours to have";
+  Configure(2, 8000);
+  UseProxy(0, "", "");
+  ASSERT_EQ(Configured(), 1);
+  ASSERT_NE(tunnel.OpenSession(gameServer), INVALID_SOCKET) << tunnel.GetLastError();
+  EXPECT_TRUE(tunnel.IsConnectMode());
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].find("CONNECT 127.0.0.1:7000 HTTP/1.1\r\n"), 0u);
 }
 
 TEST_F(HttpTunnel, ConnectPipeThroughTinyproxy) {

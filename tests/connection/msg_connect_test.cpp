@@ -12,6 +12,7 @@
 #include "loopback.h"
 #include "msg_socket.h"
 #include "real_proxies.h"
+#include "scripted_boxes.h"
 #include "server.h"
 #include "socks_side.h"
 #include "test_env.h"
@@ -277,6 +278,42 @@ TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
   g_boxes.clear();
   EXPECT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// A Connect asked for while one runs (from inside its wait) fails at once, touching nothing: the
+// running attempt goes on and connects once the listener has room.
+TEST_F(MsgConnect, ASecondConnectWhileOneRunsFailsAtOnceAndLeavesItAlone) {
+  tarvo::test::FullListener full;
+  BOOL second = TRUE;
+  DWORD secondTicks = ~DWORD{0};
+  tarvo::test::RunInPump([&] {
+    const DWORD before = GetTickCount();
+    second = socket_.Connect("127.0.0.1", server_.Port(), TRUE);
+    secondTicks = GetTickCount() - before;
+    // Room in the listener's queue: the running attempt's next try gets in.
+    for (SOCKET s : full.queued) closesocket(s);
+    full.queued.clear();
+    u_long nonBlocking = 1;
+    ioctlsocket(full.listener, FIONBIO, &nonBlocking);
+    for (SOCKET s; (s = accept(full.listener, nullptr, nullptr)) != INVALID_SOCKET;) closesocket(s);
+  });
+  // The running attempt gets in when its connection request is tried again, in real time: the
+  // question is answered Yes for up to ten seconds of it, then No.
+  static uint64_t giveUpAt;
+  giveUpAt = tarvo::test::RealMilliseconds() + 10000;
+  socket_.SetMessageHooks(nullptr, [](UINT id, UINT style, int value) {
+    if (id == 29910) return tarvo::test::RealMilliseconds() < giveUpAt ? IDYES : IDNO;
+    return ResourceHook(id, style, value);
+  });
+  EXPECT_TRUE(socket_.Connect("127.0.0.1", full.port, TRUE));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(secondTicks, 0u);
+  EXPECT_EQ(server_.ConnectionCount(), 0u);
+  EXPECT_TRUE(g_boxes.empty());
+  sockaddr_in peer{};
+  int length = sizeof peer;
+  ASSERT_EQ(getpeername(socket_.m_hSocket, reinterpret_cast<sockaddr*>(&peer), &length), 0);
+  EXPECT_EQ(ntohs(peer.sin_port), full.port);
 }
 
 }  // namespace

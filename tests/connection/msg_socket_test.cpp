@@ -1,9 +1,11 @@
 // The message socket against the test game server over real loopback sockets: framing split
 // across reads, the size limit, waiters, the wait's question on the virtual clock, compression,
-// the stream transforms, hostile records and the disconnect messages.
+// the stream transforms, hostile records, streams the server cuts, half-sends or garbles, the
+// disconnect messages and leaving.
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "enter_side.h"
 #include "loopback.h"
 #include "msg_socket.h"
 #include "scripted_boxes.h"
@@ -397,6 +400,82 @@ TEST_F(MsgSocket, HostileRecordsEndTheConnectionOrAreDroppedNeverRead) {
   }
 }
 
+// The server sends a record in two writes a second apart: the socket holds the first half
+// (the header and part of the body) and dispatches nothing until the rest has come.
+TEST_F(MsgSocket, AHalfSentRecordIsHeldUntilItsRestComesThenReadWhole) {
+  const std::string record = Frame(0x80000130, "a body long enough to be cut inside", 6);
+  conn_->SetHalfSend(1000);
+  conn_->Send(record);
+  bool heldHalf = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    DWORD held = 0, total = 0;
+    socket_.GetReceiveProgress(&held, &total);
+    if (held == record.size() / 2 && total == record.size() && socket_.got.empty()) heldHalf = true;
+    return !socket_.got.empty();
+  }));
+  EXPECT_TRUE(heldHalf);
+  ASSERT_EQ(socket_.got.size(), 1u);
+  EXPECT_EQ(socket_.got[0].id, 0x80000130u);
+  EXPECT_EQ(socket_.got[0].body, "a body long enough to be cut inside");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(socket_.LastHeader()), 12), record.substr(0, 12));
+  EXPECT_TRUE(g_boxes.empty());
+  // Written in two halves indeed (the server logs a write once it is done).
+  ASSERT_TRUE(PumpUntil([&] { return conn_->BytesOut() == record.size(); }));
+  std::string log = conn_->Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '>'), 2) << log;
+}
+
+// A connection the server cuts, wherever in the stream, ends with the disconnect message; the
+// records before the cut are dispatched and a record cut short never is.
+TEST_F(MsgSocket, ACutConnectionShowsTheDisconnectMessageAndDropsTheRecordItCut) {
+  const std::string first = Frame(0x140, "first whole");
+  const std::string second = Frame(0x80000141, "second, never whole", 3);
+  const struct {
+    const char* what;
+    uint64_t cutAfter;
+    size_t dispatched;
+  } cases[] = {
+      {"inside the first header", 5, 0},
+      {"right after the first record", first.size(), 1},
+      {"inside the second header", first.size() + 10, 1},
+      {"inside the second body", first.size() + 15, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_boxes.clear();
+    socket_.got.clear();
+    conn_->SetCutAfter(c.cutAfter);
+    conn_->Send(first + second);
+    ASSERT_TRUE(PumpUntilClosed());
+    ASSERT_EQ(socket_.got.size(), c.dispatched);
+    if (c.dispatched) {
+      EXPECT_EQ(socket_.got[0].body, "first whole");
+    }
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].id, 29900u);
+    EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(conn_->BytesOut(), c.cutAfter);
+    Connect();
+  }
+}
+
+// Garbled bytes make a header whose length is absurd: the socket refuses it as not a record and
+// ends the connection rather than wait for gigabytes, and nothing after it is read.
+TEST_F(MsgSocket, GarbledBytesEndTheConnectionAsNotARecord) {
+  conn_->SendRecord(0x150, "plain");
+  ASSERT_TRUE(PumpUntilGot(1));
+  conn_->SetGarble(true);
+  testing::internal::CaptureStderr();
+  conn_->SendRecord(0x151, "garbled");
+  conn_->SendRecord(0x152, "after");
+  ASSERT_TRUE(PumpUntilClosed());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not a record"), std::string::npos);
+  ASSERT_EQ(socket_.got.size(), 1u);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].id, 29906u);  // WSAEMSGSIZE
+  EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
 TEST_F(MsgSocket, ARecordArrivingWhileSuspendedIsHandledOnResume) {
   socket_.SuspendNotify();
   EXPECT_FALSE(socket_.IsNotifyOn());
@@ -472,6 +551,26 @@ TEST_F(MsgSocket, LeavingSendsItsMessageAndCloses) {
   EXPECT_EQ(conn_->Records()[1].id, 514u);
   EXPECT_TRUE(conn_->WaitPeerClosed());
   EXPECT_FALSE(socket_.SendMsg(Msg(0x1).get(), kTWSendOnly, 0));  // no handle
+}
+
+// Leaving the table (515), as the enter side hears it: the message alone, a pause on the clock
+// for it to go out, then the connection closed; without a connection nothing is sent.
+TEST_F(MsgSocket, LeavingTheTableSendsItsMessageAndCloses) {
+  tarvo::testserver::EnterSide side;
+  side.Serve(*server_);
+  const DWORD start = GetTickCount();
+  socket_.SendMessage515();
+  EXPECT_GE(GetTickCount() - start, 2000u);
+  EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
+  ASSERT_TRUE(conn_->WaitPeerClosed());
+  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{515});
+  EXPECT_EQ(conn_->Log(), "< 03 02 00 00 00 00 00 00\n");  // 515 with an empty body, nothing else
+  EXPECT_TRUE(g_boxes.empty());  // a close of its own shows nothing
+
+  const DWORD again = GetTickCount();
+  socket_.SendMessage515();
+  EXPECT_EQ(GetTickCount(), again);  // no connection: no message and no pause
+  EXPECT_EQ(server_->ConnectionCount(), 1u);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The game-server connection's route choice against the test server, with Debian's dante as the
-// platform's relay: straight, marked for the relay, the fallbacks, port-80 mode and its header.
+// platform's relay: straight, the user's own proxy, marked for the relay, the fallbacks, port-80
+// mode and its header, and the speed comparison.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "loopback.h"
 #include "real_proxies.h"
 #include "server.h"
+#include "socks_side.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "tw_socket.h"
@@ -53,12 +55,13 @@ class Routes : public testing::Test {
     s->SetAskWhenQuiet(TRUE);
     return s;
   }
-  // The server got a record on its index-th connection: the stream reaches it.
+  // The server's index-th connection got a record as its first: the stream reaches it, and
+  // nothing (no port header) went ahead of it.
   bool Reaches(CTWSocket& s, size_t index, uint32_t id = 0x8001) {
     TW_MSG ping{id, 0, 0};
     if (!s.SendMsg(&ping, kTWSendOnly, 0)) return false;
     auto c = server_.WaitConnection(index);
-    return c && c->WaitRecords(1) && c->Records().back().id == id;
+    return c && c->WaitRecords(1) && c->Records().front().id == id;
   }
   std::string Log() { return tarvo::test::ReadFile(shared_ + "/VaruDirid.log"); }
 
@@ -126,6 +129,88 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
   ASSERT_TRUE(c && c->WaitRecords(1));
   EXPECT_EQ(c->Records()[0].id, 1635u);
   EXPECT_EQ(c->Records()[0].body, std::string("\x58\x1b\0\0\0\0\0\0", 8));  // 7000, then 0
+}
+
+// Routes that the user's proxy or port-80 mode decide before the relay list is looked at: the
+// server is marked for the relay each time, and only port-80 mode with a relay address takes it.
+TEST_F(Routes, TheUsersProxyAndPortEightyModeDecideFirst) {
+  RealProxy relay(RealProxy::kSocks);
+  ASSERT_NE(relay.Port(), 0) << relay.Error();
+  tarvo::testserver::SocksSide userProxy;
+  const std::string serverPort = std::to_string(server_.Port());
+  struct Case {
+    const char* what;
+    DWORD proxyEnable, use80;
+    std::string langExtra;
+    UINT port;  // asked for; 80 is remapped to the server by [P80Port]
+    int type;
+    bool onRelay;
+    size_t userProxyRequests;
+    std::string logLine;
+  } cases[] = {
+      {"the user's own proxy", 1, 1, "80PortIP=127.0.0.1\n", server_.Port(), CTWSocket::kUserProxy, false, 1,
+       "[连接]当前使用了其它代理服务器，互联代理不启用。"},
+      {"port-80 mode without a relay address", 0, 1, "", server_.Port(), CTWSocket::kP80NoRelay, false, 0,
+       "[连接]当前使用了破突防火墙功能，但配置中没有找到对应的互联代理IP地址"},
+      {"port-80 mode to port 80", 0, 1, "80PortIP=127.0.0.1\n[P80Port]\n80=" + serverPort + "\n", 80,
+       CTWSocket::kP80Port80, true, 0, "[连接]当前使用互联代理连接 GSIP:127.0.0.1:80 WPIP:127.0.0.1:"},
+  };
+  size_t connections = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigureRelay(relay.Port(), c.langExtra);
+    SetRegistryDword(kShareKey, "Use80PortSvr", c.use80);
+    SetRegistryDword(kProxyKey, "ProxyEnable", c.proxyEnable);
+    SetRegistryText(kProxyKey, "SocksServer", "127.0.0.1");
+    SetRegistryDword(kProxyKey, "SocksPort", userProxy.Port());
+    SetRegistryDword(kProxyKey, "SocksVersion", 4);
+    const size_t requestsBefore = userProxy.Requests().size();
+    auto s = MakeSocket();
+    s->MarkServerRelay("127.0.0.1", c.port);
+    ASSERT_TRUE(s->Connect("127.0.0.1", c.port, TRUE)) << Log();
+    EXPECT_EQ(s->GetConnectionType(), c.type);
+    EXPECT_EQ(s->IsOnRelay(), c.onRelay);
+    EXPECT_TRUE(Reaches(*s, connections++));
+    EXPECT_EQ(userProxy.Requests().size() - requestsBefore, c.userProxyRequests);
+    EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+    s->Close();
+  }
+  // The user's proxy was asked for the game server itself.
+  ASSERT_EQ(userProxy.Requests().size(), 1u);
+  EXPECT_EQ(userProxy.Requests()[0].port, server_.Port());
+}
+
+// A straight attempt (type 7) that fails goes through the relay (8) and stays there. A remap left
+// on the socket sends the straight attempt to a port where nothing listens, as a firewall would
+// stop it; the relay looks the server's port up afresh.
+TEST_F(Routes, ARefusedStraightAttemptIsEstablishedThroughTheRelay) {
+  int deadPort;
+  {
+    Server gone;
+    deadPort = gone.Port();
+  }
+  RealProxy relay(RealProxy::kSocks);
+  ASSERT_NE(relay.Port(), 0) << relay.Error();
+  ConfigureRelay(relay.Port());
+  auto s = MakeSocket();
+  s->SetP80Ports(deadPort, 0);
+  ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE)) << Log();
+  EXPECT_EQ(s->GetConnectionType(), CTWSocket::kRelayAfterStraight);
+  EXPECT_TRUE(s->IsOnRelay());
+  EXPECT_TRUE(Reaches(*s, 0, 0x8003));  // no port header: the server's port is not remapped
+  const std::string target = "127.0.0.1:" + std::to_string(server_.Port());
+  const std::string log = Log();
+  const size_t failed = log.find("[连接]直连方式连接失败 GSIP:" + target);
+  const size_t retried = log.find("[连接]直连游戏服务器失败，使用互联代理再次尝试连接，" + target);
+  const size_t relayed = log.find("[连接]当前使用互联代理连接 GSIP:" + target + " WPIP:127.0.0.1:" +
+                                  std::to_string(relay.Port()));
+  ASSERT_NE(failed, std::string::npos) << log;
+  ASSERT_NE(retried, std::string::npos) << log;
+  ASSERT_NE(relayed, std::string::npos) << log;
+  EXPECT_LT(failed, retried);
+  EXPECT_LT(retried, relayed);
+  EXPECT_EQ(log.find("切回直连方式"), std::string::npos);  // no fallback after the relay
+  EXPECT_EQ(server_.ConnectionCount(), 1u);
 }
 
 int GiveUpHook(UINT id, UINT, int) { return id == 29910 ? IDNO : IDOK; }
@@ -250,6 +335,34 @@ TEST_F(SpeedTest, TimesTheOtherRouteAndTheRoomsSamplesChooseTheNextOne) {
   s->SetSpeedTestParams(FALSE, 30, 1, 1, 30, 300);
   EXPECT_FALSE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
   EXPECT_NE(Log().find("[设置]游戏服务器设置了下次登录禁用互联代理标志"), std::string::npos);
+}
+
+// Straight, with the threshold lowered by hand to 1 (below the 30 the server's value is held to):
+// a room speed at the threshold meets a relay that is no faster, so the route stays straight and
+// the statistics report the relay as slower (12).
+TEST_F(SpeedTest, ARelayNoFasterThanTheStraightRoomIsReportedSlower) {
+  tarvo::test::WriteFile(shared_ + "/VaruDirid.dat", "[Debug]\nlog=1\nvalve=1\n");
+  auto s = MakeSocket();
+  ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
+  ASSERT_EQ(s->GetConnectionType(), CTWSocket::kStraightFirst);
+  s->SetSpeedTestParams(TRUE, 30, 1, 1, 30, 300);
+  EXPECT_NE(Log().find("[调试]valve=1"), std::string::npos);
+  EXPECT_NE(Log().find("Valve=1, RoomAvgCnt=1"), std::string::npos);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return s->GetRelayAverage() >= 1; }));
+  for (int i = 0; i < 4; ++i) s->OnRoomSpeedSample(1);  // 1 is the fastest a round trip can count
+  EXPECT_EQ(s->GetConnectionType(), CTWSocket::kRelaySlower);
+  EXPECT_FALSE(s->IsOnRelay());
+  EXPECT_FALSE(s->IsServerOnRelay("127.0.0.1", server_.Port()));
+  EXPECT_NE(Log().find("[切换]直连速度1超过阀值1，但互联代理速度"), std::string::npos) << Log();
+  auto game = server_.WaitConnection(0);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return game->Records().size() >= 1; }));
+  const tarvo::testserver::Record stat = game->Records().back();
+  ASSERT_EQ(stat.id, 425u);
+  ASSERT_EQ(stat.body.size(), 8u);
+  DWORD type;
+  std::memcpy(&type, stat.body.data() + 4, 4);
+  EXPECT_EQ(type, static_cast<DWORD>(CTWSocket::kRelaySlower));
+  EXPECT_EQ(stat.body.substr(2, 2), std::string("\x01\x00", 2));  // the room's straight speed
 }
 
 TEST_F(SpeedTest, OnTheRelayTimesTheStraightRouteAndASlowRelayIsLeftNextTime) {
