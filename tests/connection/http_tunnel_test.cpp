@@ -184,7 +184,7 @@ TEST_F(HttpTunnel, RefusedConnectFallsBackToTheSessionThroughTheSameProxy) {
 // An HTTP proxy given without a port is asked at port 80.
 TEST_F(HttpTunnel, AProxyWithoutAPortIsAskedAtPortEighty) {
   ScriptedHttpPeer proxy({"HTTP/1.0 200 Connection established\r\n\r\n"}, 80);
-  ASSERT_TRUE(proxy.listening) << "port 80 on loopback is taken or not ours to have";
+  if (!proxy.listening) GTEST_SKIP() << "port 80 on loopback is taken or not ours to have";
   Configure(2, 8000);
   UseProxy(0, "", "");
   ASSERT_EQ(Configured(), 1);
