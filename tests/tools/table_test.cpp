@@ -272,15 +272,7 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
 
   // Seat 0 proposes to end by agreement on its turn; seat 2 refuses, then a second proposal passes.
   for (int seat : {0, 2}) {
-    CBoard board;
-    board.SetTableState(kTablePlaying);
-    board.SetOwnSeat(seat);
-    ASSERT_TRUE(board.RebuildCellStore());
-    board.TurnOwnLayoutToArm();
-    LayoutRecord layout;
-    layout.seat = seat;
-    for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-    table.Receive(seat, GM_LAYOUT, 0, RecordBody(layout));
+    table.Receive(seat, GM_LAYOUT, 0, LayoutBody(seat));
     table.Pump();
   }
   ASSERT_EQ(table.GetPhase(), Table::Phase::Play);
