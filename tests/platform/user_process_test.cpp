@@ -114,7 +114,12 @@ TEST(UserProcesses, CallersWaitInBoundsAndTheServiceOutlivesAcceptFailures) {
   Peer peer(mine);
   ASSERT_NE(peer.window(), nullptr);
   const UINT ping = RegisterWindowMessageA("TarvoPeerPing");
-  ASSERT_TRUE(PostMessageA(peer.window(), RegisterWindowMessageA("TarvoPeerHold"), 2000, 0));
+  // Only once the peer is busy: a send that came first would be handled before the posted hold.
+  ASSERT_TRUE(PostMessageA(peer.window(), RegisterWindowMessageA("TarvoPeerHold"), 2000,
+                           reinterpret_cast<LPARAM>(mine)));
+  const UINT holding = RegisterWindowMessageA("TarvoPeerHolding");
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != holding) DispatchMessageA(&msg);
   DWORD_PTR result = 0;
   EXPECT_EQ(SendMessageTimeoutA(peer.window(), ping, 0, 21, SMTO_NORMAL, 100, &result), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
