@@ -475,4 +475,18 @@ TEST_F(AfxWnd, AWindowDCDrawsInWindowCoordinatesOverTheFrame) {
   // The client area's first pixel is where the window DC put it.
   CClientDC clientDc(&wnd);
   EXPECT_EQ(clientDc.GetPixel(0, 0), blue);
+
+  // A child's window DC starts at its own border, wherever the child stands.
+  CProbeWnd child;
+  ASSERT_TRUE(child.CreateEx(0, Recorder::Class(), "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(30, 20, 90, 70), &wnd, 1));
+  Pump();
+  {
+    CWindowDC dc(&child);
+    dc.SetPixel(0, 0, red);
+    dc.SetPixel(59, 49, green);
+    dc.SetPixel(60, 50, blue);  // outside the child: clipped
+  }
+  EXPECT_EQ(at(inset.x + 30, inset.y + 20), red);
+  EXPECT_EQ(at(inset.x + 89, inset.y + 69), green);
+  EXPECT_NE(at(inset.x + 90, inset.y + 70), blue);
 }
