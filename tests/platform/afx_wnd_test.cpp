@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "gdi_surface.h"
 #include "user_events.h"
 #include "user_recorder.h"
 
@@ -136,6 +137,37 @@ class CHeapWnd : public CProbeWnd {
   void PostNcDestroy() override { delete this; }
 };
 int CHeapWnd::deleted = 0;
+
+// Rewrites the window it is about to be made as: its own class, a thin border for the caption,
+// a tool window, another width and title; or refuses to be made.
+class CRestyledWnd : public CWnd {
+ public:
+  BOOL refuse = FALSE;
+  DWORD createdStyle = 0;
+  std::string createdTitle;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (refuse) return FALSE;
+    cs.lpszClass = Recorder::Class("Restyled");
+    cs.style = (cs.style & ~static_cast<LONG>(WS_CAPTION)) | WS_BORDER;
+    cs.dwExStyle |= WS_EX_TOOLWINDOW;
+    cs.cx = 77;
+    cs.lpszName = "restyled";
+    return CWnd::PreCreateWindow(cs);
+  }
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) {
+    createdStyle = static_cast<DWORD>(cs->style);
+    createdTitle = cs->lpszName;
+    return CWnd::OnCreate(cs);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRestyledWnd, CWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
 
 struct AfxWnd : testing::Test {
   void SetUp() override {
@@ -373,4 +405,88 @@ TEST_F(AfxWnd, ThrownExceptionsAreTheFrameworksObjects) {
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
     e->Delete();  // the shared instance is not deleted
   }
+}
+
+TEST_F(AfxWnd, WhatPreCreateWindowChangesIsTheWindowThatIsMade) {
+  CRestyledWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "asked", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(10, 10, 60, 60), nullptr, 0));
+  char cls[32] = "";
+  GetClassNameA(wnd.m_hWnd, cls, sizeof cls);
+  EXPECT_STREQ(cls, "Restyled");
+  EXPECT_EQ(wnd.GetStyle() & WS_CAPTION, static_cast<DWORD>(WS_BORDER));
+  EXPECT_TRUE(wnd.GetExStyle() & WS_EX_TOOLWINDOW);
+  CRect r;
+  wnd.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 77);
+  EXPECT_EQ(r.Height(), 50);
+  char title[16] = "";
+  wnd.GetWindowText(title, sizeof title);
+  EXPECT_STREQ(title, "restyled");
+  // Its own handlers see the creation as changed.
+  EXPECT_EQ(wnd.createdStyle & WS_CAPTION, static_cast<DWORD>(WS_BORDER));
+  EXPECT_EQ(wnd.createdTitle, "restyled");
+
+  // Refused: no window.
+  CRestyledWnd refused;
+  refused.refuse = TRUE;
+  EXPECT_FALSE(refused.CreateEx(0, nullptr, "no", WS_POPUP, CRect(0, 0, 5, 5), nullptr, 0));
+  EXPECT_EQ(refused.m_hWnd, nullptr);
+  EXPECT_EQ(FindWindowA(nullptr, "no"), nullptr);
+
+  // Without a class the base names the framework's own, registered by then.
+  CWnd plain;
+  CREATESTRUCT cs{};
+  ASSERT_TRUE(plain.PreCreateWindow(cs));
+  ASSERT_NE(cs.lpszClass, nullptr);
+  WNDCLASSA wc{};
+  EXPECT_TRUE(GetClassInfoA(AfxGetInstanceHandle(), cs.lpszClass, &wc));
+}
+
+TEST_F(AfxWnd, AWindowDCDrawsInWindowCoordinatesOverTheFrame) {
+  CProbeWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, Recorder::Class(), "framed", WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE,
+                           CRect(50, 60, 250, 210), nullptr, 0));
+  Pump();
+  CRect window, client;
+  wnd.GetWindowRect(&window);
+  wnd.GetClientRect(&client);
+  wnd.ClientToScreen(&client);
+  const CPoint inset(client.left - window.left, client.top - window.top);
+  ASSERT_GT(inset.x, 0);
+  ASSERT_GT(inset.y, inset.x);  // the caption above the client area
+  const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200), green = RGB(0, 150, 0);
+  {
+    CWindowDC dc(&wnd);
+    dc.FillSolidRect(0, 0, 3, 3, red);
+    dc.SetPixel(inset.x, inset.y, blue);
+    dc.FillSolidRect(window.Width() - 2, window.Height() - 2, 5, 5, green);  // clipped to the window
+  }
+  tarvo::gdi::Surface* surface = tarvo::user::WindowSurface(wnd.m_hWnd);
+  ASSERT_NE(surface, nullptr);
+  auto at = [&](int x, int y) {
+    uint32_t p = reinterpret_cast<const uint32_t*>(surface->Row(y))[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  EXPECT_EQ(at(0, 0), red);
+  EXPECT_EQ(at(2, 2), red);
+  EXPECT_NE(at(3, 3), red);
+  EXPECT_EQ(at(window.Width() - 1, window.Height() - 1), green);
+  EXPECT_NE(at(window.Width() - 3, window.Height() - 3), green);
+  // The client area's first pixel is where the window DC put it.
+  CClientDC clientDc(&wnd);
+  EXPECT_EQ(clientDc.GetPixel(0, 0), blue);
+
+  // A child's window DC starts at its own border, wherever the child stands.
+  CProbeWnd child;
+  ASSERT_TRUE(child.CreateEx(0, Recorder::Class(), "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(30, 20, 90, 70), &wnd, 1));
+  Pump();
+  {
+    CWindowDC dc(&child);
+    dc.SetPixel(0, 0, red);
+    dc.SetPixel(59, 49, green);
+    dc.SetPixel(60, 50, blue);  // outside the child: clipped
+  }
+  EXPECT_EQ(at(inset.x + 30, inset.y + 20), red);
+  EXPECT_EQ(at(inset.x + 89, inset.y + 69), green);
+  EXPECT_NE(at(inset.x + 90, inset.y + 70), blue);
 }

@@ -54,6 +54,20 @@ struct Controls : testing::Test {
     GetWindowTextA(h, text, sizeof text);
     return text;
   }
+  // The colour a window shows at a client point.
+  static COLORREF PixelAt(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return c;
+  }
+  // How many pixels of the client rectangle `r` show the colour.
+  static int Count(HWND window, RECT r, COLORREF colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += PixelAt(window, x, y) == colour;
+    return n;
+  }
   // The notification codes of WM_COMMAND the parent heard from one control.
   std::vector<WORD> Notes(HWND control) {
     std::vector<WORD> codes;
@@ -201,6 +215,147 @@ TEST_F(Controls, StaticsPassClicksThroughUnlessTheyNotify) {
   // Text changes repaint; the text is what was set.
   SetWindowTextA(plain, "changed");
   EXPECT_EQ(Text(plain), "changed");
+}
+
+// A bitmap of one colour with its top-left pixel in another.
+HBITMAP TwoColourBitmap(int w, int h, COLORREF fill, COLORREF corner) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP b = CreateCompatibleBitmap(screen, w, h);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, b);
+  HBRUSH brush = CreateSolidBrush(fill);
+  RECT all{0, 0, w, h};
+  FillRect(dc, &all, brush);
+  SetPixel(dc, 0, 0, corner);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return b;
+}
+
+TEST_F(Controls, ACaretOutsideAnEditCountsItsShowsAndHidesAndBelongsToOneWindow) {
+  using tarvo::user::Caret;
+  HWND plain = Child(Recorder::Class(), "", 0, 5, {10, 10, 110, 60});
+  HWND other = Child(Recorder::Class(), "", 0, 6, {10, 70, 110, 120});
+  Pump();  // both painted: nothing left to update
+  ASSERT_TRUE(CreateCaret(plain, nullptr, 2, 12));
+  EXPECT_EQ(Caret().window, plain);
+  EXPECT_EQ(Caret().size.cy, 12);
+  EXPECT_FALSE(Caret().shown);  // a new caret starts hidden
+  EXPECT_TRUE(SetCaretPos(30, 20));
+  POINT at{};
+  ASSERT_TRUE(GetCaretPos(&at));
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(at.y, 20);
+  RECT dirty{};
+  EXPECT_FALSE(GetUpdateRect(plain, &dirty, FALSE));  // a hidden caret moves without a trace
+  // Only its owner (or no window named) shows it.
+  EXPECT_FALSE(ShowCaret(other));
+  EXPECT_FALSE(Caret().shown);
+  EXPECT_TRUE(ShowCaret(plain));
+  EXPECT_TRUE(Caret().shown);
+  ASSERT_TRUE(GetUpdateRect(plain, &dirty, FALSE));  // its owner repaints where it stands
+  EXPECT_EQ(dirty.left, 30);
+  EXPECT_EQ(dirty.top, 20);
+  EXPECT_EQ(dirty.right, 32);
+  EXPECT_EQ(dirty.bottom, 32);
+  EXPECT_FALSE(GetUpdateRect(other, &dirty, FALSE));
+  // Hides count: two need two shows.
+  EXPECT_FALSE(HideCaret(other));
+  EXPECT_TRUE(HideCaret(plain));
+  EXPECT_TRUE(HideCaret(nullptr));
+  EXPECT_TRUE(ShowCaret(plain));
+  EXPECT_FALSE(Caret().shown);
+  EXPECT_TRUE(ShowCaret(nullptr));
+  EXPECT_TRUE(Caret().shown);
+  // The owner going takes the caret with it.
+  DestroyWindow(plain);
+  EXPECT_EQ(Caret().window, nullptr);
+  EXPECT_FALSE(Caret().shown);
+  EXPECT_FALSE(SetCaretPos(1, 1));
+  EXPECT_FALSE(ShowCaret(nullptr));
+  EXPECT_FALSE(DestroyCaret());
+  // A caret made for another window replaces one that stands.
+  ASSERT_TRUE(CreateCaret(other, nullptr, 1, 10));
+  ShowCaret(other);
+  ASSERT_TRUE(CreateCaret(parent, nullptr, 1, 10));
+  EXPECT_EQ(Caret().window, parent);
+  EXPECT_FALSE(Caret().shown);
+  EXPECT_TRUE(DestroyCaret());
+  EXPECT_EQ(Caret().window, nullptr);
+}
+
+TEST_F(Controls, ABitmapStaticDrawsTheBitmapSetAndHandsBackTheOneBefore) {
+  const COLORREF red = RGB(220, 0, 0), blue = RGB(0, 0, 200), white = RGB(255, 255, 255);
+  HBITMAP first = TwoColourBitmap(4, 3, red, white), second = TwoColourBitmap(6, 2, blue, white);
+  HWND st = Child("Static", "", SS_BITMAP, 7, {10, 10, 60, 60});
+  EXPECT_EQ(SendMessageA(st, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(first)), 0);
+  RECT r;
+  GetClientRect(st, &r);
+  EXPECT_EQ(r.right, 4);  // the control takes the bitmap's size
+  EXPECT_EQ(r.bottom, 3);
+  UpdateWindow(st);
+  EXPECT_EQ(PixelAt(st, 0, 0), white);
+  EXPECT_EQ(Count(st, RECT{0, 0, 4, 3}, red), 11);
+  EXPECT_EQ(SendMessageA(st, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(second)),
+            reinterpret_cast<LRESULT>(first));
+  EXPECT_EQ(SendMessageA(st, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
+  EXPECT_EQ(SendMessageA(st, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+  UpdateWindow(st);
+  EXPECT_EQ(PixelAt(st, 0, 0), white);
+  EXPECT_EQ(Count(st, RECT{0, 0, 6, 2}, blue), 11);
+  EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_BITMAP));  // handed back, not deleted
+  // Centred in a fixed box, the rest is the background.
+  HWND centred = Child("Static", "", SS_BITMAP | SS_CENTERIMAGE, 8, {100, 10, 120, 30});
+  SendMessageA(centred, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(first));
+  UpdateWindow(centred);
+  GetClientRect(centred, &r);
+  EXPECT_EQ(r.right, 20);
+  EXPECT_EQ(PixelAt(centred, 8, 8), white);
+  EXPECT_EQ(Count(centred, RECT{0, 0, 20, 20}, red), 11);
+  EXPECT_EQ(PixelAt(centred, 2, 2), GetSysColor(COLOR_BTNFACE));
+  DestroyWindow(st);
+  DestroyWindow(centred);
+  DeleteObject(first);
+  DeleteObject(second);
+}
+
+TEST_F(Controls, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {
+  const COLORREF green = RGB(0, 160, 0), red = RGB(255, 0, 0);
+  HBRUSH brush = CreateSolidBrush(green);
+  Recorder::Answer() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message < WM_CTLCOLORMSGBOX || message > WM_CTLCOLORSTATIC) return std::nullopt;
+    SetTextColor(reinterpret_cast<HDC>(wParam), red);
+    return reinterpret_cast<LRESULT>(brush);
+  };
+  struct Case {
+    const char* cls;
+    DWORD style;
+    UINT asks;
+  } cases[] = {{"Edit", ES_LEFT, WM_CTLCOLOREDIT},
+               {"Edit", ES_READONLY, WM_CTLCOLORSTATIC},
+               {"ListBox", 0, WM_CTLCOLORLISTBOX},
+               {"Static", SS_LEFT, WM_CTLCOLORSTATIC}};
+  for (const Case& c : cases) {
+    HWND control = Child(c.cls, "MMMM", c.style, 9, {10, 10, 110, 40});
+    if (std::strcmp(c.cls, "ListBox") == 0) SendMessageA(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("MMMM"));
+    Recorder::Clear();
+    UpdateWindow(control);
+    std::vector<Seen> asked;
+    for (const Seen& s : Recorder::For(parent))
+      if (s.message >= WM_CTLCOLORMSGBOX && s.message <= WM_CTLCOLORSTATIC) asked.push_back(s);
+    ASSERT_FALSE(asked.empty()) << c.cls << " " << c.style;
+    EXPECT_EQ(asked[0].message, c.asks) << c.cls << " " << c.style;
+    EXPECT_EQ(reinterpret_cast<HWND>(asked[0].lParam), control);
+    EXPECT_EQ(PixelAt(control, 95, 5), green) << c.cls << " " << c.style;
+    const RECT text{0, 0, 60, 30};
+    EXPECT_GT(Count(control, text, red), 0) << c.cls << " " << c.style;
+    EXPECT_EQ(Count(control, text, RGB(0, 0, 0)), 0) << c.cls << " " << c.style;
+    DestroyWindow(control);
+  }
+  Recorder::Answer() = nullptr;
+  DeleteObject(brush);
 }
 
 }  // namespace

@@ -335,6 +335,83 @@ TEST_F(Dialogs, ItemNumbersReadAsTheirTextSays) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
 }
 
+// A plain template in memory: an edit (11) and an OK button.
+std::vector<uint8_t> PlainTemplate() {
+  std::vector<uint8_t> t;
+  auto u16 = [&](uint32_t v) { t.push_back(v & 0xFF), t.push_back((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  auto text = [&](const char* s) { for (; *s; ++s) u16(static_cast<uint8_t>(*s)); u16(0); };
+  auto item = [&](DWORD style, int x, int y, int cx, int cy, int id, int cls, const char* title) {
+    while (t.size() % 4) t.push_back(0);
+    u32(WS_CHILD | WS_VISIBLE | style), u32(0);
+    u16(x), u16(y), u16(cx), u16(cy), u16(id);
+    u16(0xFFFF), u16(cls);
+    text(title);
+    u16(0);  // no creation data
+  };
+  u32(WS_POPUP | WS_CAPTION | DS_MODALFRAME), u32(0);
+  u16(2);                                 // two items
+  u16(10), u16(10), u16(120), u16(60);    // x, y, cx, cy
+  u16(0), u16(0);                         // no menu, the dialog class
+  text("Plain");
+  item(WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, 11, 0x81, "");
+  item(BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 30, 40, 14, IDOK, 0x80, "OK");
+  return t;
+}
+
+TEST_F(Dialogs, AModalDialogFromATemplateInMemoryRunsUntilEndDialogAndReturnsItsResult) {
+  HWND owner = CreateWindowExA(0, Recorder::Class(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600,
+                               400, nullptr, nullptr, nullptr, nullptr);
+  std::vector<uint8_t> t = PlainTemplate();
+  LPARAM given = 0;
+  bool shownInside = false, ownerEnabledInside = true;
+  HWND made = nullptr;
+  Handler() = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+    if (message == WM_INITDIALOG) {
+      made = dialog;
+      given = lParam;
+      SetDlgItemTextA(dialog, 11, "typed");
+      PostMessageA(dialog, WM_APP, 0, 0);  // taken by the modal loop
+      return TRUE;
+    }
+    if (message == WM_APP) {
+      shownInside = IsWindowVisible(dialog) != FALSE;
+      ownerEnabledInside = IsWindowEnabled(owner) != FALSE;
+      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+      return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+      char text[16];
+      GetDlgItemTextA(dialog, 11, text, sizeof text);
+      EndDialog(dialog, std::strcmp(text, "typed") == 0 ? 1234 : -2);
+      return TRUE;
+    }
+    return FALSE;
+  };
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), owner, RecordingDialog,
+                                    0x5150),
+            1234);
+  EXPECT_EQ(given, 0x5150);
+  EXPECT_TRUE(shownInside);
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(IsWindow(made));
+
+  // Ended while it initialises: never shown, the owner never disabled, the result returned.
+  Recorder::Clear();
+  Handler() = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+    if (message == WM_INITDIALOG) EndDialog(dialog, 7);
+    return FALSE;
+  };
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), owner, RecordingDialog, 0),
+            7);
+  for (const Seen& s : Recorder::Log()) {
+    EXPECT_FALSE(s.message == WM_SHOWWINDOW && s.wParam) << "shown";
+    EXPECT_FALSE(s.hwnd == owner && s.message == WM_ENABLE) << "owner toggled";
+  }
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, nullptr, owner, RecordingDialog, 0), -1);
+}
+
 // An extended template built in memory, every field spelled out.
 TEST_F(Dialogs, AnExtendedTemplateInMemoryGivesItsFontHelpIdsAndCreationData) {
   std::vector<uint8_t> t;

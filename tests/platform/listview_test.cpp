@@ -228,6 +228,56 @@ TEST_F(ListView, OwnerDrawnRowsAreMeasuredOnceAndDrawnWithTheirData) {
   Recorder::Answer() = nullptr;
 }
 
+TEST_F(ListView, TheSmallImageListDrawsEachRowsImageBeforeItsText) {
+  MakeList();
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), key = RGB(255, 0, 255);
+  // Two 16 x 16 images: red with a keyed top-left pixel, then blue.
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2);
+  HDC screen = GetDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, strip);
+  HBRUSH r = CreateSolidBrush(red), b = CreateSolidBrush(blue);
+  RECT left{0, 0, 16, 16}, right{16, 0, 32, 16};
+  FillRect(dc, &left, r);
+  FillRect(dc, &right, b);
+  SetPixel(dc, 0, 0, key);
+  SelectObject(dc, old);
+  ASSERT_EQ(ImageList_AddMasked(images, strip, key), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images)), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(images));
+  EXPECT_EQ(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0), 0);
+  for (int image : {1, 0}) {
+    LVITEMA item{LVIF_TEXT | LVIF_IMAGE, image == 1 ? 0 : 1, 0, 0, 0, const_cast<char*>("row"), 0, image, 0, 0};
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  UpdateWindow(list);
+  HDC listDc = GetDC(list);
+  for (int row = 0; row < 2; ++row) {
+    RECT bounds{LVIR_BOUNDS};
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    EXPECT_GE(bounds.bottom - bounds.top, 17);  // tall enough for the image
+    // The image sits one pixel into the first cell, centred on the row.
+    const int top = (bounds.top + bounds.bottom - 16) / 2, x = bounds.left + 1;
+    EXPECT_EQ(GetPixel(listDc, x + 8, top + 8), row == 0 ? blue : red) << row;
+    EXPECT_EQ(GetPixel(listDc, x + 15, top + 15), row == 0 ? blue : red) << row;
+    EXPECT_EQ(GetPixel(listDc, x + 17, top + 8), GetSysColor(COLOR_WINDOW)) << row;  // the text starts after it
+  }
+  // The keyed pixel lets the row's background through.
+  RECT second{LVIR_BOUNDS};
+  SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  EXPECT_EQ(GetPixel(listDc, second.left + 1, (second.top + second.bottom - 16) / 2), GetSysColor(COLOR_WINDOW));
+  ReleaseDC(list, listDc);
+  // A new list hands back the one before; the list view never frees one.
+  EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(images));
+  DestroyWindow(list);
+  EXPECT_EQ(ImageList_GetImageCount(images), 2);
+  EXPECT_TRUE(ImageList_Destroy(images));
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(strip), static_cast<HGDIOBJ>(r), static_cast<HGDIOBJ>(b)}) DeleteObject(o);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST(ImageLists, MaskedImagesDrawOnlyTheirOpaquePixels) {
   HIMAGELIST images = ImageList_Create(4, 4, ILC_COLOR32 | ILC_MASK, 2, 2);
   ASSERT_NE(images, nullptr);

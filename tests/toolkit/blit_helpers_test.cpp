@@ -40,6 +40,28 @@ TEST(BlitTransparent, KeyPixelsKeepTheTargetAndNothingOutsideChanges) {
   EXPECT_FALSE(BlitTransparentDC(dst.dc(), 0, 0, 2, 2, src.dc(), 0, 0, nullptr));
 }
 
+TEST(BitmapAt, TheWholeBitmapLandsAtThePointAndTheStretchModeIsColourOnColour) {
+  Canvas src(2, 2);
+  src.SetRows({{A, B}, {B, K}});
+  HBITMAP b = src.Release();
+  Canvas dst(5, 4, T);
+  SetStretchBltMode(dst.dc(), HALFTONE);
+  ASSERT_TRUE(DrawBitmapAt(dst.dc(), b, 2, 1));
+  const std::vector<std::vector<COLORREF>> want = {
+      {T, T, T, T, T}, {T, T, A, B, T}, {T, T, B, K, T}, {T, T, T, T, T}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.Get(x, y), want[y][x]) << x << "," << y;
+  EXPECT_EQ(GetStretchBltMode(dst.dc()), COLORONCOLOR);
+  // The bitmap was let go again: its own DC can take it back.
+  src.Select();
+  EXPECT_EQ(GetCurrentObject(src.dc(), OBJ_BITMAP), b);
+  // Selected there it cannot be drawn, nor without a DC or a bitmap.
+  EXPECT_FALSE(DrawBitmapAt(dst.dc(), b, 0, 0));
+  EXPECT_FALSE(DrawBitmapAt(nullptr, b, 0, 0));
+  EXPECT_FALSE(DrawBitmapAt(dst.dc(), nullptr, 0, 0));
+  EXPECT_EQ(dst.Get(0, 0), T);
+}
+
 TEST(KeyedBitmap, TransparentXorAndRefusedModes) {
   Canvas src(2, 1);
   src.SetRows({{A, K}});

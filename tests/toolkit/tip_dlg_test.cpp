@@ -193,6 +193,39 @@ TEST_F(Tip, TheFramePicturesGoWithTheWindowAndAreMadeAnewByTheNextCreation) {
   EXPECT_EQ(GetObjectType(close), 0u);
 }
 
+TEST_F(Tip, RoundCornersCutTheWindowToARoundedRectangleUntilAskedForNone) {
+  CRoundDialog dialog(IDD_TW_TIP);
+  ASSERT_TRUE(dialog.Create(IDD_TW_TIP));
+  dialog.SetWindowPos(nullptr, 200, 150, 120, 90, SWP_NOZORDER | SWP_SHOWWINDOW);
+  struct Case {
+    int w, h;
+    bool rounded;
+  } cases[] = {{20, 16, true}, {1, 1, true}, {0, 16, false}, {20, 0, false}, {-8, 8, false}};
+  for (const Case& c : cases) {
+    dialog.SetRoundCorners(40, 40);  // something to replace
+    dialog.SetRoundCorners(c.w, c.h);
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(dialog.m_hWnd, got);
+    if (!c.rounded) {
+      EXPECT_EQ(kind, ERROR) << c.w << "x" << c.h;
+      EXPECT_EQ(WindowFromPoint(CPoint(200, 150)), dialog.m_hWnd);
+    } else {
+      // The round rectangle covers the window and one more pixel each way.
+      HRGN want = CreateRoundRectRgn(0, 0, 121, 91, c.w, c.h);
+      EXPECT_TRUE(EqualRgn(got, want)) << c.w << "x" << c.h;
+      DeleteObject(want);
+    }
+    DeleteObject(got);
+  }
+  dialog.SetRoundCorners(20, 16);
+  // The cut corner is no longer the window's; the edge between the corners still is.
+  EXPECT_NE(WindowFromPoint(CPoint(200, 150)), dialog.m_hWnd);
+  EXPECT_NE(WindowFromPoint(CPoint(319, 239)), dialog.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(CPoint(260, 150)), dialog.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(CPoint(200, 195)), dialog.m_hWnd);
+  dialog.DestroyWindow();
+}
+
 TEST(RoundDialog, FramePicturesLoadAllOrNothing) {
   HMODULE resources = LoadLibraryA(kResDll.c_str());
   ASSERT_NE(resources, nullptr);

@@ -83,6 +83,29 @@ TEST_F(SkinnedBoxes, AShortTextGivesTheLeastWidthAndALongOneItsOwnPlus56) {
   EXPECT_EQ(ChildRect(wait, IDC_TW_WAIT_TEXT).Width(), TextWidth(wait, longText));
 }
 
+TEST_F(SkinnedBoxes, AStringIdShowsThatStringOfTheResourceModuleWithTheFlagsGiven) {
+  const char* connecting = "正在连接游戏服务器，请稍候……";  // string 29908 of the resource library
+  CTWWaitDlg wait(29908u, TRUE, &owner);
+  ASSERT_TRUE(wait.IsCreated());
+  CString shown;
+  wait.GetDlgItemText(IDC_TW_WAIT_TEXT, shown);
+  EXPECT_EQ(shown, connecting);
+  CRect window, inner = Inner(wait);
+  wait.GetWindowRect(&window);
+  const int sides = window.Width() - inner.Width();
+  ASSERT_GT(TextWidth(wait, connecting) + 56, 200);
+  EXPECT_EQ(window.Width(), TextWidth(wait, connecting) + 56 + sides);
+  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());  // shown at once without it
+  // The flags pass through: the cancel button, and a cancellation cleared.
+  wait.SendMessage(WM_COMMAND, IDC_TW_WAIT_CANCEL);
+  ASSERT_TRUE(wait.IsCancelled());
+  wait.SetTextId(29906, TRUE, FALSE);
+  EXPECT_FALSE(wait.IsCancelled());
+  wait.GetDlgItemText(IDC_TW_WAIT_TEXT, shown);
+  EXPECT_EQ(shown, "网络出错，与游戏服务器的连接已断开。");
+  EXPECT_TRUE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());
+}
+
 TEST_F(SkinnedBoxes, TheCancelButtonBringsTheCaptionAndStandsCentred48BelowTheTop) {
   CTWWaitDlg wait("请稍候", FALSE, &owner);
   wait.SetText("正在进入", TRUE, FALSE);

@@ -28,6 +28,12 @@ CaretState Caret() {
   return c;
 }
 
+void ForgetCaretOf(HWND window) {
+  if (!window || t_caret.state.window != window) return;
+  t_caret.state = CaretState{};
+  t_caret.hidden = 1;
+}
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;

@@ -223,6 +223,8 @@ void ActivateWindow(HWND window, int how);  // WA_ACTIVE / WA_CLICKACTIVE
 void ActivateOtherThan(HWND window);
 // Forgets focus, capture and activation a destroyed window held.
 void ForgetInputFor(HWND window);
+// A destroyed window's caret goes with it.
+void ForgetCaretOf(HWND window);
 
 // Internal SetWindowPos without argument checks.
 BOOL PlaceWindow(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

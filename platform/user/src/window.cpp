@@ -80,6 +80,7 @@ void SendDestroyDown(HWND window) {
 void Free(HWND window) {
   KillWindowTimers(window);
   ForgetInputFor(window);
+  ForgetCaretOf(window);
   ReleaseWindowResources(window);
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto w = Find(window);
