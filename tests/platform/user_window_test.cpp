@@ -400,8 +400,11 @@ TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
   } steps[] = {
       {"an owner raised brings what it owns, at any depth, along above it", main, HWND_TOP, 0, {tip, dialog, main, other}},
       {"another window raised covers them all", other, HWND_TOP, 0, {other, tip, dialog, main}},
+      {"an owned window raised brings its owner's group along", dialog, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"so does one owned at a second remove, on top of it", tip, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"another window raised covers them again", other, HWND_TOP, 0, {other, tip, dialog, main}},
       {"SWP_NOOWNERZORDER raises the owner alone", main, HWND_TOP, SWP_NOOWNERZORDER, {main, other, tip, dialog}},
-      {"an owned owner raised brings its own owned window, not its owner", dialog, HWND_TOP, 0, {tip, dialog, main, other}},
+      {"an owned owner raised above its owner keeps its own owned window above it", dialog, HWND_TOP, 0, {tip, dialog, main, other}},
       {"an owner lowered leaves what it owns above", main, HWND_BOTTOM, 0, {tip, dialog, other, main}},
       {"an owned window sent to the bottom stops just above its owner", dialog, HWND_BOTTOM, 0, {tip, other, dialog, main}},
       {"so does one owned by an owned window", tip, HWND_BOTTOM, 0, {other, tip, dialog, main}},

@@ -219,6 +219,13 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   }
   bool restacked = !(wp.flags & SWP_NOZORDER);
+  // Raised to the top, an owned window brings its owners' group up with it (the owners' own
+  // windows kept above them), then goes on top of that group.
+  if (restacked && wp.hwndInsertAfter == HWND_TOP && !(wp.flags & SWP_NOOWNERZORDER) && !(w->style & WS_CHILD)) {
+    HWND root = GetAncestor(hwnd, GA_ROOTOWNER);
+    if (root && root != hwnd) PlaceWindow(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!IsWindow(hwnd)) return FALSE;
+  }
   if (restacked) Restack(*w, wp.hwndInsertAfter);
   if (Width(client) == Width(oldClient) && Height(client) == Height(oldClient)) wp.flags |= kNoClientSize;
   if (client.left == oldClient.left && client.top == oldClient.top) wp.flags |= kNoClientMove;
