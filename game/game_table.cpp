@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "history_file.h"
+#include "launch_record.h"
 #include "layout_file.h"
+#include "platform_env.h"
 
 namespace {
 
@@ -301,8 +303,9 @@ void CGameTable::GameEndSaveHistory() {
     context.serverClosed = m_serverClosed;
     context.serverText = m_serverText;
     context.clockWise = m_doc.clockWise;
-    context.roomText = m_doc.roomText;
-    context.roomNumber = m_doc.roomNumber;
+    // The room as the launch record has it now: the game keeps its number up to date.
+    context.roomText = static_cast<LPCSTR>(FieldText(g_LaunchRecord.RoomTag));
+    context.roomNumber = static_cast<int>(g_LaunchRecord.RoomNumber);
     const std::string path = AutoSaveHistoryPath(m_board.TableState() == kTableWatching);
     if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;

@@ -32,8 +32,6 @@ struct TableDocument {
   bool matchMode = false;
   int autoStartDelay = 180;
   std::string arrayFile;          // the auto-saved layout
-  std::string roomText;           // the launch record's room, named in the history's summary
-  int roomNumber = 0;
   int lobbySeats[3] = {0, 1, 2};  // three players: the lobby seat of board seats 0 to 2
   LONG tableValues1[kSeatCount] = {};  // set 1 of the table values (0x8010)
   LONG tableValues2[kSeatCount] = {};  // set 2 (never written by 0x8010)

@@ -1,18 +1,11 @@
 // The board view's start at a table: seats, values, watchers, then the game's callbacks.
 #include "table_session.h"
 
-#include <cstring>
-
-#include "launch_record.h"
-
 bool CTableSession::Start(const std::vector<SeatPlayer>& players, const std::string& ownName,
                           int ownLobbySeat, const BYTE* enterData, size_t enterSize, bool front) {
   const EnterData enter = ReadEnterData(enterData, enterSize);
   const SeatAssignment seats = AssignSeats(players, ownLobbySeat, enter.matchMode);
   m_table.Doc().ownName = ownName;
-  const TW_LAUNCH_REC& launch = g_LaunchRecord;
-  m_table.Doc().roomText.assign(launch.RoomTag, strnlen(launch.RoomTag, sizeof launch.RoomTag));
-  m_table.Doc().roomNumber = static_cast<int>(launch.RoomNumber);
   if (!m_table.AssignPlayers(seats, enter, front)) return false;
   m_panes.SetTableValues(enter.tableValue, enter.tableFlag, enter.seatBase);
   m_watchers = std::make_unique<CWatcherKeeper>(m_link, seats.ownSeat, seats.tableState);

@@ -20,10 +20,10 @@ class CTableSession {
   CTableSession& operator=(const CTableSession&) = delete;
 
   /// The view's start at an entered table: the players seated by their lobby seats (the own
-  /// name and lobby seat as the launch record has them), the launch record's room for the
-  /// history, the enter data's values, the watcher mode, the look permission, then the game's
-  /// callbacks registered and the socket's notifications back on, so that what arrived since
-  /// entering is handled. False when the table has no players: nothing is registered.
+  /// name and lobby seat as the launch record has them), the enter data's values, the watcher
+  /// mode, the look permission, then the game's callbacks registered and the socket's
+  /// notifications back on, so that what arrived since entering is handled. False when the table
+  /// has no players: nothing is registered.
   bool Start(const std::vector<SeatPlayer>& players, const std::string& ownName, int ownLobbySeat,
              const BYTE* enterData, size_t enterSize, bool front);
 

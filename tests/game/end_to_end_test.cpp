@@ -160,13 +160,15 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   Server server;
   TableHost host(server, players, players - 1, 7 + players, kJoining);
   ClientGame client;
-  // The lobby's room, which the history's summary names.
-  g_LaunchRecord = TW_LAUNCH_REC{};
-  std::strcpy(g_LaunchRecord.RoomTag, "hall");
-  g_LaunchRecord.RoomNumber = 12;
-  const bool entered = client.Enter(server.Port(), Players(players), 0);
-  g_LaunchRecord = TW_LAUNCH_REC{};
-  ASSERT_TRUE(entered);
+  // The lobby's room, which the history's summary names as the launch record has it at the end.
+  struct Room {
+    Room() {
+      std::strcpy(g_LaunchRecord.RoomTag, "hall");
+      g_LaunchRecord.RoomNumber = 12;
+    }
+    ~Room() { g_LaunchRecord = TW_LAUNCH_REC{}; }
+  } room;
+  ASSERT_TRUE(client.Enter(server.Port(), Players(players), 0));
   EXPECT_EQ(client.table.Board().OwnSeat(), 0);
   client.table.OnNewGame();  // the start button: the layout goes out
 
