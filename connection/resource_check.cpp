@@ -250,7 +250,8 @@ int ReadInstalledVersion(LPCSTR name, DWORD* ms, DWORD* ls, LPSTR text) {
   int found = 0;
   for (const char* form : {"%s.exe", "%s_Res.dll"}) {
     char file[MAX_PATH], path[MAX_PATH];
-    std::snprintf(file, sizeof file, form, name);
+    const int length = std::snprintf(file, sizeof file, form, name);
+    if (length < 0 || length >= static_cast<int>(sizeof file)) continue;  // a cut name is another file's
     if (JoinPath(path, folder, file) && (found = LoadVersionInfo(&v, path)) != 0) break;
   }
   if (found) {

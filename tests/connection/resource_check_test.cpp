@@ -238,6 +238,22 @@ TEST(SharedFiles, VersionOfAFileInAGamesFolder) {
   EXPECT_STREQ(v.text, "1.31.0.2");
   EXPECT_EQ(LoadSharedFileVersion(&v, "Tarvo_Res.dll", "NoSuchGame"), 0);
   EXPECT_EQ(LoadSharedFileVersion(&v, "NoSuch.dll", "Share"), 0);
+
+  // A name too long for the folder is not cut short to the name of a file that is there.
+  namespace fs = std::filesystem;
+  std::string deep = tarvo::test::MakeTempDir("deep");
+  const size_t pad = MAX_PATH - 1 - Windows(deep).size() - std::strlen("\\x\\Tarvo_Res.dll");
+  deep += "/x" + std::string(pad, 'd');
+  fs::create_directories(deep);
+  fs::copy_file(kFixtures + "beta/Tarvo_Res.dll", deep + "/Tarvo_Res.dll");
+  folder = Windows(deep);
+  ASSERT_EQ(folder.size() + std::strlen("\\Tarvo_Res.dll"), static_cast<size_t>(MAX_PATH - 1));
+  key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, KEY_WRITE, &key), ERROR_SUCCESS);
+  RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), static_cast<DWORD>(folder.size() + 1));
+  RegCloseKey(key);
+  EXPECT_EQ(LoadSharedFileVersion(&v, "Tarvo_Res.dll", nullptr), 1);
+  EXPECT_EQ(LoadSharedFileVersion(&v, "Tarvo_Res.dll.old", nullptr), 0);
   FreeVersionInfo(&v);
 }
 
