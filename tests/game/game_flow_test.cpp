@@ -10,6 +10,7 @@
 #include "history_file.h"
 #include "layout_file.h"
 #include "table.h"
+#include "wire.h"
 #include "test_env.h"
 
 using namespace gametest;
@@ -40,15 +41,8 @@ std::string Body(const std::vector<BYTE>& r) {
   return std::string(r.begin() + HeaderBytes(FakeLink::Id(r)), r.end());
 }
 std::vector<BYTE> Whole(uint32_t id, uint32_t answer, std::string_view body) {
-  std::vector<BYTE> r;
-  auto word = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<BYTE>(v >> (8 * i)));
-  };
-  word(id);
-  word(static_cast<uint32_t>(body.size()));
-  if (HasAnswerWord(id)) word(answer);
-  r.insert(r.end(), body.begin(), body.end());
-  return r;
+  const std::string bytes = tarvo::testserver::Frame(id, body, answer);
+  return {bytes.begin(), bytes.end()};
 }
 
 class FlowTest : public testing::Test {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "default_layout.h"
 #include "game_table.h"
 #include "registry_values.h"
 
@@ -157,26 +158,7 @@ inline void Route(CGameTable& table, const std::vector<BYTE>& r) {
   }
 }
 
-// The cells of a seat's built-in default layout in its arm, as its client sends them.
-inline std::vector<LONG> ArmCells(int seat) {
-  CBoard board;
-  board.SetTableState(kTablePlaying);
-  board.SetOwnSeat(seat);
-  board.RebuildCellStore();
-  board.TurnOwnLayoutToArm();
-  std::vector<LONG> cells(kBoardCells);
-  for (int i = 0; i < kBoardCells; ++i)
-    cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-  return cells;
-}
-
-inline std::vector<BYTE> LayoutOf(int seat) {
-  LayoutRecord layout;
-  layout.seat = seat;
-  auto cells = ArmCells(seat);
-  std::copy(cells.begin(), cells.end(), layout.cells);
-  return BuildRecord(layout);
-}
+inline std::vector<BYTE> LayoutOf(int seat) { return BuildRecord(DefaultLayout(seat)); }
 
 inline std::vector<BYTE> SelectOf(int seat, int x, int y) {
   SelectRecord select;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callback_socket.h"
+#include "default_layout.h"
 #include "enter_side.h"
 #include "follower.h"
 #include "raw_client.h"
@@ -32,14 +33,7 @@ template <class R> bool Parse(const Record& record, R* out) {
 }
 
 // Seat 0's own layout as the client sends it: the built-in default.
-std::string DefaultLayoutBody() {
-  CBoard board;
-  board.SetTableState(kTablePlaying);
-  EXPECT_TRUE(board.RebuildCellStore());
-  LayoutRecord layout;
-  for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-  return RecordBody(layout);
-}
+std::string DefaultLayoutBody() { return RecordBody(DefaultLayout(0)); }
 
 // An enter request's body for a user asking for a seat.
 std::string EnterRequestBody(const char* user, uint16_t seat) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "default_layout.h"
 #include "follower.h"
 
 namespace {
@@ -111,12 +112,7 @@ struct PersonTable {
     table.Pump();
   }
   void LayOut() {
-    CBoard board;
-    board.SetTableState(kTablePlaying);
-    ASSERT_TRUE(board.RebuildCellStore());
-    LayoutRecord layout;
-    for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-    table.Receive(0, GM_LAYOUT, 0, RecordBody(layout));
+    table.Receive(0, GM_LAYOUT, 0, RecordBody(DefaultLayout(0)));
     table.Pump();
   }
   std::vector<uint32_t> Ids() const {
@@ -190,18 +186,7 @@ TEST(TestServerTable, TimeOutsGiveUpsAndTheSettlementRunAGameToItsEnd) {
   EXPECT_EQ(p.table.RunningSeat(), 2);  // the next game's first mover
 }
 
-// A seat's built-in layout in its arm, as its client sends it.
-std::string LayoutBody(int seat) {
-  CBoard board;
-  board.SetTableState(kTablePlaying);
-  board.SetOwnSeat(seat);
-  EXPECT_TRUE(board.RebuildCellStore());
-  board.TurnOwnLayoutToArm();
-  LayoutRecord layout;
-  layout.seat = seat;
-  for (int i = 0; i < kBoardCells; ++i) layout.cells[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-  return RecordBody(layout);
-}
+std::string LayoutBody(int seat) { return RecordBody(DefaultLayout(seat)); }
 
 class TestServerFullRecord : public testing::TestWithParam<int> {};
 
