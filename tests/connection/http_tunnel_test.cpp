@@ -27,24 +27,17 @@ using tarvo::test::Loopback;
 // scripted reply ("{self}" stands for its own port); connections stay open until the peer goes.
 class ScriptedHttpPeer {
  public:
-  explicit ScriptedHttpPeer(std::deque<std::string> replies) : m_replies(std::move(replies)) {
-    m_listener = tarvo::test::ListenOnLoopback(port);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  // On a port of the test's choice; listening is false when the port cannot be had.
-  ScriptedHttpPeer(std::deque<std::string> replies, int fixedPort)
+  // On a port of the test's choice, else one of the system's; listening is false when the port
+  // cannot be had.
+  explicit ScriptedHttpPeer(std::deque<std::string> replies, int fixedPort = 0)
       : port(fixedPort), m_replies(std::move(replies)) {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    const BOOL reuse = TRUE;  // an earlier run's closed connections may still hold the port
-    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
-    sockaddr_in a = Loopback(port);
-    listening = bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                listen(m_listener, 8) == 0;
-    m_thread = std::thread([this] { Serve(); });
+    m_listener = tarvo::test::ListenOnLoopback(port);
+    listening = m_listener != INVALID_SOCKET;
+    if (listening) m_thread = std::thread([this] { Serve(); });
   }
   ~ScriptedHttpPeer() {
     shutdown(m_listener, SD_BOTH);
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
     for (SOCKET c : m_open) closesocket(c);
     closesocket(m_listener);
   }
@@ -53,7 +46,7 @@ class ScriptedHttpPeer {
     return m_requests;
   }
   int port = 0;
-  bool listening = true;
+  bool listening = false;
 
  private:
   void Serve() {

@@ -20,13 +20,18 @@ inline sockaddr_in Loopback(int port) {
   return a;
 }
 
-// A socket listening on a loopback port of the system's choice, written to port.
+// A socket listening on a loopback port: the one in `port`, else (0) one of the system's choice,
+// written to `port`. INVALID_SOCKET when the port cannot be had.
 inline SOCKET ListenOnLoopback(int& port, int backlog = 8) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = Loopback(0);
+  const BOOL reuse = TRUE;  // an earlier run's closed connections may still hold a given port
+  if (port) setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
+  sockaddr_in a = Loopback(port);
   int length = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(s, backlog);
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
   port = ntohs(a.sin_port);
   return s;

@@ -298,9 +298,10 @@ TEST_F(MsgConnect, ASecondConnectWhileOneRunsFailsAtOnceAndLeavesItAlone) {
     for (SOCKET s; (s = accept(full.listener, nullptr, nullptr)) != INVALID_SOCKET;) closesocket(s);
   });
   // The running attempt gets in when its connection request is tried again, in real time: the
-  // question is answered Yes for up to ten seconds of it, then No.
+  // question is answered Yes for up to a minute of it (the host retries at 1, 3, 7, 15 and 31
+  // seconds; a loaded machine may be late), then No.
   static uint64_t giveUpAt;
-  giveUpAt = tarvo::test::RealMilliseconds() + 10000;
+  giveUpAt = tarvo::test::RealMilliseconds() + 60000;
   socket_.SetMessageHooks(nullptr, [](UINT id, UINT style, int value) {
     if (id == 29910) return tarvo::test::RealMilliseconds() < giveUpAt ? IDYES : IDNO;
     return ResourceHook(id, style, value);

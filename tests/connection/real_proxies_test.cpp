@@ -81,7 +81,7 @@ class RealSocks : public testing::Test {
 TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
   RealProxy proxy(RealProxy::kSocks);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
-  int port;
+  int port = 0;
   SOCKET listener = Listen(port);
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks5Exchange(c, "127.0.0.1", port, tarvo::test::kSocksUser,
@@ -105,7 +105,7 @@ TEST_F(RealSocks, RefusalsFailTheExchange) {
   BlockingChannel wrongPassword(proxy.Port());
   EXPECT_FALSE(socks::Socks5Exchange(wrongPassword, "127.0.0.1", 9, tarvo::test::kSocksUser, "no"));
   // Nothing listens on the target port: the proxy refuses the connection.
-  int port;
+  int port = 0;
   closesocket(Listen(port));
   BlockingChannel refused(proxy.Port());
   EXPECT_FALSE(socks::Socks5Exchange(refused, "127.0.0.1", port, tarvo::test::kSocksUser,
@@ -117,7 +117,7 @@ TEST_F(RealSocks, RefusalsFailTheExchange) {
 TEST_F(RealSocks, OpenSocks5NeedsNoAccount) {
   RealProxy proxy(RealProxy::kSocksOpen);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
-  int port;
+  int port = 0;
   SOCKET listener = Listen(port);
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks5Exchange(c, "127.0.0.1", port, "", "");
