@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ void ExpectTimeLine(const std::string& line, const std::string& what) {
 }
 
 bool Visible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Sets environment variables for a scope and puts back what was there (or nothing).
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::vector<std::pair<std::string, std::string>> values) {
+    for (auto& [name, value] : values) {
+      const char* was = std::getenv(name.c_str());
+      saved_.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // The program's profile under this test's TARVO_HOME points its install folder at a fresh
 // folder, so its run log is this test's own.
@@ -98,19 +118,28 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
 TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   tarvo::test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  setenv("TARVO_DISPLAY", "sdl", 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);  // the frame buffer file shows a frame as soon as X has it
-  // Leaks are the headless tests' concern; libdbus, which SDL's X11 video opens, keeps some.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string previous = asan ? asan : "";
-  setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
-  setenv("ASAN_OPTIONS", previous.c_str(), 1);
-  setenv("TARVO_DISPLAY", "headless", 1);
-  unsetenv("DISPLAY");
+  PROCESS_INFORMATION pi;
+  {
+    // The program inherits these; this process gets its own environment back at once.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    ScopedEnvironment environment({
+        {"DISPLAY", server.Name()},
+        {"TARVO_DISPLAY", "sdl"},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SDL_RENDER_DRIVER", "software"},  // the frame buffer file shows a frame as soon as X has it
+        {"ASAN_OPTIONS", leaks},  // leaks are the headless tests' concern; SDL's X11 libraries keep some
+    });
+    pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  }
   ASSERT_NE(pi.hProcess, nullptr);
+  // A failure below must not leave the program running on a server that is going away.
+  struct Ender {
+    PROCESS_INFORMATION& program;
+    ~Ender() {
+      if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
+    }
+  } ender{pi};
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
 
