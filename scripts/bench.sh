@@ -15,13 +15,18 @@ done
 instructions_per_call() {
   local name=$1 function=$2 out
   out=$(mktemp)
-  valgrind --tool=callgrind --callgrind-out-file="$out" build-bench/bench/bench_rules \
-    --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >/dev/null 2>&1
+  if ! valgrind --tool=callgrind --callgrind-out-file="$out" build-bench/bench/bench_rules \
+      --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >/dev/null 2>"$out.log"; then
+    echo "$name: callgrind failed (see $out.log)"
+    return
+  fi
+  # A function inlined or named otherwise is not in the tree: say so rather than print nothing.
   callgrind_annotate --inclusive=yes --tree=caller "$out" | awk -v f="???:$function [" -v n="$name" '
     /^$/ { calls = 0; next }
     index($0, "< ") && match($0, /\(([0-9,]+)x\)/) { c = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", c); calls += c }
-    index($0, "*  " f) && calls > 0 { ir = $1; gsub(",", "", ir); printf "%-45s %8.0f instructions per call\n", n, ir / calls; exit }'
-  rm -f "$out"
+    index($0, "*  " f) && calls > 0 { ir = $1; gsub(",", "", ir); printf "%-45s %8.0f instructions per call\n", n, ir / calls; found = 1; exit }
+    END { if (!found) printf "%-45s %s not found in the profile\n", n, f }'
+  rm -f "$out" "$out.log"
 }
 echo "Instructions (callgrind):"
 for c in opening_ordinary_reach opening_ordinary_unreachable opening_engineer_reach \

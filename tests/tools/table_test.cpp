@@ -213,7 +213,8 @@ TEST_P(TestServerFullRecord, TheRunningSeatKeepsItsTurnAndComputerSeatsGiveUpUnt
   EXPECT_EQ(t.Record().GetMoveCount(), kMaxMoves - 1);
 
   // Its give-up is the 1000th entry; the computers that take the other seats give up in turn,
-  // unrecorded, until the game is over.
+  // unrecorded, until the game is over (with two players the person's give-up already ends it:
+  // the unrecorded give-ups are the three- and four-player cases').
   for (int seat = 0; seat < 4; ++seat)
     if (t.SeatInGame(seat) && seat != last) t.SetComputer(seat);
   GiveUpRecord giveUp;
