@@ -64,4 +64,24 @@ class ScreenDC {
   HDC dc_;
 };
 
+/// The bitmaps of an icon (GetIconInfo), freed when it goes.
+struct IconBitmaps {
+  ICONINFO info{};
+  bool ok;
+  explicit IconBitmaps(HICON icon) : ok(icon && GetIconInfo(icon, &info)) {}
+  ~IconBitmaps() {
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+  }
+  IconBitmaps(const IconBitmaps&) = delete;
+  IconBitmaps& operator=(const IconBitmaps&) = delete;
+  /// The icon's size: a monochrome icon keeps its image below the mask, in one bitmap of twice
+  /// the height.
+  SIZE Size() const {
+    BITMAP mask{};
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    return SIZE{mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2};
+  }
+};
+
 }  // namespace tarvo::gdi_scope

@@ -11,23 +11,12 @@
 #include "icon_file.h"
 #include "icon_helpers.h"
 
+using tarvo::gdi_scope::IconBitmaps;
 using tarvo::gdi_scope::SelectedBitmap;
 
 namespace {
 
 // The bitmaps GetIconInfo hands out, deleted when they go.
-struct IconBitmaps {
-  ICONINFO info{};
-  bool ok;
-  explicit IconBitmaps(HICON icon) : ok(icon && GetIconInfo(icon, &info)) {}
-  ~IconBitmaps() {
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-  }
-  IconBitmaps(const IconBitmaps&) = delete;
-  IconBitmaps& operator=(const IconBitmaps&) = delete;
-};
-
 // A DIB header and rows from GetBitmapDIB, freed when it goes.
 struct OwnedDib {
   BITMAPINFO* info = nullptr;

@@ -9,6 +9,7 @@
 #include "gdi_scope.h"
 #include "rgb565.h"
 
+using tarvo::gdi_scope::IconBitmaps;
 using tarvo::gdi_scope::ScreenDC;
 using tarvo::gdi_scope::SelectedBitmap;
 
@@ -138,13 +139,12 @@ bool MaskIsBlack(HBITMAP mask, int y, int w, int h) {
 }  // namespace
 
 int CTWImageStrip::AddIcon(HICON icon) {
-  ICONINFO ii{};
-  if (!icon || m_nWidth < 1 || !GetIconInfo(icon, &ii)) return -1;
-  // A monochrome icon keeps its image below the mask in one bitmap of twice the height.
-  BITMAP mb{};
-  GetObjectA(ii.hbmMask, sizeof mb, &mb);
-  const int iconHeight = ii.hbmColor ? mb.bmHeight : mb.bmHeight / 2;
-  const int w = std::min(m_nWidth, static_cast<int>(mb.bmWidth)), h = std::min(m_nHeight, iconHeight);
+  IconBitmaps parts(icon);
+  if (!parts.ok || m_nWidth < 1) return -1;
+  const ICONINFO& ii = parts.info;
+  const SIZE size = parts.Size();
+  const int iconHeight = size.cy;
+  const int w = std::min(m_nWidth, static_cast<int>(size.cx)), h = std::min(m_nHeight, iconHeight);
   int index = -1;
   HBITMAP image = nullptr;
   {
@@ -152,7 +152,7 @@ int CTWImageStrip::AddIcon(HICON icon) {
     image = CreateCompatibleBitmap(screen.dc(), m_nWidth, m_nHeight);
   }
   if (image && w > 0 && h > 0) {
-    const bool opaque = MaskIsBlack(ii.hbmMask, 0, mb.bmWidth, iconHeight);
+    const bool opaque = MaskIsBlack(ii.hbmMask, 0, size.cx, iconHeight);
     bool drawn;
     {
       SelectedBitmap target(image);
@@ -175,8 +175,6 @@ int CTWImageStrip::AddIcon(HICON icon) {
     if (drawn) index = AddBitmap(image, opaque, kStripBackground);
   }
   if (image) DeleteObject(image);
-  if (ii.hbmMask) DeleteObject(ii.hbmMask);
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
   return index;
 }
 

@@ -78,8 +78,10 @@ class CTWBitmap : public CBitmap {
 /// A typed picture resource ("JPG", "JPEG", "GIF" or any format the picture loader reads) of the
 /// module (NULL: the current resource module) as a screen bitmap; NULL when missing or no picture.
 HBITMAP LoadTypedImageResource(HMODULE module, LPCSTR name, LPCSTR type);
+/// The same by a 16-bit resource number: the public form the toolkit offers callers with an id.
 HBITMAP LoadTypedImageResourceId(HMODULE module, WORD id, LPCSTR type);
 /// A skin picture of a theme module by number and kind: 0 a bitmap resource, 1 type "JPG",
 /// 2 "JPEG", 3 "GIF"; NULL for any other kind or a missing picture.
 HBITMAP LoadSkinPictureResource(HMODULE module, UINT id, int kind);
+/// The public form the skinned dialogs and buttons use: a resource number is 16 bits.
 HBITMAP LoadSkinPicture(HMODULE module, WORD id, int kind);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sort_list_ctrl.h"
-#include "text_fit.h"
+#include "text_font.h"
 
 namespace {
 
@@ -77,9 +77,7 @@ void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT draw) {
     CRect cell(left + (c == 0 ? imageWidth : 0), rect.top, left + width, rect.bottom);
     std::string text = static_cast<LPCSTR>(CellText(row, value, c));
     if (text.size() > kMaxCellText) text.resize(kMaxCellText);
-    const char* shown = tarvo::imaging::FitText(text.c_str(), cell.Width() - 4, 0, [dc](const char* t, int n) {
-      return static_cast<int>(dc->GetTextExtent(t, n).cx);
-    });
+    const char* shown = FitTextToWidth(dc, text.c_str(), cell.Width() - 4, 0);
     cell.left += 2;
     dc->DrawText(shown, -1, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     left += width;

@@ -12,11 +12,11 @@
 #include "afx_res.h"
 #include "helpers_text.h"
 #include "region_helpers.h"
+#include "text_font.h"
 #include "widgets/tw_skin_env.h"
 
 namespace {
 
-constexpr int kTitleFontString = 29931;
 
 // Regions of frame pictures, made once per picture and kept for the life of the process.
 struct RegionCache {
@@ -155,7 +155,7 @@ int CTWSkinDialog::ReadSkin() {
   char text[256];
   if (TWSkinReadString(m_szSection, "title", "", text, sizeof text)) SetWindowText(text);
   char face[LF_FACESIZE] = "";
-  LoadStringA(AfxGetResourceHandle(), kTitleFontString, face, sizeof face);
+  LoadStringA(AfxGetResourceHandle(), kTextFontFaceString, face, sizeof face);
   TWSkinReadString(m_szSection, "titlefont", face, face, sizeof face);
   m_fontTitle.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
