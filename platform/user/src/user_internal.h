@@ -245,6 +245,8 @@ void InstallPaintHooks();
 void ReleaseWindowResources(HWND window);
 // Whether a screen point lies in the window's region (always, without one).
 bool InWindowRegion(const Window& w, POINT screen);
+// Forgets the picture UpdateLayeredWindow gave: the screen shows what the window paints again.
+void DropLayerPicture(HWND window);
 // DefWindowProc's painting: WM_ERASEBKGND with the class brush, WM_PAINT validating.
 LRESULT EraseBackground(HWND window, HDC dc);
 void DefaultPaint(HWND window);

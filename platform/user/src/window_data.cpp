@@ -36,6 +36,7 @@ LONG_PTR ChangeStyle(HWND window, Window& w, int index, DWORD value) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     field = ss.styleNew;
   }
+  if (index == GWL_EXSTYLE && (old & WS_EX_LAYERED) && !(field & WS_EX_LAYERED)) DropLayerPicture(window);
   Send(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
   return static_cast<LONG_PTR>(old);
 }
