@@ -85,6 +85,8 @@ RECT ScreenClientRect(const Window& w);
 // Visible and all ancestors visible.
 bool IsShown(HWND handle);
 HWND Root(HWND handle);  // the top-level ancestor (itself when top-level)
+// Whether `window` is `owner` or owned by it, directly or through other owned windows.
+bool OwnedBy(HWND window, HWND owner);
 // The client rectangle's offsets from the window rectangle for a style (frame, caption, edges).
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
 
