@@ -2,6 +2,7 @@
 // colours, and the folder browser with its callback; and answered by a person in our own dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -77,6 +78,31 @@ TEST_F(CommonDialogs, WhatCannotBeChosenIsRefusedAndAShortBufferIsMeasured) {
   ScriptCommonDialogAnswer(folder + "\\layout");
   ASSERT_TRUE(GetSaveFileNameA(&save));
   EXPECT_EQ(std::string(path), folder + "\\layout.kxs");
+}
+
+TEST_F(CommonDialogs, ForwardSlashesComeBackAsBackslashesWithTheNameFound) {
+  std::string slashed = folder;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* initialDir;
+  } cases[] = {
+      {"a full path", slashed + "/song.mid", nullptr},
+      {"a name in a starting folder given with slashes", "song.mid", slashed.c_str()},
+  };
+  for (const Case& c : cases) {
+    char path[MAX_PATH] = "", title[MAX_PATH] = "";
+    OPENFILENAMEA ofn = Open(path, sizeof path, OFN_FILEMUSTEXIST);
+    ofn.lpstrInitialDir = c.initialDir;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ScriptCommonDialogAnswer(c.typed);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn)) << c.what;
+    EXPECT_EQ(std::string(path), file) << c.what;
+    EXPECT_STREQ(path + ofn.nFileOffset, "song.mid") << c.what;
+    EXPECT_STREQ(title, "song.mid") << c.what;
+  }
 }
 
 TEST_F(CommonDialogs, AColourStartsFromTheCurrentOneAndTakesTheAnswer) {
