@@ -241,6 +241,23 @@ TEST_F(PersonAnswers, ATypedNameLiesInTheStartingFolderWithTheDefaultExtension) 
   EXPECT_TRUE(BoxSaid(0, "layout.kxs 已存在"));  // the file it names, not the bare name
 }
 
+TEST_F(PersonAnswers, AStartingTextLongerThanAPathShowsCutToThePathLimit) {
+  std::string name = folder + "\\" + std::string(300, 'n') + ".mid";
+  std::vector<char> path(name.begin(), name.end());
+  path.resize(512, '\0');
+  OPENFILENAMEA ofn = Open(path.data(), static_cast<DWORD>(path.size()), 0);
+  static int shownLength;
+  shownLength = -1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (shownLength < 0) shownLength = GetWindowTextLengthA(GetDlgItem(GetActiveWindow(), kLine));
+    tarvo::user::InjectKey(VK_ESCAPE, true);
+    tarvo::user::InjectKey(VK_ESCAPE, false);
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(shownLength, MAX_PATH - 1);  // what the person sees is what confirming returns
+}
+
 TEST_F(PersonAnswers, AColourIsTypedAsRrggbb) {
   COLORREF custom[16] = {};
   CHOOSECOLORA cc{sizeof cc, nullptr, nullptr, RGB(1, 2, 3), custom, CC_RGBINIT, 0, nullptr, nullptr};
