@@ -2,6 +2,7 @@
 // colours, and the folder browser with its callback; and answered by a person in our own dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -77,6 +78,31 @@ TEST_F(CommonDialogs, WhatCannotBeChosenIsRefusedAndAShortBufferIsMeasured) {
   ScriptCommonDialogAnswer(folder + "\\layout");
   ASSERT_TRUE(GetSaveFileNameA(&save));
   EXPECT_EQ(std::string(path), folder + "\\layout.kxs");
+}
+
+TEST_F(CommonDialogs, ForwardSlashesComeBackAsBackslashesWithTheNameFound) {
+  std::string slashed = folder;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* initialDir;
+  } cases[] = {
+      {"a full path", slashed + "/song.mid", nullptr},
+      {"a name in a starting folder given with slashes", "song.mid", slashed.c_str()},
+  };
+  for (const Case& c : cases) {
+    char path[MAX_PATH] = "", title[MAX_PATH] = "";
+    OPENFILENAMEA ofn = Open(path, sizeof path, OFN_FILEMUSTEXIST);
+    ofn.lpstrInitialDir = c.initialDir;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ScriptCommonDialogAnswer(c.typed);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn)) << c.what;
+    EXPECT_EQ(std::string(path), file) << c.what;
+    EXPECT_STREQ(path + ofn.nFileOffset, "song.mid") << c.what;
+    EXPECT_STREQ(title, "song.mid") << c.what;
+  }
 }
 
 TEST_F(CommonDialogs, AColourStartsFromTheCurrentOneAndTakesTheAnswer) {
@@ -213,6 +239,23 @@ TEST_F(PersonAnswers, ATypedNameLiesInTheStartingFolderWithTheDefaultExtension) 
   EXPECT_EQ(std::string(path), folder + "\\layout.kxs");
   EXPECT_STREQ(path + ofn.nFileOffset, "layout.kxs");
   EXPECT_TRUE(BoxSaid(0, "layout.kxs 已存在"));  // the file it names, not the bare name
+}
+
+TEST_F(PersonAnswers, AStartingTextLongerThanAPathShowsCutToThePathLimit) {
+  std::string name = folder + "\\" + std::string(300, 'n') + ".mid";
+  std::vector<char> path(name.begin(), name.end());
+  path.resize(512, '\0');
+  OPENFILENAMEA ofn = Open(path.data(), static_cast<DWORD>(path.size()), 0);
+  static int shownLength;
+  shownLength = -1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (shownLength < 0) shownLength = GetWindowTextLengthA(GetDlgItem(GetActiveWindow(), kLine));
+    tarvo::user::InjectKey(VK_ESCAPE, true);
+    tarvo::user::InjectKey(VK_ESCAPE, false);
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(shownLength, MAX_PATH - 1);  // what the person sees is what confirming returns
 }
 
 TEST_F(PersonAnswers, AColourIsTypedAsRrggbb) {

@@ -214,6 +214,15 @@ TEST(Icons, CurrentCursorIsKeptAndReported) {
   EXPECT_EQ(told, wait);
   EXPECT_EQ(SetCursor(nullptr), wait);
   EXPECT_EQ(GetCursor(), nullptr);
+  // A cursor destroyed while current is current no more, and the display hears of it.
+  BYTE and_[8] = {}, xor_[8] = {};  // 4 rows of one padded word each
+  HCURSOR own = CreateCursor(nullptr, 0, 0, 4, 4, and_, xor_);
+  ASSERT_NE(own, nullptr);
+  SetCursor(own);
+  EXPECT_EQ(told, own);
+  ASSERT_TRUE(DestroyCursor(own));
+  EXPECT_EQ(GetCursor(), nullptr);
+  EXPECT_EQ(told, nullptr);
   tarvo::gdi::SetCursorListener(nullptr);
 }
 

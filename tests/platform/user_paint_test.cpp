@@ -376,6 +376,50 @@ TEST_F(Painting, UpdateLayeredWindowShowsTheGivenPixelsWithTheirAlpha) {
   DeleteObject(picture);
 }
 
+TEST_F(Painting, AGivenPictureShowsUntilTheWindowStopsBeingLayeredThatWay) {
+  HWND layered = Make(WS_POPUP | WS_VISIBLE, {0, 0, 8, 8}, nullptr, WS_EX_LAYERED);
+  Painted();
+  std::vector<uint32_t> pixels(8 * 8);
+  tarvo::gdi::Surface screen;
+  screen.width = screen.height = 8;
+  screen.top = reinterpret_cast<uint8_t*>(pixels.data());
+  screen.pitch = 32;
+  auto shown = [&] {
+    Painted();
+    Fill(layered, RECT{0, 0, 8, 8}, RGB(0, 0, 255));  // what the window paints itself
+    tarvo::user::ComposeScreen(screen, RECT{0, 0, 8, 8});
+    return pixels[4 * 8 + 4] & 0xFFFFFF;
+  };
+  // A one-colour picture of the window's size, given as it is.
+  HDC source = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(source, picture);
+  auto give = [&](COLORREF colour) {
+    RECT all{0, 0, 8, 8};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(source, &all, brush);
+    DeleteObject(brush);
+    POINT from{0, 0};
+    return UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, source, &from, 0, nullptr, ULW_OPAQUE);
+  };
+  // Pictures of the same size one after another each show as given, not an earlier one.
+  for (COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 255), RGB(255, 0, 0)}) {
+    ASSERT_TRUE(give(c));
+    EXPECT_EQ(shown(), (uint32_t{GetRValue(c)} << 16) | (GetGValue(c) << 8) | GetBValue(c));
+  }
+  ASSERT_TRUE(SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA));
+  EXPECT_EQ(shown(), kBlue) << "attributes set: the window's painting shows";
+  ASSERT_TRUE(give(RGB(255, 0, 0)));
+  EXPECT_EQ(shown(), kRed);
+  SetWindowLongPtrA(layered, GWL_EXSTYLE, 0);
+  EXPECT_EQ(shown(), kBlue) << "no longer layered";
+  SetWindowLongPtrA(layered, GWL_EXSTYLE, WS_EX_LAYERED);
+  EXPECT_EQ(shown(), kBlue) << "layered again, the old picture is gone";
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(picture);
+}
+
 TEST_F(Painting, TheDefaultCaptionShowsTheTitleAndTheButtonsTheHitTestFinds) {
   HWND top = Make(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
                   {0, 0, 300, 120});

@@ -434,6 +434,62 @@ TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
   EXPECT_EQ(TopOrder(), (std::vector<HWND>{tip, dialog, main, other}));
 }
 
+TEST_F(Windows, AWindowOwnedByATopmostOneStaysInTheTopmostBand) {
+  HWND t1 = Make(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 100, 100}, WS_EX_TOPMOST);
+  HWND owned = Make(WS_POPUP | WS_VISIBLE, t1, {10, 10, 50, 50});
+  HWND t2 = Make(WS_POPUP | WS_VISIBLE, nullptr, {200, 0, 300, 100}, WS_EX_TOPMOST);
+  HWND normal = Make(WS_POPUP | WS_VISIBLE, nullptr, {0, 200, 100, 300});
+  auto topmost = [](HWND h) { return (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  struct Step {
+    const char* what;
+    HWND window, after;
+    std::vector<HWND> order;
+  } steps[] = {
+      {"the topmost owner raised lifts what it owns above it", t1, HWND_TOPMOST, {owned, t1, t2, normal}},
+      {"a normal window raised stays below the topmost band", normal, HWND_TOP, {owned, t1, t2, normal}},
+      {"another topmost window raised covers the group", t2, HWND_TOP, {t2, owned, t1, normal}},
+      {"the owned window raised brings its owner along", owned, HWND_TOP, {owned, t1, t2, normal}},
+      {"made not topmost, it still stays above its topmost owner", owned, HWND_NOTOPMOST, {owned, t1, t2, normal}},
+      {"sent to the bottom, it stops above its owner", owned, HWND_BOTTOM, {owned, t1, t2, normal}},
+      {"the other topmost window raised covers the group again", t2, HWND_TOP, {t2, owned, t1, normal}},
+      {"a normal window raised again still stays below", normal, HWND_TOP, {t2, owned, t1, normal}},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(SetWindowPos(s.window, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ(TopOrder(), s.order) << s.what;
+    EXPECT_TRUE(topmost(owned)) << s.what;
+    EXPECT_FALSE(topmost(normal)) << s.what;
+  }
+}
+
+TEST_F(Windows, AnOwnerThatWouldCloseALoopIsRefused) {
+  HWND a = Make(WS_POPUP), b = Make(WS_POPUP, a), c = Make(WS_POPUP, b);
+  ASSERT_EQ(GetWindow(c, GW_OWNER), b);
+  struct Case {
+    const char* what;
+    HWND window, owner;
+  } refused[] = {
+      {"itself", b, b},
+      {"the window it owns", a, b},
+      {"a window owned at a second remove", a, c},
+  };
+  for (const Case& r : refused) {
+    HWND before = GetWindow(r.window, GW_OWNER);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongPtrA(r.window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(r.owner)), 0) << r.what;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << r.what;
+    EXPECT_EQ(GetWindow(r.window, GW_OWNER), before) << r.what;
+  }
+  // A new owner outside the window's own group is taken, the old one returned.
+  EXPECT_EQ(SetWindowLongPtrA(c, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(a)), reinterpret_cast<LONG_PTR>(b));
+  EXPECT_EQ(GetWindow(c, GW_OWNER), a);
+  // The owner walks end: raising and activating go through the owners.
+  ASSERT_TRUE(SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_EQ(GetTopWindow(nullptr), c);
+  DestroyWindow(a);
+  EXPECT_FALSE(IsWindow(c));
+}
+
 TEST_F(Windows, ShowWindowCommandsSetVisibilityStatePlacementAndActivation) {
   enum Start { Hidden, Inactive, Active, Minimised, Maximised };
   enum State { Normal, Min, Max };

@@ -187,7 +187,9 @@ BOOL WINAPI DestroyIcon(HICON handle) {
     doomed = std::move(it->second);
     t.icons.erase(it);
   }
-  if (g_cursor == handle) g_cursor = nullptr;
+  HCURSOR current = handle;
+  if (g_cursor.compare_exchange_strong(current, nullptr))
+    if (auto listener = g_cursorListener.load()) listener(nullptr);
   return TRUE;
 }
 

@@ -29,9 +29,7 @@ CaretState Caret() {
 }
 
 void ForgetCaretOf(HWND window) {
-  if (!window || t_caret.state.window != window) return;
-  t_caret.state = CaretState{};
-  t_caret.hidden = 1;
+  if (window && t_caret.state.window == window) DestroyCaret();
 }
 
 }  // namespace tarvo::user

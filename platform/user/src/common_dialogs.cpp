@@ -2,6 +2,7 @@
 // from a person at a display through a simple dialog of ours, else the dialog is cancelled; the
 // platform's checks and results apply either way, and each dialog shown is recorded. The folder
 // browser's callback gets a real window to talk to.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,9 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     // A path cannot be longer; a longer line would be cut to another name when read back.
     SendDlgItemMessageA(dialog, kPromptEdit, EM_LIMITTEXT, MAX_PATH - 1, 0);
-    SetDlgItemTextA(dialog, kPromptEdit, reinterpret_cast<Prompt*>(lParam)->initial.c_str());
+    // The limit holds for typing only: a longer starting text is cut here, where it shows.
+    std::string initial = reinterpret_cast<Prompt*>(lParam)->initial.substr(0, MAX_PATH - 1);
+    SetDlgItemTextA(dialog, kPromptEdit, initial.c_str());
     return TRUE;  // the focus goes to the edit, its text selected
   }
   auto* prompt = reinterpret_cast<Prompt*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -164,6 +167,7 @@ std::string FullPath(const OPENFILENAMEA* ofn, std::string path) {
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     path = folder + path;
   }
+  std::replace(path.begin(), path.end(), '/', '\\');  // the answer names folders with '\\' only
   size_t slash = path.find_last_of("\\/");
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   if (ofn->lpstrDefExt && *ofn->lpstrDefExt && path.find('.', nameAt) == std::string::npos)

@@ -31,9 +31,7 @@ bool OnTopOfGroup(HWND window) {
   for (HWND prev = GetWindow(window, GW_HWNDPREV); prev; prev = GetWindow(prev, GW_HWNDPREV)) {
     auto p = Find(prev);
     if (!p) return false;
-    bool owned = false;
-    for (auto o = Find(p->owner); o && !owned; o = Find(o->owner)) owned = o->handle == window;
-    if (owned) continue;
+    if (OwnedBy(prev, window)) continue;
     if ((w->exStyle & WS_EX_TOPMOST) || !(p->exStyle & WS_EX_TOPMOST)) return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // Window regions, layered windows and the screen composed from the top-level windows' surfaces.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "paint_internal.h"
 #include "user_events.h"
@@ -58,37 +59,49 @@ std::vector<RECT> Shape(const Window& w, const RECT& whole) {
   return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
-// The picture UpdateLayeredWindow gave the window, null when it gave none.
-gdi::Surface* LayerPicture(HWND h) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  PaintState* st = FindState(h);
-  return st && st->layer ? &st->layer->surface : nullptr;
-}
-
-// A fresh picture of the given size for UpdateLayeredWindow to fill.
-gdi::Surface* NewLayerPicture(HWND h, int cx, int cy) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  auto next = std::make_unique<TopSurface>();
-  next->pixels.assign(static_cast<size_t>(std::max(cx, 0)) * static_cast<size_t>(std::max(cy, 0)), 0u);
+// A picture of the given size for UpdateLayeredWindow to fill, reusing the one it last replaced
+// when the size is the same. Not yet shown: ShowLayerPicture swaps it in once it is filled.
+std::unique_ptr<TopSurface> TakeLayerPicture(HWND h, int cx, int cy) {
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  std::unique_ptr<TopSurface> next;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    next = std::move(StateOf(h).spareLayer);
+  }
+  if (next && next->surface.width == cx && next->surface.height == cy) {
+    // What the source does not cover stays transparent, as in a new picture.
+    std::fill(next->pixels.begin(), next->pixels.end(), 0u);
+    return next;
+  }
+  next = std::make_unique<TopSurface>();
+  next->pixels.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), 0u);
   gdi::Surface& s = next->surface;
   s.format = gdi::PixelFormat::Bgra32;
-  s.width = std::max(cx, 0);
-  s.height = std::max(cy, 0);
+  s.width = cx;
+  s.height = cy;
   s.top = reinterpret_cast<uint8_t*>(next->pixels.data());
   s.pitch = static_cast<ptrdiff_t>(s.width) * 4;
+  return next;
+}
+
+void ShowLayerPicture(HWND h, std::unique_ptr<TopSurface> filled) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
   PaintState& st = StateOf(h);
-  st.layer = std::move(next);
-  return &st.layer->surface;
+  st.spareLayer = std::exchange(st.layer, std::move(filled));
 }
 
 void ComposeWindow(HWND h, gdi::Surface& target, const RECT& area) {
   auto w = Find(h);
   if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
   RECT whole = ScreenWindowRect(*w);
-  gdi::Surface* s = LayerPicture(h);
-  if (!s || !(w->exStyle & WS_EX_LAYERED)) s = RootSurface(h);
+  std::vector<RECT> shape = Shape(*w, whole);
+  // Under the lock: UpdateLayeredWindow or a resize on another thread may replace the picture.
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  PaintState* st = FindState(h);
+  gdi::Surface* s = st && st->layer && (w->exStyle & WS_EX_LAYERED) ? &st->layer->surface : RootSurface(h);
   RECT drawn{whole.left, whole.top, whole.left + s->width, whole.top + s->height};
-  for (RECT r : Shape(*w, whole)) {
+  for (RECT r : shape) {
     OffsetRect(&r, whole.left, whole.top);
     RECT part;
     if (!IntersectRect(&part, &r, &area) || !IntersectRect(&part, &part, &drawn)) continue;
@@ -120,6 +133,14 @@ void ComposeScreen(gdi::Surface& target, const RECT& area) {
   std::vector<HWND> order;
   for (HWND h = GetWindow(Desktop(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
   for (auto it = order.rbegin(); it != order.rend(); ++it) ComposeWindow(*it, target, clipped);
+}
+
+void DropLayerPicture(HWND window) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (PaintState* st = FindState(window)) {
+    st->layer.reset();
+    st->spareLayer.reset();
+  }
 }
 
 FARPROC ExportedEntry(const char* name) {
@@ -168,6 +189,8 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DW
     w->layerAlpha = alpha;
     w->layerFlags = flags & (LWA_COLORKEY | LWA_ALPHA);
   }
+  // The two ways of layering exclude each other: from now on the window's painting shows.
+  DropLayerPicture(window);
   if (IsShown(window)) DamageScreen(ScreenWindowRect(*w));
   return TRUE;
 }
@@ -197,11 +220,13 @@ BOOL WINAPI UpdateLayeredWindow(HWND window, HDC, POINT* position, SIZE* size, H
   }
   if (source) {
     RECT r = w->window;
-    tarvo::gdi::Surface* s = NewLayerPicture(window, Width(r), r.bottom - r.top);
-    HDC dc = tarvo::gdi::CreateDeviceDC(s, POINT{0, 0}, nullptr);
+    auto picture = TakeLayerPicture(window, Width(r), r.bottom - r.top);
+    tarvo::gdi::Surface& s = picture->surface;
+    HDC dc = tarvo::gdi::CreateDeviceDC(&s, POINT{0, 0}, nullptr);
     POINT from = sourcePosition ? *sourcePosition : POINT{0, 0};
-    BitBlt(dc, 0, 0, s->width, s->height, source, from.x, from.y, SRCCOPY);
+    BitBlt(dc, 0, 0, s.width, s.height, source, from.x, from.y, SRCCOPY);
     DeleteDC(dc);
+    ShowLayerPicture(window, std::move(picture));
   }
   {
     std::lock_guard<std::recursive_mutex> g(Lock());

@@ -27,6 +27,7 @@ struct PaintState {
   // (Layered root windows) the picture UpdateLayeredWindow gave: the screen shows it in place of
   // what the window paints.
   std::unique_ptr<TopSurface> layer;
+  std::unique_ptr<TopSurface> spareLayer;  // the one it replaced, refilled by the next call
 };
 
 // The window's state (made on first use); under Lock().

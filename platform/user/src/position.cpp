@@ -7,13 +7,6 @@ namespace {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-// Whether `window` is `owner` or owned by it, directly or through other owned windows.
-bool OwnedBy(HWND window, HWND owner) {
-  for (auto w = Find(window); w; w = Find(w->owner))
-    if (w->handle == owner) return true;
-  return false;
-}
-
 // Reorders a window among its siblings as SetWindowPos's insertAfter asks. An owned window never
 // goes below its owner.
 void Restack(Window& w, HWND after) {
@@ -40,7 +33,11 @@ void Restack(Window& w, HWND after) {
   }
   if (w.owner) {
     auto owner = std::find(list.begin(), it, w.owner);
-    if (owner != it) it = owner;
+    if (owner != it) {
+      it = owner;
+      // Above a topmost owner is the topmost band: the window joins it.
+      if (isTopmost(w.owner)) w.exStyle |= WS_EX_TOPMOST;
+    }
   }
   list.insert(it, w.handle);
 }
@@ -148,6 +145,12 @@ bool StateRect(HWND hwnd, Window& w, int command, RECT* to) {
 }
 
 }  // namespace
+
+bool OwnedBy(HWND window, HWND owner) {
+  for (auto w = Find(window); w; w = Find(w->owner))
+    if (w->handle == owner) return true;
+  return false;
+}
 
 POINT ClientOrigin(const Window& w) {
   POINT p{w.client.left, w.client.top};

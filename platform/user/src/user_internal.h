@@ -85,6 +85,8 @@ RECT ScreenClientRect(const Window& w);
 // Visible and all ancestors visible.
 bool IsShown(HWND handle);
 HWND Root(HWND handle);  // the top-level ancestor (itself when top-level)
+// Whether `window` is `owner` or owned by it, directly or through other owned windows.
+bool OwnedBy(HWND window, HWND owner);
 // The client rectangle's offsets from the window rectangle for a style (frame, caption, edges).
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
 
@@ -245,6 +247,8 @@ void InstallPaintHooks();
 void ReleaseWindowResources(HWND window);
 // Whether a screen point lies in the window's region (always, without one).
 bool InWindowRegion(const Window& w, POINT screen);
+// Forgets the picture UpdateLayeredWindow gave: the screen shows what the window paints again.
+void DropLayerPicture(HWND window);
 // DefWindowProc's painting: WM_ERASEBKGND with the class brush, WM_PAINT validating.
 LRESULT EraseBackground(HWND window, HDC dc);
 void DefaultPaint(HWND window);

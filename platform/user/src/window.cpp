@@ -212,6 +212,8 @@ HWND Desktop() {
   t.windows[reinterpret_cast<uintptr_t>(w->handle)] = w;
   t.desktop = w->handle;
   InstallPaintHooks();
+  // The pointer shows as the arrow until a window sets another.
+  if (!GetCursor()) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   return t.desktop;
 }
 

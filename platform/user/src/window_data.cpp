@@ -36,6 +36,7 @@ LONG_PTR ChangeStyle(HWND window, Window& w, int index, DWORD value) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     field = ss.styleNew;
   }
+  if (index == GWL_EXSTYLE && (old & WS_EX_LAYERED) && !(field & WS_EX_LAYERED)) DropLayerPicture(window);
   Send(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
   return static_cast<LONG_PTR>(old);
 }
@@ -123,7 +124,13 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
     case GWLP_WNDPROC: w->proc = ProcAddress(reinterpret_cast<WNDPROC>(value)); return old;
     case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
     case GWLP_HWNDPARENT:
-      if (!(w->style & WS_CHILD)) w->owner = reinterpret_cast<HWND>(value);
+      if (w->style & WS_CHILD) return old;
+      // An owner chain that loops back would never end.
+      if (OwnedBy(reinterpret_cast<HWND>(value), window)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+      }
+      w->owner = reinterpret_cast<HWND>(value);
       return old;
     case GWLP_ID: w->id = value; return old;
     case GWLP_USERDATA: w->userData = value; return old;
