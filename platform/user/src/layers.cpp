@@ -74,15 +74,7 @@ std::unique_ptr<TopSurface> TakeLayerPicture(HWND h, int cx, int cy) {
     std::fill(next->pixels.begin(), next->pixels.end(), 0u);
     return next;
   }
-  next = std::make_unique<TopSurface>();
-  next->pixels.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), 0u);
-  gdi::Surface& s = next->surface;
-  s.format = gdi::PixelFormat::Bgra32;
-  s.width = cx;
-  s.height = cy;
-  s.top = reinterpret_cast<uint8_t*>(next->pixels.data());
-  s.pitch = static_cast<ptrdiff_t>(s.width) * 4;
-  return next;
+  return MakeTopSurface(cx, cy, 0u);
 }
 
 void ShowLayerPicture(HWND h, std::unique_ptr<TopSurface> filled) {

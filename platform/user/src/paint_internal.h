@@ -14,6 +14,8 @@ struct TopSurface {
   std::vector<uint32_t> pixels;
   gdi::Surface surface;
 };
+// A 32-bit surface of cx x cy pixels (negative sizes: 0), every pixel `fill`.
+std::unique_ptr<TopSurface> MakeTopSurface(int cx, int cy, uint32_t fill);
 
 struct PaintState {
   HRGN update = nullptr;  // client coordinates; null when nothing is invalid

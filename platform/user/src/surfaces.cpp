@@ -7,6 +7,21 @@
 #include "user_events.h"
 
 namespace tarvo::user {
+
+std::unique_ptr<TopSurface> MakeTopSurface(int cx, int cy, uint32_t fill) {
+  auto made = std::make_unique<TopSurface>();
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  made->pixels.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), fill);
+  gdi::Surface& s = made->surface;
+  s.format = gdi::PixelFormat::Bgra32;
+  s.width = cx;
+  s.height = cy;
+  s.top = reinterpret_cast<uint8_t*>(made->pixels.data());
+  s.pitch = static_cast<ptrdiff_t>(cx) * 4;
+  return made;
+}
+
 namespace {
 
 std::unordered_map<uintptr_t, PaintState>& States() {
@@ -28,20 +43,13 @@ void FitSurface(HWND root, PaintState& st) {
   RECT r = ScreenWindowRect(*w);
   int cx = std::max(Width(r), 0), cy = std::max(Height(r), 0);
   if (st.top && st.top->surface.width == cx && st.top->surface.height == cy) return;
-  auto next = std::make_unique<TopSurface>();
-  next->pixels.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), 0xFF000000u);
+  auto next = MakeTopSurface(cx, cy, 0xFF000000u);
   if (st.top) {
     int rows = std::min(cy, st.top->surface.height), cols = std::min(cx, st.top->surface.width);
     for (int y = 0; y < rows; ++y)
       std::memcpy(&next->pixels[static_cast<size_t>(y) * cx], st.top->surface.Row(y), static_cast<size_t>(cols) * 4);
   }
-  gdi::Surface& s = next->surface;
-  s.format = gdi::PixelFormat::Bgra32;
-  s.width = cx;
-  s.height = cy;
-  s.top = reinterpret_cast<uint8_t*>(next->pixels.data());
-  s.pitch = static_cast<ptrdiff_t>(cx) * 4;
-  s.onDamage = [root](const RECT& area) {
+  next->surface.onDamage = [root](const RECT& area) {
     auto w = Find(root);
     if (!w || !IsShown(root)) return;
     RECT screen = area;
