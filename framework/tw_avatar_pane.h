@@ -83,5 +83,7 @@ class CTWAvatarPane : public CWnd {
 
  private:
   bool HasControl() const { return ::IsWindow(m_wndControl.GetSafeHwnd()) != FALSE; }
+  // Renders through the control's member for a DC object or for a raw handle.
+  BOOL Render(bool rawHandle, HDC dc, int x, int y, int w, int h);
   int m_nRenderWidth = 0, m_nRenderHeight = 0;
 };

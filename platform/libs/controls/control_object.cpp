@@ -52,7 +52,7 @@ std::string Arguments::Describe() const {
   for (UINT i = 0; i < Count(); ++i) {
     if (i) text += ",";
     const VARIANT* v = At(i);
-    if (v->vt == VT_BSTR) text += "\"" + Text(i) + "\"";
+    if (v->vt == VT_BSTR) text += v->bstrVal ? "\"" + Text(i) + "\"" : "null";
     else if (v->vt & VT_BYREF) text += v->pcVal ? "&" : "null";
     else text += std::to_string(Long(i));
   }
