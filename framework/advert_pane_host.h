@@ -42,7 +42,8 @@ class CVAReZoro : public CWnd {
               CWnd* pParentWnd, UINT nID, void* pContext = nullptr) override;
 
   /// Shows a page: through the control's page member on a new control (1), else, with navigate,
-  /// the local ".htm" beside it (0). 0 for a null or empty page.
+  /// the local ".htm" beside it (0). 0 for a null or empty page. Like Navigate, it throws
+  /// COleException* when the control refuses the call or was never made.
   BOOL ShowPage(LPCSTR page, BOOL navigate);
   /// The page with its extension replaced by ".htm", when that file exists.
   void ShowLocalPage(LPCSTR page);
@@ -54,7 +55,8 @@ class CVAReZoro : public CWnd {
   /// Shows the advert message in every control whose position is the message's kind.
   static void DispatchAdvertMessage(const TW_MSG* message, LPCSTR userName, LPCSTR nickName,
                                     std::span<CVAReZoro* const> controls);
-  /// Shows one advert message in the control (a page in the pane or a pop-up).
+  /// Shows one advert message in the control (a page in the pane or a pop-up); a control that
+  /// refuses it loses only that advert.
   static void ShowAdvertEntry(const TW_MSG* message, LPCSTR userName, LPCSTR nickName, CVAReZoro* control);
   /// The entry of an advert message with its addresses made into local pages or the fallback
   /// (null: the built-in pages) and the names filled in; null for a null or short message.

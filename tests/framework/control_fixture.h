@@ -38,17 +38,14 @@ inline void InstallSharedFile(const char* file, Release release) {
 
 // Registers a control module of the install folder as its own DllRegisterServer does.
 inline void RegisterControl(const char* file) {
-  HMODULE module = LoadLibraryA((std::string(TARVO_INSTALL_DIR "/") + file).c_str());
-  ASSERT_NE(module, nullptr) << file;
-  auto registerServer = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr) << file;
-  ASSERT_EQ(registerServer(), S_OK) << file;
+  ASSERT_EQ(tarvo::ole::RegisterServerModule((std::string(TARVO_INSTALL_DIR "/") + file).c_str()), S_OK) << file;
 }
 
 inline void UnregisterControl(const char* file) {
   HMODULE module = LoadLibraryA((std::string(TARVO_INSTALL_DIR "/") + file).c_str());
   ASSERT_NE(module, nullptr) << file;
-  auto unregister = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, "DllUnregisterServer"));
+  auto unregister = reinterpret_cast<LPFNREGISTERSERVER>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DllUnregisterServer")));
   ASSERT_NE(unregister, nullptr) << file;
   unregister();
 }

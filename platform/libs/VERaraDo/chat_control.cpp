@@ -50,8 +50,8 @@ void ApplyTag(const std::string& tag, Run* run) {
   }
 }
 
-// A line with its mark-up: "<...>" sets the colour and weight of the text after it; a "<" that
-// never closes is text.
+// A line with its mark-up: "<...>" sets the colour and weight of the text after it (the ink and
+// plain weight when it does not say); a "<" that never closes is text.
 std::vector<Run> ParseLine(const std::string& line) {
   std::vector<Run> runs;
   Run current;
@@ -65,7 +65,8 @@ std::vector<Run> ParseLine(const std::string& line) {
     }
     current.text += line.substr(at, open - at);
     if (!current.text.empty()) runs.push_back(current);
-    current.text.clear();
+    // Each tag says all there is to the text after it.
+    current = Run();
     ApplyTag(line.substr(open + 1, close - open - 1), &current);
     at = close + 1;
   }

@@ -55,6 +55,9 @@ namespace tarvo::ole {
 HRESULT RegisterInprocServer(REFCLSID clsid, const void* address);
 // Removes the class's key.
 HRESULT UnregisterInprocServer(REFCLSID clsid);
+// Loads a module and runs its DllRegisterServer, as the platform's installer registers its
+// controls. CO_E_DLLNOTFOUND / CO_E_ERRORINDLL when the module or the entry is missing.
+HRESULT RegisterServerModule(const char* path);
 
 // One call a control received: its member, how it was called, and its arguments as text (numbers
 // in decimal, texts in quotes, what a control made of a block in its own words).

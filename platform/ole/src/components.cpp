@@ -94,7 +94,8 @@ HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, 
   // The module stays loaded for the rest of the run: its objects may outlive any one caller.
   HMODULE module = LoadLibraryA(path);
   if (!module) return CO_E_DLLNOTFOUND;
-  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetClassObject")));
   if (!getClassObject) return CO_E_ERRORINDLL;
   IClassFactory* factory = nullptr;
   HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<LPVOID*>(&factory));
@@ -129,6 +130,15 @@ HRESULT UnregisterInprocServer(REFCLSID clsid) {
   const std::string key = "CLSID\\" + GuidText(clsid);
   RegDeleteKeyA(HKEY_CLASSES_ROOT, (key + "\\InprocServer32").c_str());
   return RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) == ERROR_SUCCESS ? S_OK : S_FALSE;
+}
+
+HRESULT RegisterServerModule(const char* path) {
+  HMODULE module = LoadLibraryA(path);
+  if (!module) return CO_E_DLLNOTFOUND;
+  auto registerServer = reinterpret_cast<LPFNREGISTERSERVER>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DllRegisterServer")));
+  // The module stays loaded: a class it registered may be made at once.
+  return registerServer ? registerServer() : CO_E_ERRORINDLL;
 }
 
 void RecordControlCall(HWND control, ControlCall call) {
