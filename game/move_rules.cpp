@@ -69,25 +69,20 @@ BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
   return (200 < sum && sum < 300) || (400 < sum && sum < 500);
 }
 
-BOOL CMoveRules::CanMoveTo(int x, int y) {
-  m_notAPoint = FALSE;
-  m_pathLength = 0;
-  if (!IsOnBoard(x, y) || (BoardPoint{x, y} == m_selected)) return FALSE;
-  const LONG type = m_board.PointType(x, y);
-  if (type < kHeadquarters || type > kStation) {
-    m_notAPoint = TRUE;
-    return FALSE;
-  }
-  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
-  const LONG b = m_board.GetBoardCell(y, x);
+bool CMoveRules::PieceMoves(LONG a) const {
   // Nothing selected (or an empty point): there is no piece to move.
-  if (a <= 0 || a >= kVisitMark) return FALSE;
-  if (type == kCamp && b != 0) return FALSE;
-  if (m_playerCount == 4 && b != 0 && AreAllies(a, b)) return FALSE;
-  if (b != 0 && SameOwner(a, b)) return FALSE;
-  if (CellCode(a) == kPieceMine || m_board.PointType(m_selected.x, m_selected.y) == kHeadquarters)
-    return FALSE;
-  m_target = {x, y};
+  if (a <= 0 || a >= kVisitMark) return false;
+  return CellCode(a) != kPieceMine && m_board.PointType(m_selected.x, m_selected.y) != kHeadquarters;
+}
+
+bool CMoveRules::MayEndOn(LONG a, LONG type, LONG b) const {
+  if (b == 0) return true;
+  if (type == kCamp) return false;
+  if (m_playerCount == 4 && AreAllies(a, b)) return false;
+  return !SameOwner(a, b);
+}
+
+BOOL CMoveRules::SearchFromSelected(LONG a) {
   const LONG code = CellCode(a);
   const bool turnsFreely = code == kPieceEngineer || (code == kPieceBomb && m_ruleFlagA);
   // A piece that may turn freely still takes a straight run when there is one.
@@ -101,10 +96,51 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
   return found;
 }
 
+BOOL CMoveRules::CanMoveTo(int x, int y) {
+  m_notAPoint = FALSE;
+  m_pathLength = 0;
+  if (!IsOnBoard(x, y) || (BoardPoint{x, y} == m_selected)) return FALSE;
+  const LONG type = m_board.PointType(x, y);
+  if (type < kHeadquarters || type > kStation) {
+    m_notAPoint = TRUE;
+    return FALSE;
+  }
+  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
+  if (!PieceMoves(a) || !MayEndOn(a, type, m_board.GetBoardCell(y, x))) return FALSE;
+  m_target = {x, y};
+  return SearchFromSelected(a);
+}
+
+// A search towards a target is the search without one until it first steps onto the target, so
+// the points the search without a target steps onto are the ones some target search reaches.
+std::bitset<kBoardCells> CMoveRules::MoveTargets() {
+  std::bitset<kBoardCells> targets;
+  m_pathLength = 0;
+  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
+  if (!PieceMoves(a)) return targets;
+  const BoardPoint target = m_target;
+  m_target = {};  // no point: every search runs to its end
+  m_entered.reset();
+  SearchFromSelected(a);
+  m_target = target;
+  m_pathLength = 0;
+  for (int y = 0; y < kBoardSize; ++y)
+    for (int x = 0; x < kBoardSize; ++x) {
+      const int i = y * kBoardSize + x;
+      if (!m_entered[i] || BoardPoint{x, y} == m_selected) continue;
+      const LONG type = m_board.PointType(x, y);
+      if (type >= kHeadquarters && type <= kStation && MayEndOn(a, type, m_board.GetBoardCell(y, x)))
+        targets.set(i);
+    }
+  return targets;
+}
+
 BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
   if (directionClass >= 1 && directionClass <= 8) {
     const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
-    return CanStep(x, y, nx, ny) && FindRailPath(nx, ny);
+    if (!CanStep(x, y, nx, ny)) return FALSE;
+    m_entered.set(ny * kBoardSize + nx);
+    return FindRailPath(nx, ny);
   }
   if (directionClass != 0) return FALSE;
   // Each first direction is searched on its own; the shortest path wins, the lower class on a tie.
