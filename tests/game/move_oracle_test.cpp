@@ -183,7 +183,8 @@ TEST(MoveTargets, AreThePointsTheMoveCheckAllows) {
   CBoard board;
   ASSERT_TRUE(board.RebuildCellStore());
   const std::vector<BoardPoint> points = Points(board);
-  int targets = 0, engineerTargets = 0;
+  std::vector<BoardPoint> targets;
+  int allowed = 0, engineerAllowed = 0;
   for (int trial = 0; trial < 40; ++trial) {
     PlaceRandomPieces(board, points, random);
     CMoveRules rules(board);
@@ -195,19 +196,28 @@ TEST(MoveTargets, AreThePointsTheMoveCheckAllows) {
       if (!piece && from.x != 8) continue;
       rules.SetSelected(from);
       const BoardPoint target = rules.Target();
-      const std::bitset<kBoardCells> found = rules.MoveTargets();
+      rules.MoveTargets(targets);
       ASSERT_EQ(rules.Target(), target);
       ASSERT_EQ(board.ToText(), before);
+      std::bitset<kBoardCells> found;
+      for (size_t i = 0; i < targets.size(); ++i) {
+        const int at = targets[i].y * kBoardSize + targets[i].x;
+        // Row by row, each point once.
+        if (i) {
+          ASSERT_LT(targets[i - 1].y * kBoardSize + targets[i - 1].x, at);
+        }
+        found.set(at);
+      }
       for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
           ASSERT_EQ(found[y * kBoardSize + x], rules.CanMoveTo(x, y) == TRUE)
               << before << "\nfrom " << from.x << "," << from.y << " to " << x << "," << y;
-      targets += static_cast<int>(found.count());
-      if (CellCode(piece) == kPieceEngineer) engineerTargets += static_cast<int>(found.count());
+      allowed += static_cast<int>(targets.size());
+      if (CellCode(piece) == kPieceEngineer) engineerAllowed += static_cast<int>(targets.size());
     }
   }
-  EXPECT_GT(targets, 2000);
-  EXPECT_GT(engineerTargets, 300);
+  EXPECT_GT(allowed, 2000);
+  EXPECT_GT(engineerAllowed, 300);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The table's computer seats: a layout arranged by the layout rules' swaps, and moves chosen among
 // the legal ones, taking what they can beat and heading for the others' flags.
-#include <bitset>
 #include <cstdlib>
+#include <vector>
 
 #include "game_log.h"
 #include "table.h"
@@ -88,23 +88,22 @@ void Table::ComputerTurn(int seat) {
   }
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
+  std::vector<BoardPoint> targets;
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x) {
+      // Most of the board is no point at all: no piece stands there.
+      if (!m_board.PointType(x, y) || !SelectPoint(seat, {x, y})) continue;
       const LONG a = m_board.GetBoardCell(y, x);
-      if (!SelectPoint(seat, {x, y})) continue;
       m_rules.SetSelected({x, y});
       // The full move check runs once, for the move chosen.
-      const std::bitset<kBoardCells> targets = m_rules.MoveTargets();
-      if (targets.none()) continue;
+      m_rules.MoveTargets(targets);
       const int before = Distance({x, y}, flags, flagCount);
-      for (int ty = 0; ty < kBoardSize; ++ty)
-        for (int tx = 0; tx < kBoardSize; ++tx) {
-          if (!targets[ty * kBoardSize + tx]) continue;
-          const LONG b = m_board.GetBoardCell(ty, tx);
-          const int closer = b ? 0 : before - Distance({tx, ty}, flags, flagCount);
-          const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
-          if (score > best) best = score, bestFrom = {x, y}, bestTo = {tx, ty};
-        }
+      for (const BoardPoint& to : targets) {
+        const LONG b = m_board.GetBoardCell(to.y, to.x);
+        const int closer = b ? 0 : before - Distance(to, flags, flagCount);
+        const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
+        if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
+      }
     }
   if (best == INT_MIN) return GiveUp(seat);  // no piece can move
   SelectRecord select;
