@@ -72,6 +72,7 @@ void CTWPicturePack::Close() {
     delete m_pPackage;
     m_pPackage = nullptr;
   }
+  m_strFolder.Empty();
   Clear();
 }
 
