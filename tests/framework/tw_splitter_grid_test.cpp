@@ -257,6 +257,47 @@ TEST_F(SplitterTest, OneButtonMakesTheDoubleClickToggleItsSide) {
   delete s;
 }
 
+// A child that records the mouse moves it is given.
+class MoveGrid : public CTWNameGrid {
+ public:
+  void OnMouseMove(int x, int y) override { moves.push_back(x); }
+  std::vector<int> moves;
+};
+
+TEST_F(SplitterTest, MovesReachTheChildrenTheButtonsAndTheCursor) {
+  const std::string text = std::string("[s]\n") + kSolid + "defsize=1:1\nbtn_left=left,lt,(0,20,4,30),btn.bmp\n";
+  CIniFile doc;
+  ASSERT_TRUE(doc.LoadBuffer(text.data(), static_cast<DWORD>(text.size())));
+  auto* left = new MoveGrid;
+  auto* right = new MoveGrid;
+  CTWSpliteGrid s;
+  s.Create("s", "area_test", nullptr);
+  left->Create("l", "_l", &s);
+  right->Create("r", "_r", &s);
+  s.SetChildren(left, right);
+  s.LoadInfo(doc, pack_);
+  s.SetVisible(1);
+  s.SetRect(RECT{0, 0, 300, 100});
+  host_.m_hArrow = LoadCursor(nullptr, IDC_ARROW);
+  host_.m_hSizeWE = LoadCursor(nullptr, IDC_SIZEWE);
+
+  SetCursor(host_.m_hArrow);
+  s.OnMouseMove(20, 50);
+  EXPECT_EQ(left->moves, std::vector<int>{20});  // every visible child hears the move
+  EXPECT_EQ(right->moves, std::vector<int>{20});
+  EXPECT_EQ(GetCursor(), host_.m_hArrow);
+  s.OnMouseMove(151, 70);
+  EXPECT_EQ(GetCursor(), host_.m_hSizeWE);  // over the bar
+  SetCursor(host_.m_hArrow);
+  s.OnMouseMove(151, 25);
+  EXPECT_EQ(s.GetLeftButton()->GetState(), CTWButtonItem::kHover);
+  EXPECT_EQ(GetCursor(), host_.m_hArrow);  // over a button: no sizing cursor
+  s.ToggleSide(1);
+  s.OnMouseMove(20, 50);
+  EXPECT_EQ(left->moves.size(), 3u);  // a hidden child hears nothing more
+  EXPECT_EQ(right->moves.size(), 4u);
+}
+
 TEST_F(SplitterTest, OnlyTheKeptPartOfTheBarReactsAndIsDrawn) {
   CTWSpliteGrid* s = Make(std::string(kSolid) + "defsize=1:1\nkeeparea=0,0,40", RECT{0, 0, 300, 200});
   const RECT active{150, 80, 154, 120};
