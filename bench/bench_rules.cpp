@@ -1,10 +1,12 @@
 // The move check and its path search on an opening board of four seats and on a crowded one, for
 // an engineer and for an ordinary piece, to a reachable target and to one that cannot be reached
-// (the longest search: every first direction, turning freely too), and the no-move test.
+// (the longest search: every first direction, turning freely too), every target of a piece at
+// once, and the no-move test.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board.h"
 #include "move_rules.h"
@@ -43,13 +45,21 @@ void PlaceCrowded(CBoard& board) {
 
 enum Board { kOpening, kCrowded };
 
+// One of the boards with the rules of four players over it.
+struct Position {
+  explicit Position(Board which) {
+    board.RebuildCellStore();
+    which == kOpening ? PlaceOpening(board) : PlaceCrowded(board);
+    rules.SetPlayerCount(4);
+  }
+  CBoard board;
+  CMoveRules rules{board};
+};
+
 void BM_CanMoveTo(benchmark::State& state, Board which, BoardPoint from, BoardPoint to,
                   bool reachable) {
-  CBoard board;
-  board.RebuildCellStore();
-  which == kOpening ? PlaceOpening(board) : PlaceCrowded(board);
-  CMoveRules rules(board);
-  rules.SetPlayerCount(4);
+  Position position(which);
+  CMoveRules& rules = position.rules;
   rules.SetSelected(from);
   if (rules.CanMoveTo(to.x, to.y) != (reachable ? TRUE : FALSE)) {
     state.SkipWithError("the position does not give the move it is meant to");
@@ -83,15 +93,29 @@ BENCHMARK_CAPTURE(BM_CanMoveTo, crowded_engineer_unreachable, kCrowded, BoardPoi
                   BoardPoint{12, 9}, false);
 
 void BM_HasNoMove(benchmark::State& state, Board which, int seat) {
-  CBoard board;
-  board.RebuildCellStore();
-  which == kOpening ? PlaceOpening(board) : PlaceCrowded(board);
-  CMoveRules rules(board);
-  rules.SetPlayerCount(4);
+  Position position(which);
+  CMoveRules& rules = position.rules;
   for (auto _ : state) benchmark::DoNotOptimize(rules.HasNoMove(seat));
 }
 BENCHMARK_CAPTURE(BM_HasNoMove, opening, kOpening, 0);
 BENCHMARK_CAPTURE(BM_HasNoMove, crowded, kCrowded, 0);
+
+// Every target of one piece at once, as a computer seat asks for them.
+void BM_MoveTargets(benchmark::State& state, Board which, BoardPoint from) {
+  Position position(which);
+  CMoveRules& rules = position.rules;
+  std::vector<BoardPoint> targets;
+  for (auto _ : state) {
+    rules.SetSelected(from);
+    rules.MoveTargets(targets);
+    benchmark::DoNotOptimize(targets.data());
+  }
+  state.counters["targets"] = static_cast<double>(targets.size());
+}
+BENCHMARK_CAPTURE(BM_MoveTargets, opening_ordinary, kOpening, BoardPoint{10, 11});
+BENCHMARK_CAPTURE(BM_MoveTargets, opening_engineer, kOpening, BoardPoint{6, 11});
+BENCHMARK_CAPTURE(BM_MoveTargets, crowded_ordinary, kCrowded, BoardPoint{10, 11});
+BENCHMARK_CAPTURE(BM_MoveTargets, crowded_engineer, kCrowded, BoardPoint{6, 11});
 
 }  // namespace
 

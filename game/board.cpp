@@ -39,12 +39,8 @@ LONG Transposed(LONG value) {
   }
 }
 
-// Bytes of a store with storage offset k, and where its cells and masks lie (in words).
+// Bytes of a store with storage offset k.
 size_t StoreWords(LONG k) { return (static_cast<size_t>(k) * 10240 + 2608) / 4; }
-size_t CellIndex(LONG k, int row, int column) { return k * 512 + 2 + row * kBoardSize + column; }
-size_t MaskIndex(LONG k, int row, int column) {
-  return k * 1024 + 2 + 2 * (row * kBoardSize + column);
-}
 
 }  // namespace
 
@@ -98,11 +94,6 @@ void CBoard::InitBoardTopology() {
   m_grid[21][21] = kArcRise1;
 }
 
-LONG CBoard::GridValue(int row, int column) const {
-  if (row < 0 || row >= kGridSize || column < 0 || column >= kGridSize) return 0;
-  return m_grid[row][column];
-}
-
 BOOL CBoard::RebuildCellStore(LPCSTR arrayFile) {
   SYSTEMTIME utc;
   GetSystemTime(&utc);
@@ -127,24 +118,6 @@ BOOL CBoard::RebuildCellStore(LPCSTR arrayFile) {
   ClearCells();
   if (TableState() == kTablePlaying && !LoadLayoutFile(*this, arrayFile)) PlaceDefaultLayout();
   return TRUE;
-}
-
-LONG CBoard::GetBoardCell(int row, int column) const {
-  if (!m_store || !IsOnBoard(column, row)) return 0;
-  const DWORD stored = m_store[CellIndex(m_offset, row, column)];
-  const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
-  const DWORD plain = ((stored - mask) ^ static_cast<DWORD>(row * column)) -
-                      static_cast<DWORD>(m_offset);
-  return static_cast<LONG>(plain);
-}
-
-void CBoard::SetBoardCell(int row, int column, LONG value) {
-  if (!m_store || !IsOnBoard(column, row)) return;
-  const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
-  m_store[CellIndex(m_offset, row, column)] =
-      ((static_cast<DWORD>(value) + static_cast<DWORD>(m_offset)) ^
-       static_cast<DWORD>(row * column)) +
-      mask;
 }
 
 LONG CBoard::TableState() const {

@@ -2,6 +2,7 @@
 // view of a layout, the turning between board and screen, and a text notation of a position.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -69,7 +70,10 @@ class CBoard {
   /// Fills the topology grid: the top arm and the centre as written, the other arms copied.
   void InitBoardTopology();
   /// The topology grid's value at [row][column], 0 off the grid.
-  LONG GridValue(int row, int column) const;
+  LONG GridValue(int row, int column) const {
+    if (row < 0 || row >= kGridSize || column < 0 || column >= kGridSize) return 0;
+    return m_grid[row][column];
+  }
   /// The point type of (x, y): kHeadquarters, kCamp, kStation, or 0 for no point (also off board).
   LONG PointType(int x, int y) const { return GridValue(2 * y, 2 * x); }
 
@@ -83,9 +87,23 @@ class CBoard {
   LONG StorageOffset() const { return m_offset; }
 
   /// The cell at (row, column); 0 off the board or without a store.
-  LONG GetBoardCell(int row, int column) const;
+  LONG GetBoardCell(int row, int column) const {
+    if (!m_store || !IsOnBoard(column, row)) return 0;
+    const DWORD stored = m_store[CellIndex(m_offset, row, column)];
+    const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
+    const DWORD plain = ((stored - mask) ^ static_cast<DWORD>(row * column)) -
+                        static_cast<DWORD>(m_offset);
+    return static_cast<LONG>(plain);
+  }
   /// Stores a cell; a point off the board or a board without a store is left alone.
-  void SetBoardCell(int row, int column, LONG value);
+  void SetBoardCell(int row, int column, LONG value) {
+    if (!m_store || !IsOnBoard(column, row)) return;
+    const DWORD mask = m_store[MaskIndex(m_offset, row, column)];
+    m_store[CellIndex(m_offset, row, column)] =
+        ((static_cast<DWORD>(value) + static_cast<DWORD>(m_offset)) ^
+         static_cast<DWORD>(row * column)) +
+        mask;
+  }
 
   LONG TableState() const;
   void SetTableState(LONG state);
@@ -114,6 +132,11 @@ class CBoard {
   bool IsConsistent() const;
 
  private:
+  // Where the cells and their masks lie in a store with storage offset k, in words.
+  static size_t CellIndex(LONG k, int row, int column) { return k * 512 + 2 + row * kBoardSize + column; }
+  static size_t MaskIndex(LONG k, int row, int column) {
+    return k * 1024 + 2 + 2 * (row * kBoardSize + column);
+  }
   struct Carried {
     LONG tableState = 0;
     LONG ownSeat = 0;

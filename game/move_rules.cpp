@@ -1,6 +1,7 @@
 // The movement rules: the move check, the railway path search, the no-move test and layout swaps.
 #include "move_rules.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -40,6 +41,11 @@ constexpr int kRayDy[8] = {-1, 1, -1, 1, 1, -1, 0, 0};
 
 }  // namespace
 
+void CMoveRules::ForgetEntered() {
+  m_entered.reset();
+  m_enteredCount = 0;
+}
+
 void CMoveRules::ResetState() {
   m_pathLength = 0;
   m_roadUsed = FALSE;
@@ -69,6 +75,23 @@ BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
   return (200 < sum && sum < 300) || (400 < sum && sum < 500);
 }
 
+bool CMoveRules::PieceMoves(LONG a) const {
+  // Nothing selected (or an empty point): there is no piece to move.
+  if (a <= 0 || a >= kVisitMark) return false;
+  return CellCode(a) != kPieceMine && m_board.PointType(m_selected.x, m_selected.y) != kHeadquarters;
+}
+
+bool CMoveRules::MayEndOn(LONG a, LONG type, LONG b) const {
+  if (b == 0) return true;
+  if (type == kCamp) return false;
+  if (m_playerCount == 4 && AreAllies(a, b)) return false;
+  return !SameOwner(a, b);
+}
+
+bool CMoveRules::TurnsFreely(LONG a) const {
+  return CellCode(a) == kPieceEngineer || (CellCode(a) == kPieceBomb && m_ruleFlagA);
+}
+
 BOOL CMoveRules::CanMoveTo(int x, int y) {
   m_notAPoint = FALSE;
   m_pathLength = 0;
@@ -79,21 +102,13 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
     return FALSE;
   }
   const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
-  const LONG b = m_board.GetBoardCell(y, x);
-  // Nothing selected (or an empty point): there is no piece to move.
-  if (a <= 0 || a >= kVisitMark) return FALSE;
-  if (type == kCamp && b != 0) return FALSE;
-  if (m_playerCount == 4 && b != 0 && AreAllies(a, b)) return FALSE;
-  if (b != 0 && SameOwner(a, b)) return FALSE;
-  if (CellCode(a) == kPieceMine || m_board.PointType(m_selected.x, m_selected.y) == kHeadquarters)
-    return FALSE;
+  if (!PieceMoves(a) || !MayEndOn(a, type, m_board.GetBoardCell(y, x))) return FALSE;
   m_target = {x, y};
-  const LONG code = CellCode(a);
-  const bool turnsFreely = code == kPieceEngineer || (code == kPieceBomb && m_ruleFlagA);
+  ForgetEntered();
   // A piece that may turn freely still takes a straight run when there is one.
   m_freeTurn = FALSE;
   BOOL found = SearchRailPath(m_selected.x, m_selected.y, 0);
-  if (!found && turnsFreely) {
+  if (!found && TurnsFreely(a)) {
     m_freeTurn = TRUE;
     found = SearchRailPath(m_selected.x, m_selected.y, 0);
   }
@@ -101,10 +116,50 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
   return found;
 }
 
+// A search towards a target is the search without one until it first steps onto the target, so
+// the points the searches without a target step onto are the ones some target search reaches.
+// Every step allowed while the direction binds is allowed when it does not, so a piece that
+// turns freely needs only the free search. That search remembers nothing past its first step
+// (every later step is a railway), so it enters everything it can reach from an empty point it
+// enters; a first direction whose first point an earlier one entered adds nothing.
+void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
+  targets.clear();
+  m_pathLength = 0;
+  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
+  if (!PieceMoves(a)) return;
+  const BoardPoint target = m_target;
+  m_target = {};  // no point: every search runs to its end
+  ForgetEntered();
+  m_freeTurn = TurnsFreely(a);
+  for (int k = 1; k <= 8; ++k) {
+    const int x = m_selected.x + kClassDx[k], y = m_selected.y + kClassDy[k];
+    if (m_freeTurn && IsOnBoard(x, y) && m_entered[y * kBoardSize + x]) continue;
+    ResetState();
+    SearchRailPath(m_selected.x, m_selected.y, k);
+    ClearVisitMarks();
+  }
+  m_target = target;
+  m_pathLength = 0;
+  std::sort(m_enteredOrder, m_enteredOrder + m_enteredCount);
+  for (int n = 0; n < m_enteredCount; ++n) {
+    const int x = m_enteredOrder[n] % kBoardSize, y = m_enteredOrder[n] / kBoardSize;
+    if (BoardPoint{x, y} == m_selected) continue;
+    const LONG type = m_board.PointType(x, y);
+    if (type >= kHeadquarters && type <= kStation && MayEndOn(a, type, m_board.GetBoardCell(y, x)))
+      targets.push_back({x, y});
+  }
+}
+
 BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
   if (directionClass >= 1 && directionClass <= 8) {
     const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
-    return CanStep(x, y, nx, ny) && FindRailPath(nx, ny);
+    if (!CanStep(x, y, nx, ny)) return FALSE;
+    const int entered = ny * kBoardSize + nx;
+    if (!m_entered[entered]) {
+      m_entered.set(entered);
+      m_enteredOrder[m_enteredCount++] = entered;
+    }
+    return FindRailPath(nx, ny);
   }
   if (directionClass != 0) return FALSE;
   // Each first direction is searched on its own; the shortest path wins, the lower class on a tie.

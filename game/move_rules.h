@@ -2,6 +2,9 @@
 // seat can move at all, and the swaps allowed while a layout is arranged.
 #pragma once
 
+#include <bitset>
+#include <vector>
+
 #include "board.h"
 #include "windows.h"
 
@@ -29,6 +32,10 @@ class CMoveRules {
 
   /// True when the piece at the selected point may move to (x, y); the path is then kept.
   BOOL CanMoveTo(int x, int y);
+  /// Every point the piece at the selected point may move to, row by row from the top and left
+  /// to right in a row, each as CanMoveTo would answer it, from one search per first direction
+  /// rather than one per target. No path is kept; the target stays as it was.
+  void MoveTargets(std::vector<BoardPoint>& targets);
   /// Class 0: the best of the eight first directions; class 1 to 8: a step in that direction
   /// (1 up-left, clockwise to 8 left) from (x, y) and the search on from there.
   BOOL SearchRailPath(int x, int y, int directionClass);
@@ -49,6 +56,13 @@ class CMoveRules {
     BOOL railUsed;
   };
   void ResetState();
+  void ForgetEntered();
+  // The piece `a` at the selected point moves at all: a piece, not a mine, not in a headquarters.
+  bool PieceMoves(LONG a) const;
+  // The piece `a` may end a move on a point of `type` holding `b`, whatever the way there.
+  bool MayEndOn(LONG a, LONG type, LONG b) const;
+  // The piece `a` may turn at any point of a railway run.
+  bool TurnsFreely(LONG a) const;
   void ClearVisitMarks();
   StepState Keep() const { return {m_direction, m_roadUsed, m_railUsed}; }
   void Restore(const StepState& s);
@@ -69,6 +83,11 @@ class CMoveRules {
   BoardPoint m_path[kMaxPathPoints];
   int m_visitedCount = 0;
   BoardPoint m_visited[kBoardCells];  // the points the current class search has marked
+  // The points the searches stepped onto since the last move check began, as a set and as
+  // indexes (y * kBoardSize + x) in the order first stepped onto.
+  std::bitset<kBoardCells> m_entered;
+  int m_enteredCount = 0;
+  int m_enteredOrder[kBoardCells];
   LONG m_direction = -1;
   BOOL m_roadUsed = FALSE;
   BOOL m_railUsed = FALSE;

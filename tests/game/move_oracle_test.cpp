@@ -4,6 +4,7 @@
 // also walked link by link.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -116,24 +117,35 @@ void CheckPath(const CBoard& b, const CMoveRules& rules, BoardPoint from, BoardP
   }
 }
 
-TEST(MoveOracle, RandomPositionsAgreeWithTheDescription) {
-  std::mt19937 random(1998);
+// The points of the board that a piece may stand on.
+std::vector<BoardPoint> Points(const CBoard& board) {
   std::vector<BoardPoint> points;
-  CBoard board;
-  ASSERT_TRUE(board.RebuildCellStore());
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x)
       if (board.PointType(x, y) >= 1 && board.PointType(x, y) <= 3) points.push_back({x, y});
+  return points;
+}
+
+// A cleared board with 4 to 63 pieces of any seat and code on random points.
+void PlaceRandomPieces(CBoard& board, const std::vector<BoardPoint>& points, std::mt19937& random) {
+  board.ClearCells();
+  const int pieces = 4 + static_cast<int>(random() % 60);
+  for (int i = 0; i < pieces; ++i) {
+    const BoardPoint p = points[random() % points.size()];
+    board.SetBoardCell(p.y, p.x, static_cast<LONG>(random() % 4 * 100 + 1 + random() % 12));
+  }
+}
+
+TEST(MoveOracle, RandomPositionsAgreeWithTheDescription) {
+  std::mt19937 random(1998);
+  CBoard board;
+  ASSERT_TRUE(board.RebuildCellStore());
+  const std::vector<BoardPoint> points = Points(board);
   ASSERT_EQ(points.size(), 129u);
 
   int allowed = 0, checked = 0;
   for (int trial = 0; trial < 80; ++trial) {
-    board.ClearCells();
-    const int pieces = 4 + static_cast<int>(random() % 60);
-    for (int i = 0; i < pieces; ++i) {
-      const BoardPoint p = points[random() % points.size()];
-      board.SetBoardCell(p.y, p.x, static_cast<LONG>(random() % 4 * 100 + 1 + random() % 12));
-    }
+    PlaceRandomPieces(board, points, random);
     const int players = trial % 2 ? 4 : 2;
     const bool ruleA = trial % 3 == 0;
     CMoveRules rules(board);
@@ -162,6 +174,50 @@ TEST(MoveOracle, RandomPositionsAgreeWithTheDescription) {
   }
   EXPECT_GT(allowed, 500);
   EXPECT_GT(checked, 40000);
+}
+
+// The targets of one search are the points the move check allows, one by one, for every piece
+// of random positions and for the empty points of the middle column; the board and the last target are left alone.
+TEST(MoveTargets, AreThePointsTheMoveCheckAllows) {
+  std::mt19937 random(2024);
+  CBoard board;
+  ASSERT_TRUE(board.RebuildCellStore());
+  const std::vector<BoardPoint> points = Points(board);
+  std::vector<BoardPoint> targets;
+  int allowed = 0, engineerAllowed = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    PlaceRandomPieces(board, points, random);
+    CMoveRules rules(board);
+    rules.SetPlayerCount(trial % 2 ? 4 : 3);
+    rules.SetRuleFlagA(trial % 3 == 0);
+    const std::string before = board.ToText();
+    for (const BoardPoint& from : points) {
+      const LONG piece = board.GetBoardCell(from.y, from.x);
+      if (!piece && from.x != 8) continue;
+      rules.SetSelected(from);
+      const BoardPoint target = rules.Target();
+      rules.MoveTargets(targets);
+      ASSERT_EQ(rules.Target(), target);
+      ASSERT_EQ(board.ToText(), before);
+      std::bitset<kBoardCells> found;
+      for (size_t i = 0; i < targets.size(); ++i) {
+        const int at = targets[i].y * kBoardSize + targets[i].x;
+        // Row by row, each point once.
+        if (i) {
+          ASSERT_LT(targets[i - 1].y * kBoardSize + targets[i - 1].x, at);
+        }
+        found.set(at);
+      }
+      for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x)
+          ASSERT_EQ(found[y * kBoardSize + x], rules.CanMoveTo(x, y) == TRUE)
+              << before << "\nfrom " << from.x << "," << from.y << " to " << x << "," << y;
+      allowed += static_cast<int>(targets.size());
+      if (CellCode(piece) == kPieceEngineer) engineerAllowed += static_cast<int>(targets.size());
+    }
+  }
+  EXPECT_GT(allowed, 2000);
+  EXPECT_GT(engineerAllowed, 300);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The table's computer seats: a layout arranged by the layout rules' swaps, and moves chosen among
 // the legal ones, taking what they can beat and heading for the others' flags.
 #include <cstdlib>
+#include <vector>
 
 #include "game_log.h"
 #include "table.h"
@@ -20,6 +21,18 @@ int Distance(BoardPoint p, const BoardPoint* points, int count) {
   int best = 4 * kBoardSize;
   for (int i = 0; i < count; ++i) best = std::min(best, std::abs(p.x - points[i].x) + std::abs(p.y - points[i].y));
   return best;
+}
+
+// What moving piece `a` onto a point holding `b` is worth; `closer` the steps an empty point
+// gains towards the nearest flag.
+int Worth(LONG a, LONG b, int closer) {
+  if (!b) return 8 * closer;
+  if (CellCode(b) == kPieceFlag) return kTakeFlagScore;
+  switch (DecideFight(a, b)) {
+    case MoveResultRecord::OUTCOME_TAKE: return kTakeScore;
+    case MoveResultRecord::OUTCOME_BOTH: return kBothScore;
+    default: return kLoseScore;
+  }
 }
 
 }  // namespace
@@ -75,26 +88,22 @@ void Table::ComputerTurn(int seat) {
   }
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
+  std::vector<BoardPoint> targets;
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x) {
+      // Most of the board is no point at all: no piece stands there.
+      if (!m_board.PointType(x, y) || !SelectPoint(seat, {x, y})) continue;
       const LONG a = m_board.GetBoardCell(y, x);
-      if (!SelectPoint(seat, {x, y})) continue;
       m_rules.SetSelected({x, y});
+      // The full move check runs once, for the move chosen.
+      m_rules.MoveTargets(targets);
       const int before = Distance({x, y}, flags, flagCount);
-      for (int ty = 0; ty < kBoardSize; ++ty)
-        for (int tx = 0; tx < kBoardSize; ++tx) {
-          if (!m_board.PointType(tx, ty) || !m_rules.CanMoveTo(tx, ty)) continue;
-          const LONG b = m_board.GetBoardCell(ty, tx);
-          int score = static_cast<int>(m_random() % 16);
-          if (!b) score += 8 * (before - Distance({tx, ty}, flags, flagCount));
-          else if (CellCode(b) == kPieceFlag) score += kTakeFlagScore;
-          else switch (DecideFight(a, b)) {
-              case MoveResultRecord::OUTCOME_TAKE: score += kTakeScore; break;
-              case MoveResultRecord::OUTCOME_BOTH: score += kBothScore; break;
-              default: score += kLoseScore; break;
-            }
-          if (score > best) best = score, bestFrom = {x, y}, bestTo = {tx, ty};
-        }
+      for (const BoardPoint& to : targets) {
+        const LONG b = m_board.GetBoardCell(to.y, to.x);
+        const int closer = b ? 0 : before - Distance(to, flags, flagCount);
+        const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
+        if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
+      }
     }
   if (best == INT_MIN) return GiveUp(seat);  // no piece can move
   SelectRecord select;
