@@ -23,7 +23,7 @@ class AvatarPane : public testing::Test {
  protected:
   void SetUp() override {
     tarvo::test::RegisterControl("Avatar.ocx");
-    resources_ = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
   }

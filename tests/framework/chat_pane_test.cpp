@@ -129,7 +129,7 @@ class ChatLogin : public ChatPane {
  protected:
   void SetUp() override {
     ChatPane::SetUp();
-    resources_ = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     g_LaunchRecord = TW_LAUNCH_REC{};
@@ -180,7 +180,7 @@ TEST_F(ChatLogin, WithoutOptionalColumnsOnlyTheNamesAreSent) {
 // program's chat pane, and no longer once that pane is gone.
 TEST_F(ChatLogin, TheScoreListReachesThePaneThroughTheGameSocket) {
   namespace pm = tarvo::testserver::platform;
-  setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+  setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
   ASSERT_TRUE(AfxSocketInit());
   tarvo::testserver::Server server;
   CTWCallbackSocket& socket = GetGameSocket();

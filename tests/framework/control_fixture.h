@@ -30,7 +30,7 @@ inline void InstallSharedFile(const char* file, Release release) {
   const fs::path target = fs::path(SharedFolder()) / file;
   fs::remove(target);
   if (release != Release::kMissing) {
-    const fs::path from = fs::path(release == Release::kOld ? TARVO_BINARY_DIR "/old_controls" : TARVO_INSTALL_DIR) / file;
+    const fs::path from = fs::path(release == Release::kOld ? BinaryDir() + "/old_controls" : InstallDir()) / file;
     fs::copy_file(from, target);
   }
   SetRegistryText("Software\\Tessarwind\\Game\\Share", "Path", SharedFolder().c_str());
@@ -38,11 +38,11 @@ inline void InstallSharedFile(const char* file, Release release) {
 
 // Registers a control module of the install folder as its own DllRegisterServer does.
 inline void RegisterControl(const char* file) {
-  ASSERT_EQ(tarvo::ole::RegisterServerModule((std::string(TARVO_INSTALL_DIR "/") + file).c_str()), S_OK) << file;
+  ASSERT_EQ(tarvo::ole::RegisterServerModule((InstallDir() + "/" + file).c_str()), S_OK) << file;
 }
 
 inline void UnregisterControl(const char* file) {
-  HMODULE module = LoadLibraryA((std::string(TARVO_INSTALL_DIR "/") + file).c_str());
+  HMODULE module = LoadLibraryA((InstallDir() + "/" + file).c_str());
   ASSERT_NE(module, nullptr) << file;
   auto unregister = reinterpret_cast<LPFNREGISTERSERVER>(
       reinterpret_cast<void (*)()>(GetProcAddress(module, "DllUnregisterServer")));

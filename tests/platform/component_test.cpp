@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afx.h"
+#include "test_env.h"
 #include "win_olectl.h"
 
 namespace {
@@ -17,7 +18,7 @@ const char kChatKey[] = "CLSID\\{0B2509BD-60AE-1444-9421-9222D9D5DB9A}\\InprocSe
 std::u16string Wide(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
 
 void RegisterChat() {
-  ASSERT_EQ(tarvo::ole::RegisterServerModule(TARVO_INSTALL_DIR "/VERaraDo.dll"), S_OK);
+  ASSERT_EQ(tarvo::ole::RegisterServerModule((tarvo::test::InstallDir() + "/VERaraDo.dll").c_str()), S_OK);
 }
 
 TEST(Components, ClassIdsAsText) {
@@ -61,12 +62,12 @@ TEST(Components, FailuresNameTheirCause) {
   const char nowhereKey[] = "CLSID\\{12345678-9ABC-DEF0-0102-030405060708}\\InprocServer32";
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, nowhereKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  const std::string gone = TARVO_INSTALL_DIR "/gone.dll";
+  const std::string gone = tarvo::test::InstallDir() + "/gone.dll";
   RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(gone.c_str()),
                  static_cast<DWORD>(gone.size() + 1));
   EXPECT_EQ(CoCreateInstance(kNowhere, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<LPVOID*>(&object)),
             CO_E_DLLNOTFOUND);
-  const std::string plain = TARVO_INSTALL_DIR "/codecvt.dll";
+  const std::string plain = tarvo::test::InstallDir() + "/codecvt.dll";
   RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(plain.c_str()),
                  static_cast<DWORD>(plain.size() + 1));
   RegCloseKey(key);
