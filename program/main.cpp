@@ -5,6 +5,7 @@
 #include "callback_socket.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_skin_manager.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ class CTarvoApp : public CTWGameApp {
 
   BOOL InitInstance() override {
     if (!CTWGameApp::InitInstance()) return FALSE;
+    // A skin package of the season replaces the install folder's layout file and pictures.
+    m_skins.Init("Tarvo", "Tarvo_skin_1");
+    if (m_skins.LoadSkins()) m_strSkinFolder = m_skins.GetPath2();
     m_pMainWnd = new CTarvoFrame;
     return ShowGameWindow();
   }
@@ -57,6 +61,9 @@ class CTarvoApp : public CTWGameApp {
       WriteLog(line);
     }
   }
+
+  CString m_strSkinFolder;  // the chosen skin package's folder; empty for the install folder's look
+  CTWSkinManager m_skins;
 };
 
 CTarvoApp theApp;
