@@ -9,12 +9,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ini_file.h"
 #include "pack_file.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "tw_button_item.h"
+#include "tw_layout_file.h"
 #include "tw_picture.h"
+#include "tw_picture_pack.h"
 #include "tw_skin_manager.h"
 
 namespace {
@@ -35,135 +39,128 @@ struct Use {
   int width = 0;
   int height = 0;
 };
+using Pictures = std::multimap<std::string, Use>;
 
-// A layout file with the pictures it names.
-class Layout {
- public:
-  explicit Layout(const std::string& folder) : folder_(folder) {
-    loaded_ = ini_.LoadFile((folder + "/tarvo_bk.bgd").c_str());
-  }
-  bool Loaded() const { return loaded_; }
-  CIniFile& Ini() { return ini_; }
-  const std::string& Folder() const { return folder_; }
-  const std::multimap<std::string, Use>& Pictures() const { return pictures_; }
+void Name(Pictures& pictures, const std::string& name, const std::string& where, int width = 0,
+          int height = 0) {
+  if (!name.empty()) pictures.emplace(name, Use{where, width, height});
+}
 
-  void Name(const std::string& name, const std::string& where, int width = 0, int height = 0) {
-    if (!name.empty()) pictures_.emplace(name, Use{where, width, height});
-  }
-  // A button value "command,anchor,(l,t,r,b),picture": its picture is a strip of four frames.
-  void Button(const std::string& value, const std::string& where) {
-    int l, t, r, b;
-    char picture[260] = "";
-    const size_t open = value.find('(');
-    ASSERT_NE(open, std::string::npos) << where << ": " << value;
-    ASSERT_EQ(std::sscanf(value.c_str() + open, "(%d,%d,%d,%d),%259s", &l, &t, &r, &b, picture), 5)
-        << where << ": " << value;
-    Name(picture, where, 4 * (r - l), b - t);
-  }
-  void Title() {
-    const int count = ini_.GetInt("title", "btncount", 0);
-    EXPECT_GT(count, 0);
-    for (int i = 1; i <= count; ++i) {
-      const std::string n = std::to_string(i), value = Value(ini_, "title", "btn" + n);
-      ASSERT_FALSE(value.empty()) << "btn" << n;
-      Button(value, "btn" + n);
-      int l, t, r, b;
-      std::sscanf(value.c_str() + value.find('('), "(%d,%d,%d,%d)", &l, &t, &r, &b);
-      Name(Value(ini_, "title", "btn_other" + n), "btn_other" + n, 4 * (r - l), b - t);
-      Name(Value(ini_, "title", "btn_chn" + n), "btn_chn" + n, 4 * (r - l), b - t);
-    }
-    for (int i = 1; i <= ini_.GetInt("title", "piccount", 0); ++i) {
-      const std::string value = Value(ini_, "title", "pic" + std::to_string(i));
-      char picture[260] = "";
-      ASSERT_EQ(std::sscanf(value.c_str() + 2, ",%*d,%*d,%259s", picture), 1) << value;
-      Name(picture, "pic" + std::to_string(i));
-    }
-    Name(Value(ini_, "title", "inactive"), "inactive");
-  }
-  void Border(const std::string& section) {
-    for (const char* key : {"lt", "top", "rt", "right", "rb", "bottom", "lb", "left"}) {
-      const std::string name = Value(ini_, section, key);
-      EXPECT_FALSE(name.empty()) << section << " " << key;
-      Name(name, section + " " + key);
-    }
-  }
-  // The area tree from "area": each section's pictures; the names of its splitters and areas.
-  void Areas(const std::string& section, std::set<std::string>& names) {
-    const std::string frame = Value(ini_, section, "frame"), name = Value(ini_, section, "name");
-    ASSERT_FALSE(name.empty()) << section;
-    ASSERT_TRUE(names.insert(name).second) << "two areas named " << name;
-    for (const char* key : {"bkp_pic", "bkp_chn", "bkp_lt", "bkp_top", "bkp_rt", "bkp_right",
-                            "bkp_rb", "bkp_bottom", "bkp_lb", "bkp_left"})
-      Name(Value(ini_, section, key), section + " " + key);
-    if (frame.empty() || frame == "w" || frame == "W") {
-      EXPECT_EQ(name[0], '_') << section;
-      return;
-    }
-    for (const char* key : {"slpicl", "slpicr", "slpicm"}) Name(Value(ini_, section, key), section + " " + key);
-    for (const char* side : {"btn_left", "btn_right"}) {
-      const std::string value = Value(ini_, section, side);
-      if (value.empty()) continue;
-      Button(value, section + " " + side);
-      Name(Value(ini_, section, std::string(side) + "_hide"), section + " " + side + "_hide");
-    }
-    Areas(Value(ini_, section, "left"), names);
-    Areas(Value(ini_, section, "right"), names);
-  }
+// A button value as the button items read it: its picture is a strip of four frames of its size.
+void Button(Pictures& pictures, CTWPicturePack& pack, const std::string& value, const std::string& where,
+            const std::vector<std::string>& others) {
+  std::unique_ptr<CTWButtonItem> button(CTWButtonItem::Parse(value.c_str(), pack));
+  ASSERT_NE(button, nullptr) << where << ": " << value;
+  const RECT& r = button->GetDeclRect();
+  char picture[260] = "";
+  std::sscanf(value.c_str() + value.find(')'), "),%259s", picture);
+  for (const std::string& name : others) Name(pictures, name, where, 4 * (r.right - r.left), r.bottom - r.top);
+  Name(pictures, picture, where, 4 * (r.right - r.left), r.bottom - r.top);
+}
 
- private:
-  std::string folder_;
-  CIniFile ini_;
-  bool loaded_ = false;
-  std::multimap<std::string, Use> pictures_;
-};
+// The title bar's pictures; its caption buttons lie inside the title strip of an 800 x 600 window.
+void Title(Pictures& pictures, CTWPicturePack& pack, CIniFile& ini, int titleHeight) {
+  const tw_layout::TitleInfo title = tw_layout::ReadTitleInfo(ini);
+  EXPECT_TRUE(title.hasFont);
+  EXPECT_TRUE(title.hasTextRect);
+  EXPECT_FALSE(title.buttons.empty());
+  const RECT strip = tw_layout::TitleRect(title, 800, 600, titleHeight);
+  EXPECT_EQ(strip.bottom - strip.top, titleHeight);
+  for (size_t i = 0; i < title.buttons.size(); ++i) {
+    const tw_layout::ButtonKeys& keys = title.buttons[i];
+    const std::string where = "btn" + std::to_string(i + 1);
+    Button(pictures, pack, keys.declaration, where, {keys.other, keys.channel});
+    std::unique_ptr<CTWButtonItem> button(CTWButtonItem::Parse(keys.declaration.c_str(), pack));
+    if (!button) continue;
+    button->Layout(RECT{0, 0, 800, 600});
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &button->GetRect(), &strip) && EqualRect(&inside, &button->GetRect()))
+        << where << " lies outside the title";
+    EXPECT_FALSE(keys.tip.empty()) << where;
+  }
+  for (const tw_layout::Anchor& picture : title.pictures) Name(pictures, picture.text, "title picture");
+  Name(pictures, title.inactive, "inactive", 0, titleHeight);
+}
 
-void ExpectSize(const CTWPicture& picture, const Use& use, const std::string& name, const char* from) {
-  ASSERT_GT(picture.GetWidth(), 0) << name << " (" << use.where << ") does not decode from the " << from;
+// The area tree from its root: each section's pictures; the names of its splitters and areas.
+void Areas(Pictures& pictures, CTWPicturePack& pack, CIniFile& ini, const std::string& section,
+           std::set<std::string>& names) {
+  const tw_layout::AreaInfo area = tw_layout::ReadAreaInfo(ini, section.c_str());
+  ASSERT_FALSE(area.name.empty()) << section;
+  ASSERT_TRUE(names.insert(area.name).second) << "two areas named " << area.name;
+  for (const char* key : {"bkp_pic", "bkp_chn", "bkp_lt", "bkp_top", "bkp_rt", "bkp_right",
+                          "bkp_rb", "bkp_bottom", "bkp_lb", "bkp_left"})
+    Name(pictures, Value(ini, section, key), section + " " + key);
+  if (area.isWindow) {
+    EXPECT_EQ(area.name[0], '_') << section;
+    return;
+  }
+  for (const char* key : {"slpicl", "slpicr", "slpicm"})
+    Name(pictures, Value(ini, section, key), section + " " + key);
+  for (const char* side : {"btn_left", "btn_right"}) {
+    const std::string value = Value(ini, section, side);
+    if (!value.empty())
+      Button(pictures, pack, value, section + " " + side,
+             {Value(ini, section, std::string(side) + "_hide"), Value(ini, section, std::string(side) + "_chn")});
+  }
+  Areas(pictures, pack, ini, area.left, names);
+  Areas(pictures, pack, ini, area.right, names);
+}
+
+void ExpectPicture(CTWPicturePack& pack, const std::string& name, const Use& use, const char* from) {
+  CTWPicture* picture = pack.GetPicture(name.c_str());
+  ASSERT_NE(picture, nullptr) << name << " (" << use.where << ") is not in the " << from;
   if (use.width) {
-    EXPECT_EQ(picture.GetWidth(), use.width) << name << " (" << use.where << ")";
+    EXPECT_EQ(picture->GetWidth(), use.width) << name << " (" << use.where << ")";
   }
   if (use.height) {
-    EXPECT_EQ(picture.GetHeight(), use.height) << name << " (" << use.where << ")";
+    EXPECT_EQ(picture->GetHeight(), use.height) << name << " (" << use.where << ")";
   }
 }
 
 void CheckLook(const std::string& folder) {
   SCOPED_TRACE(folder);
-  Layout layout(folder);
-  ASSERT_TRUE(layout.Loaded());
-  layout.Title();
-  layout.Border("border");
-  layout.Border("border_dis");
+  CIniFile ini;
+  ASSERT_TRUE(ini.LoadFile((folder + "/tarvo_bk.bgd").c_str()));
+  const tw_layout::PackInfo packs = tw_layout::ReadPackInfo(ini);
+  // The persistent pack is the package, the one of each load the folder of loose files.
+  CTWPicturePack package, loose;
+  ASSERT_EQ(package.Open((folder + "/" + packs.PersistentPack()).c_str()), CTWPicturePack::kOpened);
+  ASSERT_EQ(loose.Open((folder + "/" + packs.bk).c_str()), CTWPicturePack::kOpened);
+  CString looseFolder;
+  loose.GetFolder(looseFolder);
+  ASSERT_FALSE(looseFolder.IsEmpty()) << packs.bk << " is not a folder";
+
+  Pictures pictures;
+  const tw_layout::BorderInfo border = tw_layout::ReadBorderInfo(ini, false);
+  const tw_layout::BorderInfo inactive = tw_layout::ReadBorderInfo(ini, true);
+  EXPECT_GT(border.round, 0);
+  CTWPicture* top = loose.GetPicture(border.pieces[tw_layout::kTop].c_str());
+  ASSERT_NE(top, nullptr);
+  for (int i = 0; i < tw_layout::kBorderPieces; ++i) {
+    Name(pictures, border.pieces[i], "border", 0, i == tw_layout::kTop ? top->GetHeight() : 0);
+    Name(pictures, inactive.pieces[i], "border_dis", 0, i == tw_layout::kTop ? top->GetHeight() : 0);
+  }
+  EXPECT_NE(border.pieces[tw_layout::kTop], inactive.pieces[tw_layout::kTop]);
+  Title(pictures, loose, ini, top->GetHeight());
   std::set<std::string> names;
-  layout.Areas("area", names);
+  Areas(pictures, package, ini, tw_layout::kRootSection, names);
   // The areas and splitters the game's main frame looks for.
   for (const char* name : {"area", "area_advchat", "_area_game", "_area_chat", "_area_adv"})
     EXPECT_EQ(names.count(name), 1u) << name;
 
-  const std::string package = Value(layout.Ini(), "pack", "neverclose");
-  const std::string loose = Value(layout.Ini(), "pack", "bk");
-  ASSERT_FALSE(package.empty());
-  ASSERT_FALSE(loose.empty());
-  CPackFile pack;
-  ASSERT_TRUE(pack.Open((folder + "/" + package).c_str(), FALSE));
-  for (const auto& [name, use] : layout.Pictures()) {
-    BYTE* bytes = nullptr;
-    DWORD size = 0;
-    ASSERT_TRUE(pack.ReadEntry(name.c_str(), &bytes, &size)) << name << " missing from " << package;
-    CTWPicture fromPack;
-    fromPack.LoadMemory(bytes, size);
-    delete[] bytes;
-    ExpectSize(fromPack, use, name, "package");
-    CTWPicture fromFolder;
-    fromFolder.LoadFile((folder + "/" + loose + "/" + name).c_str());
-    ExpectSize(fromFolder, use, name, "folder");
+  for (const auto& [name, use] : pictures) {
+    ExpectPicture(package, name, use, "package");
+    ExpectPicture(loose, name, use, "folder");
   }
   // The package and the folder hold the same pictures, each named by the layout.
   std::set<std::string> named;
-  for (const auto& [name, use] : layout.Pictures()) named.insert(name);
-  EXPECT_EQ(pack.GetEntryCount(), static_cast<int>(named.size()));
+  for (const auto& [name, use] : pictures) named.insert(name);
+  CPackFile entries;
+  ASSERT_TRUE(entries.Open((folder + "/" + packs.PersistentPack()).c_str(), FALSE));
+  EXPECT_EQ(entries.GetEntryCount(), static_cast<int>(named.size()));
   size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + loose)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + packs.bk)) {
     EXPECT_EQ(named.count(entry.path().filename().string()), 1u) << entry.path();
     ++files;
   }
