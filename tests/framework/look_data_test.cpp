@@ -23,9 +23,9 @@
 
 namespace {
 
-const std::string kInstall = TARVO_INSTALL_DIR;
-const std::string kShare = std::string(TARVO_BINARY_DIR) + "/share";
-const std::string kWinter = kShare + "/skin/Tarvo/winter";
+// The platform's shared folder of the build, with the skin list and the installed skins.
+std::string Share() { return tarvo::test::BinaryDir() + "/share"; }
+std::string Winter() { return Share() + "/skin/Tarvo/winter"; }
 
 std::string Value(CIniFile& ini, const std::string& section, const std::string& key) {
   char text[260] = "";
@@ -167,12 +167,12 @@ void CheckLook(const std::string& folder) {
   EXPECT_EQ(files, named.size());
 }
 
-TEST(LookData, TheDefaultLookIsWhole) { CheckLook(kInstall); }
+TEST(LookData, TheDefaultLookIsWhole) { CheckLook(tarvo::test::InstallDir()); }
 
-TEST(LookData, TheWinterSkinIsWhole) { CheckLook(kWinter); }
+TEST(LookData, TheWinterSkinIsWhole) { CheckLook(Winter()); }
 
 TEST(LookData, TheSkinListChoosesTheWinterSkinInWinterOnly) {
-  tarvo::test::SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", kShare.c_str());
+  tarvo::test::SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", Share().c_str());
   const struct { SYSTEMTIME day; BOOL chosen; } cases[] = {
       {{2026, 12, 0, 20, 18, 0, 0, 0}, TRUE},
       {{2027, 2, 0, 28, 23, 59, 0, 0}, TRUE},
@@ -185,7 +185,7 @@ TEST(LookData, TheSkinListChoosesTheWinterSkinInWinterOnly) {
     ASSERT_EQ(skins.Init("Tarvo", "Tarvo_skin_1"), 1);
     EXPECT_EQ(skins.LoadSkins(), c.chosen) << c.day.wYear << "-" << c.day.wMonth;
     if (c.chosen) {
-      EXPECT_EQ(std::string(skins.GetPath1()), kShare + "\\skin\\Tarvo\\winter");
+      EXPECT_EQ(std::string(skins.GetPath1()), Share() + "\\skin\\Tarvo\\winter");
     }
   }
 }
