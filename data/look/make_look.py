@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game window's look: the layout file tarvo_bk.bgd with its pictures (24-bit BMP, the two
-video buttons PNG) for the default look and for the winter skin, and the shared skin list.
+"""Writes the game window's look: the layout file tarvo_bk.bgd with its pictures (24-bit PNG whose
+background colour is the transparent magenta) for the default look and for the winter skin, and the
+shared skin list.
 
     make_look.py [output folder]     (default: the folder of this script)
 
@@ -66,14 +67,14 @@ PALETTES = {
 
 # Caption buttons from the right edge: command, picture, tip (the alternate picture and tip).
 BUTTONS = [
-    ("exit", "btn_close.bmp", "关闭", None, None),
-    ("max", "btn_max.bmp", "最大化/还原", "btn_restore.bmp", None),
-    ("min", "btn_min.bmp", "最小化", None, None),
+    ("exit", "btn_close.png", "关闭", None, None),
+    ("max", "btn_max.png", "最大化/还原", "btn_restore.png", None),
+    ("min", "btn_min.png", "最小化", None, None),
     None,  # a gap between the window's buttons and the game's
-    ("setting", "btn_setting.bmp", "设置", None, None),
-    ("photo", "btn_photo.bmp", "截图", None, None),
+    ("setting", "btn_setting.png", "设置", None, None),
+    ("photo", "btn_photo.png", "截图", None, None),
     ("mute", "btn_video.png", "录像", "btn_stopVid.png", "结束录像"),
-    ("help", "btn_home.bmp", "官方网站", None, None),
+    ("help", "btn_home.png", "官方网站", None, None),
 ]
 
 
@@ -472,77 +473,66 @@ def bar_button(p, pointing, vertical=True):
 
 # ---------------------------------------------------------------- files
 
-def write_bmp(path, pic):
-    stride = (pic.w * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(pic.h)):
-        line = bytearray()
-        for x in range(pic.w):
-            r, g, b = pic.get(x, y)
-            line += bytes((b, g, r))
-        rows.append(bytes(line) + b"\0" * (stride - len(line)))
-    pixels = b"".join(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, pic.w, pic.h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    path.write_bytes(b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + header + pixels)
-
-
 def write_png(path, pic):
+    """A 24-bit PNG whose background colour (bKGD) is magenta: the keyed blits skip that colour."""
     raw = b"".join(b"\0" + bytes(v for x in range(pic.w) for v in pic.get(x, y)) for y in range(pic.h))
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     ihdr = struct.pack(">IIBBBBB", pic.w, pic.h, 8, 2, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    background = struct.pack(">HHH", *KEY)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"bKGD", background) +
+                     chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def save(folder, name, pic):
-    (write_png if name.endswith(".png") else write_bmp)(folder / name, pic)
+    write_png(folder / name, pic)
 
 
 def pictures(p):
     """Every picture of a look, by name."""
     out = {}
     for inactive, suffix in ((False, ""), (True, "_dis")):
-        out[f"title{suffix}.bmp"] = top_piece(p, inactive)
-        out[f"title_lt{suffix}.bmp"] = top_corner(p, inactive, False)
-        out[f"title_rt{suffix}.bmp"] = top_corner(p, inactive, True)
-        out[f"border_left{suffix}.bmp"] = side_piece(p, inactive, True, False)
-        out[f"border_right{suffix}.bmp"] = side_piece(p, inactive, True, True)
-        out[f"border_bottom{suffix}.bmp"] = side_piece(p, inactive, False, True)
-        out[f"border_lb{suffix}.bmp"] = bottom_corner(p, inactive, False)
-        out[f"border_rb{suffix}.bmp"] = bottom_corner(p, inactive, True)
-    out["title_logo.bmp"] = logo(p, lambda x, y: title_colour(p, 5 + y))
+        out[f"title{suffix}.png"] = top_piece(p, inactive)
+        out[f"title_lt{suffix}.png"] = top_corner(p, inactive, False)
+        out[f"title_rt{suffix}.png"] = top_corner(p, inactive, True)
+        out[f"border_left{suffix}.png"] = side_piece(p, inactive, True, False)
+        out[f"border_right{suffix}.png"] = side_piece(p, inactive, True, True)
+        out[f"border_bottom{suffix}.png"] = side_piece(p, inactive, False, True)
+        out[f"border_lb{suffix}.png"] = bottom_corner(p, inactive, False)
+        out[f"border_rb{suffix}.png"] = bottom_corner(p, inactive, True)
+    out["title_logo.png"] = logo(p, lambda x, y: title_colour(p, 5 + y))
     # Drawn over the title's left end while the window is inactive: the inactive corner and a grey emblem.
     inactive = Pic(32, TITLE_H)
     for x in range(0, 32, 8):
-        inactive.paste(out["title_dis.bmp"], x, 0)
-    inactive.paste(out["title_lt_dis.bmp"], 0, 0)
+        inactive.paste(out["title_dis.png"], x, 0)
+    inactive.paste(out["title_lt_dis.png"], 0, 0)
     inactive.paste(logo(p, lambda x, y: title_colour(p, 5 + y, True), True), 7, 5)
     for y in range(TITLE_H):
         for x in range(32):
             if inactive.get(x, y) == KEY:
                 inactive.put(x, y, title_colour(p, y, True))
-    out["title_inactive.bmp"] = inactive
-    out["btn_close.bmp"] = button_strip(p, "close", close=True)
-    out["btn_max.bmp"] = button_strip(p, "max")
-    out["btn_restore.bmp"] = button_strip(p, "restore")
-    out["btn_min.bmp"] = button_strip(p, "min")
-    out["btn_setting.bmp"] = button_strip(p, "setting")
-    out["btn_photo.bmp"] = button_strip(p, "photo")
+    out["title_inactive.png"] = inactive
+    out["btn_close.png"] = button_strip(p, "close", close=True)
+    out["btn_max.png"] = button_strip(p, "max")
+    out["btn_restore.png"] = button_strip(p, "restore")
+    out["btn_min.png"] = button_strip(p, "min")
+    out["btn_setting.png"] = button_strip(p, "setting")
+    out["btn_photo.png"] = button_strip(p, "photo")
     out["btn_video.png"] = button_strip(p, "video")
     out["btn_stopVid.png"] = button_strip(p, "stop", glyph_colour=(255, 96, 80))
-    out["btn_home.bmp"] = button_strip(p, "home")
+    out["btn_home.png"] = button_strip(p, "home")
     for name, pic in area_frame(p).items():
-        out[f"frame_{name}.bmp"] = pic
-    out["table_bk.bmp"] = table_tile(p)
-    out["advert_bk.bmp"] = advert_back(p)
-    out["split_v.bmp"] = bar_picture(p, 16, True)
-    out["split_v_top.bmp"] = bar_picture(p, BAR, True, "start")
-    out["split_v_bottom.bmp"] = bar_picture(p, BAR, True, "end")
-    out["split_h.bmp"] = bar_picture(p, 16, False)
-    out["split_h_left.bmp"] = bar_picture(p, BAR, False, "start")
-    out["split_h_right.bmp"] = bar_picture(p, BAR, False, "end")
-    out["split_btn_right.bmp"] = bar_button(p, "right")
-    out["split_btn_left.bmp"] = bar_button(p, "left")
+        out[f"frame_{name}.png"] = pic
+    out["table_bk.png"] = table_tile(p)
+    out["advert_bk.png"] = advert_back(p)
+    out["split_v.png"] = bar_picture(p, 16, True)
+    out["split_v_top.png"] = bar_picture(p, BAR, True, "start")
+    out["split_v_bottom.png"] = bar_picture(p, BAR, True, "end")
+    out["split_h.png"] = bar_picture(p, 16, False)
+    out["split_h_left.png"] = bar_picture(p, BAR, False, "start")
+    out["split_h_right.png"] = bar_picture(p, BAR, False, "end")
+    out["split_btn_right.png"] = bar_button(p, "right")
+    out["split_btn_left.png"] = bar_button(p, "left")
     return out
 
 
@@ -552,7 +542,7 @@ def colour(c):
 
 def layout(p):
     """The layout file's text."""
-    frame = "\n".join(f"bkp_{k}=frame_{k}.bmp" for k in ("lt", "top", "rt", "right", "rb", "bottom", "lb", "left"))
+    frame = "\n".join(f"bkp_{k}=frame_{k}.png" for k in ("lt", "top", "rt", "right", "rb", "bottom", "lb", "left"))
     lines = [
         "; The game window's look: picture packs, title bar and caption buttons, border, areas.",
         "; Written by make_look.py.",
@@ -566,9 +556,9 @@ def layout(p):
         "textcolor=255,255,255",
         "textrect=LT,36,9,H",
         "piccount=1",
-        "pic1=LT,7,5,title_logo.bmp",
+        "pic1=LT,7,5,title_logo.png",
         "aboutrect=6,4,30,28",
-        "inactive=title_inactive.bmp",
+        "inactive=title_inactive.png",
         "resize=8",
     ]
     buttons = []
@@ -589,10 +579,10 @@ def layout(p):
             lines.append(f"btn_othertip{i}={othertip}")
     for section, suffix in (("border", ""), ("border_dis", "_dis")):
         lines += ["", f"[{section}]",
-                  f"lt=title_lt{suffix}.bmp", f"top=title{suffix}.bmp", f"rt=title_rt{suffix}.bmp",
-                  f"right=border_right{suffix}.bmp", f"rb=border_rb{suffix}.bmp",
-                  f"bottom=border_bottom{suffix}.bmp", f"lb=border_lb{suffix}.bmp",
-                  f"left=border_left{suffix}.bmp"]
+                  f"lt=title_lt{suffix}.png", f"top=title{suffix}.png", f"rt=title_rt{suffix}.png",
+                  f"right=border_right{suffix}.png", f"rb=border_rb{suffix}.png",
+                  f"bottom=border_bottom{suffix}.png", f"lb=border_lb{suffix}.png",
+                  f"left=border_left{suffix}.png"]
         if not suffix:
             lines.append(f"round={CORNER}")
     lines += [
@@ -608,19 +598,19 @@ def layout(p):
         "defsize=5:2",
         "minsize=420,180",
         "slpic=pictures",
-        "slpicl=split_v_top.bmp",
-        "slpicr=split_v_bottom.bmp",
-        "slpicm=split_v.bmp",
+        "slpicl=split_v_top.png",
+        "slpicr=split_v_bottom.png",
+        "slpicm=split_v.png",
         "drag=1",
         "hide=r",
-        f"btn_right=right,cc,(0,0,{BAR},40),split_btn_right.bmp",
-        "btn_right_hide=split_btn_left.bmp",
+        f"btn_right=right,cc,(0,0,{BAR},40),split_btn_right.png",
+        "btn_right_hide=split_btn_left.png",
         "",
         "[area_game]",
         "frame=w",
         "name=_area_game",
         "bkp_draw=P",
-        "bkp_pic=table_bk.bmp",
+        "bkp_pic=table_bk.png",
         frame,
         "",
         "[area_advchat]",
@@ -632,9 +622,9 @@ def layout(p):
         "defsize=1:3",
         "minsize=100,200",
         "slpic=pictures",
-        "slpicl=split_h_left.bmp",
-        "slpicr=split_h_right.bmp",
-        "slpicm=split_h.bmp",
+        "slpicl=split_h_left.png",
+        "slpicr=split_h_right.png",
+        "slpicm=split_h.png",
         "drag=1",
         "hide=n",
         "",
@@ -642,7 +632,7 @@ def layout(p):
         "frame=w",
         "name=_area_adv",
         "bkp_draw=C",
-        "bkp_pic=advert_bk.bmp",
+        "bkp_pic=advert_bk.png",
         frame,
         "",
         "[area_chat]",
