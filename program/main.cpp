@@ -6,6 +6,7 @@
 #include "resource_check.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_skin_manager.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ class CTarvoFrame : public CTWGameWnd {
       default: break;
     }
   }
+  /// The chosen skin's layout file, else the install folder's.
+  CString GetGameInfoFile() override;
   int OnCreate(LPCREATESTRUCT lpcs) {
     if (CTWGameWnd::OnCreate(lpcs) == -1) return -1;
     AddAboutMenu(kAboutCommand);
@@ -67,6 +70,9 @@ class CTarvoApp : public CTWGameApp {
     const TWVersionTexts& v = TWGetVersionTexts();
     m_strTitle = v.libraryProductName;
     if (*v.titleVersion) m_strTitle += CString(" ") + v.titleVersion;
+    // A skin package of the season replaces the install folder's layout file and pictures.
+    m_skins.Init("Tarvo", "Tarvo_skin_1");
+    if (m_skins.LoadSkins()) m_strSkinFolder = m_skins.GetPath2();
     m_pMainWnd = new CTarvoFrame;
     return ShowGameWindow();
   }
@@ -84,9 +90,19 @@ class CTarvoApp : public CTWGameApp {
       WriteLog(line);
     }
   }
+
+  CString m_strSkinFolder;  // the chosen skin package's folder; empty for the install folder's look
+  CTWSkinManager m_skins;
 };
 
 CTarvoApp theApp;
+
+CString CTarvoFrame::GetGameInfoFile() {
+  CString folder = theApp.m_strSkinFolder;
+  if (folder.IsEmpty()) return CTWGameWnd::GetGameInfoFile();
+  if (folder.Right(1) != "\\") folder += "\\";
+  return folder + theApp.m_strGameName + "_bk.bgd";
+}
 
 }  // namespace
 

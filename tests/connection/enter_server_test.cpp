@@ -13,6 +13,7 @@
 
 #include "entering_fixture.h"
 #include "platform_env.h"
+#include "test_env.h"
 
 using tarvo::testserver::Connection;
 using tarvo::testserver::EnterAnswer;
@@ -179,7 +180,7 @@ TEST_F(Entering, NicknamesComeToTheClientsCodePageAndIdentifiersLoseTheirCodePag
   for (int i = 0; i < 4; ++i) EXPECT_EQ(entries_[i].Seat, static_cast<DWORD>(i));
 
   // With it, only the entry of another code page is converted.
-  g_hCodeCvtModule = LoadLibraryA(TARVO_INSTALL_DIR "/codecvt.dll");
+  g_hCodeCvtModule = LoadLibraryA((tarvo::test::InstallDir() + "/codecvt.dll").c_str());
   ASSERT_NE(g_hCodeCvtModule, nullptr);
   g_pfnTranStrCodePage = reinterpret_cast<TranStrCodePageProc>(
       reinterpret_cast<void (*)()>(GetProcAddress(g_hCodeCvtModule, "TranStrCodePage")));

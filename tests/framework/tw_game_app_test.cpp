@@ -130,7 +130,7 @@ TEST_F(GameApp, StartsWithTheDemonstrationTableAndLogsStartAndEnd) {
 TEST_F(GameApp, WithItsResourceLibraryTheLogHoldsOnlyTheStartLine) {
   std::string path = Windows(folder_) + "\\";  // already ends in a backslash
   SetProfilePath("tarvo", &path);
-  tarvo::modules::SetProgramPath(TARVO_INSTALL_DIR "/Tarvo");
+  tarvo::modules::SetProgramPath((tarvo::test::InstallDir() + "/Tarvo").c_str());
   TestApp app;
   app.m_strGameName = "tarvo";
   ASSERT_TRUE(app.InitInstance());
@@ -178,7 +178,7 @@ TEST_F(GameApp, WithOwnerDrawnControlsTheSharedSkinIsLoadedOrStartUpStops) {
   const std::string share = MakeTempDir("share");
   const std::string sharePath = Windows(share);
   SetProfilePath("Share", &sharePath);
-  const std::string library = Windows(TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll");
+  const std::string library = Windows(tarvo::test::BinaryDir() + "/tests/imaging_modules/Imaging.dll");
   tarvo::test::WriteFile(share + "/odctrls/Demo_skn.ini", "[Resource]\nResFile=" + library + "\n");
   tarvo::test::WriteFile(share + "/odctrls/blue.ini", "[Resource]\nResFile=none.dll\n");
   {

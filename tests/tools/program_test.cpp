@@ -26,7 +26,7 @@ using tarvo::test::Lines;
 using tarvo::test::ReadFile;
 using Strings = std::vector<std::string>;
 
-const char kProgram[] = TARVO_INSTALL_DIR "/Tarvo";
+const std::string kProgram = tarvo::test::InstallDir() + "/Tarvo";
 
 
 // A run-log time line: "year-month-day:hour-minute-second,<what>", no number zero-padded, a
@@ -67,12 +67,12 @@ class ScopedEnvironment {
 // Links the install folder's data (the layout file and its pictures) into another folder; the
 // program and its modules stay where they are.
 void LinkGameData(const std::string& to) {
-  DIR* dir = opendir(TARVO_INSTALL_DIR);
+  DIR* dir = opendir(tarvo::test::InstallDir().c_str());
   ASSERT_NE(dir, nullptr);
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name == "." || name == ".." || name == "Tarvo" || name.ends_with(".dll") || name.ends_with(".log")) continue;
-    symlink((std::string(TARVO_INSTALL_DIR) + "/" + name).c_str(), (to + "/" + name).c_str());
+    symlink((tarvo::test::InstallDir() + "/" + name).c_str(), (to + "/" + name).c_str());
   }
   closedir(dir);
 }
