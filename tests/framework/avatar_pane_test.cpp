@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_env.h"
+
 #include <string>
 #include <vector>
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_env.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
