@@ -9,10 +9,21 @@
 
 namespace {
 
+// The folder of the skin package start-up chose; empty for the install folder's look.
+const CString& SkinFolder();
+
 // The game's main frame until the game client's own comes: no game is ever in play in it, so
 // closing leaves the table with 514.
 class CTarvoFrame : public CTWGameWnd {
  public:
+  // A chosen skin brings its own layout file, with its pictures beside it.
+  CString GetGameInfoFile() override {
+    if (SkinFolder().IsEmpty()) return CTWGameWnd::GetGameInfoFile();
+    CString file;
+    file.Format("%s\\%s_bk.bgd", static_cast<LPCSTR>(SkinFolder()),
+                static_cast<LPCSTR>(static_cast<CTWGameApp*>(AfxGetApp())->m_strGameName));
+    return file;
+  }
   void OnClose() {
     if (static_cast<CTWGameApp*>(AfxGetApp())->m_bPlatform) GetGameSocket().Logout();
     CTWGameWnd::OnClose();
@@ -67,6 +78,8 @@ class CTarvoApp : public CTWGameApp {
 };
 
 CTarvoApp theApp;
+
+const CString& SkinFolder() { return theApp.m_strSkinFolder; }
 
 }  // namespace
 
