@@ -20,12 +20,7 @@ class CTWPtrArray {
     m_pData[m_nCount++] = element;
   }
   /// Inserts an element at index 0, moving the others up (nothing when the block cannot grow).
-  void InsertFront(T* element) {
-    if (!Reserve()) return;
-    std::memmove(m_pData + 1, m_pData, sizeof(T*) * m_nCount);
-    m_pData[0] = element;
-    ++m_nCount;
-  }
+  void InsertFront(T* element) { InsertAt(0, element); }
   /// Inserts an element before the index (clamped to 0 .. count); nothing when it cannot grow.
   void InsertAt(int index, T* element) {
     if (!Reserve()) return;

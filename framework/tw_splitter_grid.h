@@ -34,6 +34,7 @@ class CTWSpliteGrid : public CTWGrid {
   /// Draws the bar's active part; (0, 0) is the grid's top-left corner.
   virtual void DrawSlider(CTWPicture* canvas);
 
+  /// The two sides, owned from now on (deleted with the splitter; not among m_arrChildren).
   void SetChildren(CTWGrid* left, CTWGrid* right);
   /// The splitter's keys from its section, pictures from the pack, then LoadState. Always 1.
   int LoadInfo(CIniFile& ini, CTWPicturePack& pack);

@@ -405,4 +405,34 @@ TEST(PtrArray, GrowsByItsStepAndInsertsAtTheFront) {
   EXPECT_EQ(array.GetAt(0), nullptr);
 }
 
+TEST(PtrArray, InsertsRemovesFindsAndDeletesItsElements) {
+  int a = 1, b = 2, c = 3;
+  CTWPtrArray<int> array(2);
+  array.InsertAt(5, &c);  // past the end: appended
+  array.InsertAt(0, &a);
+  array.InsertAt(1, &b);
+  ASSERT_EQ(array.GetCount(), 3);
+  EXPECT_EQ(array.GetAt(0), &a);
+  EXPECT_EQ(array.GetAt(1), &b);
+  EXPECT_EQ(array.GetAt(2), &c);
+  EXPECT_EQ(array.Find(&c), 2);
+  array.RemoveAt(1);
+  array.RemoveAt(7);
+  EXPECT_EQ(array.GetCount(), 2);
+  EXPECT_EQ(array.GetAt(1), &c);
+  EXPECT_EQ(array.Find(&b), -1);
+
+  struct Counted {
+    explicit Counted(int* gone) : gone(gone) {}
+    ~Counted() { ++*gone; }
+    int* gone;
+  };
+  int gone = 0;
+  CTWPtrArray<Counted> owned;
+  for (int i = 0; i < 3; ++i) owned.Add(new Counted(&gone));
+  owned.DeleteAll();
+  EXPECT_EQ(gone, 3);
+  EXPECT_EQ(owned.GetCount(), 0);
+}
+
 }  // namespace
