@@ -9,6 +9,7 @@
 #include "msg_socket.h"
 #include "net_log.h"
 #include "platform_env.h"
+#include "resource_ids.h"
 #include "tw_msg_box.h"
 
 namespace {
@@ -60,63 +61,63 @@ class SuspendedNotify {
 BOOL CTWMsgSocket::OnMessage(TW_MSG* message) {
   CTWMsgFields fields(message);
   switch (message->id) {
-    case 352:
+    case MSG_TRANSFORMS:
       InstallTransforms(message);
       return TRUE;
-    case 417:
+    case MSG_RECORD_PROCESS:
       OnRecordProcess(message);
       return TRUE;
-    case 549:
+    case MSG_OPEN_DOCUMENT:
       OnOpenDocument(message);
       return TRUE;
-    case 553:
-    case 554: {
+    case MSG_PLAYER_DROPPED:
+    case MSG_PLAYER_RETURNED: {
       CString line;
-      line.Format(message->id == 553 ? "[%s] 断线了..." : "[%s] 断线后回来了",
+      line.Format(message->id == MSG_PLAYER_DROPPED ? "[%s] 断线了..." : "[%s] 断线后回来了",
                   static_cast<LPCSTR>(fields.Text(8)));
       ShowNoticeLine(line);
-      if (message->id == 553) OnPlayerDropped(message);
+      if (message->id == MSG_PLAYER_DROPPED) OnPlayerDropped(message);
       else OnPlayerReturned(message);
       return TRUE;
     }
-    case 557:
+    case MSG_MAY_LEAVE:
       if (HoldsFields(fields, message->id, 12)) m_mayLeave = fields.U32(8);
       return TRUE;
-    case 560:
+    case MSG_QUESTION:
       OnServerQuestion(message);
       return TRUE;
-    case 561:
+    case MSG_QUERY_ADDRESS:
       OnQueryLocalAddress();
       return TRUE;
-    case 564:
+    case MSG_SERVER_TEXT:
       OnServerText(message);
       return TRUE;
-    case 580:
+    case MSG_OWN_PLAYER_INFO:
       OnOwnPlayerInfo(message);
       return TRUE;
-    case 585:
+    case MSG_POPUP:
       if (!m_popupEnabled) return FALSE;
       OnServerPopup(message);
       return TRUE;
-    case 0x80000202:
+    case MSG_SESSION_END:
       OnServerLeave(message);
       return FALSE;
-    case 0x80000219:
+    case MSG_SERVER_EXIT:
       OnServerExit();
       return TRUE;
-    case 0x8000021A:
+    case MSG_TRUSTEE_EXIT:
       OnTrusteeExit(message);
       return TRUE;
-    case 0x8000021B:
+    case MSG_TABLE_NOTICES:
       OnTableNotices(message);
       return TRUE;
-    case 0x8000021C:
+    case MSG_TABLE_WORD:
       m_tableWord = message->result;
       return TRUE;
-    case 0x80000233:
+    case MSG_SCORE_LIST:
       OnScoreList(message);
       return TRUE;
-    case kMsgServerError:
+    case MSG_SERVER_ERROR:
       OnServerError(message);
       return FALSE;
     default:
@@ -131,24 +132,24 @@ void CTWMsgSocket::OnServerError(const TW_MSG* message) {
   switch (message->result) {
     case 1:
       m_reasonCode = 1;
-      shown = FormatResource(29920, static_cast<LPCSTR>(text));
+      shown = FormatResource(IDS_SERVER_ERROR, static_cast<LPCSTR>(text));
       break;
     case 2:
       m_reasonCode = 2;
-      shown = ResourceString(29917);
+      shown = ResourceString(IDS_SERVER_REFUSED);
       break;
     case 4:
       m_reasonCode = 3;
-      shown = text == OwnUserName() ? ResourceString(29918)
-                                    : FormatResource(29935, static_cast<LPCSTR>(text));
+      shown = text == OwnUserName() ? ResourceString(IDS_SERVER_KICKED_OWN)
+                                    : FormatResource(IDS_SERVER_KICKED_BY, static_cast<LPCSTR>(text));
       break;
     case 8:
       m_reasonCode = 4;
-      shown = FormatResource(29921, static_cast<LPCSTR>(text));
+      shown = FormatResource(IDS_SERVER_DISCONNECT, static_cast<LPCSTR>(text));
       break;
     default:
       m_reasonCode = 0;
-      shown = ResourceString(29922);
+      shown = ResourceString(IDS_SERVER_UNKNOWN_ERROR);
       break;
   }
   Close();
@@ -158,7 +159,7 @@ void CTWMsgSocket::OnServerError(const TW_MSG* message) {
 
 //   8 result | 12 text
 void CTWMsgSocket::OnServerLeave(const TW_MSG* message) {
-  CString shown = FormatResource(29919, static_cast<LPCSTR>(CTWMsgFields(message).Text(12)));
+  CString shown = FormatResource(IDS_SERVER_LEAVE, static_cast<LPCSTR>(CTWMsgFields(message).Text(12)));
   Close();
   m_reasonCode = 5;
   if (m_showMessages) ShowText(shown, MB_ICONHAND);
@@ -223,7 +224,7 @@ void CTWMsgSocket::OnServerQuestion(const TW_MSG* message) {
   int button = TWMessageBoxText(fields.Text(24), fields.U32(12), fields.U32(16),
                                 fields.U32(20) ? &entered : nullptr);
   DWORD textLength = entered ? static_cast<DWORD>(std::strlen(entered)) + 1 : 0;
-  TW_MSG* answer = TWAllocMsg(0x80000230, 8 + textLength);
+  TW_MSG* answer = TWAllocMsg(MSG_QUESTION_ANSWER, 8 + textLength);
   if (answer) {
     BYTE* body = MsgBody(answer);
     std::memcpy(body, &request, 4);
@@ -239,7 +240,7 @@ void CTWMsgSocket::OnQueryLocalAddress() {
   sockaddr_in local{};
   int length = sizeof local;
   if (!GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length)) return;
-  TW_MSG* answer = TWAllocMsg(0x80000231, 8);
+  TW_MSG* answer = TWAllocMsg(MSG_LOCAL_ADDRESS, 8);
   if (!answer) return;
   DWORD address = local.sin_addr.s_addr, port = local.sin_port;  // both as they travel
   std::memcpy(MsgBody(answer), &address, 4);
@@ -288,7 +289,7 @@ void CTWMsgSocket::OnTrusteeExit(TW_MSG* message) {
     Close();
     CloseMainWindow();
   } else {
-    ShowResourceNotice(29944, 0, 5);
+    ShowResourceNotice(IDS_TRUSTEE_EXIT_FAILED, MB_OK, 5);
   }
 }
 
@@ -302,9 +303,9 @@ void CTWMsgSocket::OnTableNotices(TW_MSG* message) {
   {
     SuspendedNotify quiet(*this);
     if (message->result != 1) {
-      if (kind == 1) ShowResourceNotice(29940, 0, 5);
-      else if (values) ShowTextNotice(FormatResource(29942, high), 0, 5);
-      else ShowResourceNotice(29941, 0, 5);
+      if (kind == 1) ShowResourceNotice(IDS_TRUSTEE_REFUSED, MB_OK, 5);
+      else if (values) ShowTextNotice(FormatResource(IDS_TRUSTEE_USED_UP, high), MB_OK, 5);
+      else ShowResourceNotice(IDS_TRUSTEE_NOT_NOW, MB_OK, 5);
       OnTableNotice(message);
       return;
     }
@@ -319,7 +320,7 @@ void CTWMsgSocket::OnTableNotices(TW_MSG* message) {
     ShowNoticeLine(line);
     return;
   }
-  UINT id = kind == 1 ? 29943 : kind == 2 ? 29946 : 29947;
+  UINT id = kind == 1 ? IDS_TRUSTEE_ON : kind == 2 ? IDS_TRUSTEE_ON_TIMEOUT : IDS_TRUSTEE_ON_SERVER;
   if (IsMainWindowVisible())
     ShowTextNotice(FormatResource(id, low, high), MB_ICONINFORMATION, kind == 1 || kind == 2 ? 0 : 5);
 }
@@ -344,7 +345,7 @@ void CTWMsgSocket::OnScoreList(const TW_MSG* message) {
     }
   }
   if (message->result != 1 || !IsMainWindowVisible()) return;
-  CString text = ResourceString(29945);
+  CString text = ResourceString(IDS_SCORE_LIST);
   for (DWORD i = 0; i < count; ++i) {
     DWORD at = 12 + i * kScoreEntrySize;
     CString line;
@@ -368,12 +369,12 @@ void CTWMsgSocket::OnServerPopup(TW_MSG* message) {
 
 void CTWMsgSocket::OnPlayerDropped(TW_MSG* message) {
   SuspendedNotify quiet(*this);
-  ShowTextNotice(FormatResource(29929, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), 0, 5);
+  ShowTextNotice(FormatResource(IDS_PLAYER_DROPPED, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), MB_OK, 5);
 }
 
 void CTWMsgSocket::OnPlayerReturned(TW_MSG* message) {
   SuspendedNotify quiet(*this);
-  ShowTextNotice(FormatResource(29930, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), 0, 5);
+  ShowTextNotice(FormatResource(IDS_PLAYER_RETURNED, static_cast<LPCSTR>(CTWMsgFields(message).Text(8))), MB_OK, 5);
 }
 
 void CTWMsgSocket::OnForceDisconnect(int) {
@@ -385,6 +386,6 @@ void CTWMsgSocket::OnForceDisconnect(int) {
 void CTWMsgSocket::OnServerExit() {
   m_mayLeave = TRUE;
   m_serverExit = TRUE;
-  if (m_showMessages) ShowMessage(29934, MB_ICONINFORMATION);
+  if (m_showMessages) ShowMessage(IDS_SERVER_GAME_ENDED, MB_ICONINFORMATION);
   CloseMainWindow();
 }

@@ -12,7 +12,7 @@ constexpr int kTableMessageSeconds = 10;
 
 // The ids the game takes, in the order they are looked up.
 constexpr DWORD kGameMessageIds[] = {
-    MSG_SKIN_DATA,    MSG_SERVER_CLOSE,   MSG_SESSION_END,  GM_LAYOUT,        GM_START,
+    MSG_SKIN_DATA,    MSG_SERVER_ERROR,   MSG_SESSION_END,  GM_LAYOUT,        GM_START,
     GM_SELECT,        GM_AGREE,           GM_BOARD_STATE,   GM_RULE_CHANGE,   GM_TIMEOUT,
     GM_GIVE_UP,       MSG_ADVERT,         MSG_OVERLAY,      GM_CAN_MOVE,      GM_START_BOARD,
     GM_MOVE_RESULT,   GM_AGREE_ANSWER,    GM_RULE_ANSWER,   GM_FULL_BOARD,    MSG_SEAT_VALUES,
@@ -92,7 +92,7 @@ int CGameRouting::OnGameMessage(const BYTE* data, size_t size) {
     case GM_AGREE_ANSWER: case GM_START_BOARD:
       notify = Notify::kSuspended;
       break;
-    case MSG_SESSION_END: case MSG_SERVER_CLOSE:
+    case MSG_SESSION_END: case MSG_SERVER_ERROR:
       notify = Notify::kOffOnly;
       break;
     default:
@@ -129,7 +129,7 @@ void CGameRouting::Handle(DWORD id, const BYTE* d, size_t n) {
     case GM_FULL_BOARD: return m_table.OnFullBoard(d, n);
     case MSG_SEAT_VALUES: return m_panes.OnSeatValues(d, n, doc.names, doc.statusWords);
     case MSG_SESSION_CLOSED: case MSG_SESSION_END: return m_table.OnSessionEnd();
-    case MSG_SERVER_CLOSE: return m_table.OnServerClose(d, n);
+    case MSG_SERVER_ERROR: return m_table.OnServerClose(d, n);
     // The prompt alone: its kind word is no count of steps.
     case MSG_PROMPT: return m_table.OnPromptMsg(d, n);
     case MSG_ADVERT: return m_host.OnAdvert(d, n);
@@ -163,7 +163,7 @@ void CGameRouting::OnTableValues(const BYTE* data, size_t size) {
 
 void CGameRouting::OnTableMessage(const BYTE* data, size_t size) {
   TableMessageRecord message;
-  if (ParseRecord(data, size, &message)) m_view.ShowText(message.text, kStyleOk, kTableMessageSeconds);
+  if (ParseRecord(data, size, &message)) m_view.ShowText(message.text, MB_OK, kTableMessageSeconds);
 }
 
 void CGameRouting::OnSkinData(const BYTE* data, size_t size) {

@@ -88,7 +88,7 @@ class CGameTable : private CTurnHost {
   void ResetBoard();
   /// The layout phase: the own layout (auto-saved file or default), running seat 0, reset.
   void EnterLayoutPhase();
-  /// Command 1021 and the end of the match-mode countdown.
+  /// Command IDC_GAME_START and the end of the match-mode countdown.
   void OnNewGame();
   void OnSeatPieces(const BYTE* data, size_t size);
   void OnGameStart(const BYTE* data, size_t size);
