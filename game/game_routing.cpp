@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "msg_fields.h"
+#include "platform_records.h"
 
 namespace {
 
@@ -63,7 +63,9 @@ int CGameRouting::DispatchGameMessage(void* context, LPARAM argument, DWORD kind
 int CGameRouting::OnForceDisconnectFilter(void*, LPARAM) { return 0; }
 
 std::string CGameRouting::NoticeName(const TW_MSG* record) {
-  return static_cast<LPCSTR>(CTWMsgFields(record).Text(8));
+  platform_records::PlayerDroppedRecord notice;  // the returned player's has the same fields
+  platform_records::ReadPlatformRecord(record, &notice);
+  return notice.name;
 }
 
 int CGameRouting::OnPlayerDroppedFilter(void* context, LPARAM record) {
