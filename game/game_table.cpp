@@ -105,12 +105,7 @@ void CGameTable::OnNewGame() {
   m_matchCountdown = -1;
   m_view.PlaySound(IDW_LAYOUT_SENT);
   ShowFormButtons(false);
-  // The layout goes out as the board stands, without a selection mark.
-  ClearSelection();
-  LayoutRecord layout;
-  layout.seat = static_cast<DWORD>(m_board.OwnSeat());
-  CurrentCells(layout.cells);
-  m_link.Send(BuildRecord(layout));
+  SendLayout();
   m_view.ShowWaitPopup();
   LockInput();
   const int own = m_board.OwnSeat();
@@ -118,6 +113,14 @@ void CGameTable::OnNewGame() {
       AutoSaveLayout(m_board, m_doc.secondNames[own].c_str(), m_doc.names[own].c_str());
   if (!saved.empty()) m_doc.arrayFile = saved;
   m_view.RedrawCaption();
+}
+
+void CGameTable::SendLayout() {
+  ClearSelection();
+  LayoutRecord layout;
+  layout.seat = static_cast<DWORD>(m_board.OwnSeat());
+  CurrentCells(layout.cells);
+  m_link.Send(BuildRecord(layout));
 }
 
 void CGameTable::OnSeatPieces(const BYTE* data, size_t size) {

@@ -90,6 +90,8 @@ class CGameTable : private CTurnHost {
   void EnterLayoutPhase();
   /// Command IDC_GAME_START and the end of the match-mode countdown.
   void OnNewGame();
+  /// Sends the own layout (GM_LAYOUT) as the board stands, after removing any selection mark.
+  void SendLayout();
   void OnSeatPieces(const BYTE* data, size_t size);
   void OnGameStart(const BYTE* data, size_t size);
   void OnBoardState(const BYTE* data, size_t size);
