@@ -26,7 +26,8 @@ std::string Z(const std::string& text) { return text + '\0'; }
 
 // A received record as the socket holds it: at least a whole header's room.
 struct Received {
-  explicit Received(const std::string& bytes) : storage(std::max(bytes.size(), sizeof(TW_MSG)) + 1) {
+  explicit Received(const std::string& bytes)
+      : storage(std::max(bytes.size(), sizeof(TW_MSG)) + 1) {
     std::memcpy(storage.data(), bytes.data(), bytes.size());
   }
   const TW_MSG* Message() const { return reinterpret_cast<const TW_MSG*>(storage.data()); }
@@ -71,8 +72,8 @@ TEST(PlatformRecords, TheTestServerWritesTheWireFormAndTheReaderTakesEveryFieldB
          EXPECT_EQ(r.receiveKey, "cde");
        }},
       {"549 document", pm::OpenDocument(document),
-       Frame(MSG_OPEN_DOCUMENT, U32(0) + U32(MB_YESNO) + U32(IDYES) + U32(1) + U32(0) + U32(0) + U32(15) +
-                                    Z("read") + Z("http://x/") + U32(950)),
+       Frame(MSG_OPEN_DOCUMENT, U32(0) + U32(MB_YESNO) + U32(IDYES) + U32(1) + U32(0) + U32(0) +
+                                    U32(15) + Z("read") + Z("http://x/") + U32(950)),
        [](const std::string& b) {
          auto r = Read<OpenDocumentRecord>(b);
          EXPECT_EQ(r.style, static_cast<DWORD>(MB_YESNO));
@@ -108,13 +109,15 @@ TEST(PlatformRecords, TheTestServerWritesTheWireFormAndTheReaderTakesEveryFieldB
          EXPECT_EQ(r.seconds, 3u);
          EXPECT_EQ(r.text, "hi");
        }},
-      {"580 own player", pm::OwnPlayerInfo("Me", "vv"), Frame(MSG_OWN_PLAYER_INFO, Field("Me", 20) + Field("vv", 24)),
+      {"580 own player", pm::OwnPlayerInfo("Me", "vv"),
+       Frame(MSG_OWN_PLAYER_INFO, Field("Me", 20) + Field("vv", 24)),
        [](const std::string& b) {
          auto r = Read<OwnPlayerInfoRecord>(b);
          EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.player)), "Me");
          EXPECT_EQ(r.player[20], 'v');
        }},
-      {"585 popup with a title filling its field", pm::Popup(std::string(128, 't'), "http://p/", 300, 200),
+      {"585 popup with a title filling its field",
+       pm::Popup(std::string(128, 't'), "http://p/", 300, 200),
        Frame(MSG_POPUP, std::string(128, 't') + Field("http://p/", 512) + U32(300) + U32(200)),
        [](const std::string& b) {
          auto r = Read<PopupRecord>(b);
@@ -143,7 +146,8 @@ TEST(PlatformRecords, TheTestServerWritesTheWireFormAndTheReaderTakesEveryFieldB
       {"0x8000021C table word", pm::TableWord(77), Frame(MSG_TABLE_WORD, "", 77),
        [](const std::string& b) { EXPECT_EQ(Read<TableWordRecord>(b).result, 77u); }},
       {"0x80000233 scores", pm::ScoreList(1, {{"Bob", 5, 6}, {"Me", 7, 8}}),
-       Frame(MSG_SCORE_LIST, Field("Bob", 20) + U32(5) + U32(6) + Field("Me", 20) + U32(7) + U32(8), 1),
+       Frame(MSG_SCORE_LIST,
+             Field("Bob", 20) + U32(5) + U32(6) + Field("Me", 20) + U32(7) + U32(8), 1),
        [](const std::string& b) {
          auto r = Read<ScoreListRecord>(b);
          ASSERT_EQ(r.entries.size(), 2u);
@@ -173,7 +177,8 @@ TEST(PlatformRecords, TheClientsAnswersRoundTrip) {
   answer.text = "Li";
   const std::vector<BYTE> body = PlatformRecordBody(answer);
   EXPECT_EQ(std::string(body.begin(), body.end()), U32(9) + U32(IDOK) + Z("Li"));
-  const auto back = Read<QuestionAnswerRecord>(Frame(MSG_QUESTION_ANSWER, std::string(body.begin(), body.end())));
+  const auto back =
+      Read<QuestionAnswerRecord>(Frame(MSG_QUESTION_ANSWER, std::string(body.begin(), body.end())));
   EXPECT_EQ(back.request, 9u);
   EXPECT_TRUE(back.hasText);
   EXPECT_EQ(back.text, "Li");
@@ -198,13 +203,15 @@ TEST(PlatformRecords, ReadsAreBoundedByTheRecord) {
   EXPECT_FALSE(document.hasCodePage);
 
   // Keys longer than the record: refused, the stated lengths kept for the log.
-  auto transforms = Read<TransformsRecord>(Frame(MSG_TRANSFORMS, U32(0) + U32(0) + U32(0x7FFFFFFF) + U32(1)), &ok);
+  auto transforms =
+      Read<TransformsRecord>(Frame(MSG_TRANSFORMS, U32(0) + U32(0) + U32(0x7FFFFFFF) + U32(1)), &ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(transforms.sendLength, 0x7FFFFFFFu);
   EXPECT_TRUE(transforms.sendKey.empty());
 
   // A score list with a partial last entry: the whole entries only.
-  auto scores = Read<ScoreListRecord>(Frame(MSG_SCORE_LIST, Field("Bob", 20) + U32(1) + U32(2) + "part", 1), &ok);
+  auto scores =
+      Read<ScoreListRecord>(Frame(MSG_SCORE_LIST, Field("Bob", 20) + U32(1) + U32(2) + "part", 1), &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(scores.entries.size(), 1u);
 

@@ -85,7 +85,7 @@ TEST_F(SkinnedBoxes, AShortTextGivesTheLeastWidthAndALongOneItsOwnPlus56) {
 }
 
 TEST_F(SkinnedBoxes, AStringIdShowsThatStringOfTheResourceModuleWithTheFlagsGiven) {
-  const char* connecting = "正在连接游戏服务器，请稍候……";  // string IDS_NET_CONNECTING of the resource library
+  const char* connecting = "正在连接游戏服务器，请稍候……";  // IDS_NET_CONNECTING
   CTWWaitDlg wait(UINT{IDS_NET_CONNECTING}, TRUE, &owner);
   ASSERT_TRUE(wait.IsCreated());
   CString shown;
