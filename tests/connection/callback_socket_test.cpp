@@ -130,7 +130,7 @@ TEST_F(CallbackSocket, WhatTheDispatcherLeavesReachesTheGameWithNotificationsOff
   conn_->InstallTransforms(3, 4, "send key", "receive key");
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   conn_->SendRecord(0x80008002, "result", 7);
-  conn_->SendRecord(0x80000202, "leave text");
+  conn_->SendRecord(MSG_SESSION_END, "leave text");
   ASSERT_TRUE(PumpUntilCalls(4));
   ASSERT_EQ(game_.calls.size(), 4u);
   EXPECT_EQ(game_.calls[0].kind, 0x8003u);
@@ -199,8 +199,8 @@ TEST_F(CallbackSocket, WithoutFiltersAForcedDisconnectEndsTheSession) {
 
 TEST_F(CallbackSocket, TableNoticesAndTrusteesLeavingComeAsKindsTwoAndThree) {
   game_.Register(socket_);
-  Msg notice(0x8000021B, std::string("\1\0\0\0lin\0", 8), 1);
-  Msg trustee(0x8000021A, std::string("ming\0", 5), 1);
+  Msg notice(MSG_TABLE_NOTICES, std::string("\1\0\0\0lin\0", 8), 1);
+  Msg trustee(MSG_TRUSTEE_EXIT, std::string("ming\0", 5), 1);
   socket_.OnTableNotice(notice.get());
   socket_.OnTrusteeLeft(trustee.get());
   ASSERT_EQ(game_.calls.size(), 2u);

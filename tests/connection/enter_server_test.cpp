@@ -14,6 +14,7 @@
 #include "entering_fixture.h"
 #include "platform_env.h"
 #include "resource_ids.h"
+#include "wire_ids.h"
 
 using tarvo::testserver::Connection;
 using tarvo::testserver::EnterAnswer;
@@ -143,7 +144,7 @@ TEST_F(Entering, EachResultEntersOrClosesWithItsMessage) {
       g_boxes.clear();
       socket_.SetShowMessages(show);
       server_->SetHandler([&c, &good](Connection& conn, const Record& r) {
-        if (r.id == 512) conn.SendRecord(0x80000200, c.body.empty() ? good : c.body, c.result);
+        if (r.id == MSG_ENTER) conn.SendRecord(MSG_ENTER_REPLY, c.body.empty() ? good : c.body, c.result);
       });
       EXPECT_EQ(Enter(), c.entered) << c.what;
       EXPECT_EQ(Closed(), !c.entered) << c.what;
@@ -222,7 +223,7 @@ TEST_F(Entering, TheQuestionAnsweredYesWaitsOnForTheReply) {
   side_.SetAnswer(silent);
   g_answers = {IDYES};
   g_onBox = [&] {  // the reply comes while the question is open
-    server_->WaitConnection(0)->SendRecord(0x80000200, EnterReplyBody(ThreePlayers()), 1);
+    server_->WaitConnection(0)->SendRecord(MSG_ENTER_REPLY, EnterReplyBody(ThreePlayers()), 1);
   };
   const DWORD start = GetTickCount();
   ASSERT_TRUE(Enter());

@@ -197,7 +197,7 @@ TEST_F(MsgConnect, RemappedPortGoesOutAndTheServerIsToldThePortMeant) {
   auto c = server_.WaitConnection(0);
   ASSERT_TRUE(c && c->WaitRecords(1));
   Record header = c->Records()[0];
-  EXPECT_EQ(header.id, 1635u);
+  EXPECT_EQ(header.id, MSG_PORT_HEADER);
   ASSERT_EQ(header.body.size(), 8u);
   EXPECT_EQ(std::string(header.body.data(), 4), std::string("\x58\x1b\0\0", 4));  // 7000
 }

@@ -173,7 +173,7 @@ class MsgDispatch : public testing::Test {
     std::vector<Record> all;
     if (!PumpUntil([&] {
           all = conn_->Records();
-          return all.size() > had && all.back().id == 0x80000231;
+          return all.size() > had && all.back().id == MSG_LOCAL_ADDRESS;
         })) {
       ADD_FAILURE() << "the client did not answer the address question";
       return {};
@@ -209,7 +209,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
     std::function<void()> check;  // the flags it left
     std::vector<int> answers = {};
   };
-  const DWORD ownerAnswered = 0x80000230;
+  const DWORD ownerAnswered = MSG_QUESTION_ANSWER;
   const Case cases[] = {
       {"417 registers the process", pm::RecordProcess(), true, {}, {}, true,
        [&] { EXPECT_TRUE(socket_.IsProcessRegistered()); }},
@@ -536,7 +536,7 @@ TEST_F(MsgDispatch, TheProcessIsRegisteredUntilTheConnectionEnds) {
 
 TEST_F(MsgDispatch, TheTrusteeRequestTakesItsReplyOrCountsSilenceAsRefusal) {
   server_->SetHandler([](Connection& c, const Record& r) {
-    if (r.id == 538) c.Send(pm::TrusteeExit(1, "Me"));
+    if (r.id == MSG_TRUSTEE_REQUEST) c.Send(pm::TrusteeExit(1, "Me"));
   });
   socket_.SendTrusteeRequest();
   ASSERT_TRUE(conn_->WaitRecords(1));
@@ -589,13 +589,13 @@ TEST_F(MsgDispatch, SpoiledRecordsAreReadWithinTheirBodiesAndDropped) {
   // Where each message's fixed fields end (from the record's start).
   auto fieldsEnd = [](DWORD id) -> DWORD {
     switch (id) {
-      case 549: return 36;
-      case 557: return 12;
-      case 560: return 24;
-      case 564: return 20;
-      case 580: return 52;
-      case 585: return 656;
-      case 0x8000021B: return 16;
+      case MSG_OPEN_DOCUMENT: return 36;
+      case MSG_MAY_LEAVE: return 12;
+      case MSG_QUESTION: return 24;
+      case MSG_SERVER_TEXT: return 20;
+      case MSG_OWN_PLAYER_INFO: return 52;
+      case MSG_POPUP: return 656;
+      case MSG_TABLE_NOTICES: return 16;
       case 352: return 24;
       default: return 0;
     }
@@ -627,7 +627,7 @@ TEST_F(MsgDispatch, SpoiledRecordsAreReadWithinTheirBodiesAndDropped) {
   ASSERT_TRUE(PumpUntil(
       [&] {
         auto r = conn_->Records();
-        return !r.empty() && r.back().id == 0x80000231;
+        return !r.empty() && r.back().id == MSG_LOCAL_ADDRESS;
       }));
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(Connected());

@@ -244,7 +244,7 @@ TEST_F(MsgSocket, AWaitOffersEachMessageToTheApplicationBeforeDispatchingIt) {
 
 TEST_F(MsgSocket, WhileTheEnterReplyIsAwaitedEveryOtherSendIsRefused) {
   server_->SetHandler([](Connection& c, const Record& r) {
-    if (r.id == 512) c.SendRecord(0x80000200, "entered", 1);
+    if (r.id == MSG_ENTER) c.SendRecord(MSG_ENTER_REPLY, "entered", 1);
   });
   conn_->SetDelay(30);
   int refused = -1;
@@ -252,7 +252,7 @@ TEST_F(MsgSocket, WhileTheEnterReplyIsAwaitedEveryOtherSendIsRefused) {
     Msg other(0x300);
     refused = socket_.SendMsg(other.get(), kTWSendOnly, 0);
   });
-  Msg enter(512, std::string(108, '\0'));
+  Msg enter(MSG_ENTER, std::string(108, '\0'));
   EXPECT_EQ(socket_.SendAndWait(enter.get(), 0), 0);
   EXPECT_EQ(refused, FALSE);
   ASSERT_EQ(socket_.got.size(), 1u);
@@ -564,7 +564,7 @@ TEST_F(MsgSocket, LeavingTheTableSendsItsMessageAndCloses) {
   EXPECT_GE(GetTickCount() - start, 2000u);
   EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
   ASSERT_TRUE(conn_->WaitPeerClosed());
-  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{515});
+  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{MSG_LEAVE});
   EXPECT_EQ(conn_->Log(), "< 03 02 00 00 00 00 00 00\n");  // 515 with an empty body, nothing else
   EXPECT_TRUE(g_boxes.empty());  // a close of its own shows nothing
 

@@ -128,7 +128,7 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
   EXPECT_EQ(s->GetConnectionType(), CTWSocket::kP80Relay) << Log();
   auto c = server_.WaitConnection(0);
   ASSERT_TRUE(c && c->WaitRecords(1));
-  EXPECT_EQ(c->Records()[0].id, 1635u);
+  EXPECT_EQ(c->Records()[0].id, MSG_PORT_HEADER);
   EXPECT_EQ(c->Records()[0].body, std::string("\x58\x1b\0\0\0\0\0\0", 8));  // 7000, then 0
 }
 

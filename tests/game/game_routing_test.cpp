@@ -190,7 +190,7 @@ TEST_F(Routing, TheServersCloseNoticeAndTheClosedConnectionEndTheSession) {
   EXPECT_TRUE(view_.Has("close game"));
   // Table notices and trustees leaving are the platform's business.
   view_.calls.clear();
-  std::vector<BYTE> notice = Raw(0x8000021B, std::string(24, '\0'), 1);
+  std::vector<BYTE> notice = Raw(MSG_TABLE_NOTICES, std::string(24, '\0'), 1);
   CGameRouting::DispatchGameMessage(&routing_, reinterpret_cast<LPARAM>(notice.data()), kTWEventTableNotice);
   CGameRouting::DispatchGameMessage(&routing_, reinterpret_cast<LPARAM>(notice.data()), kTWEventTrusteeLeft);
   EXPECT_TRUE(view_.calls.empty());
