@@ -20,11 +20,31 @@ class CTWPtrArray {
     m_pData[m_nCount++] = element;
   }
   /// Inserts an element at index 0, moving the others up (nothing when the block cannot grow).
-  void InsertFront(T* element) {
+  void InsertFront(T* element) { InsertAt(0, element); }
+  /// Inserts an element before the index (clamped to 0 .. count); nothing when it cannot grow.
+  void InsertAt(int index, T* element) {
     if (!Reserve()) return;
-    std::memmove(m_pData + 1, m_pData, sizeof(T*) * m_nCount);
-    m_pData[0] = element;
+    index = index < 0 ? 0 : (index > m_nCount ? m_nCount : index);
+    std::memmove(m_pData + index + 1, m_pData + index, sizeof(T*) * (m_nCount - index));
+    m_pData[index] = element;
     ++m_nCount;
+  }
+  /// Removes the element at the index, moving the later ones down.
+  void RemoveAt(int index) {
+    if (index < 0 || index >= m_nCount) return;
+    std::memmove(m_pData + index, m_pData + index + 1, sizeof(T*) * (m_nCount - index - 1));
+    --m_nCount;
+  }
+  /// Index of the first element equal to `element`, or -1.
+  int Find(const T* element) const {
+    for (int i = 0; i < m_nCount; ++i)
+      if (m_pData[i] == element) return i;
+    return -1;
+  }
+  /// Deletes every element through its destructor and forgets them.
+  void DeleteAll() {
+    for (int i = 0; i < m_nCount; ++i) delete m_pData[i];
+    m_nCount = 0;
   }
   /// The element at the index, or null outside 0 .. count - 1.
   T* GetAt(int index) const { return index >= 0 && index < m_nCount ? m_pData[index] : nullptr; }

@@ -14,6 +14,7 @@
 #include "launch_record.h"
 #include "platform_env.h"
 #include "resource_ids.h"
+#include "test_env.h"
 
 using tarvo::test::ChatControlDouble;
 using tarvo::test::Field;
@@ -44,7 +45,7 @@ class ChatLogin : public tarvo::test::Entering {
  protected:
   void SetUp() override {
     Entering::SetUp();
-    resources_ = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     g_LaunchRecord = record_;

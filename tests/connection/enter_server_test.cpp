@@ -14,6 +14,7 @@
 #include "entering_fixture.h"
 #include "platform_env.h"
 #include "resource_ids.h"
+#include "test_env.h"
 #include "wire_ids.h"
 
 using tarvo::testserver::Connection;
@@ -181,7 +182,7 @@ TEST_F(Entering, NicknamesComeToTheClientsCodePageAndIdentifiersLoseTheirCodePag
   for (int i = 0; i < 4; ++i) EXPECT_EQ(entries_[i].Seat, static_cast<DWORD>(i));
 
   // With it, only the entry of another code page is converted.
-  g_hCodeCvtModule = LoadLibraryA(TARVO_INSTALL_DIR "/codecvt.dll");
+  g_hCodeCvtModule = LoadLibraryA((tarvo::test::InstallDir() + "/codecvt.dll").c_str());
   ASSERT_NE(g_hCodeCvtModule, nullptr);
   g_pfnTranStrCodePage = reinterpret_cast<TranStrCodePageProc>(
       reinterpret_cast<void (*)()>(GetProcAddress(g_hCodeCvtModule, "TranStrCodePage")));

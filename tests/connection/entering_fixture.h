@@ -15,6 +15,7 @@
 #include "msg_socket.h"
 #include "scripted_boxes.h"
 #include "server.h"
+#include "test_env.h"
 
 namespace tarvo::test {
 
@@ -49,7 +50,7 @@ inline EnterAnswer ThreePlayers() {
 class Entering : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
     tarvo::test::ResetBoxes();
     g_popupTexts.clear();

@@ -48,7 +48,7 @@ std::string Hex(const void* data, size_t size) {
 
 // Runs the test's child program: another process writing the bytes into the named mapping.
 DWORD WriteFromAnotherProcess(const std::string& name, size_t offset, const void* data, size_t size) {
-  return tarvo::test::RunProgram("\"" + std::string(TARVO_BINARY_DIR) + "/tests/tarvo_child\" write-mapping " +
+  return tarvo::test::RunProgram("\"" + tarvo::test::BinaryDir() + "/tests/tarvo_child\" write-mapping " +
                                  name + " " + std::to_string(offset) + " " + Hex(data, size));
 }
 

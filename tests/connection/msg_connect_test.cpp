@@ -51,7 +51,7 @@ struct TestSocket : CTWMsgSocket {
 class MsgConnect : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
     g_boxes.clear();
     g_question = IDYES;

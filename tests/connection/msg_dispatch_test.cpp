@@ -23,6 +23,7 @@
 #include "test_registry.h"
 #include "widgets/notice_wnd.h"
 #include "widgets/tip_dlg.h"
+#include "test_env.h"
 
 namespace pm = tarvo::testserver::platform;
 using tarvo::testserver::Connection;
@@ -117,9 +118,9 @@ HWND MakeMainWindow() {
 class MsgDispatch : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
-    resources_ = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     std::memset(&g_LaunchRecord, 0, sizeof g_LaunchRecord);

@@ -20,6 +20,7 @@
 #include "resource_ids.h"
 #include "scripted_boxes.h"
 #include "server.h"
+#include "test_env.h"
 
 using tarvo::testserver::Connection;
 using tarvo::testserver::Frame;
@@ -65,7 +66,7 @@ struct Msg {
 class MsgSocket : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
     g_boxes.clear();
     g_answers.clear();

@@ -289,7 +289,7 @@ TEST_F(PlatformEnv, StatusTextsGoToTheMainWindowOnlyWhenThereIsOne) {
 // The people icons: the shared folder's "people.dll" draws its figure 32 by 32 where asked, and a
 // copy outlives what the caller does with it.
 TEST_F(PlatformEnv, PeopleIconsComeFromTheSharedFoldersLibrary) {
-  SetRegistryText(kShare, "Path", TARVO_INSTALL_DIR);
+  SetRegistryText(kShare, "Path", tarvo::test::InstallDir().c_str());
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP surface = CreateBitmap(80, 60, 1, 32, nullptr);
   HGDIOBJ old = SelectObject(dc, surface);
@@ -358,7 +358,7 @@ TEST_F(PlatformEnv, ThemeSetUp) {
 
   // Any module will do as the theme's resource library.
   std::filesystem::create_directories(share + "/Theme/share");
-  std::filesystem::copy_file(TARVO_INSTALL_DIR "/codecvt.dll", share + "/Theme/share/Blue_thm.dll");
+  std::filesystem::copy_file(tarvo::test::InstallDir() + "/codecvt.dll", share + "/Theme/share/Blue_thm.dll");
   ASSERT_TRUE(LoadThemeResDll("Blue"));
   EXPECT_TRUE(g_bThemeModule);
   HMODULE loaded = g_hThemeModule;
@@ -388,8 +388,8 @@ namespace {
 class CodePages : public testing::Test {
  protected:
   void SetUp() override {
-    tarvo::modules::SetProgramPath(TARVO_INSTALL_DIR "/Tarvo");
-    library = LoadLibraryA(TARVO_BINARY_DIR "/tests/resource_check/match/Tarvo_Res.dll");
+    tarvo::modules::SetProgramPath((tarvo::test::InstallDir() + "/Tarvo").c_str());
+    library = LoadLibraryA((tarvo::test::BinaryDir() + "/tests/resource_check/match/Tarvo_Res.dll").c_str());
     ASSERT_NE(library, nullptr);
     g_nClientCodePage = 0;
   }

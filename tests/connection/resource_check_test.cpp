@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kFixtures = TARVO_BINARY_DIR "/tests/resource_check/";
+const std::string kFixtures = tarvo::test::BinaryDir() + "/tests/resource_check/";
 
 // Runs a check with the program standing in the given folder; undoes what the check loaded.
 class ResourceCheck : public testing::Test {
@@ -114,7 +114,7 @@ TEST_F(ResourceCheck, PassingCheckKeepsTheVersionTexts) {
 }
 
 TEST_F(ResourceCheck, TheBuiltProgramAndResourceLibraryMatch) {
-  UseFolder(TARVO_INSTALL_DIR);
+  UseFolder(tarvo::test::InstallDir());
   EXPECT_EQ(CheckResourceDll("Tarvo"), 1);
   EXPECT_EQ(Shown(), "");
   EXPECT_STREQ(TWGetVersionTexts().libraryInternalName, "TarvoResource");

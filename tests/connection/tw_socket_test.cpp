@@ -34,7 +34,7 @@ int QuietHook(UINT id, UINT, int) { return id == IDS_NET_KEEP_WAITING ? IDYES : 
 class Routes : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1);
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
     shared_ = tarvo::test::MakeTempDir("share");
     SetRegistryText(kShareKey, "Path", shared_.c_str());

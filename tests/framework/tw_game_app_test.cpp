@@ -131,7 +131,7 @@ TEST_F(GameApp, StartsWithTheDemonstrationTableAndLogsStartAndEnd) {
 TEST_F(GameApp, WithItsResourceLibraryTheLogHoldsOnlyTheStartLine) {
   std::string path = Windows(folder_) + "\\";  // already ends in a backslash
   SetProfilePath("tarvo", &path);
-  tarvo::modules::SetProgramPath(TARVO_INSTALL_DIR "/Tarvo");
+  tarvo::modules::SetProgramPath((tarvo::test::InstallDir() + "/Tarvo").c_str());
   TestApp app;
   app.m_strGameName = "tarvo";
   ASSERT_TRUE(app.InitInstance());
@@ -179,7 +179,7 @@ TEST_F(GameApp, WithOwnerDrawnControlsTheSharedSkinIsLoadedOrStartUpStops) {
   const std::string share = MakeTempDir("share");
   const std::string sharePath = Windows(share);
   SetProfilePath("Share", &sharePath);
-  const std::string library = Windows(TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll");
+  const std::string library = Windows(tarvo::test::BinaryDir() + "/tests/imaging_modules/Imaging.dll");
   tarvo::test::WriteFile(share + "/odctrls/Demo_skn.ini", "[Resource]\nResFile=" + library + "\n");
   tarvo::test::WriteFile(share + "/odctrls/blue.ini", "[Resource]\nResFile=none.dll\n");
   {
@@ -404,6 +404,36 @@ TEST(PtrArray, GrowsByItsStepAndInsertsAtTheFront) {
   array.RemoveAll();
   EXPECT_EQ(array.GetCount(), 0);
   EXPECT_EQ(array.GetAt(0), nullptr);
+}
+
+TEST(PtrArray, InsertsRemovesFindsAndDeletesItsElements) {
+  int a = 1, b = 2, c = 3;
+  CTWPtrArray<int> array(2);
+  array.InsertAt(5, &c);  // past the end: appended
+  array.InsertAt(0, &a);
+  array.InsertAt(1, &b);
+  ASSERT_EQ(array.GetCount(), 3);
+  EXPECT_EQ(array.GetAt(0), &a);
+  EXPECT_EQ(array.GetAt(1), &b);
+  EXPECT_EQ(array.GetAt(2), &c);
+  EXPECT_EQ(array.Find(&c), 2);
+  array.RemoveAt(1);
+  array.RemoveAt(7);
+  EXPECT_EQ(array.GetCount(), 2);
+  EXPECT_EQ(array.GetAt(1), &c);
+  EXPECT_EQ(array.Find(&b), -1);
+
+  struct Counted {
+    explicit Counted(int* gone) : gone(gone) {}
+    ~Counted() { ++*gone; }
+    int* gone;
+  };
+  int gone = 0;
+  CTWPtrArray<Counted> owned;
+  for (int i = 0; i < 3; ++i) owned.Add(new Counted(&gone));
+  owned.DeleteAll();
+  EXPECT_EQ(gone, 3);
+  EXPECT_EQ(owned.GetCount(), 0);
 }
 
 }  // namespace

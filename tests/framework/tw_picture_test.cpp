@@ -99,7 +99,7 @@ TEST(Picture, LoadsEachFormatByContentAndNormalisesItsDepth) {
 }
 
 TEST(Picture, LoadsModuleResourcesAndFilesWithoutAModule) {
-  HMODULE module = LoadLibraryA(TARVO_BINARY_DIR "/tests/picture_modules/Pictures.dll");
+  HMODULE module = LoadLibraryA((tarvo::test::BinaryDir() + "/tests/picture_modules/Pictures.dll").c_str());
   ASSERT_NE(module, nullptr);
   CTWPicture p;
   ASSERT_TRUE(p.LoadResource(module, "RED_BLUE", RT_RCDATA, 0));

@@ -16,10 +16,10 @@ using tarvo::test::MakeTempDir;
 using tarvo::test::ReadFile;
 using tarvo::test::WriteFile;
 
-constexpr char kImagingModule[] = TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll";
+const std::string kImagingModule = tarvo::test::BinaryDir() + "/tests/imaging_modules/Imaging.dll";
 // A fixture of another test area.
 std::string Fixture(const char* area, const char* name) {
-  return (std::filesystem::path(TARVO_TEST_DATA).parent_path().parent_path() / area / "fixtures" / name)
+  return (std::filesystem::path(tarvo::test::TestData()).parent_path().parent_path() / area / "fixtures" / name)
       .string();
 }
 

@@ -13,6 +13,7 @@
 #include "user_recorder.h"
 #include "win_commdlg.h"
 #include "win_user.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -20,7 +21,7 @@ using tarvo::user::InjectKey;
 
 namespace {
 
-const std::string kModule = TARVO_BINARY_DIR "/tests/platform_modules/DialogTest.dll";
+const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 constexpr UINT kExchange = 102;
 
 POINT Centre(HWND window) {

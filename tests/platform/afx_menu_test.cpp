@@ -9,13 +9,14 @@
 #include "afx.h"
 #include "user_events.h"
 #include "user_recorder.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectKey;
 
 namespace {
 
-const std::string kModule = TARVO_BINARY_DIR "/tests/platform_modules/DialogTest.dll";
+const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 
 void Keys(std::initializer_list<int> keys) {
   for (int k : keys) {

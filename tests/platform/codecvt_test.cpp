@@ -6,6 +6,7 @@
 #include <string>
 
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Fn Entry(void* module, const char* name) {
 class CodeCvt : public testing::Test {
  protected:
   void SetUp() override {
-    module = dlopen(TARVO_INSTALL_DIR "/codecvt.dll", RTLD_NOW | RTLD_LOCAL);
+    module = dlopen((tarvo::test::InstallDir() + "/codecvt.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     tranStr = Entry<TranStr>(module, "TranStrCodePage");
     tranInPlace = Entry<TranInPlace>(module, "TranCodePage");

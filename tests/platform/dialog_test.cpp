@@ -9,6 +9,7 @@
 #include "user_events.h"
 #include "user_recorder.h"
 #include "windows.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -16,7 +17,7 @@ using tarvo::user::InjectKey;
 
 namespace {
 
-const std::string kModule = TARVO_BINARY_DIR "/tests/platform_modules/DialogTest.dll";
+const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 
 // What the dialog procedure does besides recording; a test sets it.
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>& Handler() {

@@ -18,9 +18,9 @@ namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
                kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kGrey = RGB(100, 100, 100);
-const std::string kIconTest = TARVO_BINARY_DIR "/tests/platform_modules/IconTest.dll";
+const std::string kIconTest = tarvo::test::BinaryDir() + "/tests/platform_modules/IconTest.dll";
 // The fixture images sit beside the test data folder.
-const std::string kFixtures = std::string(TARVO_TEST_DATA).substr(0, std::string(TARVO_TEST_DATA).rfind('/')) + "/fixtures/";
+const std::string kFixtures = tarvo::test::TestData().substr(0, tarvo::test::TestData().rfind('/')) + "/fixtures/";
 
 // A 32-bit top-down DIB section of 0xAARRGGBB pixels.
 HBITMAP ColorBitmap(int w, int h, const std::vector<uint32_t>& pixels) {

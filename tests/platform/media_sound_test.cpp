@@ -18,7 +18,7 @@ using tarvo::media::Played;
 using tarvo::media::PlayedSounds;
 using tarvo::media::Source;
 
-const std::string kSoundTest = TARVO_BINARY_DIR "/tests/platform_modules/SoundTest.dll";
+const std::string kSoundTest = tarvo::test::BinaryDir() + "/tests/platform_modules/SoundTest.dll";
 constexpr DWORD kRes = SND_RESOURCE | SND_ASYNC;
 
 class PlaySoundTest : public testing::Test {
@@ -161,7 +161,7 @@ TEST(AudioDevice, APlayedToneReachesTheDeviceMixedAndConverted) {
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    const std::string player = TARVO_BINARY_DIR "/tests/tone_player";
+    const std::string player = tarvo::test::BinaryDir() + "/tests/tone_player";
     execl(player.c_str(), "tone_player", static_cast<char*>(nullptr));
     _exit(127);
   }

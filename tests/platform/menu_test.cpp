@@ -7,13 +7,14 @@
 #include "user_events.h"
 #include "user_recorder.h"
 #include "windows.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectKey;
 
 namespace {
 
-const std::string kModule = TARVO_BINARY_DIR "/tests/platform_modules/DialogTest.dll";
+const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 
 // What to do once the popup shows: a thread timer fires inside the menu's loop.
 std::function<void()>& WhileShown() {

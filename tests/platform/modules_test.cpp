@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kModTest = TARVO_BINARY_DIR "/tests/platform_modules/ModTest.dll";
+const std::string kModTest = tarvo::test::BinaryDir() + "/tests/platform_modules/ModTest.dll";
 
 std::string ModulePath(HMODULE m) {
   char buf[MAX_PATH];
@@ -255,7 +255,7 @@ int Probe(const char* hide, const std::string& first, const std::string& second)
   if (pid == 0) {
     if (hide) setenv("TARVO_HIDE", hide, 1);
     else unsetenv("TARVO_HIDE");
-    const std::string probe = TARVO_BINARY_DIR "/tests/platform_modules/modules_probe";
+    const std::string probe = tarvo::test::BinaryDir() + "/tests/platform_modules/modules_probe";
     execl(probe.c_str(), "modules_probe", first.c_str(), second.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

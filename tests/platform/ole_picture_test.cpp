@@ -14,7 +14,7 @@ using tarvo::test::Canvas;
 namespace {
 
 // A 4 x 2 PNG: red, green, blue, transparent; white, black, yellow, grey at half alpha.
-std::string PngBytes() { return tarvo::test::ReadFile(std::string(TARVO_TEST_DATA) + "/four_by_two.png"); }
+std::string PngBytes() { return tarvo::test::ReadFile(tarvo::test::TestData() + "/four_by_two.png"); }
 
 // A stream that owns a moveable block holding the bytes.
 IStream* StreamOf(const std::string& bytes) {

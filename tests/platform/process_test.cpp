@@ -15,7 +15,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-std::string ChildPath() { return std::string(TARVO_BINARY_DIR) + "/tests/tarvo_child"; }
+std::string ChildPath() { return tarvo::test::BinaryDir() + "/tests/tarvo_child"; }
 
 BOOL Start(std::string line, PROCESS_INFORMATION* pi, LPCSTR application = nullptr) {
   STARTUPINFOA si{};

@@ -31,7 +31,7 @@ struct ToolRun {
 
 // Starts the second-process tool with the same TARVO_HOME; its output goes to a file.
 pid_t StartTool(const std::vector<std::string>& args, const std::string& outPath) {
-  std::string program = std::string(TARVO_BINARY_DIR) + "/tests/reg_tool";
+  std::string program = tarvo::test::BinaryDir() + "/tests/reg_tool";
   std::vector<char*> argv{program.data()};
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());

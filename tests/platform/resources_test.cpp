@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kModTest = TARVO_BINARY_DIR "/tests/platform_modules/ModTest.dll";
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kModTest = tarvo::test::BinaryDir() + "/tests/platform_modules/ModTest.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 class Resources : public testing::Test {
  protected:

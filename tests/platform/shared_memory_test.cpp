@@ -5,6 +5,7 @@
 #include <string>
 
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ std::string UniqueName(const char* stem) {
   return std::string("TarvoTest_") + stem + "_" + std::to_string(GetCurrentProcessId());
 }
 
-std::string ChildPath() { return std::string(TARVO_BINARY_DIR) + "/tests/tarvo_child"; }
+std::string ChildPath() { return tarvo::test::BinaryDir() + "/tests/tarvo_child"; }
 
 // Runs the child program with the arguments and returns its exit code.
 DWORD RunChild(const std::string& arguments) {

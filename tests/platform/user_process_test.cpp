@@ -7,6 +7,7 @@
 
 #include "user_recorder.h"
 #include "windows.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 
@@ -16,7 +17,7 @@ namespace {
 class Peer {
  public:
   explicit Peer(HWND mine) {
-    std::string line = std::string("\"") + TARVO_BINARY_DIR + "/tests/tarvo_window_peer\" " +
+    std::string line = std::string("\"") + tarvo::test::BinaryDir() + "/tests/tarvo_window_peer\" " +
                        std::to_string(reinterpret_cast<uintptr_t>(mine));
     STARTUPINFOA si{};
     si.cb = sizeof si;

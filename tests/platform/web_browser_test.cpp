@@ -8,6 +8,7 @@
 #include "user_recorder.h"
 #include "win_webbrowser.h"
 #include "windows.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 
@@ -17,7 +18,7 @@ struct WebBrowser : testing::Test {
   HWND parent = nullptr;
   HWND browser = nullptr;
   void SetUp() override {
-    ASSERT_NE(LoadLibraryA(TARVO_INSTALL_DIR "/" WEBBROWSER_MODULEA), nullptr);
+    ASSERT_NE(LoadLibraryA((tarvo::test::InstallDir() + "/" WEBBROWSER_MODULEA).c_str()), nullptr);
     Recorder::Clear();
     parent = CreateWindowExA(0, Recorder::Class(), "tip", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
                              nullptr, nullptr);

@@ -57,6 +57,54 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+namespace {
+
+// The program's own file: a test program, or a fixture program started by one.
+fs::path OwnProgram() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self;
+}
+
+// The nearest folder above the program that holds CMakeCache.txt.
+std::string FindBinaryDir() {
+  for (fs::path dir = OwnProgram().parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "CMakeCache.txt")) return dir.string();
+    if (dir == dir.root_path()) break;
+  }
+  return {};
+}
+
+// The source tree the build was configured from, as its cache records it.
+std::string FindSourceDir() {
+  std::ifstream cache(fs::path(BinaryDir()) / "CMakeCache.txt");
+  const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+  for (std::string line; std::getline(cache, line);)
+    if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+  return {};
+}
+
+}  // namespace
+
+const std::string& BinaryDir() {
+  static const std::string& dir = *new std::string(FindBinaryDir());
+  return dir;
+}
+
+const std::string& InstallDir() {
+  static const std::string& dir = *new std::string(BinaryDir() + "/Tarvo");
+  return dir;
+}
+
+const std::string& TestData() {
+  static const std::string& dir = *new std::string([] {
+    std::string area = OwnProgram().filename().string();
+    if (area.rfind("test_", 0) == 0) area.erase(0, 5);
+    return FindSourceDir() + "/tests/" + area + "/data";
+  }());
+  return dir;
+}
+
 PROCESS_INFORMATION StartProgram(std::string commandLine) {
   STARTUPINFOA si{};
   si.cb = sizeof si;

@@ -1,4 +1,4 @@
-// What every test process shares: its own TARVO_HOME, paths of the build, and child programs.
+// What every test process shares: its own TARVO_HOME, the folders of its build, and child programs.
 #pragma once
 
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "win_process.h"
 #include "win_types.h"
+#include "test_env.h"
 
 namespace tarvo::test {
 
@@ -25,6 +26,15 @@ std::string ReadFile(const std::string& path);
 // The lines of a text, each without its "\n"; a last line without one is marked
 // "<no end of line>", so a test sees it.
 std::vector<std::string> Lines(const std::string& text);
+
+// Where the build this test program belongs to lies, found at run time (from the program's own
+// location) so that no compiled object names the checkout's folder.
+// The build folder: test programs lie in its tests/ folder.
+const std::string& BinaryDir();
+// The folder the program runs from: its modules and data files.
+const std::string& InstallDir();
+// tests/<area>/data in the source tree, for the area of this test program (test_<area>).
+const std::string& TestData();
 
 // Starts another program (a command line, program first, as CreateProcessA takes it); it shares
 // this process's TARVO_HOME. hProcess is null when it cannot start; the caller closes both handles.

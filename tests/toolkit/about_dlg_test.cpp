@@ -5,10 +5,11 @@
 #include "widgets/about_dlg.h"
 #include "afx_res.h"
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // Looks at the box once it stands, then closes it as a person's OK would.
 class SeenAbout : public CTWAboutDlg {

@@ -44,12 +44,12 @@ struct ButtonTest : testing::Test {
   CCommandParent parent;
 
   static std::string Folder() {
-    std::string dir = TARVO_TEST_DATA;
+    std::string dir = tarvo::test::TestData();
     return dir.substr(0, dir.rfind('/')) + "/fixtures/buttons/";
   }
 
   void SetUp() override {
-    module = LoadLibraryA(TARVO_BINARY_DIR "/tests/button_modules/Buttons.dll");
+    module = LoadLibraryA((tarvo::test::BinaryDir() + "/tests/button_modules/Buttons.dll").c_str());
     ASSERT_NE(module, nullptr);
     AfxSetResourceHandle(module);
     static int run = 0;

@@ -17,6 +17,7 @@
 #include "sound_player.h"
 #include "windows.h"
 #include "worker_clock.h"
+#include "test_env.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ double RealSeconds() {
 
 constexpr UINT kClockId = 310;
 constexpr UINT kTick = 149, kEnd = 193;
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // The parent: records the commands it receives.
 class ClockHost : public CWnd {

@@ -10,6 +10,7 @@
 #include "user_events.h"
 #include "widgets/hyperlink_static.h"
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using tarvo::user::Button;
 using tarvo::user::InjectMouseButton;
 using tarvo::user::InjectMouseMove;
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 void Pump() {
   MSG msg;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "windows.h"
+#include "test_env.h"
 
 namespace tarvo::test {
 
-inline std::string ImagingModulePath() { return TARVO_BINARY_DIR "/tests/imaging_modules/Imaging.dll"; }
+inline std::string ImagingModulePath() { return tarvo::test::BinaryDir() + "/tests/imaging_modules/Imaging.dll"; }
 inline std::string ImagingFixture(const char* name) {
-  std::string dir = TARVO_TEST_DATA;  // tests/toolkit/data: the fixtures lie beside it
+  std::string dir = tarvo::test::TestData();  // tests/toolkit/data: the fixtures lie beside it
   return dir.substr(0, dir.rfind('/')) + "/fixtures/" + name;
 }
 inline HMODULE ImagingModule() {

@@ -1,14 +1,15 @@
 // Binding outside libraries: all required entries or nothing, and a failure never retried.
 #include "library_binder.h"
+#include "test_env.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const char kFolder[] = TARVO_BINARY_DIR "/tests/picture_modules";
+const std::string kFolder = tarvo::test::BinaryDir() + "/tests/picture_modules";
 
 struct FolderScope {
-  FolderScope() { tarvo::LibraryBinder::SetFolder(kFolder); }
+  FolderScope() { tarvo::LibraryBinder::SetFolder(kFolder.c_str()); }
   ~FolderScope() {
     tarvo::LibraryBinder::SetFolder(nullptr);
     tarvo::modules::ResetHidden();

@@ -131,7 +131,7 @@ TEST(MemBitmapOnDC, GdiBitmapsInAndOut) {
 }
 
 TEST(MemBitmapOnDC, LoadsPicturesThroughTheLoader) {
-  SetImageLibraryFolder(TARVO_INSTALL_DIR);
+  SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
   // A 2 x 1 24-bit BMP: red, then white.
   const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
                                40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,  // size, 2 x 1, 24 bits
@@ -147,7 +147,7 @@ TEST(MemBitmapOnDC, LoadsPicturesThroughTheLoader) {
                                                   std::string(reinterpret_cast<const char*>(bmp), sizeof(bmp)));
   ASSERT_TRUE(b.LoadFromFile(tarvo::path::FromHost(path).c_str()));
   EXPECT_EQ(b.GetWidth(), 2);
-  HMODULE module = LoadLibraryA(TARVO_BINARY_DIR "/tests/picture_modules/Pictures.dll");
+  HMODULE module = LoadLibraryA((tarvo::test::BinaryDir() + "/tests/picture_modules/Pictures.dll").c_str());
   ASSERT_TRUE(b.LoadFromImageFile(module, "RED_BLUE", RT_RCDATA, 0));
   EXPECT_EQ(b.GetPixel565(1, 0), 0x001F);
   FreeLibrary(module);

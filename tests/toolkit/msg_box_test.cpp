@@ -10,6 +10,7 @@
 #include "tw_msg_box.h"
 #include "widget_env.h"
 #include "widgets/tw_msg_box_dlg.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -74,7 +75,7 @@ struct MessageBoxes : WidgetTest {
   HMODULE resources = nullptr;
   void SetUp() override {
     WidgetTest::SetUp();
-    resources = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    resources = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(resources, nullptr);
     AfxSetResourceHandle(resources);
     tarvo::user::SetPersonPresent(true);

@@ -29,8 +29,8 @@ constexpr COLORREF kHostColour = RGB(0, 128, 128);
 constexpr COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 200), kYellow = RGB(230, 200, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128), kRed = RGB(255, 0, 0);
 constexpr UINT kTurnBlink = 3101;
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
-const std::string kButtonsDll = TARVO_BINARY_DIR "/tests/picture_button_modules/PictureButtons.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+const std::string kButtonsDll = tarvo::test::BinaryDir() + "/tests/picture_button_modules/PictureButtons.dll";
 
 // The window the controls live in: a plain colour, and the commands it hears.
 class CHost : public CWnd {
@@ -299,7 +299,7 @@ TEST_F(PictureControls, AnOverlayReplacesEveryStateUntilCleared) {
   Item("BUTTON", "OK", BS_PUSHBUTTON, 61);
   CTWBitmapButton ok;
   ASSERT_TRUE(ok.AutoLoad(61, &host_));
-  const std::string strip = std::string(TARVO_TEST_DATA "/../fixtures/picture_buttons/strip.bmp");
+  const std::string strip = tarvo::test::TestData() + "/../fixtures/picture_buttons/strip.bmp";
   EXPECT_FALSE(ok.LoadOverlay((strip + ".missing.bmp").c_str()));
   ASSERT_TRUE(ok.LoadOverlay(strip.c_str()));
   EXPECT_EQ(Pixel(ok, 3, 2), kYellow);  // the overlay's first pixels
@@ -312,7 +312,7 @@ TEST_F(PictureControls, AnOverlayReplacesEveryStateUntilCleared) {
 TEST_F(PictureControls, SkinnedStripComesFromTheSkinFolderWithTheCommonSectionAsFallback) {
   const std::string ini = tarvo::test::MakeTempDir("skin") + "/skin.ini";
   tarvo::test::WriteFile(ini, "[Table]\nStart=strip.bmp\nBroken=missing.bmp\n[TWDLG]\nLeave=strip_masked.bmp\n");
-  const std::string folder = TARVO_TEST_DATA "/../fixtures/picture_buttons/";
+  const std::string folder = tarvo::test::TestData() + "/../fixtures/picture_buttons/";
   TWSetSkinEnvironment(ini.c_str(), folder.c_str(), FALSE, nullptr);
   Item("BUTTON", "", BS_PUSHBUTTON, 81);
   Item("BUTTON", "", BS_PUSHBUTTON, 82, CRect(60, 10, 100, 40));

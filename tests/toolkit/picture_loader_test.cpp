@@ -20,7 +20,7 @@ namespace {
 
 // Each test process binds the libraries of the build's install folder.
 struct Libraries : ::testing::Test {
-  void SetUp() override { SetImageLibraryFolder(TARVO_INSTALL_DIR); }
+  void SetUp() override { SetImageLibraryFolder(tarvo::test::InstallDir().c_str()); }
   void TearDown() override { tarvo::modules::ResetHidden(); }
 };
 
@@ -172,7 +172,7 @@ TEST_F(Libraries, LoadsFilesAndResources) {
   EXPECT_EQ(Read(LoadImageFile(nullptr, tarvo::path::FromHost(path).c_str(), nullptr, 0)).width, 2);
   EXPECT_EQ(Read(LoadImageFile(nullptr, tarvo::path::FromHost(dir + "/picture.png").c_str(), nullptr, 0)).width, 2);
   EXPECT_EQ(LoadImageFile(nullptr, "C:\\no\\such\\file.png", nullptr, 0), nullptr);
-  HMODULE module = LoadLibraryA(TARVO_BINARY_DIR "/tests/picture_modules/Pictures.dll");
+  HMODULE module = LoadLibraryA((tarvo::test::BinaryDir() + "/tests/picture_modules/Pictures.dll").c_str());
   ASSERT_NE(module, nullptr);
   const Pixels p = Read(LoadImageFile(module, "RED_BLUE", RT_RCDATA, 0));
   EXPECT_EQ(p.colours, (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 0, 255)}));

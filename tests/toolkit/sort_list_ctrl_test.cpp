@@ -12,6 +12,7 @@
 #include "afx.h"
 #include "user_events.h"
 #include "windows.h"
+#include "test_env.h"
 
 using tarvo::user::Button;
 using tarvo::user::InjectClick;
@@ -189,7 +190,7 @@ TEST_F(SortList, RowsAndColumnsAreFoundByValueAndHeading) {
   EXPECT_FALSE(list.DeleteColumn(4));
   EXPECT_EQ(list.GetColumnCount(), 1);
   // A heading from the resources (the library's code-page string).
-  HMODULE resources = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+  HMODULE resources = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
   ASSERT_NE(resources, nullptr);
   AfxSetResourceHandle(resources);
   EXPECT_TRUE(list.InsertColumnId(1, IDS_CODE_PAGE, 40));

@@ -17,7 +17,7 @@ using tarvo::media::Played;
 using tarvo::media::PlayedSounds;
 using tarvo::media::Source;
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 class SoundPlayer : public testing::Test {
  protected:
@@ -255,7 +255,7 @@ TEST_F(SoundPlayer, TheMusicLibraryIsAbsentAndItsForwardsGiveNothing) {
 }
 
 TEST_F(SoundPlayer, TheMusicLibraryLoadsForPlayingAndTakesTheForwards) {
-  setenv("TARVO_PATH", TARVO_BINARY_DIR "/tests/music_modules", 1);
+  setenv("TARVO_PATH", (tarvo::test::BinaryDir() + "/tests/music_modules").c_str(), 1);
   // Before anything plays the library is not loaded: stopping asks nothing of it.
   EXPECT_EQ(player_.StopLibraryMusicById(3), 0);
   EXPECT_EQ(player_.PlayLibraryMusic("C:\\Music\\a b.mp3"), 7);

@@ -15,7 +15,7 @@ namespace {
 // Makes the game's resource library the current resource module for one test.
 struct ResourceLibrary : ::testing::Test {
   void SetUp() override {
-    library = LoadLibraryA(TARVO_INSTALL_DIR "/Tarvo_Res.dll");
+    library = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
     ASSERT_NE(library, nullptr);
     AfxSetResourceHandle(library);
   }

@@ -10,10 +10,11 @@
 #include "user_events.h"
 #include "widgets/text_popup_dlg.h"
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 class TextPopup : public testing::Test {
  protected:

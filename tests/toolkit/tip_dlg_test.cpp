@@ -13,10 +13,11 @@
 #include "widgets/tip_dlg.h"
 #include "win_webbrowser.h"
 #include "windows.h"
+#include "test_env.h"
 
 namespace {
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // A browser double: a plain child window that keeps the addresses it was sent.
 class FakeBrowser : public CTWTipBrowser {
@@ -69,7 +70,7 @@ TEST_F(Tip, WithoutABrowserControlThereIsNoTipWindow) {
 }
 
 TEST_F(Tip, ByDefaultThePlatformsBrowserControlShowsThePageAndClosesIt) {
-  ASSERT_NE(LoadLibraryA(TARVO_INSTALL_DIR "/" WEBBROWSER_MODULEA), nullptr);
+  ASSERT_NE(LoadLibraryA((tarvo::test::InstallDir() + "/" WEBBROWSER_MODULEA).c_str()), nullptr);
   SetTipBrowserFactory(nullptr);
   CTWTipDlg tip;
   ASSERT_TRUE(tip.CreatePopup(400, 300));

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdlib>
+#include "test_env.h"
 
 namespace tarvo::test {
 
 // Lets LoadLibraryA find the modules the build gathers in its install folder.
-inline void UseInstallFolderModules() { setenv("TARVO_PATH", TARVO_INSTALL_DIR, 1); }
+inline void UseInstallFolderModules() { setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1); }
 
 }  // namespace tarvo::test

@@ -11,12 +11,13 @@
 #include "widgets/skin_about_dlg.h"
 #include "widgets/wait_dlg.h"
 #include "windows.h"
+#include "test_env.h"
 
 using namespace tarvo::test;
 
 namespace {
 
-const std::string kResDll = TARVO_INSTALL_DIR "/Tarvo_Res.dll";
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 const char kSkin[] =
     "[TWDLG]\r\nbackgrdbmp=frame.bmp\r\ntitleclose=close.bmp\r\nIDCANCEL=close.bmp\r\nIDOK=close.bmp\r\n"
     "[TWDLG_Wait]\r\n[TWDLG_About]\r\n";
@@ -168,7 +169,7 @@ TEST_F(SkinnedBoxes, TheSkinsIconIsDrawnInPlaceOfTheIconControl) {
   std::string folder = MakeTempDir("waiticon") + "/";
   for (const char* f : {"frame.bmp", "close.bmp"})
     WriteFile(folder + f, ReadFile(SkinFixtureFolder() + f));
-  std::string data = TARVO_TEST_DATA;
+  std::string data = tarvo::test::TestData();
   std::string icon = data.substr(0, data.rfind("/tests/")) + "/data/res/bitmaps/tarvo.ico";
   WriteFile(folder + "wait.ico", ReadFile(icon));
   TWSetSkinEnvironment(ini.c_str(), folder.c_str(), FALSE, nullptr);

@@ -16,10 +16,10 @@
 
 namespace tarvo::test {
 
-inline std::string WidgetsModulePath() { return TARVO_BINARY_DIR "/tests/widget_modules/Widgets.dll"; }
+inline std::string WidgetsModulePath() { return tarvo::test::BinaryDir() + "/tests/widget_modules/Widgets.dll"; }
 // The folder of the skin pictures (with its trailing slash, as skin folders are written).
 inline std::string SkinFixtureFolder() {
-  std::string dir = TARVO_TEST_DATA;
+  std::string dir = tarvo::test::TestData();
   return dir.substr(0, dir.rfind('/')) + "/fixtures/skin/";
 }
 

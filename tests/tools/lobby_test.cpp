@@ -31,9 +31,9 @@ TEST(LobbyDouble, TheClientsNoticesReachTheLobbyWindowForEveryHandover) {
   const std::string folder = MakeTempDir("lobby");
   for (const Case& c : cases) {
     const std::string log = folder + "/events.txt";
-    std::string line = "\"" TARVO_BINARY_DIR "/tools/tarvo-lobby\" --seat 2 --user Zhang --server 127.0.0.1:9123 "
+    std::string line = "\"" + tarvo::test::BinaryDir() + "/tools/tarvo-lobby\" --seat 2 --user Zhang --server 127.0.0.1:9123 "
                        "--room Hall 17 --extra \"" + quoted + "\" " + c.options + " --log \"" + log +
-                       "\" \"" TARVO_BINARY_DIR "/tests/tarvo_lobby_client\"";
+                       "\" \"" + tarvo::test::BinaryDir() + "/tests/tarvo_lobby_client\"";
     ASSERT_EQ(tarvo::test::RunProgram(line), 0u) << c.options;
     std::vector<std::string> events = Lines(ReadFile(log));
     ASSERT_EQ(events.size(), 5u) << c.options << "\n" << ReadFile(log);

@@ -25,7 +25,7 @@ using tarvo::test::Lines;
 using tarvo::test::ReadFile;
 using Strings = std::vector<std::string>;
 
-const char kProgram[] = TARVO_INSTALL_DIR "/Tarvo";
+const std::string kProgram = tarvo::test::InstallDir() + "/Tarvo";
 
 
 // A run-log time line: "year-month-day:hour-minute-second,<what>", no number zero-padded, a
