@@ -1,6 +1,7 @@
 // The HTTP tunnel's settings and session.
 #include "http_tunnel.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,15 @@ bool ParseAddressAndPort(LPCSTR text, sockaddr_in& out) {
 }  // namespace
 
 CTWHttpTunnel::~CTWHttpTunnel() { Reset(); }
+
+void CTWHttpTunnel::Failed(const char* format, ...) {
+  char text[160];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  m_failure = text;
+}
 
 void CTWHttpTunnel::CloseSocket(SOCKET& s) {
   if (s != INVALID_SOCKET) closesocket(s);
@@ -129,6 +139,7 @@ SOCKET CTWHttpTunnel::ConnectTo(const sockaddr_in& address) {
   }
   if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     m_nLastError = WSAGetLastError();
+    Failed("无法连接%s(错误%d)", m_bProxyMode ? "HTTP代理" : "隧道服务器", m_nLastError);
     CloseSocket(s);
   }
   return s;
@@ -140,6 +151,7 @@ bool CTWHttpTunnel::SendText(SOCKET s, const CString& text) {
     int sent = send(s, p, left, 0);
     if (sent <= 0) {
       m_nLastError = WSAGetLastError();
+      Failed("HTTP请求发送失败(错误%d)", m_nLastError);
       return false;
     }
     p += sent;
@@ -159,12 +171,16 @@ bool CTWHttpTunnel::ReadHeader(SOCKET s, CString& header) {
     char c;
     if (ready <= 0 || recv(s, &c, 1, 0) != 1) {
       m_nLastError = ready == 0 ? WSAETIMEDOUT : WSAGetLastError();
+      if (ready == 0) Failed("HTTP回复超时");
+      else Failed("HTTP回复未完就断开(错误%d)", m_nLastError);
       return false;
     }
     reader.Add(c);
   }
   header = reader.Text();
-  return reader.GetState() == http_tunnel::HeaderReader::kComplete;
+  if (reader.GetState() == http_tunnel::HeaderReader::kComplete) return true;
+  Failed("HTTP回复头过长");
+  return false;
 }
 
 SOCKET CTWHttpTunnel::OpenConnectPipe(const sockaddr_in& gameServer) {
@@ -173,8 +189,11 @@ SOCKET CTWHttpTunnel::OpenConnectPipe(const sockaddr_in& gameServer) {
   CString header;
   if (SendText(s, http_tunnel::ConnectRequest(gameServer.sin_addr.s_addr, ntohs(gameServer.sin_port),
                                               m_szAuthorization)) &&
-      ReadHeader(s, header) && http_tunnel::StatusOf(header) == 200)
-    return s;
+      ReadHeader(s, header)) {
+    const int status = http_tunnel::StatusOf(header);
+    if (status == 200) return s;
+    Failed("HTTP代理拒绝了CONNECT(状态%d)", status);
+  }
   CloseSocket(s);
   return s;
 }
@@ -187,19 +206,25 @@ SOCKET CTWHttpTunnel::OpenGetSession(const sockaddr_in& gameServer) {
     bool sent = SendText(s, http_tunnel::SessionRequest(gameServer.sin_addr.s_addr,
                                                         gameServer.sin_port, m_szHost, m_szRedirect,
                                                         m_szAuthorization));
-    int status = 100;
-    while (sent && status == 100) status = ReadHeader(s, header) ? http_tunnel::StatusOf(header) : -1;
+    int status = sent ? 100 : -1;
+    while (status == 100) status = ReadHeader(s, header) ? http_tunnel::StatusOf(header) : -1;
     if (status == 200 && http_tunnel::HeaderValue(header, "SERIALNO", m_szSerialNo, sizeof m_szSerialNo) &&
         m_szSerialNo[0])
       return s;
     CloseSocket(s);
     char location[64], route[100];
-    if (status != 302 || !http_tunnel::HeaderValue(header, "Location", location, sizeof location) ||
-        !ParseAddressAndPort(location, m_target))
+    if (status == 200) Failed("隧道服务器没有给出会话号");
+    else if (status != 302 && status >= 0) Failed("隧道服务器回复状态%d", status);
+    if (status != 302) return INVALID_SOCKET;
+    if (!http_tunnel::HeaderValue(header, "Location", location, sizeof location) ||
+        !ParseAddressAndPort(location, m_target)) {
+      Failed("隧道服务器的转向地址无效");
       return INVALID_SOCKET;
+    }
     if (http_tunnel::HeaderValue(header, "Redirect-Route", route, sizeof route))
       std::snprintf(m_szRedirect, sizeof m_szRedirect, "%s: %s", "Redirect-Route", route);
   }
+  Failed("隧道服务器转向次数过多");
   return INVALID_SOCKET;
 }
 
@@ -213,6 +238,7 @@ bool CTWHttpTunnel::OpenSendChannel() {
 }
 
 SOCKET CTWHttpTunnel::OpenSession(const sockaddr_in& gameServer) {
+  m_failure.clear();
   if (m_bProxyMode) {
     m_connectSocket = OpenConnectPipe(gameServer);
     if (m_connectSocket != INVALID_SOCKET) {

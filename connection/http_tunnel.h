@@ -2,6 +2,8 @@
 // platform's tunnel server as one long GET (server to client) and one long POST (client to server).
 #pragma once
 
+#include <string>
+
 #include "afx.h"
 #include "winsock2.h"
 
@@ -26,6 +28,8 @@ class CTWHttpTunnel {
   void Reset();
 
   int GetLastError() const { return m_nLastError; }
+  // Why the last OpenSession failed, for the connection log.
+  const std::string& GetFailure() const { return m_failure; }
   bool IsConnectMode() const { return m_bConnectMode; }
   const char* GetSerialNo() const { return m_szSerialNo; }
 
@@ -40,6 +44,8 @@ class CTWHttpTunnel {
   SOCKET OpenGetSession(const sockaddr_in& gameServer);
   bool OpenSendChannel();
   void CloseSocket(SOCKET& s);
+  // Keeps the cause of a failed step (printf-style); the last one stands.
+  void Failed(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   SOCKET m_receiveSocket = INVALID_SOCKET, m_sendSocket = INVALID_SOCKET,
          m_connectSocket = INVALID_SOCKET;
@@ -54,4 +60,5 @@ class CTWHttpTunnel {
   char m_szAuthorization[128];
   char m_szRedirect[128];
   int m_nTimeoutSeconds = 60;
+  std::string m_failure;
 };

@@ -93,7 +93,9 @@ void CTWMsgSocket::ReadSocksSettings() {
 
 BOOL CTWMsgSocket::Socks5Exchange(LPCSTR host, UINT port, LPCSTR user, LPCSTR password) {
   SocketChannel channel(*this);
-  return socks::Socks5Exchange(channel, host, static_cast<WORD>(port), user, password);
+  socks::Result result = socks::Socks5Exchange(channel, host, static_cast<WORD>(port), user, password);
+  m_proxyFailure = result.Granted() ? "" : socks::Describe(result, 5);
+  return result.Granted();
 }
 
 BOOL CTWMsgSocket::SendSocks4Request(LPCSTR host, UINT port) {
@@ -101,7 +103,9 @@ BOOL CTWMsgSocket::SendSocks4Request(LPCSTR host, UINT port) {
   DWORD size = sizeof user;
   if (!GetUserNameA(user, &size)) user[0] = 0;  // an empty user id: the single terminator
   SocketChannel channel(*this);
-  return socks::Socks4Exchange(channel, host, static_cast<WORD>(AskedPort(port)), user);
+  socks::Result result = socks::Socks4Exchange(channel, host, static_cast<WORD>(AskedPort(port)), user);
+  m_proxyFailure = result.Granted() ? "" : socks::Describe(result, 4);
+  return result.Granted();
 }
 
 BOOL CTWMsgSocket::SendSocks5Request(LPCSTR host, UINT port) {
@@ -131,6 +135,7 @@ BOOL CTWMsgSocket::Connect(LPCSTR host, UINT port, BOOL showErrors) {
   Close();
   m_connectInProgress = TRUE;
   m_reasonCode = 0;
+  m_proxyFailure.clear();
   ReadSocksSettings();
   if (m_p80Port == 0) m_p80Port = GetP80Port(static_cast<int>(port));
   if (!m_tunnel) m_tunnel = std::make_unique<CTWHttpTunnel>();
@@ -189,6 +194,9 @@ BOOL CTWMsgSocket::RunConnect(const std::shared_ptr<TW_CONNECT_ATTEMPT>& attempt
   }
   m_attempt.reset();
   if (attempt->tunnel) m_tunnel = std::move(attempt->tunnel);  // the worker is done with it
+  if (attempt->state != 2 && attempt->tunnelMode) m_proxyFailure = m_tunnel->GetFailure();
+  if (attempt->state != 2 && !attempt->tunnelMode && attempt->userProxy && m_proxySettings.version >= 4)
+    m_proxyFailure = "无法连接SOCKS" + std::to_string(m_proxySettings.version) + "代理";
   if (attempt->state != 2) {
     OnClose(attempt->error);
     return FALSE;

@@ -110,6 +110,9 @@ class CTWMsgSocket : public CSocket {
   // waiting), then one message dispatched.
   void PumpOneMessage(DWORD idleMs = 1);
   int GetReasonCode() const { return m_reasonCode; }
+  // Why the last connect's SOCKS exchange or HTTP tunnel failed, for the connection log; empty
+  // when no proxy step failed.
+  const std::string& GetProxyFailure() const { return m_proxyFailure; }
   int GetDispatchDepth() const { return m_dispatchDepth; }
   BOOL IsOpen() const { return HasHandle(); }
   // Reads exactly `count` bytes, pumping messages while it waits; 1 or 0.
@@ -290,6 +293,7 @@ class CTWMsgSocket : public CSocket {
   std::shared_ptr<TW_CONNECT_ATTEMPT> m_attempt;
   BOOL m_connectInProgress = FALSE;
   TW_PROXY_SETTINGS m_proxySettings;
+  std::string m_proxyFailure;
   sockaddr_in m_tunnelTarget{};
   std::unique_ptr<CTWHttpTunnel> m_tunnel = std::make_unique<CTWHttpTunnel>();
 

@@ -1,6 +1,7 @@
 // The SOCKS 4/4a and SOCKS 5 requests and their exchanges.
 #include "socks_requests.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "winsock2.h"
@@ -83,26 +84,79 @@ std::vector<BYTE> BuildSocks5Connect(LPCSTR host, WORD port) {
   return out;
 }
 
-bool Socks4Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR userId) {
+Result Socks4Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR userId) {
+  if (!Send(channel, BuildSocks4Request(host, port, userId))) return {Outcome::kNotSent};
   BYTE reply[8];
-  return Send(channel, BuildSocks4Request(host, port, userId)) &&
-         channel.ReceiveExact(reply, sizeof reply) && Socks4Granted(reply);
+  if (!channel.ReceiveExact(reply, sizeof reply)) return {Outcome::kNoReply};
+  return Socks4Granted(reply) ? Result{} : Result{Outcome::kRefused, reply[1]};
 }
 
-bool Socks5Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR user, LPCSTR password) {
+namespace {
+
+// The CONNECT reply, read by its address type:
+//   +----+------+----+------+------------------------------------------+-----------+
+//   | 05 | code | 00 | type | 01: 4 bytes; 03: length byte, name; 04: 16 | port (BE) |
+//   +----+------+----+------+------------------------------------------+-----------+
+Result ReadSocks5Reply(ByteChannel& channel) {
+  BYTE head[4];
+  if (!channel.ReceiveExact(head, sizeof head)) return {Outcome::kNoReply};
+  if (head[0] != 0x05) return {Outcome::kMalformedReply, head[0]};
+  int addressLength;
+  switch (head[3]) {
+    case 0x01: addressLength = 4; break;
+    case 0x04: addressLength = 16; break;
+    case 0x03: {
+      BYTE length;
+      if (!channel.ReceiveExact(&length, 1)) return {Outcome::kNoReply};
+      addressLength = length;
+      break;
+    }
+    default: return {Outcome::kMalformedReply, head[3]};
+  }
+  BYTE rest[255 + 2];
+  if (!channel.ReceiveExact(rest, addressLength + 2)) return {Outcome::kNoReply};
+  return head[1] == 0 ? Result{} : Result{Outcome::kRefused, head[1]};
+}
+
+}  // namespace
+
+Result Socks5Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR user, LPCSTR password) {
   BYTE choice[2];
-  if (!Send(channel, Socks5Greeting()) || !channel.ReceiveExact(choice, sizeof choice)) return false;
+  if (!Send(channel, Socks5Greeting())) return {Outcome::kNotSent};
+  if (!channel.ReceiveExact(choice, sizeof choice)) return {Outcome::kNoReply};
   if (choice[1] == 0x02) {
     BYTE status[2];
-    if (!Send(channel, BuildSocks5Auth(user, password)) ||
-        !channel.ReceiveExact(status, sizeof status) || status[1] != 0)
-      return false;
+    if (!Send(channel, BuildSocks5Auth(user, password))) return {Outcome::kNotSent};
+    if (!channel.ReceiveExact(status, sizeof status)) return {Outcome::kNoReply};
+    if (status[1] != 0) return {Outcome::kAccountRefused, status[1]};
   } else if (choice[1] != 0x00) {
-    return false;
+    return {Outcome::kNoMethod, choice[1]};
   }
-  BYTE reply[10];
-  return Send(channel, BuildSocks5Connect(host, port)) &&
-         channel.ReceiveExact(reply, sizeof reply) && reply[1] == 0;
+  if (!Send(channel, BuildSocks5Connect(host, port))) return {Outcome::kNotSent};
+  return ReadSocks5Reply(channel);
+}
+
+std::string Describe(const Result& result, int version) {
+  char text[160];
+  const char* name = version == 4 ? "SOCKS4" : "SOCKS5";
+  switch (result.outcome) {
+    case Outcome::kGranted: std::snprintf(text, sizeof text, "%s代理同意了连接", name); break;
+    case Outcome::kNotSent: std::snprintf(text, sizeof text, "%s代理请求发送失败", name); break;
+    case Outcome::kNoReply: std::snprintf(text, sizeof text, "%s代理没有完整回复就断开或超时", name); break;
+    case Outcome::kNoMethod:
+      std::snprintf(text, sizeof text, "%s代理不接受所提供的认证方式(0x%02X)", name, result.code);
+      break;
+    case Outcome::kAccountRefused:
+      std::snprintf(text, sizeof text, "%s代理拒绝了用户名和密码(%d)", name, result.code);
+      break;
+    case Outcome::kRefused:
+      std::snprintf(text, sizeof text, "%s代理拒绝了连接请求，回复码0x%02X", name, result.code);
+      break;
+    case Outcome::kMalformedReply:
+      std::snprintf(text, sizeof text, "%s代理的回复格式错误(0x%02X)", name, result.code);
+      break;
+  }
+  return text;
 }
 
 }  // namespace socks

@@ -38,10 +38,31 @@ std::vector<BYTE> BuildSocks5Auth(LPCSTR user, LPCSTR password);
 // and the name (cut to 255 bytes); then the port in network order.
 std::vector<BYTE> BuildSocks5Connect(LPCSTR host, WORD port);
 
-// Runs the SOCKS 4 exchange; true when the proxy granted the connection.
-bool Socks4Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR userId);
-// Runs the SOCKS 5 exchange with the given account (used only when the proxy asks for it); true
-// when the proxy's reply byte is 0.
-bool Socks5Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR user, LPCSTR password);
+// How an exchange ended: granted, or the one step that failed.
+enum class Outcome {
+  kGranted,
+  kNotSent,          // the request could not be sent
+  kNoReply,          // the proxy closed or fell silent before its reply was whole
+  kNoMethod,         // SOCKS 5: the proxy took none of the offered methods (code: its choice)
+  kAccountRefused,   // SOCKS 5: the user name and password were refused (code: the status)
+  kRefused,          // the proxy refused the connection (code: its reply code)
+  kMalformedReply,   // SOCKS 5: a reply of another version or an unknown address type
+};
+
+struct Result {
+  Outcome outcome = Outcome::kGranted;
+  int code = 0;  // what the proxy answered, where the outcome names it
+  bool Granted() const { return outcome == Outcome::kGranted; }
+};
+
+// The cause of a failed exchange as the connection log writes it.
+std::string Describe(const Result& result, int version);
+
+// Runs the SOCKS 4 exchange; granted when the reply's second byte is 0x5A.
+Result Socks4Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR userId);
+// Runs the SOCKS 5 exchange with the given account (used only when the proxy asks for it); granted
+// when the proxy's reply code is 0. The reply is read whole, by its bound address's type, so that
+// nothing of it is left for whatever reads the connection next.
+Result Socks5Exchange(ByteChannel& channel, LPCSTR host, WORD port, LPCSTR user, LPCSTR password);
 
 }  // namespace socks

@@ -168,6 +168,7 @@ BOOL CTWSocket::ConnectDirect(LPCSTR host, UINT port, BOOL showErrors) {
   m_showMessages = showErrors;
   WriteProxyLog("[连接]当前使用直连方式连接 GSIP:%s:%d", host, port);
   BOOL connected = CTWMsgSocket::Connect(host, port, showErrors);
+  if (!connected && !GetProxyFailure().empty()) WriteProxyLog("[连接]%s", GetProxyFailure().c_str());
   WriteProxyLog(connected ? "[连接]直连方式连接成功 GSIP:%s:%d" : "[连接]直连方式连接失败 GSIP:%s:%d", host,
                 port);
   return connected;
@@ -206,6 +207,7 @@ BOOL CTWSocket::ConnectViaRelay(LPCSTR host, UINT port, BOOL showErrors, BOOL wi
   int p80 = GetP80Port(static_cast<int>(port));
   UINT asked = p80 > 0 ? static_cast<UINT>(p80) : port;
   if (!Socks5Handshake(host, asked)) {
+    WriteProxyLog("[连接]%s", GetProxyFailure().c_str());
     Close();
     return RelayFailed(host, port, showErrors, oldInterval, kRelayRefused,
                        "[连接]手动取消了向互联代理服务发送Socket5消息操作，%s:%d",

@@ -64,14 +64,15 @@ DWORD CopyCut(LPSTR buffer, LPCSTR text, DWORD size) {
 }
 
 // Writes a list of NUL-terminated names closed by an empty name, never past its size (at least 2).
-// A name is written only when it fits with two more bytes, so the closing NULs always fit.
+// A name is written only when its own NUL and the closing one fit after it; a list cut short
+// ends in what fits of two NULs.
 class NameListWriter {
  public:
   NameListWriter(LPSTR buffer, DWORD size) : m_buffer(buffer), m_size(size) {}
 
-  // False when the name does not fit: the list ends there.
+  // False when the name does not fit with its NUL and the list's closing NUL: the list ends there.
   bool Add(const std::string& name) {
-    if (name.size() + 3 > m_size - m_used) {
+    if (name.size() + 2 > m_size - m_used) {
       m_cut = true;
       return false;
     }

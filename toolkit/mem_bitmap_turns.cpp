@@ -21,7 +21,8 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 double Normalise(double angle) {
   angle = std::fmod(angle, 360.0);
-  return angle < 0 ? angle + 360.0 : angle;
+  if (angle < 0) angle += 360.0;
+  return angle < 360.0 ? angle : 0.0;  // a tiny negative angle rounds up to a whole turn
 }
 
 // Output box of a free rotation by `theta` radians.
@@ -151,6 +152,10 @@ BOOL CTWMemBitmap::CopyFlipped(const CTWMemBitmap* src, const RECT* srcRect, int
 BOOL CTWMemBitmap::RotateShear(double angle, const CTWMemBitmap* src, const RECT* srcRect, int x,
                                int y, COLORREF background) {
   if (angle == 0) return Copy(src, srcRect, x, y);
+  if (!std::isfinite(angle)) return 0;
+  // The first shear grows by tan(angle / 2), without bound towards a half turn: from a quarter
+  // turn on, whole quarter turns are taken out first.
+  if (std::fabs(std::remainder(angle, 360.0)) >= 90.0) return RotateAny(angle, src, srcRect, x, y, background);
   if (!src || !src->m_pBits || !m_pBits) return 0;
   const RECT s = Intersect(srcRect ? *srcRect : RECT{0, 0, src->m_nWidth, src->m_nHeight},
                            RECT{0, 0, src->m_nWidth, src->m_nHeight});

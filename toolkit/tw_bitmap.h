@@ -57,7 +57,7 @@ class CTWBitmap : public CBitmap {
     return Draw(dc, x, y, 0, 0, flags, srcPoint, maskPoint, srcSize);
   }
   /// Draw at the rectangle's top-left, its size counted inclusively (right − left + 1). Without a
-  /// rectangle nothing is drawn.
+  /// rectangle, over the client rectangle of the DC's window; false when the DC has no window.
   bool DrawInRect(CDC* dc, const RECT* rect, UINT flags, const POINT* srcPoint = nullptr,
                   const POINT* maskPoint = nullptr, SIZE srcSize = SIZE{0, 0});
   /// Corners once, edges and (with `centre`) the middle tiled, over `rect` grown by `margin`.

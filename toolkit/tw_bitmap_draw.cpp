@@ -86,7 +86,12 @@ bool CTWBitmap::Draw(CDC* cdc, int x, int y, int w, int h, UINT flags, const POI
 
 bool CTWBitmap::DrawInRect(CDC* dc, const RECT* rect, UINT flags, const POINT* srcPoint,
                            const POINT* maskPoint, SIZE srcSize) {
-  if (!rect) return false;
+  RECT client{};
+  if (!rect) {
+    HWND window = dc ? ::WindowFromDC(dc->m_hDC) : nullptr;
+    if (!window || !::GetClientRect(window, &client)) return false;
+    rect = &client;
+  }
   return Draw(dc, rect->left, rect->top, rect->right - rect->left + 1, rect->bottom - rect->top + 1, flags,
               srcPoint, maskPoint, srcSize);
 }

@@ -176,6 +176,7 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, "wrong");
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_REFUSED});  // the handshake failed
+  EXPECT_EQ(socket_.GetProxyFailure().rfind("SOCKS5代理拒绝了用户名和密码", 0), 0u) << socket_.GetProxyFailure();
 
   g_boxes.clear();
   int deadPort;
@@ -186,6 +187,25 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   UseSocksProxy(deadPort, 5);
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_UNREACHABLE});  // the proxy itself could not be reached
+  EXPECT_EQ(socket_.GetProxyFailure(), "无法连接SOCKS5代理");
+  UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+  EXPECT_EQ(socket_.GetProxyFailure(), "");
+}
+
+TEST_F(MsgConnect, Socks5RecordsPassWhateverFormTheProxysBoundAddressTakes) {
+  using Bound = tarvo::testserver::SocksSide::Bound;
+  tarvo::testserver::SocksSide proxy;
+  ServerAnswers();
+  UseSocksProxy(proxy.Port(), 5);
+  DWORD id = 0x8100;
+  for (Bound form : {Bound::kIPv4, Bound::kName, Bound::kIPv6}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    proxy.SetBound(form);
+    ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
+    ExpectPingAnswered(id++);
+    socket_.Close();
+  }
 }
 
 TEST_F(MsgConnect, RemappedPortGoesOutAndTheServerIsToldThePortMeant) {

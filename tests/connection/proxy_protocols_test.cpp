@@ -1,6 +1,7 @@
 // The SOCKS requests and exchanges, and the HTTP tunnel's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,24 +13,28 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-// A proxy that answers each read from a script and records what the client sent.
+// A proxy whose replies are a script of bytes, read as a stream; it records what the client sent.
 class ScriptedPeer : public socks::ByteChannel {
  public:
-  explicit ScriptedPeer(std::deque<Bytes> replies) : m_replies(std::move(replies)) {}
+  explicit ScriptedPeer(const std::deque<Bytes>& replies) {
+    for (const Bytes& r : replies) m_stream.insert(m_stream.end(), r.begin(), r.end());
+  }
   bool SendAll(const BYTE* bytes, int count) override {
     sent.emplace_back(bytes, bytes + count);
     return true;
   }
   bool ReceiveExact(BYTE* buffer, int count) override {
-    if (m_replies.empty() || m_replies.front().size() != static_cast<size_t>(count)) return false;
-    std::copy(m_replies.front().begin(), m_replies.front().end(), buffer);
-    m_replies.pop_front();
+    if (m_stream.size() < static_cast<size_t>(count)) return false;
+    std::copy_n(m_stream.begin(), count, buffer);
+    m_stream.erase(m_stream.begin(), m_stream.begin() + count);
     return true;
   }
+  // What the client left unread.
+  const std::deque<BYTE>& Unread() const { return m_stream; }
   std::vector<Bytes> sent;
 
  private:
-  std::deque<Bytes> m_replies;
+  std::deque<BYTE> m_stream;
 };
 
 TEST(Socks, RequestsByteForByte) {
@@ -52,32 +57,77 @@ TEST(Socks, OverlongTextsAreCutToTheirLengthByte) {
 }
 
 TEST(Socks, Socks5ExchangeFollowsTheProxysChoiceOfMethod) {
+  using socks::Outcome;
   const Bytes ok10 = {5, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   struct Case {
     const char* name;
     std::deque<Bytes> replies;
-    bool granted;
+    Outcome outcome;
+    int code;
     size_t sends;
   } cases[] = {
-      {"no authentication", {{5, 0}, ok10}, true, 2},
-      {"user and password", {{5, 2}, {1, 0}, ok10}, true, 3},
-      {"account refused", {{5, 2}, {1, 1}}, false, 2},
-      {"no acceptable method", {{5, 0xFF}}, false, 1},
-      {"connect refused", {{5, 0}, {5, 5, 0, 1, 0, 0, 0, 0, 0, 0}}, false, 2},
-      {"proxy hangs up", {{5, 0}}, false, 2},
+      {"no authentication", {{5, 0}, ok10}, Outcome::kGranted, 0, 2},
+      {"user and password", {{5, 2}, {1, 0}, ok10}, Outcome::kGranted, 0, 3},
+      {"account refused", {{5, 2}, {1, 1}}, Outcome::kAccountRefused, 1, 2},
+      {"no acceptable method", {{5, 0xFF}}, Outcome::kNoMethod, 0xFF, 1},
+      {"connect refused", {{5, 0}, {5, 5, 0, 1, 0, 0, 0, 0, 0, 0}}, Outcome::kRefused, 5, 2},
+      {"proxy hangs up", {{5, 0}}, Outcome::kNoReply, 0, 2},
+      {"reply cut short", {{5, 0}, {5, 0, 0, 1, 0, 0}}, Outcome::kNoReply, 0, 2},
+      {"reply of SOCKS 4", {{5, 0}, {0, 0x5A, 0, 0, 0, 0, 0, 0}}, Outcome::kMalformedReply, 0, 2},
+      {"unknown address type", {{5, 0}, {5, 0, 0, 2, 0, 0, 0, 0, 0, 0}}, Outcome::kMalformedReply, 2, 2},
   };
   for (auto& c : cases) {
     ScriptedPeer peer(c.replies);
-    EXPECT_EQ(socks::Socks5Exchange(peer, "1.2.3.4", 80, "u", "p"), c.granted) << c.name;
+    socks::Result result = socks::Socks5Exchange(peer, "1.2.3.4", 80, "u", "p");
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_EQ(result.code, c.code) << c.name;
     EXPECT_EQ(peer.sent.size(), c.sends) << c.name;
   }
 }
 
+TEST(Socks, Socks5ReplyIsReadWholeWhateverItsBoundAddress) {
+  // What the server sends first once the pipe is open: it must be the next thing read.
+  const Bytes record = {0x05, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x00};
+  struct Case {
+    const char* name;
+    Bytes reply;
+  } cases[] = {
+      {"IPv4", {5, 0, 0, 1, 10, 0, 0, 1, 0x1F, 0x90}},
+      {"domain name", {5, 0, 0, 3, 9, 'l', 'o', 'c', 'a', 'l', 'h', 'o', 's', 't', 0x1F, 0x90}},
+      {"empty domain name", {5, 0, 0, 3, 0, 0x1F, 0x90}},
+      {"IPv6", {5, 0, 0, 4, 0x20, 1, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x1F, 0x90}},
+  };
+  for (const Case& c : cases) {
+    ScriptedPeer peer({{5, 0}, c.reply, record});
+    EXPECT_TRUE(socks::Socks5Exchange(peer, "gs", 80, "", "").Granted()) << c.name;
+    EXPECT_EQ(Bytes(peer.Unread().begin(), peer.Unread().end()), record) << c.name;
+  }
+}
+
+TEST(Socks, EachFailureHasItsOwnCause) {
+  using socks::Outcome;
+  const socks::Result results[] = {{Outcome::kNotSent},        {Outcome::kNoReply},  {Outcome::kNoMethod, 0xFF},
+                                   {Outcome::kAccountRefused, 1}, {Outcome::kRefused, 5}, {Outcome::kMalformedReply, 2}};
+  std::vector<std::string> causes;
+  for (const socks::Result& r : results) {
+    std::string cause = socks::Describe(r, 5);
+    EXPECT_EQ(cause.rfind("SOCKS5", 0), 0u) << cause;
+    EXPECT_EQ(std::count(causes.begin(), causes.end(), cause), 0) << cause;
+    causes.push_back(cause);
+  }
+  EXPECT_NE(socks::Describe({Outcome::kRefused, 5}, 5).find("0x05"), std::string::npos);
+  EXPECT_EQ(socks::Describe({Outcome::kRefused, 0x5B}, 4).rfind("SOCKS4", 0), 0u);
+}
+
 TEST(Socks, Socks4ExchangeNeedsTheGrantedCode) {
   ScriptedPeer granted({{0, 0x5A, 0, 0, 0, 0, 0, 0}});
-  EXPECT_TRUE(socks::Socks4Exchange(granted, "1.2.3.4", 80, ""));
+  EXPECT_TRUE(socks::Socks4Exchange(granted, "1.2.3.4", 80, "").Granted());
   ScriptedPeer refused({{0, 0x5B, 0, 0, 0, 0, 0, 0}});
-  EXPECT_FALSE(socks::Socks4Exchange(refused, "1.2.3.4", 80, ""));
+  socks::Result result = socks::Socks4Exchange(refused, "1.2.3.4", 80, "");
+  EXPECT_EQ(result.outcome, socks::Outcome::kRefused);
+  EXPECT_EQ(result.code, 0x5B);
+  ScriptedPeer silent({});
+  EXPECT_EQ(socks::Socks4Exchange(silent, "1.2.3.4", 80, "").outcome, socks::Outcome::kNoReply);
 }
 
 TEST(HttpTunnelText, Base64AndAuthorisation) {

@@ -84,17 +84,17 @@ TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
   int port = 0;
   SOCKET listener = Listen(port);
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
-    return socks::Socks5Exchange(c, "127.0.0.1", port, tarvo::test::kSocksUser,
-                                 tarvo::test::kSocksPassword);
+    return socks::Socks5Exchange(c, "127.0.0.1", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword)
+        .Granted();
   }));
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
-    return socks::Socks4Exchange(c, "127.0.0.1", port, "someone");
+    return socks::Socks4Exchange(c, "127.0.0.1", port, "someone").Granted();
   }));
   // By name, in SOCKS 5's domain form: the proxy resolves it. (dante speaks no SOCKS 4a; the
   // message socket's 4a route runs against the test server's own SOCKS side, msg_connect_test.)
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
-    return socks::Socks5Exchange(c, "localhost", port, tarvo::test::kSocksUser,
-                                 tarvo::test::kSocksPassword);
+    return socks::Socks5Exchange(c, "localhost", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword)
+        .Granted();
   }));
   closesocket(listener);
 }
@@ -103,15 +103,18 @@ TEST_F(RealSocks, RefusalsFailTheExchange) {
   RealProxy proxy(RealProxy::kSocks);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   BlockingChannel wrongPassword(proxy.Port());
-  EXPECT_FALSE(socks::Socks5Exchange(wrongPassword, "127.0.0.1", 9, tarvo::test::kSocksUser, "no"));
+  EXPECT_EQ(socks::Socks5Exchange(wrongPassword, "127.0.0.1", 9, tarvo::test::kSocksUser, "no").outcome,
+            socks::Outcome::kAccountRefused);
   // Nothing listens on the target port: the proxy refuses the connection.
   int port = 0;
   closesocket(Listen(port));
   BlockingChannel refused(proxy.Port());
-  EXPECT_FALSE(socks::Socks5Exchange(refused, "127.0.0.1", port, tarvo::test::kSocksUser,
-                                     tarvo::test::kSocksPassword));
+  socks::Result result =
+      socks::Socks5Exchange(refused, "127.0.0.1", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
+  EXPECT_EQ(result.outcome, socks::Outcome::kRefused);
+  EXPECT_EQ(result.code, 5) << "connection refused";
   BlockingChannel refused4(proxy.Port());
-  EXPECT_FALSE(socks::Socks4Exchange(refused4, "127.0.0.1", port, ""));
+  EXPECT_EQ(socks::Socks4Exchange(refused4, "127.0.0.1", port, "").outcome, socks::Outcome::kRefused);
 }
 
 TEST_F(RealSocks, OpenSocks5NeedsNoAccount) {
@@ -120,7 +123,7 @@ TEST_F(RealSocks, OpenSocks5NeedsNoAccount) {
   int port = 0;
   SOCKET listener = Listen(port);
   EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
-    return socks::Socks5Exchange(c, "127.0.0.1", port, "", "");
+    return socks::Socks5Exchange(c, "127.0.0.1", port, "", "").Granted();
   }));
   closesocket(listener);
 }

@@ -103,6 +103,49 @@ TEST_F(Routes, AMarkedServerGoesThroughTheRelay) {
   EXPECT_NE(Log().find("[连接]当前使用互联代理连接 GSIP:127.0.0.1:"), std::string::npos);
 }
 
+TEST_F(Routes, TheRelaysReplyIsReadWholeWhateverFormItsBoundAddressTakes) {
+  using Bound = tarvo::testserver::SocksSide::Bound;
+  tarvo::testserver::SocksSide relay;
+  ConfigureRelay(relay.Port());
+  server_.SetHandler([](tarvo::testserver::Connection& c, const tarvo::testserver::Record& r) {
+    if (r.id == 0x111) c.SendRecord(0x80000111, "through", 1);
+  });
+  size_t index = 0;
+  for (Bound form : {Bound::kIPv4, Bound::kName, Bound::kIPv6}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    relay.SetBound(form);
+    auto s = MakeSocket();
+    s->MarkServerRelay("127.0.0.1", server_.Port());
+    ASSERT_TRUE(s->Connect("127.0.0.1", server_.Port(), TRUE));
+    EXPECT_EQ(s->GetConnectionType(), CTWSocket::kMarkedRelay);
+    ASSERT_TRUE(server_.WaitConnection(index++));
+    // The first record from the server is read as what it is, not behind the reply's rest.
+    TW_MSG ask{0x111, 0, 0};
+    TW_MSG* answer = nullptr;
+    ASSERT_TRUE(s->SendMsg(&ask, reinterpret_cast<INT_PTR>(&answer), 0x80000111));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(MsgBody(answer)), answer->length), "through");
+    TWFreeMsg(answer);
+  }
+}
+
+TEST_F(Routes, ARelayThatRefusesIsLoggedWithItsReasonBeforeTheFallback) {
+  tarvo::testserver::SocksSide relay;
+  // The relay is asked for a port where nothing listens: it refuses with code 5.
+  int closed = 0;
+  closesocket(tarvo::test::ListenOnLoopback(closed));
+  tarvo::test::WriteFile(shared_ + "/LangRsc.ini", "[VaruDirid]\nPort=" + std::to_string(relay.Port()) +
+                                                       "\n1=127.0.0.1;" + std::to_string(closed) + "\n");
+  auto s = MakeSocket();
+  s->MarkServerRelay("127.0.0.1", closed);
+  EXPECT_FALSE(s->Connect("127.0.0.1", closed, FALSE));
+  EXPECT_EQ(s->GetConnectionType(), CTWSocket::kRelayRefused);
+  const std::string log = Log();
+  const size_t cause = log.find("[连接]SOCKS5代理拒绝了连接请求，回复码0x05");
+  ASSERT_NE(cause, std::string::npos) << log;
+  EXPECT_LT(cause, log.find("[连接]Socket5代理协议发送失败切回直连方式")) << log;
+}
+
 TEST_F(Routes, AnUnreachableRelayFallsBackToStraight) {
   int deadPort;
   {

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cerrno>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -160,7 +165,6 @@ struct SdlDisplay : Display {
   void SetUp() override {
     Display::SetUp();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     if (display::Start(display::Kind::Sdl) != display::Kind::Sdl) GTEST_SKIP() << "SDL video cannot start";
     window = SDL_GetWindowFromID(1);
     for (Uint32 id = 2; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
@@ -172,22 +176,132 @@ struct SdlDisplay : Display {
     display::Current()->PumpEvents();
     test::Pump();
   }
+  // The pixel the window shows at (x, y), as 0xRRGGBB.
+  uint32_t Shown(int x, int y) const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    uint32_t pixel = 0;
+    SDL_ConvertPixels(1, 1, surface->format->format,
+                      static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                      surface->pitch, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel & 0xFFFFFF;
+  }
+  static void WindowEvent(Uint8 event, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    Feed(e);
+  }
   SDL_Window* window = nullptr;
 };
+
+uint32_t Rgb(COLORREF c) { return uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c); }
 
 TEST_F(SdlDisplay, ShowsTheScreenAndTitlesItAfterTheMainWindow) {
   HWND h = Painted({40, 30, 140, 90}, kRed);
   SetWindowTextA(h, "军棋大厅");
   display::Current()->Present();
   EXPECT_STREQ(SDL_GetWindowTitle(window), reinterpret_cast<const char*>(u8"军棋大厅"));
-  uint32_t pixels[2] = {};
-  SDL_Rect inside{40, 30, 1, 1}, outside{39, 30, 1, 1};
-  SDL_Renderer* renderer = SDL_GetRenderer(window);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer, &inside, SDL_PIXELFORMAT_ARGB8888, &pixels[0], 4), 0);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer, &outside, SDL_PIXELFORMAT_ARGB8888, &pixels[1], 4), 0);
-  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
-  COLORREF d = Desktop();
-  EXPECT_EQ(pixels[1] & 0xFFFFFF, (uint32_t{GetRValue(d)} << 16) | (GetGValue(d) << 8) | GetBValue(d));
+  EXPECT_EQ(SDL_GetRenderer(window), nullptr) << "the window surface needs no renderer";
+  EXPECT_EQ(Shown(40, 30), 0xFF0000u);
+  EXPECT_EQ(Shown(139, 89), 0xFF0000u);
+  EXPECT_EQ(Shown(39, 30), Rgb(Desktop()));
+  EXPECT_EQ(Shown(140, 89), Rgb(Desktop()));
+  // Only the dirty area travels, and it reaches the window.
+  Fill(h, RECT{10, 10, 20, 20}, kBlue);
+  display::Current()->Present();
+  EXPECT_EQ(Shown(50, 40), 0x0000FFu);
+  EXPECT_EQ(Shown(49, 40), 0xFF0000u);
+}
+
+TEST_F(SdlDisplay, AnExposedOrResizedWindowIsShownWholeAgain) {
+  Painted({40, 30, 140, 90}, kRed);
+  display::Current()->Present();
+  // The output lost its copy: garbage in the surface until the next present after the event.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));
+  WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  display::Current()->Present();
+  EXPECT_EQ(Shown(40, 30), 0xFF0000u);
+  EXPECT_EQ(Shown(0, 0), Rgb(Desktop()));
+
+  // Smaller, then larger than the screen: the screen at its own scale, black beyond it.
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  for (SDL_Point size : {SDL_Point{120, 60}, SDL_Point{cx + 20, cy + 10}}) {
+    SCOPED_TRACE(size.x);
+    SDL_SetWindowSize(window, size.x, size.y);
+    display::Current()->PumpEvents();
+    display::Current()->Present();
+    surface = SDL_GetWindowSurface(window);
+    ASSERT_EQ(surface->w, size.x);
+    EXPECT_EQ(Shown(40, 30), 0xFF0000u);
+    EXPECT_EQ(Shown(119, 59), 0xFF0000u);
+    EXPECT_EQ(Shown(39, 30), Rgb(Desktop()));
+    if (size.x > cx) {
+      EXPECT_EQ(Shown(cx - 1, cy - 1), Rgb(Desktop()));
+      EXPECT_EQ(Shown(cx + 5, 5), 0u);
+      EXPECT_EQ(Shown(5, cy + 5), 0u);
+    }
+  }
+}
+
+// The process's timer descriptors fail while this is set (the display's pump timer among them).
+std::atomic<bool> g_timersFail{false};
+
+}  // namespace
+
+extern "C" int timerfd_create(int clock, int flags) {
+  if (g_timersFail) {
+    errno = EMFILE;
+    return -1;
+  }
+  using Real = int (*)(int, int);
+  static const Real real = [] {
+    void* found = dlsym(RTLD_NEXT, "timerfd_create");
+    Real function;
+    std::memcpy(&function, &found, sizeof function);
+    return function;
+  }();
+  return real(clock, flags);
+}
+
+namespace {
+
+// A display whose output is pumped on a timer, like SDL's.
+class TickingPresenter : public RecordingPresenter {
+ public:
+  TickingPresenter(std::vector<RECT>* shown, bool* closed) : RecordingPresenter(shown), closed_(closed) {}
+  int PumpInterval() const override { return 10; }
+
+ protected:
+  void Close() override { *closed_ = true; }
+
+ private:
+  bool* closed_;
+};
+
+TEST_F(Display, AnOutputWithoutItsTimerIsClosedAndTheProgramRunsHeadless) {
+  std::vector<RECT> shown;
+  bool closed = false;
+  tarvo::process::ClearDebugStrings();
+  g_timersFail = true;  // as when no descriptor is left
+  const bool started = display::Start(std::make_unique<TickingPresenter>(&shown, &closed));
+  g_timersFail = false;
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(display::Current(), nullptr);
+  std::vector<std::string> log = tarvo::process::DebugStrings();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("display: no timer to pump the output: ", 0), 0u) << log.back();
+  // The program's start: asked for SDL, given headless, told why.
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  tarvo::process::ClearDebugStrings();
+  EXPECT_EQ(display::Start(display::Kind::Sdl), display::Kind::Headless);
+  unsetenv("SDL_VIDEODRIVER");
+  log = tarvo::process::DebugStrings();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "display: no SDL window, running headless\n");
 }
 
 TEST_F(SdlDisplay, MouseAndKeysReachTheWindowUnderThem) {
@@ -260,16 +374,18 @@ TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
   setenv("DISPLAY", server.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  // Software all the way: the frame buffer file shows a frame as soon as X has it.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   unsetenv("TARVO_DISPLAY");
   ASSERT_EQ(display::Start(display::ChooseKind()), display::Kind::Sdl);
   Painted({200, 150, 300, 250}, kRed);
   display::Current()->Present();
-  COLORREF d = Desktop();
   EXPECT_EQ(server.Pixel(250, 200), 0xFF0000u);
-  EXPECT_EQ(server.Pixel(199, 200), (uint32_t{GetRValue(d)} << 16) | (GetGValue(d) << 8) | GetBValue(d));
+  EXPECT_EQ(server.Pixel(199, 200), Rgb(Desktop()));
+  // Our pixels are composed already: no OpenGL stack is loaded to show them.
+  const std::string maps = test::ReadFile("/proc/self/maps");
+  for (const char* gl : {"libGL", "libEGL", "_dri.so", "libgallium"})
+    EXPECT_EQ(maps.find(gl), std::string::npos) << gl;
 
   // The window system's cursor is the one the person sees; with none set, none shows.
   SetCursor(LoadCursorA(nullptr, IDC_HAND));

@@ -189,6 +189,31 @@ TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
   EXPECT_EQ(Pixel(top, 20, 20), kBlue);
 }
 
+TEST_F(Painting, AWindowDcKnowsItsWindowUntilReleased) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top);
+  HDC client = GetDC(child), whole = GetWindowDC(top), ex = GetDCEx(child, nullptr, DCX_WINDOW);
+  EXPECT_EQ(WindowFromDC(client), child);
+  EXPECT_EQ(WindowFromDC(whole), top);
+  EXPECT_EQ(WindowFromDC(ex), child);
+  ReleaseDC(child, client);
+  EXPECT_EQ(WindowFromDC(client), nullptr);
+  ReleaseDC(top, whole);
+  ReleaseDC(child, ex);
+  InvalidateRect(top, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  HDC painting = BeginPaint(top, &ps);
+  EXPECT_EQ(WindowFromDC(painting), top);
+  EndPaint(top, &ps);
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(WindowFromDC(memory), nullptr);
+  DeleteDC(memory);
+  HDC held = GetDC(child);
+  DestroyWindow(child);
+  EXPECT_EQ(WindowFromDC(held), nullptr) << "a destroyed window's DC draws for nobody";
+  ReleaseDC(child, held);
+}
+
 TEST_F(Painting, ScrollingMovesPixelsAndInvalidatesWhatItUncovers) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 60, 60});
   Painted();

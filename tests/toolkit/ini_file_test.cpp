@@ -168,7 +168,8 @@ TEST(IniFile, EnumListsEndInAnEmptyName) {
 TEST(IniFile, EnumListCutShortStaysInsideTheBuffer) {
   CIniFile ini;
   ASSERT_TRUE(LoadText(ini, "[s]\nalpha=1\nbeta=2\n[one]\n[two]\n"));
-  // A name is written only when two more bytes follow it; the cut list ends in two NULs.
+  // A name is written when its NUL and the closing NUL fit after it; a list cut short ends in
+  // what fits of two NULs. The exact sizes of the whole lists (12 and 11) bring them back whole.
   struct Cut {
     DWORD size;
     std::string keys;
@@ -176,10 +177,10 @@ TEST(IniFile, EnumListCutShortStaysInsideTheBuffer) {
   };
   const Cut cuts[] = {
       {2, std::string("\0\0", 2), std::string("\0\0", 2)},
-      {7, std::string("\0\0", 2), std::string("s\0\0\0", 4)},
+      {7, std::string("alpha\0\0", 7), std::string("s\0one\0\0", 7)},
       {8, std::string("alpha\0\0\0", 8), std::string("s\0one\0\0\0", 8)},
-      {12, std::string("alpha\0\0\0", 8), std::string("s\0one\0two\0\0", 11)},
-      {13, std::string("alpha\0beta\0\0", 12), std::string("s\0one\0two\0\0", 11)},
+      {11, std::string("alpha\0\0\0", 8), std::string("s\0one\0two\0\0", 11)},
+      {12, std::string("alpha\0beta\0\0", 12), std::string("s\0one\0two\0\0", 11)},
   };
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.size);
@@ -192,6 +193,19 @@ TEST(IniFile, EnumListCutShortStaysInsideTheBuffer) {
     EXPECT_EQ(buffer.substr(0, c.sections.size()), c.sections);
     EXPECT_EQ(buffer.back(), '#');
   }
+}
+
+TEST(IniFile, EnumListThatFillsTheBufferExactlyComesBackWhole) {
+  CIniFile ini;
+  ASSERT_TRUE(LoadText(ini, "[k1]\n[key2]\n[s]\nk1=1\nkey2=2\n"));
+  const std::string whole("k1\0key2\0\0", 9);
+  std::string buffer(10, '#');
+  EXPECT_EQ(ini.EnumKeys("s", buffer.data(), 9), 9u);
+  EXPECT_EQ(buffer, whole + "#");
+  buffer.assign(10, '#');
+  ASSERT_TRUE(LoadText(ini, "[k1]\n[key2]\n"));
+  EXPECT_EQ(ini.EnumSections(buffer.data(), 9), 9u);
+  EXPECT_EQ(buffer, whole + "#");
 }
 
 TEST(IniFile, EnumSectionsOfOnlyNamelessKeysWritesNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -295,6 +296,31 @@ TEST(MemBitmap, ShearRotationTurnsCounterClockwise) {
   ASSERT_TRUE(dst.RotateAny(-270, &src, nullptr, 0, 0, 0));
   EXPECT_EQ(dst.GetPixel565(4, 1), px::Pack(0, 0, 31));
   EXPECT_EQ(dst.GetPixel565(4, 6), kRed);
+}
+
+TEST(MemBitmap, ShearRotationFromAQuarterTurnOnTakesTheQuartersOutFirst) {
+  CTWMemBitmap src;
+  Fill(src, {{1, 2, 3}, {4, 5, 6}});
+  for (double angle : {180.0, -180.0, 540.0, -540.0}) {
+    SCOPED_TRACE(angle);
+    CTWMemBitmap dst;
+    Fill(dst, {{9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}});
+    ASSERT_TRUE(dst.RotateShear(angle, &src, nullptr, 0, 0, 0));
+    EXPECT_EQ(Read(dst), (Rows{{6, 5, 4, 9}, {3, 2, 1, 9}, {9, 9, 9, 9}}));
+  }
+  // Just short of a half turn: a picture of the output box's size, turned, not a canvas grown
+  // by tan(89.995 degrees).
+  CTWMemBitmap halves, dst;
+  ASSERT_TRUE(halves.Create(16, 16));
+  halves.FillRect(0, 0, 8, 16, kRed);
+  halves.FillRect(8, 0, 8, 16, px::Pack(0, 0, 31));
+  const DWORD size = CTWMemBitmap::GetRotatedSize(179.99, 16, 16);
+  ASSERT_EQ(size, (17u << 16) | 17u);
+  ASSERT_TRUE(dst.Create(17, 17));
+  ASSERT_TRUE(dst.RotateShear(179.99, &halves, nullptr, 0, 0, 0));
+  EXPECT_EQ(dst.GetPixel565(3, 8), px::Pack(0, 0, 31));
+  EXPECT_EQ(dst.GetPixel565(13, 8), kRed);
+  EXPECT_FALSE(dst.RotateShear(std::numeric_limits<double>::infinity(), &halves, nullptr, 0, 0, 0));
 }
 
 TEST(MemBitmap, RotatedSizesFoldIntoAQuarter) {

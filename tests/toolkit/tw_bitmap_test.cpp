@@ -162,6 +162,25 @@ TEST(TWBitmapDraw, MaskedStripUsesItsRightHalfAsMask) {
   ExpectDraw(b, {{T, A}}, 1, 0, 0, 0, TWBMP_MASKED, &src, &mask, SIZE{1, 1});
 }
 
+TEST(TWBitmapDraw, WithoutARectangleTheWindowsClientAreaIsFilled) {
+  CTWBitmap b;
+  ASSERT_TRUE(Load(b, {{A}}));
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 60, 50, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  UpdateWindow(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  ASSERT_GT(client.bottom, 2);
+  CDC dc;
+  dc.Attach(GetDC(window));
+  ASSERT_TRUE(b.DrawInRect(&dc, nullptr, TWBMP_STRETCH));
+  for (POINT p : {POINT{0, 0}, POINT{client.right - 1, client.bottom - 1}, POINT{client.right / 2, 1}})
+    EXPECT_EQ(GetPixel(dc.m_hDC, p.x, p.y), A) << p.x << "," << p.y;
+  ReleaseDC(window, dc.Detach());
+  DestroyWindow(window);
+}
+
 TEST(TWBitmapDraw, InclusiveRectangleAndNineGrid) {
   CTWBitmap b;
   ASSERT_TRUE(Load(b, {{A, B, A}, {C, D, C}, {A, B, A}}));
@@ -170,7 +189,7 @@ TEST(TWBitmapDraw, InclusiveRectangleAndNineGrid) {
   dc.Attach(c.dc());
   RECT r{0, 0, 1, 1};
   ASSERT_TRUE(b.DrawInRect(&dc, &r, 0));  // clipped to 2 x 2: right and bottom counted in
-  EXPECT_FALSE(b.DrawInRect(&dc, nullptr, 0));
+  EXPECT_FALSE(b.DrawInRect(&dc, nullptr, 0)) << "a memory DC has no window";
   dc.Detach();
   EXPECT_EQ(c.Get(1, 1), D);
   EXPECT_EQ(c.Get(2, 2), T);

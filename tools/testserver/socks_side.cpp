@@ -1,4 +1,4 @@
-// The test game server's SOCKS 4/4a side: one request per connection, then the pipe.
+// The test game server's SOCKS 4/4a and 5 side: one request per connection, then the pipe.
 #include "socks_side.h"
 
 #include <arpa/inet.h>
@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "loopback_service.h"
@@ -57,10 +59,13 @@ bool TargetAddress(const SocksRequest& request, in_addr* address) {
 struct SocksSide::State {
   std::mutex lock;
   std::vector<SocksRequest> requests;
+  std::atomic<Bound> bound{Bound::kIPv4};
   // Last: it stops, and its handlers end, before anything they use goes.
   LoopbackService service{[this](int fd) { Handle(fd); }};
 
   void Handle(int fd);
+  void HandleSocks4(int fd);
+  void HandleSocks5(int fd);
   // A connection to the target kept by the service, or -1 when it is refused.
   int Reach(const SocksRequest& request, in_addr* address);
 };
@@ -73,10 +78,10 @@ struct SocksSide::State {
 //   +----+------------------------+-----------+--------------+
 //   | 00 | 5A granted, 5B refused | port (BE) | IPv4 address |
 //   +----+------------------------+-----------+--------------+
-void SocksSide::State::Handle(int fd) {
-  unsigned char head[8];
+void SocksSide::State::HandleSocks4(int fd) {
+  unsigned char head[8] = {4};
   SocksRequest request;
-  bool wellFormed = ReadExact(fd, head, sizeof head) && head[0] == 4 && head[1] == 1;
+  bool wellFormed = ReadExact(fd, head + 1, sizeof head - 1) && head[1] == 1;
   if (wellFormed) {
     request.port = static_cast<uint16_t>(head[2] << 8 | head[3]);
     char dots[INET_ADDRSTRLEN];
@@ -99,6 +104,55 @@ void SocksSide::State::Handle(int fd) {
   std::string bytes(reinterpret_cast<const char*>(reply), 4);
   bytes.append(reinterpret_cast<const char*>(&address), 4);
   if (SendAll(fd, bytes) && target >= 0) PipeBothWays(fd, target);
+}
+
+// Greeting: 05, method count, methods; answered 05 00 (no authentication) or 05 FF.
+// Request:
+//   +----+----+----+------+----------------------------------+-----------+
+//   | 05 | 01 | 00 | type | 01: IPv4; 03: length byte, name  | port (BE) |
+//   +----+----+----+------+----------------------------------+-----------+
+// Reply: 05, code (0 granted, 5 refused), 00, then the bound address in the chosen form and port.
+void SocksSide::State::HandleSocks5(int fd) {
+  unsigned char count = 0, methods[255], head[4];
+  if (!ReadExact(fd, &count, 1) || !ReadExact(fd, methods, count)) return;
+  const bool open = std::find(methods, methods + count, 0) != methods + count;
+  if (!SendAll(fd, std::string("\x05", 1) + (open ? '\0' : '\xFF')) || !open) return;
+  SocksRequest request;
+  if (!ReadExact(fd, head, sizeof head) || head[0] != 5 || head[1] != 1) return;
+  unsigned char address[4], length = 0, port[2];
+  if (head[3] == 1 && ReadExact(fd, address, 4)) {
+    char dots[INET_ADDRSTRLEN];
+    request.address = inet_ntop(AF_INET, address, dots, sizeof dots);
+  } else if (head[3] == 3 && ReadExact(fd, &length, 1)) {
+    request.name.resize(length);
+    if (!ReadExact(fd, reinterpret_cast<unsigned char*>(request.name.data()), length)) return;
+  } else {
+    return;
+  }
+  if (!ReadExact(fd, port, 2)) return;
+  request.port = static_cast<uint16_t>(port[0] << 8 | port[1]);
+  {
+    std::lock_guard<std::mutex> g(lock);
+    requests.push_back(request);
+  }
+  in_addr reached{};
+  const int target = Reach(request, &reached);
+  std::string reply{'\x05', target >= 0 ? '\0' : '\x05', '\0'};
+  switch (bound.load()) {
+    case Bound::kIPv4: reply += '\x01' + std::string(reinterpret_cast<const char*>(&reached), 4); break;
+    case Bound::kName: reply += std::string("\x03\x09localhost", 11); break;
+    case Bound::kIPv6: reply += '\x04' + std::string(15, '\0') + '\x01'; break;
+  }
+  reply.append(reinterpret_cast<const char*>(port), 2);
+  if (SendAll(fd, reply) && target >= 0) PipeBothWays(fd, target);
+}
+
+void SocksSide::State::Handle(int fd) {
+  unsigned char version = 0;
+  if (ReadExact(fd, &version, 1)) {
+    if (version == 4) HandleSocks4(fd);
+    if (version == 5) HandleSocks5(fd);
+  }
   ::shutdown(fd, SHUT_RDWR);
 }
 
@@ -120,6 +174,8 @@ SocksSide::SocksSide() : m_state(std::make_unique<State>()) {}
 SocksSide::~SocksSide() = default;
 
 uint16_t SocksSide::Port() const { return m_state->service.Port(); }
+
+void SocksSide::SetBound(Bound form) { m_state->bound = form; }
 
 std::vector<SocksRequest> SocksSide::Requests() {
   std::lock_guard<std::mutex> g(m_state->lock);

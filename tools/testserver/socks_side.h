@@ -1,7 +1,8 @@
 // The test game server's SOCKS side: a SOCKS 4 proxy on loopback that also takes the 4a form (the
 // host by name), so a client's user-proxy route of either form reaches a game server here. It
 // grants with 0x5A and pipes both ways, and refuses with 0x5B a target that is not on loopback,
-// does not resolve or does not answer.
+// does not resolve or does not answer. It speaks SOCKS 5 too (without authentication), naming
+// its bound address in the form a test chooses, and refusing as SOCKS 5 does (code 5).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ class SocksSide {
   SocksSide& operator=(const SocksSide&) = delete;
 
   uint16_t Port() const;
+  // The form of the bound address in later SOCKS 5 replies (IPv4 by default).
+  enum class Bound { kIPv4, kName, kIPv6 };
+  void SetBound(Bound form);
   // Every well-formed CONNECT request, granted or refused, in order.
   std::vector<SocksRequest> Requests();
 

@@ -4,7 +4,8 @@
 // same screen image from the top-level windows' surfaces; they differ only in where it goes.
 // Choice: TARVO_DISPLAY=headless or sdl; unset, the SDL2 presenter is used when DISPLAY or
 // WAYLAND_DISPLAY names a display, else headless. Tests start the headless presenter explicitly.
-// An SDL2 presenter that cannot open falls back to headless, so the program always runs.
+// An SDL2 presenter that cannot open (or whose pump timer cannot be made) falls back to headless,
+// with a "display: ..." line, so the program always runs.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +77,8 @@ Kind ChooseKind();
 // message loop (it is pumped from there); the screen size is the window system's. A display
 // already started is stopped first. Returns the kind actually started.
 Kind Start(Kind kind);
-// Starts the display over a given presenter (tests use doubles); false when it cannot open.
+// Starts the display over a given presenter (tests use doubles); false, the presenter stopped,
+// when it cannot open or its pump timer cannot be made.
 bool Start(std::unique_ptr<Presenter> presenter);
 // Stops the display (on the thread that started it). Windows keep drawing into their surfaces.
 void Stop();

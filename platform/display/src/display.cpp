@@ -3,12 +3,14 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <cassert>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "display.h"
 #include "user_events.h"
+#include "win_process.h"
 #include "win_user.h"
 
 namespace tarvo::display {
@@ -32,10 +34,14 @@ bool Named(const char* variable) {
 
 // SDL has no descriptor for its events, so a periodic timer stands for one in the loop's poll:
 // the loop wakes every interval while an SDL display runs, pumps its input and presents. The cost:
-// at 10 ms, a hundred short wake-ups a second while idle, and input waits up to 10 ms.
-void StartTicking(State& s, int milliseconds) {
+// at 10 ms, a hundred short wake-ups a second while idle, and input waits up to 10 ms. False when
+// the timer cannot be made (no descriptor left): the output would never be pumped.
+bool StartTicking(State& s, int milliseconds) {
   s.tickFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  assert(s.tickFd >= 0);
+  if (s.tickFd < 0) {
+    OutputDebugStringA(("display: no timer to pump the output: " + std::string(std::strerror(errno)) + "\n").c_str());
+    return false;
+  }
   itimerspec every{};
   every.it_interval.tv_nsec = static_cast<long>(milliseconds) * 1000000L;
   every.it_value = every.it_interval;
@@ -49,6 +55,7 @@ void StartTicking(State& s, int milliseconds) {
       p->Present();
     }
   });
+  return true;
 }
 
 }  // namespace
@@ -64,11 +71,14 @@ bool Start(std::unique_ptr<Presenter> presenter) {
   Stop();
   if (!presenter->Start(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) return false;
   State& s = Display();
+  if (int interval = presenter->PumpInterval(); interval > 0 && !StartTicking(s, interval)) {
+    presenter->Stop();
+    return false;
+  }
   s.presenter = std::move(presenter);
   user::SetScreenDamageHandler([](const RECT& screen) {
     if (Presenter* p = Current()) p->MarkDirty(screen);
   });
-  if (int interval = s.presenter->PumpInterval(); interval > 0) StartTicking(s, interval);
   user::SetPersonPresent(s.presenter->PumpInterval() > 0);
   return true;
 }
@@ -76,6 +86,8 @@ bool Start(std::unique_ptr<Presenter> presenter) {
 Kind Start(Kind kind) {
   if (kind == Kind::Sdl) {
     if (auto sdl = MakeSdl(); sdl && Start(std::move(sdl))) return Kind::Sdl;
+    // The program runs on regardless: nobody sees it, the lobby and the server still reach it.
+    OutputDebugStringA("display: no SDL window, running headless\n");
   }
   Start(MakeHeadless());
   return Kind::Headless;

@@ -2,8 +2,12 @@
 //
 // One window for the whole screen keeps composition (z-order, regions, layered alpha, owned
 // pop-ups) in one place, the same as headless, and makes SDL's coordinates screen coordinates.
+// The pixels are ours already composed, so they go through the window surface, only the dirty
+// area each time: no renderer, no OpenGL stack loaded to decide about one. A person who wants the
+// surface backed by the GPU asks SDL for it with SDL_FRAMEBUFFER_ACCELERATION=1.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
@@ -11,6 +15,7 @@
 #include "display.h"
 #include "user_events.h"
 #include "win_gdi_text.h"
+#include "win_process.h"
 #include "win_text.h"
 #include "win_user.h"
 
@@ -90,27 +95,29 @@ class Sdl final : public Presenter {
   void FollowCursor(HCURSOR cursor);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  bool videoStarted_ = false;
+  bool resized_ = false;  // the window surface was remade: whatever lies beyond the screen is cleared
   std::string title_;
   POINT mouse_{};
   SDL_Cursor* cursor_ = nullptr;
 };
 
 bool Sdl::Open(int width, int height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    // Mouse positions arrive in screen pixels however the person sizes the window.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  // Deciding whether to back the surface by a texture would make an OpenGL context to look at its
+  // vendor; an environment variable of the same name still decides first.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    OutputDebugStringA(("display: SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
+    return false;
   }
-  if (texture_) {
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+  if (window_ && SDL_GetWindowSurface(window_)) {
     gdi::SetCursorListener(CursorChanged);
     CursorChanged(GetCursor());
     return true;
   }
+  OutputDebugStringA(("display: SDL window: " + std::string(SDL_GetError()) + "\n").c_str());
   Close();
   return false;
 }
@@ -119,27 +126,39 @@ void Sdl::Close() {
   gdi::SetCursorListener(nullptr);
   if (cursor_) SDL_FreeCursor(cursor_);
   cursor_ = nullptr;
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (window_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // The last user of SDL (sound uses it too) lets it release what it holds process-wide.
-    if (SDL_WasInit(0) == 0) SDL_Quit();
-  }
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
+  if (!videoStarted_) return;
+  videoStarted_ = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL (sound uses it too) lets it release what it holds process-wide.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void Sdl::Show(const Image& screen, const RECT& area) {
-  // Only the merged dirty area travels; the renderer keeps the rest of the texture.
+  // Remade after the window changed size; a failure now leaves the frame for the next present.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
   SDL_Rect r{area.left, area.top, area.right - area.left, area.bottom - area.top};
-  const uint32_t* first = &screen.pixels[static_cast<size_t>(area.top) * static_cast<size_t>(screen.width) +
-                                         static_cast<size_t>(area.left)];
-  SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (resized_) {
+    // A window larger than the screen shows black beyond it.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    r = SDL_Rect{0, 0, surface->w, surface->h};
+    resized_ = false;
+  }
+  const SDL_Rect bounds{0, 0, std::min(surface->w, screen.width), std::min(surface->h, screen.height)};
+  SDL_Rect copied{};
+  if (SDL_IntersectRect(&r, &bounds, &copied) && SDL_LockSurface(surface) == 0) {
+    const uint32_t* from = &screen.pixels[static_cast<size_t>(copied.y) * static_cast<size_t>(screen.width) +
+                                          static_cast<size_t>(copied.x)];
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(copied.y) * surface->pitch +
+               static_cast<ptrdiff_t>(copied.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(copied.w, copied.h, SDL_PIXELFORMAT_ARGB8888, from, screen.width * 4, surface->format->format,
+                      to, surface->pitch);
+    SDL_UnlockSurface(surface);
+  }
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&r, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   FollowTitle();
 }
 
@@ -198,8 +217,10 @@ void Sdl::Handle(const SDL_Event& e) {
       if (int vk = VirtualKey(e.key.keysym.sym)) user::InjectKey(vk, e.type == SDL_KEYDOWN);
       break;
     case SDL_WINDOWEVENT:
-      // The window system's pixels are intact; the output lost its copy.
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) MarkDirty(RECT{0, 0, Screen().width, Screen().height});
+      // The window system's pixels are intact; the output lost its copy (or got a new surface).
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        MarkDirty(RECT{0, 0, Screen().width, Screen().height});
       break;
     case SDL_QUIT:
       if (HWND main = MainWindow()) PostMessageA(main, WM_CLOSE, 0, 0);

@@ -69,6 +69,8 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI UpdateWindow(HWND window);
 BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 HDC WINAPI GetDCEx(HWND window, HRGN clip, DWORD flags);
+// The window a DC from GetDC, GetWindowDC, GetDCEx or BeginPaint draws for; null for any other DC.
+HWND WINAPI WindowFromDC(HDC dc);
 // Moves the client area's pixels and invalidates what is uncovered; a NULL rect moves children.
 BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
 int WINAPI ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip,

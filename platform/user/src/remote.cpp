@@ -53,6 +53,8 @@ constexpr DWORD kQuickLimitMs = 5000;
 constexpr DWORD kSendLimitMs = 30000;
 // Pause of the service after an accept failure that may clear (no descriptor, no memory).
 constexpr int kAcceptBackoffMs = 10;
+// How long the end of the process waits for answers still being written.
+constexpr int kExitDrainMs = 500;
 
 enum Kind : uint32_t {
   kSend = 1,
@@ -133,6 +135,15 @@ void ServeTopLevel(int fd) {
   close(fd);
 }
 
+// Requests handed to a window and not yet answered. A window that ends the process on what it
+// was given (WM_CLOSE posted, then the loop returns from main) must not take its caller's answer
+// with it: the caller would count a delivered message as failed.
+std::atomic<int> g_answering{0};
+
+void DrainAnswersAtExit() {
+  for (int waited = 0; g_answering.load() > 0 && waited < kExitDrainMs; ++waited) poll(nullptr, 0, 1);
+}
+
 // Serves one connection: runs the request against a window of this process and answers.
 void Serve(int fd) {
   // Sending on to the window's thread waits on this thread's queue; while no descriptor is free
@@ -158,6 +169,7 @@ void Serve(int fd) {
     ServeTopLevel(fd);
     return;
   }
+  ++g_answering;
   if (ok && Find(target)) {
     reply.status = 0;
     switch (rq.kind) {
@@ -181,6 +193,7 @@ void Serve(int fd) {
   }
   WriteAll(fd, &reply, sizeof reply);
   close(fd);
+  --g_answering;
 }
 
 // Whether an accept failure says the listening socket itself is unusable (none of these can
@@ -321,6 +334,7 @@ int ProcessSlot() {
     if (listen(fd, 64) != 0) break;
     g_slot = slot;
     std::thread(AcceptLoop, fd).detach();
+    std::atexit(DrainAnswersAtExit);
     return g_slot;
   }
   // Without a slot the process still has windows; other processes just cannot reach them.

@@ -29,6 +29,12 @@ std::unordered_map<uintptr_t, PaintState>& States() {
   return *states;
 }
 
+// The window each handed-out window DC draws for, until it is released or its window goes.
+std::unordered_map<HDC, HWND>& DcWindows() {
+  static auto* windows = new std::unordered_map<HDC, HWND>;
+  return *windows;
+}
+
 std::function<void(const RECT&)>& DamageHandler() {
   static auto* handler = new std::function<void(const RECT&)>;
   return *handler;
@@ -101,6 +107,7 @@ HDC GetWindowDcHook(HWND window, bool whole) {
     if (!st.ownDC) {
       st.ownDC = gdi::CreateDeviceDC(RootSurface(Root(window)), POINT{area.left, area.top}, visible);
       StateOf(Root(window)).liveDCs.push_back(st.ownDC);
+      DcWindows()[st.ownDC] = window;
     } else {
       gdi::SetDeviceDCTarget(st.ownDC, RootSurface(Root(window)), POINT{area.left, area.top}, visible);
     }
@@ -134,6 +141,7 @@ void ReleaseWindowResources(HWND window) {
     DeleteObject(w->region);
     w->region = nullptr;
   }
+  std::erase_if(DcWindows(), [window](const auto& held) { return held.second == window; });
   auto it = States().find(reinterpret_cast<uintptr_t>(window));
   if (it == States().end()) return;
   it->second.internal = it->second.frame = false;
@@ -224,6 +232,7 @@ HDC MakeWindowDC(HWND window, const Visibility& v, HRGN clip) {
   DeleteObject(visible);
   std::lock_guard<std::recursive_mutex> g(Lock());
   StateOf(Root(window)).liveDCs.push_back(dc);
+  DcWindows()[dc] = window;
   return dc;
 }
 
@@ -232,6 +241,7 @@ int ReleaseWindowDC(HWND window, HDC dc) {
   PaintState* st = FindState(window);
   if (st && st->ownDC == dc) return 1;  // a window's own DC stays
   if (PaintState* root = FindState(Root(window))) std::erase(root->liveDCs, dc);
+  DcWindows().erase(dc);
   return DeleteDC(dc) ? 1 : 0;
 }
 
@@ -256,6 +266,13 @@ void SetScreenDamageHandler(std::function<void(const RECT& screen)> handler) {
 }
 
 }  // namespace tarvo::user
+
+HWND WINAPI WindowFromDC(HDC dc) {
+  using namespace tarvo::user;
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  auto it = DcWindows().find(dc);
+  return it == DcWindows().end() ? nullptr : it->second;
+}
 
 HBRUSH WINAPI GetSysColorBrush(int index) {
   static HBRUSH brushes[COLOR_GRADIENTINACTIVECAPTION + 1] = {};
