@@ -1,10 +1,18 @@
 # Build conventions shared by every folder: compiler flags, the install folder, module and area helpers.
 
 # ccache, keyed on paths relative to the source tree so that a clone in another folder reuses the cache.
+# Its cache is the machine's shared one that scripts/install-deps.sh makes (every checkout and CI's
+# fresh clones fill and use it), unless CCACHE_DIR names another when the build is configured.
 find_program(TARVO_CCACHE ccache)
+set(TARVO_CCACHE_SHARED_DIR /var/cache/tarvo-ccache)
 if(TARVO_CCACHE)
-  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-      CCACHE_SLOPPINESS=time_macros ${TARVO_CCACHE})
+  set(_ccache_env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros)
+  if(DEFINED ENV{CCACHE_DIR})
+    list(APPEND _ccache_env CCACHE_DIR=$ENV{CCACHE_DIR})
+  elseif(IS_DIRECTORY ${TARVO_CCACHE_SHARED_DIR})
+    list(APPEND _ccache_env CCACHE_DIR=${TARVO_CCACHE_SHARED_DIR})
+  endif()
+  set(_launcher ${CMAKE_COMMAND} -E env ${_ccache_env} ${TARVO_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
@@ -24,6 +32,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A CString passed to a '...' formatter would arrive as a pointer to a copy, not its text;
   # clang refuses it by default, and this makes gcc refuse it too.
   target_compile_options(tarvo_flags INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror=conditionally-supported>)
+endif()
+# The sanitized builds check: asserts stay in (no NDEBUG), product code at -O1 is quick to build and
+# still quick to run; tests/ builds its own sources at -O0.
+if(TARVO_SANITIZE OR TARVO_FUZZ)
+  foreach(_lang C CXX)
+    set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-O1 -g1")
+  endforeach()
 endif()
 if(TARVO_SANITIZE)
   target_compile_options(tarvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

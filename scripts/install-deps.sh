@@ -27,6 +27,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The compiler cache every checkout of the tree shares (cmake/Tarvo.cmake uses it when it exists),
+# so that a fresh clone builds from the objects an earlier build of the same sources left.
+ccache_dir=/var/cache/tarvo-ccache
+if [ ! -d "$ccache_dir" ]; then
+  "${sudo_cmd[@]}" install -d -m 0755 -o "$(id -u)" -g "$(id -g)" "$ccache_dir"
+  CCACHE_DIR=$ccache_dir ccache --max-size=20G >/dev/null
+fi
+
 # The account that the connection tests' SOCKS 5 proxy checks: dante takes user names and passwords
 # from the system's accounts. It has no home and no shell.
 if ! id tarvoproxy >/dev/null 2>&1; then

@@ -344,27 +344,28 @@ TEST(PlayerTable, LookupsByIndexNameAndSeat) {
   TW_LAUNCH_REC record{};
   record.Seat = 3;  // own record first: Gamma, then 张三Ab, then Alpha
   TW_ENTER_RESULT reply{3, entries.data(), 0, nullptr, 0, nullptr};
-  TestApp app;
-  ASSERT_EQ(app.TakeEnterReply(record, reply), 1);
+  {  // one application object at a time
+    TestApp app;
+    ASSERT_EQ(app.TakeEnterReply(record, reply), 1);
 
-  EXPECT_EQ(app.GetPlayer(-1), nullptr);
-  EXPECT_EQ(app.GetPlayer(3), nullptr);
-  EXPECT_EQ(app.FindPlayerIndex("gAMMA"), 0);
-  EXPECT_EQ(app.FindPlayerIndex("张三aB"), 1);
-  EXPECT_EQ(app.FindPlayerIndex("张三"), -1);
-  EXPECT_EQ(app.FindPlayerIndex(nullptr), -1);
-  EXPECT_EQ(app.FindPlayer("alpha"), app.GetPlayer(2));
-  EXPECT_EQ(app.FindPlayer("nobody"), nullptr);
+    EXPECT_EQ(app.GetPlayer(-1), nullptr);
+    EXPECT_EQ(app.GetPlayer(3), nullptr);
+    EXPECT_EQ(app.FindPlayerIndex("gAMMA"), 0);
+    EXPECT_EQ(app.FindPlayerIndex("张三aB"), 1);
+    EXPECT_EQ(app.FindPlayerIndex("张三"), -1);
+    EXPECT_EQ(app.FindPlayerIndex(nullptr), -1);
+    EXPECT_EQ(app.FindPlayer("alpha"), app.GetPlayer(2));
+    EXPECT_EQ(app.FindPlayer("nobody"), nullptr);
 
-  EXPECT_EQ(app.GetPlayerBySeat(0), app.GetPlayer(0));
-  EXPECT_EQ(app.GetPlayerBySeat(1), app.GetPlayer(2));  // seat (3 + 1) % 4 = 0
-  EXPECT_EQ(app.GetPlayerBySeat(2), app.GetPlayer(1));  // seat 1
-  EXPECT_EQ(app.GetPlayerBySeat(3), nullptr);           // seat 2 is empty
-  EXPECT_EQ(app.GetPlayerBySeat(-2), app.GetPlayer(1));  // (3 - 2) % 4 = 1
-  app.m_nChairCount = 0;
-  EXPECT_EQ(app.GetPlayerBySeat(1), nullptr);
-  app.ExitInstance();
-
+    EXPECT_EQ(app.GetPlayerBySeat(0), app.GetPlayer(0));
+    EXPECT_EQ(app.GetPlayerBySeat(1), app.GetPlayer(2));  // seat (3 + 1) % 4 = 0
+    EXPECT_EQ(app.GetPlayerBySeat(2), app.GetPlayer(1));  // seat 1
+    EXPECT_EQ(app.GetPlayerBySeat(3), nullptr);           // seat 2 is empty
+    EXPECT_EQ(app.GetPlayerBySeat(-2), app.GetPlayer(1));  // (3 - 2) % 4 = 1
+    app.m_nChairCount = 0;
+    EXPECT_EQ(app.GetPlayerBySeat(1), nullptr);
+    app.ExitInstance();
+  }
   TestApp empty;
   EXPECT_EQ(empty.GetPlayerBySeat(0), nullptr);
 }

@@ -10,6 +10,9 @@
 #include "windows.h"
 
 namespace tarvo::test {
+// Its own namespace in the mangled names: tests/platform/gdi_canvas.h has another Canvas, and the
+// toolkit's test program links files of both.
+inline namespace imaging {
 
 inline COLORREF PixelToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 inline uint32_t ColorToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
@@ -86,4 +89,5 @@ inline std::vector<RECT> RegionRects(HRGN region) {
   return rects;
 }
 
+}  // namespace imaging
 }  // namespace tarvo::test
