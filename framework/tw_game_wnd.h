@@ -1,47 +1,236 @@
-// CTWGameWnd: the framework's main window: its frame, placement and the lobby's show/hide message.
+// CTWGameWnd: the framework's skinned main window, drawn from the layout file, hosting the grid tree.
 #pragma once
 
+#include <memory>
+
 #include "afx.h"
+#include "afx_ctrl.h"
+#include "tw_frame_sizes.h"
+#include "tw_grid.h"
+#include "tw_picture.h"
+#include "tw_picture_pack.h"
+#include "tw_ptr_array.h"
+
+class CIniFile;
+class CTWButtonItem;
+class CTWGameGrid;
+class CTWSpliteGrid;
+class CTWPlayer;
+class CTWPanes;
 
 // The lobby's message "TW_LOBBYFINDGAME_MESSAGE_ID", registered when the game window is created.
 extern UINT g_nLobbyFindGameMsg;
 // Seconds counted by the game window's timer 1001 (towards the keep-alive, or round a minute).
 extern int g_nSecondCount;
-// The game window's timer of seconds (the keep-alive).
+// Set by RequestClose: the window's destruction ends the application.
+extern int g_bExitOnClose;
+// The game window's timers: seconds (the keep-alive) and the game grid's tick.
 constexpr UINT_PTR kSecondTimer = 1001;
+constexpr UINT_PTR kTickTimer = 1002;
 // The user data by which the lobby knows the game window.
 constexpr LONG kLobbyGameWindowData = 65230;
+// The chat pane reports chat lines to the window with these.
+constexpr UINT WM_TW_CHATTEXT = 0x544;
+constexpr UINT WM_TW_RICHTEXT = 0x545;
+// Child ids of the panes.
+constexpr UINT kChatPaneId = 1;
+constexpr UINT kToolPaneId = 2;
+constexpr UINT kAdvertPaneId = 3;
+// The program's icon in the resource library, shown by the About box.
+constexpr UINT kFrameIconId = 128;
+// The frame's one tooltip tool.
+constexpr UINT_PTR kFrameToolId = 256;
+// Caption commands of the caption buttons (the game maps them to the hooks).
+enum : int {
+  kCmdExit = 1, kCmdMax = 2, kCmdMin = 3, kCmdHelp = 4, kCmdSetting = 5, kCmdPhoto = 6, kCmdMute = 7
+};
 
-// The game's main frame, a captionless popup that the game derives its own frame from.
-class CTWGameWnd : public CFrameWnd {
+// The game's main frame: a captionless popup painted from two off-screen pictures, the back image
+// (border, title, grids) and the composed frame (back image + caption buttons + top layers). The
+// game derives its own frame and overrides the hooks.
+class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   DECLARE_DYNCREATE(CTWGameWnd)
  public:
-  CTWGameWnd() = default;
+  CTWGameWnd();
+  ~CTWGameWnd() override;
 
-  /// The frame's defaults, no menu, the application's title, no client edge.
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  /// Normal, large and maximum frame sizes from the work area.
+  // Hooks, with the framework's behaviour.
+  /// Sets the exit flag and closes the window.
+  virtual void RequestClose();
+  virtual void OnHookA(int) {}
+  virtual void OnHookB(int) {}
+  /// Forwards to the tool pane's component once it exists.
+  virtual void ToolPaneCall(int) {}
+  virtual int OnHookC(int) { return 0; }
+  virtual int OnHookD(int) { return 0; }
+  virtual int OnHookE(int) { return 0; }
+  /// Every second of timer 1001 when the program runs without the platform.
+  virtual void OnSecondTick() {}
+  /// A chat text the chat pane reports (0x544).
+  virtual void OnChatText(const char* text, int);
+  /// A formatted chat line the chat pane reports (0x545).
+  virtual void FormatRichText(int, const char* text);
+  /// The tool pane asks before a popup; 0 cancels it.
+  virtual int IsKind3(int popupId, int place) { return place == 3; }
+  virtual void SetToolPointer(int value, int itemId, HCURSOR cursor, int a, int b);
+  virtual void OnToolTarget(int, int, int, DWORD, DWORD) {}
+  /// Clears the tool pointer and sends the use of an item (0x2110) without waiting.
+  virtual void PostChatLine(int value, DWORD flags, int itemId, int a, int b);
+  /// True without the platform, for index != 0, or for a watcher.
+  virtual int MayAct(CTWPlayer* player, int index);
+  virtual void PlacePopup(int, int) {}
+  /// The layout file: install folder + game short name + "_bk.bgd".
+  virtual CString GetGameInfoFile();
+  virtual void InitFrameCursors();
+  virtual int OnLoadGameInfo(CIniFile&, CTWPicturePack&) { return 1; }
+  virtual void OnBackImage1(CTWPicture*) {}
+  virtual void OnBackImage2(CTWPicture*) {}
+  /// The game grid of the "game" area; null until scenes exist, and the area is then a name grid.
+  virtual CTWGameGrid* NewGameGrid() { return nullptr; }
+  virtual int OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR section);
+  virtual CTWNameGrid* NewNameGrid();
+  virtual int OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
+  virtual CTWSpliteGrid* NewSpliteGrid();
+  virtual int OnCreateSpliteGrid(CTWSpliteGrid*, CIniFile&, LPCSTR) { return 1; }
+  /// Normal, large, maximum and custom sizes in turn (F3, caption double click, max button).
+  virtual void OnMaxRestore();
+  virtual void OnMinimize() { ShowWindow(SW_MINIMIZE); }
+  virtual void OnCloseButton() { PostMessage(WM_CLOSE); }
+  virtual void OpenHomePage() {}
+  virtual void ShowSettings() {}
+  virtual void TakeScreenshot() {}
+  virtual void StartVideo() {}
+  /// The skinned About box with the version texts.
+  virtual void ShowAbout();
+
+  // The host's services.
+  void RedrawItem(CTWButtonItem* item, const RECT* rc) override;
+  void SetCapture(CTWGrid* grid) override;
+  void SetToolTip(LPCSTR text, const RECT* rc) override;
+  void InvalidateGridRect(RECT rc, CTWGrid* grid) override;
+  CTWGrid* GetCaptureGrid() override { return m_bCapture ? m_pCaptureGrid : nullptr; }
+  void RedrawRectList(RectList* list) override;
+  void RedrawRect(RECT* rc) override;
+  CString GetPath() override;
+  void WriteLog(LPCSTR text) override;
+  void OnSceneButtonClick(LPCSTR, CTWSceneButton*) override {}
+  void OnItemCommand(int) override {}
+  void OnSceneEffectClick(LPCSTR, CTWEffectItem*) override {}
+  CTWPlayer* GetPlayer(int index) override;
+  CTWPicture* GetAvatarPicture(LPCSTR name) override;
+  CDC* GetDC() override { return CWnd::GetDC(); }
+  void ReleaseDC(CDC* dc) override { CWnd::ReleaseDC(dc); }
+  int GetAvatarWidth() override { return 150; }
+  int GetAvatarHeight() override { return 190; }
+  CTWPicture* CreateTextPicture(LPCSTR text, LOGFONT* font, COLORREF colour, int horizontal) override;
+
+  /// The layout file's packs, caption buttons and area tree. 1, or 0 with one log line.
+  int LoadGameInfo();
+  /// Back image, grids, caption buttons and the composed frame, shown whole.
+  void RebuildFrame();
+  /// Border and title drawn into the back image. 1, or 0 with one log line.
+  int MakeBackImage();
   void CalcFrameSizes();
   /// Moves the frame where the profile "MainFrame" remembers it (kept on the screen and at least
   /// the normal size), else to (0, 0) at the maximum size; then shows and paints it.
   void PlaceFrame();
+  void SetActive(int active);
+  void AddAboutMenu(int cmd);
+  void ClearToolTip();
+  void LayoutTitleButtons();
+  void ComposeFrame();
 
-  /// Called every second by timer 1001 when the program runs without the platform.
-  virtual void OnSecondTick() {}
-
-  int OnCreate(LPCREATESTRUCT lpcs);
-  /// 1001: counts seconds; on the platform sends the keep-alive every "IdleSecond" seconds.
-  void OnTimer(UINT_PTR id);
-  /// Remembers the frame's rectangle in the profile "MainFrame", then closes.
-  void OnClose();
-  /// The lobby's message: lParam 0 hides the window, 1 shows it, anything else does nothing.
-  LRESULT OnLobbyFindGame(WPARAM wParam, LPARAM lParam);
-
+  CTWPicture m_picBack;
+  CTWPicture m_picFrame;
+  CTWPicture* m_pInactivePic = nullptr;
+  int m_bCapture = 0;
+  CTWGrid* m_pCaptureGrid = nullptr;
+  CString m_strTitle;
+  COLORREF m_crTitle = RGB(255, 255, 255);
+  LOGFONT m_lfTitle{};
+  RECT m_rcTitle{};
+  RECT m_rcAbout{};
+  int m_nGrip = 0;
+  int m_nRound = 0;
   SIZE m_szNormal{};
   SIZE m_szMax{};
   SIZE m_szLarge{};
+  SIZE m_szCustom{};
+  POINT m_ptNormal{-4000, -4000};
+  POINT m_ptLarge{-4000, -4000};
+  POINT m_ptCustom{};
+  int m_bActive = 1;
+  int m_nAboutCmd = 0;
+  CTWPtrArray<CTWButtonItem> m_arrTitleBtns{10};
+  // Tool pointer state (SetToolPointer).
+  int m_nToolValue = 0;
+  int m_nToolItem = 0;
+  HCURSOR m_hToolCursor = nullptr;
+  DWORD m_dwToolTick = 0;
+  int m_nToolA = 0;
+  int m_nToolB = 0;
+  // The tool pane's window; its component comes with the tool pane itself.
+  CWnd m_wndTool;
+  CToolTipCtrl m_tip;
+  CTWGrid* m_pRoot = nullptr;
+  CTWPicturePack m_pack;
+  // The [pack] `bk` pack of the last load (caption buttons) and of the last back image (title).
+  std::unique_ptr<CTWPicturePack> m_pButtonPack;
+  CTWPicturePack m_packTitle;
+  CString m_strTitlePack;
+  // The chat, advert and avatar panes and the avatar cache.
+  std::unique_ptr<CTWPanes> m_pPanes;
 
  protected:
+  int OnCreate(LPCREATESTRUCT lpcs);
+  void OnDestroy();
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  void OnPaint();
+  void OnClose();
+  void OnSize(UINT type, int cx, int cy);
+  void OnTimer(UINT_PTR id);
+  void OnCaptureChanged(CWnd* wnd);
+  LRESULT OnNcHitTest(CPoint point);
+  void OnNcLButtonDblClk(UINT hit, CPoint point);
+  void OnNcLButtonDown(UINT, CPoint) { Default(); }
+  void OnNcLButtonUp(UINT, CPoint) { Default(); }
+  void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+  void OnActivateApp(BOOL, DWORD) { Default(); }
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  LRESULT OnNcCalcSize(WPARAM, LPARAM) { return 0; }
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnNcRButtonDown(UINT hit, CPoint point);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  LRESULT OnNcPaint(WPARAM, LPARAM) { return 0; }
+  LRESULT OnChatTextMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRichTextMsg(WPARAM wParam, LPARAM lParam);
+  /// The lobby's message: lParam 0 hides the window, 1 shows it, anything else does nothing.
+  LRESULT OnLobbyFindGame(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  friend class CTWPanes;
+  int FailCreate(LPCSTR line);
+  int OpenPacks(CIniFile& ini, const CString& folder, CTWPicturePack& temp);
+  void DropLayout();
+  void LoadTitleButtons(CIniFile& ini, CTWPicturePack& pack);
+  int LoadBorderImage(CIniFile& ini, CTWPicturePack& pack);
+  int LoadTitleImage(CIniFile& ini, CTWPicturePack& pack);
+  CTWGrid* LoadAreaInfo(CIniFile& ini, LPCSTR section, CTWGrid* parent);
+  CTWGrid* CreateSplite(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
+  CTWGrid* CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
+  void LayoutRoot();
+  void BlitToWindow(const RECT* rc);
+  void TrackSystemMenu(CPoint client);
+  bool InGrip(int x, int y) const;
+  bool InAbout(int x, int y) const;
+  void OnMouseMoveMsg(const MSG* msg);
+  bool OnKey(UINT key);
+  void ReleaseMouse(int x, int y);
+  void MoveFrame(const RECT& rc);
+  FrameSizes Sizes() const;
 };

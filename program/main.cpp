@@ -1,17 +1,42 @@
-// The program Tarvo: the application base with the game's names, its main frame, the display.
+// The program Tarvo: the application base with the game's names, its skinned main frame, the display.
 #include <cstdio>
 
 #include "display.h"
 #include "callback_socket.h"
+#include "resource_check.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_skin_manager.h"
 
 namespace {
 
-// The game's main frame until the game client's own comes: no game is ever in play in it, so
-// closing leaves the table with 514.
+// The system menu's About entry.
+constexpr int kAboutCommand = 0x0010;
+
+// The game's main frame until the game client's own comes: the skinned game window with its
+// caption buttons mapped to their hooks. No game is ever in play in it, so closing leaves the
+// table with 514.
 class CTarvoFrame : public CTWGameWnd {
  public:
+  void OnItemCommand(int id) override {
+    switch (id) {
+      case kCmdExit: OnCloseButton(); break;
+      case kCmdMax: OnMaxRestore(); break;
+      case kCmdMin: OnMinimize(); break;
+      case kCmdHelp: OpenHomePage(); break;
+      case kCmdSetting: ShowSettings(); break;
+      case kCmdPhoto: TakeScreenshot(); break;
+      case kCmdMute: StartVideo(); break;
+      default: break;
+    }
+  }
+  /// The chosen skin's layout file, else the install folder's.
+  CString GetGameInfoFile() override;
+  int OnCreate(LPCREATESTRUCT lpcs) {
+    if (CTWGameWnd::OnCreate(lpcs) == -1) return -1;
+    AddAboutMenu(kAboutCommand);
+    return 0;
+  }
   void OnClose() {
     if (static_cast<CTWGameApp*>(AfxGetApp())->m_bPlatform) GetGameSocket().Logout();
     CTWGameWnd::OnClose();
@@ -22,6 +47,7 @@ class CTarvoFrame : public CTWGameWnd {
 };
 
 BEGIN_MESSAGE_MAP(CTarvoFrame, CTWGameWnd)
+  ON_WM_CREATE()
   ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -40,6 +66,13 @@ class CTarvoApp : public CTWGameApp {
 
   BOOL InitInstance() override {
     if (!CTWGameApp::InitInstance()) return FALSE;
+    // The title bar shows the product and its version, as the resource library names them.
+    const TWVersionTexts& v = TWGetVersionTexts();
+    m_strTitle = v.libraryProductName;
+    if (*v.titleVersion) m_strTitle += CString(" ") + v.titleVersion;
+    // A skin package of the season replaces the install folder's layout file and pictures.
+    m_skins.Init("Tarvo", "Tarvo_skin_1");
+    if (m_skins.LoadSkins()) m_strSkinFolder = m_skins.GetPath2();
     m_pMainWnd = new CTarvoFrame;
     return ShowGameWindow();
   }
@@ -57,9 +90,19 @@ class CTarvoApp : public CTWGameApp {
       WriteLog(line);
     }
   }
+
+  CString m_strSkinFolder;  // the chosen skin package's folder; empty for the install folder's look
+  CTWSkinManager m_skins;
 };
 
 CTarvoApp theApp;
+
+CString CTarvoFrame::GetGameInfoFile() {
+  CString folder = theApp.m_strSkinFolder;
+  if (folder.IsEmpty()) return CTWGameWnd::GetGameInfoFile();
+  if (folder.Right(1) != "\\") folder += "\\";
+  return folder + theApp.m_strGameName + "_bk.bgd";
+}
 
 }  // namespace
 

@@ -1,85 +1,367 @@
-// The framework's main frame: its placement from the profile, its closing, the lobby's message.
+// The framework's game window: its load chain with the log lines of broken layout files, the
+// skinned frame's pixels, caption buttons under injected input, keys, timers with the keep-alive
+// against the test server, the lobby's message, chat lines, placement and closing.
 #include "tw_game_wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../connection/loopback.h"
+#include "../toolkit/bmp_bytes.h"
+#include "callback_socket.h"
+#include "enter_side.h"
+#include "server.h"
+#include "test_env.h"
 #include "tw_game_app.h"
+#include "user_events.h"
+#include "win_time.h"
 
 namespace {
 
+using tarvo::test::ColorGrid;
+using tarvo::test::Lines;
+using tarvo::test::ReadFile;
+using tarvo::test::WriteFile;
+
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME;
 
-// An application whose profile lives under a key of this test's own.
+// Colours of the fixture's pictures.
+constexpr COLORREF kTop = RGB(40, 60, 200), kTopInactive = RGB(90, 90, 90);
+constexpr COLORREF kLeft = RGB(200, 40, 40), kRight = RGB(40, 200, 40), kBottom = RGB(200, 200, 40);
+constexpr COLORREF kCorner = RGB(10, 10, 10), kArea = RGB(0, 0, 128);
+// The close button's strip: normal, hover, pressed, disabled.
+constexpr COLORREF kButton[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(128, 128, 128)};
+
+std::string Bmp(int w, int h, COLORREF c) {
+  return tarvo::test::BmpFile(tarvo::test::PackedDib24(ColorGrid(h, std::vector<COLORREF>(w, c))));
+}
+
+std::string Strip(int frameW, int h) {
+  ColorGrid rows(h);
+  for (auto& row : rows)
+    for (COLORREF c : kButton) row.insert(row.end(), frameW, c);
+  return tarvo::test::BmpFile(tarvo::test::PackedDib24(rows));
+}
+
+// A Windows path for a host folder.
+std::string Windows(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return "C:" + path;
+}
+
+// The fixture's layout: a 24-pixel title with a close button at its right, a 4-pixel border, and
+// the client area one solid area.
+const char kLayout[] =
+    "[pack]\nbk=look\n"
+    "[title]\npos=T,24\nbtncount=1\nbtn1=exit,rt,(4,4,20,20),close.bmp\nbtn_tip1=Close\n"
+    "aboutrect=0,0,16,16\nresize=6\n"
+    "[border]\ntop=top.bmp\nbottom=bottom.bmp\nleft=left.bmp\nright=right.bmp\nlt=corner.bmp\n"
+    "[border_dis]\ntop=top_dis.bmp\n"
+    "[area]\nframe=\nname=_main\nborder=4,24,4,4\nbkp_draw=S,(0,0,128)\n";
+
+// An application whose install folder, run log and profile are this test's own.
 class FrameApp : public CTWGameApp {
  public:
-  FrameApp() {
+  explicit FrameApp(const std::string& folder) {
     m_strGameName = "FrameTest";
     SetRegistryKey("Tessarwind\\Game");
-    m_nScreenWidth = 1280;
-    m_nScreenHeight = 1024;
-    WriteProfileString("MainFrame", nullptr, nullptr);  // no placement remembered yet
+    m_strPath = (Windows(folder) + "\\").c_str();
+    m_nScreenWidth = 1024;
+    m_nScreenHeight = 768;
+    WriteProfileString("MainFrame", nullptr, nullptr);
+    OpenLog();
   }
-  void Remember(int left, int top, int width, int height) {
-    WriteProfileInt("MainFrame", "left", left);
-    WriteProfileInt("MainFrame", "top", top);
-    WriteProfileInt("MainFrame", "width", width);
-    WriteProfileInt("MainFrame", "height", height);
-  }
+  ~FrameApp() override { WriteProfileString("MainFrame", nullptr, nullptr); }
 };
 
-CTWGameWnd* NewFrame() {
-  auto* frame = new CTWGameWnd;
-  EXPECT_TRUE(frame->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr));
-  return frame;
-}
-
-TEST(GameWnd, PlacementComesFromTheProfileAndStaysOnTheScreen) {
-  FrameApp app;
-  struct Case {
-    RECT stored;  // left, top, width, height; a width of 0 stores nothing
-    RECT placed;  // left, top, width, height
-  } cases[] = {
-      {{5000, 0, 800, 600}, {480, 0, 800, 600}},     // past the right edge
-      {{100, 2000, 900, 700}, {100, 324, 900, 700}},  // past the bottom
-      {{-900, -700, 800, 600}, {0, 0, 800, 600}},     // off the top-left corner
-      {{30, 40, 300, 200}, {30, 40, 800, 600}},       // raised to the normal size
-  };
-  for (const Case& c : cases) {
-    app.Remember(c.stored.left, c.stored.top, c.stored.right, c.stored.bottom);
-    CTWGameWnd* frame = NewFrame();
-    frame->PlaceFrame();
-    EXPECT_TRUE(IsWindowVisible(frame->m_hWnd));
-    RECT r{};
-    GetWindowRect(frame->m_hWnd, &r);
-    EXPECT_EQ(r.left, c.placed.left) << c.stored.left;
-    EXPECT_EQ(r.top, c.placed.top) << c.stored.left;
-    EXPECT_EQ(r.right - r.left, c.placed.right) << c.stored.left;
-    EXPECT_EQ(r.bottom - r.top, c.placed.bottom) << c.stored.left;
-    frame->DestroyWindow();
+// A frame that records what reaches its hooks.
+class TestFrame : public CTWGameWnd {
+ public:
+  std::vector<int> commands;
+  int maxRestores = 0;
+  int secondTicks = 0;
+  void OnItemCommand(int id) override { commands.push_back(id); }
+  void OnMaxRestore() override {
+    ++maxRestores;
+    CTWGameWnd::OnMaxRestore();
   }
-  // Nothing remembered: the maximum size at the top-left corner.
-  app.WriteProfileString("MainFrame", nullptr, nullptr);
-  CTWGameWnd* frame = NewFrame();
-  frame->PlaceFrame();
-  RECT r{};
-  GetWindowRect(frame->m_hWnd, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 0);
-  EXPECT_EQ(r.right - r.left, frame->m_szMax.cx);
-  EXPECT_EQ(r.bottom - r.top, frame->m_szMax.cy);
-  frame->DestroyWindow();
-  app.WriteProfileString("MainFrame", nullptr, nullptr);
+  void OnSecondTick() override { ++secondTicks; }
+};
+
+// Takes the thread's messages as the application's loop does (PreTranslateMessage first).
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (!AfxGetApp()->PreTranslateMessage(&m)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
 }
 
-TEST(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
-  FrameApp app;
-  app.Remember(60, 70, 820, 610);
-  CTWGameWnd* frame = NewFrame();
-  HWND window = frame->m_hWnd;
-  frame->PlaceFrame();
+class GameWnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = tarvo::test::MakeTempDir("gamewnd");
+    WriteFile(folder_ + "/look/top.bmp", Bmp(10, 24, kTop));
+    WriteFile(folder_ + "/look/top_dis.bmp", Bmp(10, 24, kTopInactive));
+    WriteFile(folder_ + "/look/bottom.bmp", Bmp(10, 4, kBottom));
+    WriteFile(folder_ + "/look/left.bmp", Bmp(4, 10, kLeft));
+    WriteFile(folder_ + "/look/right.bmp", Bmp(4, 10, kRight));
+    WriteFile(folder_ + "/look/corner.bmp", Bmp(4, 4, kCorner));
+    WriteFile(folder_ + "/look/close.bmp", Strip(16, 16));
+    SetLayout(kLayout);
+    app_ = std::make_unique<FrameApp>(folder_);
+  }
+  void TearDown() override {
+    if (frame_ && IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+    app_.reset();
+  }
+  void SetLayout(const std::string& text) { WriteFile(folder_ + "/FrameTest_bk.bgd", text); }
+  std::vector<std::string> Log() { return Lines(ReadFile(folder_ + "/FrameTest.log")); }
+  // The log lines after the start line.
+  std::vector<std::string> LogAfterStart() {
+    std::vector<std::string> lines = Log();
+    return lines.size() > 2 ? std::vector<std::string>(lines.begin() + 2, lines.end()) : std::vector<std::string>{};
+  }
+  // A frame of w x h at the screen's top-left corner (so screen and client points agree).
+  bool Open(int w = 200, int h = 150) {
+    frame_ = new TestFrame;
+    if (!frame_->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
+      frame_ = nullptr;  // a window that failed to be made deletes its object
+      return false;
+    }
+    frame_->MoveWindow(0, 0, w, h);
+    frame_->ShowWindow(SW_SHOW);
+    frame_->SetForegroundWindow();
+    frame_->SetFocus();
+    Pump();
+    return true;
+  }
+  // The pixel shown on the window at a client point.
+  COLORREF Shown(int x, int y) {
+    HDC dc = ::GetDC(frame_->m_hWnd);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(frame_->m_hWnd, dc);
+    return c;
+  }
+
+  std::string folder_;
+  std::unique_ptr<FrameApp> app_;
+  TestFrame* frame_ = nullptr;
+};
+
+TEST_F(GameWnd, TheSkinnedFrameShowsTitleBorderAreaAndCaptionButton) {
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(LogAfterStart().empty());
+  struct Probe {
+    const char* what;
+    int x, y;
+    COLORREF colour;
+  } probes[] = {
+      {"title", 100, 10, kTop},     {"title's last row", 60, 23, kTop}, {"left border", 1, 80, kLeft},
+      {"right border", 198, 80, kRight}, {"bottom border", 100, 148, kBottom}, {"corner", 2, 2, kCorner},
+      {"area", 100, 80, kArea},     {"area's first pixel", 4, 24, kArea}, {"area's last pixel", 195, 145, kArea},
+      {"close button", 188, 12, kButton[0]}, {"beside the button", 175, 12, kTop},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(frame_->m_picFrame.GetPixel(p.x, p.y), p.colour) << p.what;
+    EXPECT_EQ(Shown(p.x, p.y), p.colour) << p.what;
+  }
+  const RECT title = frame_->m_rcTitle;
+  EXPECT_EQ(title.right, 200);
+  EXPECT_EQ(title.bottom, 24);
+  EXPECT_EQ(frame_->m_nGrip, 6);
+
+  // Inactive: the border's inactive pieces; active again: the active ones.
+  frame_->SetActive(0);
+  EXPECT_EQ(Shown(100, 10), kTopInactive);
+  frame_->SetActive(1);
+  EXPECT_EQ(Shown(100, 10), kTop);
+}
+
+TEST_F(GameWnd, HitTestingOfTitleButtonAboutGripAndArea) {
+  ASSERT_TRUE(Open());
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  } cases[] = {
+      {100, 10, HTCAPTION},      {188, 12, HTCLIENT},        // title; the caption button
+      {5, 5, HTCLIENT},          {100, 80, HTCLIENT},        // the about area; inside the area
+      {1, 80, HTCAPTION},        {197, 147, HTBOTTOMRIGHT},  // the border; the grip square
+      {193, 147, HTCAPTION},                                 // just left of the grip
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessageA(frame_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(GameWnd, ACaptionButtonThroughItsStatesReachesOnItemCommand) {
+  ASSERT_TRUE(Open());
+  using tarvo::user::InjectMouseButton;
+  using tarvo::user::InjectMouseMove;
+  using tarvo::user::Button;
+  auto step = [&](auto inject, COLORREF expected, const char* what) {
+    inject();
+    Pump();
+    EXPECT_EQ(Shown(188, 12), expected) << what;
+    EXPECT_EQ(frame_->m_picFrame.GetPixel(188, 12), expected) << what;
+  };
+  step([] { InjectMouseMove(188, 12); }, kButton[1], "hover");
+  step([] { InjectMouseMove(100, 80); }, kButton[0], "left again");
+  step([] { InjectMouseMove(188, 12); }, kButton[1], "hover again");
+  step([] { InjectMouseButton(Button::Left, true, 188, 12); }, kButton[2], "pressed");
+  step([] { InjectMouseMove(100, 80); }, kButton[0], "pressed, the mouse outside");
+  step([] { InjectMouseMove(190, 10); }, kButton[2], "pressed, back inside");
+  EXPECT_TRUE(frame_->commands.empty());
+  step([] { InjectMouseButton(Button::Left, false, 190, 10); }, kButton[0], "released");
+  EXPECT_EQ(frame_->commands, std::vector<int>{kCmdExit});
+  // Released outside: no command. (A second press at once would be a double click.)
+  tarvo::clock::Advance(1000);
+  step([] { InjectMouseButton(Button::Left, true, 188, 12); }, kButton[2], "pressed once more");
+  step([] { InjectMouseMove(100, 80); }, kButton[0], "dragged out");
+  step([] { InjectMouseButton(Button::Left, false, 100, 80); }, kButton[0], "released outside");
+  EXPECT_EQ(frame_->commands, std::vector<int>{kCmdExit});
+  // The border around the button never changed.
+  EXPECT_EQ(Shown(175, 12), kTop);
+}
+
+TEST_F(GameWnd, KeysF3ToF7AreTakenAndF3CyclesTheSize) {
+  ASSERT_TRUE(Open(800, 600));
+  for (int key : {VK_F5, VK_F6, VK_F7}) {
+    tarvo::user::InjectKey(key, true);
+    tarvo::user::InjectKey(key, false);
+    Pump();
+  }
+  EXPECT_EQ(frame_->maxRestores, 0);
+  tarvo::user::InjectKey(VK_F3, true);
+  tarvo::user::InjectKey(VK_F3, false);
+  Pump();
+  EXPECT_EQ(frame_->maxRestores, 1);
+  // On the 1024 x 768 screen large is the maximum: the normal window is maximised.
+  CRect r;
+  frame_->GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(0, 0, 1024, 768));
+  EXPECT_EQ(frame_->m_picFrame.GetWidth(), 1024);
+  EXPECT_EQ(frame_->m_picFrame.GetPixel(1023, 80), kRight);  // redrawn at the new size
+  SendMessageA(frame_->m_hWnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);  // a double click on the caption
+  EXPECT_EQ(frame_->maxRestores, 2);
+  frame_->GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(0, 0, 800, 600));  // normal again, where it was
+
+  // F4 reloads the layout: the window stays, drawn anew.
+  tarvo::user::InjectKey(VK_F4, true);
+  Pump();
+  EXPECT_TRUE(IsWindow(frame_->m_hWnd));
+  EXPECT_EQ(Shown(100, 10), kTop);
+}
+
+TEST_F(GameWnd, F4WithABrokenLayoutClosesTheWindow) {
+  ASSERT_TRUE(Open());
+  HWND window = frame_->m_hWnd;
+  SetLayout("[pack]\nbk=look\n[area]\nframe=\nname=game\n");
+  tarvo::user::InjectKey(VK_F4, true);
+  Pump();
+  EXPECT_FALSE(IsWindow(window));
+  frame_ = nullptr;
+  const std::vector<std::string> expected = {"[LoadAreaInfo] AREA(area) NAME ERROR!",
+                                             "[LoadGameInfo] LoadAreaInfo failed!"};
+  EXPECT_EQ(LogAfterStart(), expected);
+}
+
+TEST_F(GameWnd, BrokenLayoutFilesEndCreationWithTheirLogLines) {
+  const std::string folder = Windows(folder_) + "\\";
+  const std::string head = "[pack]\nbk=look\n";
+  struct Case {
+    const char* what;
+    std::string layout;  // empty: no file
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"no file", "", {"[LoadGameInfo] load inifile " + folder + "FrameTest_bk.bgd failed!"}},
+      {"no persistent pack", "[pack]\nneverclose=gone.dud\nbk=look\n",
+       {"[LoadGameInfo] load neverclose packfile " + folder + "gone.dud failed!"}},
+      {"no title pack", "[pack]\nneverclose=look\nbk=gone\n",
+       {"[LoadGameInfo] load bk packfile " + folder + "gone failed!"}},
+      {"an area without a name", head + "[area]\nframe=w\n",
+       {"[LoadAreaInfo] AREA(area) NONAME!", "[LoadGameInfo] LoadAreaInfo failed!"}},
+      {"an area named without _", head + "[area]\nframe=W\nname=game\n",
+       {"[LoadAreaInfo] AREA(area) NAME ERROR!", "[LoadGameInfo] LoadAreaInfo failed!"}},
+      {"a splitter without a name", head + "[area]\nframe=h\nname=  \n",
+       {"[LoadAreaInfo] SPLITE(area) NONAME!", "[LoadGameInfo] LoadAreaInfo failed!"}},
+      {"a splitter whose left child is broken", head + "[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\n[a2]\nname=_b\n",
+       {"[LoadAreaInfo] AREA(a1) NONAME!", "[CreateSplite] Load Left Child failed!",
+        "[LoadAreaInfo] CreateSplite failed!", "[LoadGameInfo] LoadAreaInfo failed!"}},
+      {"a splitter whose right child is broken", head + "[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\nname=_b\n[a2]\nname=c\n",
+       {"[LoadAreaInfo] AREA(a2) NAME ERROR!", "[CreateSplite] Load Right Child failed!",
+        "[LoadAreaInfo] CreateSplite failed!", "[LoadGameInfo] LoadAreaInfo failed!"}},
+  };
+  for (Case& c : cases) {
+    DeleteFileA((folder + "FrameTest_bk.bgd").c_str());
+    if (!c.layout.empty()) SetLayout(c.layout);
+    app_->OpenLog();
+    EXPECT_FALSE(Open()) << c.what;
+    c.lines.push_back("[OnCreate] LoadGameInfo failed!");
+    EXPECT_EQ(LogAfterStart(), c.lines) << c.what;
+  }
+  // A splitter of two good areas loads.
+  SetLayout(head + "[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\nname=_b\n[a2]\nframe=W\nname=_c\n");
+  app_->OpenLog();
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(LogAfterStart().empty());
+  ASSERT_NE(frame_->m_pRoot, nullptr);
+  EXPECT_EQ(frame_->m_pRoot->m_nType, 1);
+}
+
+TEST_F(GameWnd, TimerCountsSecondsRoundAMinuteWithoutThePlatform) {
+  ASSERT_TRUE(Open());
+  g_nSecondCount = 0;
+  for (int i = 0; i < 61; ++i) {
+    tarvo::clock::Advance(1000);
+    Pump();
+  }
+  EXPECT_EQ(frame_->secondTicks, 61);
+  EXPECT_EQ(g_nSecondCount, 1);  // wrapped at 60
+}
+
+TEST_F(GameWnd, OnThePlatformTheKeepAliveReachesTheServerEveryIdleSecond) {
+  HKEY share = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &share, nullptr),
+            ERROR_SUCCESS);
+  const DWORD idle = 3;
+  RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&idle), sizeof idle);
+  ASSERT_TRUE(AfxSocketInit());
+  tarvo::testserver::Server server;
+  tarvo::testserver::EnterSide side;
+  side.Serve(server);
+  ASSERT_TRUE(tarvo::test::AttachToLoopback(GetGameSocket(), server.Port()));
+  auto conn = server.WaitConnection(0);
+  ASSERT_NE(conn, nullptr);
+  app_->m_bPlatform = 1;
+  ASSERT_TRUE(Open());
+  g_nSecondCount = 0;
+  for (int second = 1; second <= 7; ++second) {
+    tarvo::clock::Advance(1000);
+    Pump();
+  }
+  // Seconds 3 and 6.
+  EXPECT_TRUE(tarvo::test::PumpUntil([&] { return side.KeepAlives() >= 2; }));
+  EXPECT_EQ(side.KeepAlives(), 2);
+  EXPECT_EQ(frame_->secondTicks, 0);
+  app_->m_bPlatform = 0;
+  GetGameSocket().Close();
+  RegDeleteValueA(share, "IdleSecond");
+  RegCloseKey(share);
+}
+
+TEST_F(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
+  ASSERT_TRUE(Open(820, 610));
+  HWND window = frame_->m_hWnd;
   EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), 65230);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE,
-            kStyle | WS_MINIMIZEBOX);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, kStyle | WS_MINIMIZEBOX);
   ASSERT_EQ(g_nLobbyFindGameMsg, RegisterWindowMessageA("TW_LOBBYFINDGAME_MESSAGE_ID"));
   struct Step {
     LPARAM lParam;
@@ -93,11 +375,54 @@ TEST(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
   MoveWindow(window, 10, 20, 830, 620, TRUE);
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(app.GetProfileInt("MainFrame", "left", -1), 10u);
-  EXPECT_EQ(app.GetProfileInt("MainFrame", "top", -1), 20u);
-  EXPECT_EQ(app.GetProfileInt("MainFrame", "width", -1), 830u);
-  EXPECT_EQ(app.GetProfileInt("MainFrame", "height", -1), 620u);
-  app.WriteProfileString("MainFrame", nullptr, nullptr);
+  frame_ = nullptr;
+  EXPECT_EQ(app_->GetProfileInt("MainFrame", "left", -1), 10u);
+  EXPECT_EQ(app_->GetProfileInt("MainFrame", "top", -1), 20u);
+  EXPECT_EQ(app_->GetProfileInt("MainFrame", "width", -1), 830u);
+  EXPECT_EQ(app_->GetProfileInt("MainFrame", "height", -1), 620u);
+}
+
+TEST_F(GameWnd, PlacementComesFromTheProfile) {
+  app_->m_nScreenWidth = 1280;
+  app_->m_nScreenHeight = 1024;
+  app_->WriteProfileInt("MainFrame", "left", 5000);
+  app_->WriteProfileInt("MainFrame", "top", 0);
+  app_->WriteProfileInt("MainFrame", "width", 800);
+  app_->WriteProfileInt("MainFrame", "height", 600);
+  ASSERT_TRUE(Open());
+  frame_->PlaceFrame();
+  CRect r;
+  frame_->GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(480, 0, 1280, 600));
+  EXPECT_TRUE(frame_->IsWindowVisible());
+  EXPECT_EQ(frame_->m_picFrame.GetWidth(), 800);  // drawn at its size
+}
+
+TEST_F(GameWnd, ASizeOf40OrLessKeepsThePictures) {
+  ASSERT_TRUE(Open());
+  // The window's own minimum size is larger; the sizes reach the frame as the system reports them.
+  SendMessageA(frame_->m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40, 300));
+  EXPECT_EQ(frame_->m_picFrame.GetWidth(), 200);
+  SendMessageA(frame_->m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 40));
+  EXPECT_EQ(frame_->m_picFrame.GetHeight(), 150);
+  SendMessageA(frame_->m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(41, 41));
+  EXPECT_EQ(frame_->m_picFrame.GetWidth(), 41);
+  EXPECT_EQ(frame_->m_picBack.GetHeight(), 41);
+}
+
+TEST_F(GameWnd, SystemMenuAboutEntryAndMinimise) {
+  ASSERT_TRUE(Open());
+  frame_->AddAboutMenu(0x7010);
+  EXPECT_EQ(frame_->m_nAboutCmd, 0x7010);
+  HMENU menu = ::GetSystemMenu(frame_->m_hWnd, FALSE);
+  ASSERT_NE(menu, nullptr);
+  const int count = ::GetMenuItemCount(menu);
+  EXPECT_EQ(::GetMenuItemID(menu, count - 1), 0x7010u);
+  SendMessageA(frame_->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(frame_->IsIconic());
+  SendMessageA(frame_->m_hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(frame_->IsIconic());
+  EXPECT_EQ(frame_->maxRestores, 0);  // a minimised window is only restored
 }
 
 }  // namespace

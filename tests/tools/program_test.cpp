@@ -1,9 +1,11 @@
 // The program Tarvo in another process, headless: its start-up, frame, lobby message and run log
 // without a launch record, and its start-up from the lobby double with one; and its window on a
 // real X server.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,12 +64,26 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Links the install folder's data (the layout file and its pictures) into another folder; the
+// program and its modules stay where they are.
+void LinkGameData(const std::string& to) {
+  DIR* dir = opendir(tarvo::test::InstallDir().c_str());
+  ASSERT_NE(dir, nullptr);
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || name == "Tarvo" || name.ends_with(".dll") || name.ends_with(".log")) continue;
+    symlink((tarvo::test::InstallDir() + "/" + name).c_str(), (to + "/" + name).c_str());
+  }
+  closedir(dir);
+}
+
 // The program's profile under this test's TARVO_HOME points its install folder at a fresh
-// folder, so its run log is this test's own.
+// folder holding the game's data, so its run log is this test's own.
 class Program : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = MakeTempDir("tarvo");
+    LinkGameData(folder_);
     std::string path = "C:" + folder_;
     for (char& c : path)
       if (c == '/') c = '\\';
@@ -143,25 +159,25 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
 
-  // The frame's caption bar shows on the X screen: a row of the caption colour, active or not.
-  const uint32_t captions[] = {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION)};
-  auto rgb = [](COLORREF c) { return uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c); };
-  auto captionShown = [&] {
+  // The skinned frame shows on the X screen: its title strip, drawn by the program itself, is a
+  // run of one colour (not the black of an undrawn picture) along a row of the top rows.
+  // The frame stands at the screen's top-left corner (nothing remembered where it was).
+  auto titleShown = [&] {
     int w = 0, h = 0;
     std::vector<uint32_t> screen = server.Screen(&w, &h);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < std::min(24, h); ++y) {
       int run = 0;
-      for (int x = 0; x < w; ++x) {
-        uint32_t p = screen[static_cast<size_t>(y) * w + x];
-        run = (p == rgb(captions[0]) || p == rgb(captions[1])) ? run + 1 : 0;
+      for (int x = 1; x < w; ++x) {
+        const uint32_t p = screen[static_cast<size_t>(y) * w + x];
+        run = (p != 0 && p == screen[static_cast<size_t>(y) * w + x - 1]) ? run + 1 : 0;
         if (run >= 100) return true;
       }
     }
     return false;
   };
   bool shown = false;
-  for (int tries = 0; tries < 300 && !(shown = captionShown()); ++tries) usleep(100'000);
-  EXPECT_TRUE(shown) << "no caption bar on " << server.Name();
+  for (int tries = 0; tries < 300 && !(shown = titleShown()); ++tries) usleep(100'000);
+  EXPECT_TRUE(shown) << "no title strip on " << server.Name();
 
   ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
   EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);

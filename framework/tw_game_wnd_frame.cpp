@@ -1,0 +1,159 @@
+// The game window's frame: sizes and placement, the maximise/restore cycle, closing, the timers
+// with the keep-alive, the lobby's message, chat lines and the tool pointer.
+#include <algorithm>
+#include <cstring>
+
+#include "callback_socket.h"
+#include "msg_wire.h"
+#include "platform_env.h"
+#include "tw_game_app.h"
+#include "tw_game_wnd.h"
+#include "tw_chat_line.h"
+#include "tw_game_wnd_panes.h"
+
+namespace {
+
+constexpr char kPlacement[] = "MainFrame";
+// The use of an item on a player, sent without waiting.
+constexpr DWORD kMsgItemUse = 0x2110;
+constexpr DWORD kItemUseBodySize = 64;
+
+CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
+
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Symbol fonts draw pictures, not words: such a line is never a balloon.
+bool IsSymbolText(const char* text) {
+  return StartsWith(text, "<f=Webdings") || StartsWith(text, "<f=Wingdings");
+}
+
+}  // namespace
+
+FrameSizes CTWGameWnd::Sizes() const { return FrameSizes{m_szNormal, m_szMax, m_szLarge}; }
+
+void CTWGameWnd::CalcFrameSizes() {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const FrameSizes s = ::CalcFrameSizes(work.right - work.left, work.bottom - work.top);
+  m_szNormal = s.normal;
+  m_szMax = s.max;
+  m_szLarge = s.large;
+}
+
+void CTWGameWnd::PlaceFrame() {
+  CWinApp* app = AfxGetApp();
+  const RECT r = PlaceFrameRect(Sizes(), static_cast<int>(app->GetProfileInt(kPlacement, "left", 0)),
+                                static_cast<int>(app->GetProfileInt(kPlacement, "top", 0)),
+                                static_cast<int>(app->GetProfileInt(kPlacement, "width", 0)),
+                                static_cast<int>(app->GetProfileInt(kPlacement, "height", 0)),
+                                App()->m_nScreenWidth, App()->m_nScreenHeight);
+  MoveWindow(r.left, r.top, r.right, r.bottom);
+  ShowWindow(SW_SHOW);
+  UpdateWindow();
+}
+
+void CTWGameWnd::OnMaxRestore() {
+  CRect window;
+  GetWindowRect(&window);
+  FrameMemory memory{m_szCustom, m_ptCustom, m_ptNormal, m_ptLarge};
+  // The size is the back image's: the window's own size as last drawn.
+  const RECT now{window.left, window.top, m_picBack.GetWidth(), m_picBack.GetHeight()};
+  const RECT next = NextFrameRect(Sizes(), now, &memory);
+  m_szCustom = memory.custom;
+  m_ptCustom = memory.custom_at;
+  m_ptNormal = memory.normal_at;
+  m_ptLarge = memory.large_at;
+  MoveWindow(next.left, next.top, next.right, next.bottom);
+}
+
+void CTWGameWnd::OnClose() {
+  RECT r{};
+  GetWindowRect(&r);
+  CWinApp* app = AfxGetApp();
+  app->WriteProfileInt(kPlacement, "left", r.left);
+  app->WriteProfileInt(kPlacement, "top", r.top);
+  app->WriteProfileInt(kPlacement, "width", r.right - r.left);
+  app->WriteProfileInt(kPlacement, "height", r.bottom - r.top);
+  CFrameWnd::OnClose();
+}
+
+void CTWGameWnd::OnTimer(UINT_PTR id) {
+  Default();
+  if (id == kTickTimer) return;  // the game grid's tick comes with the game grid
+  if (id != kSecondTimer) return;
+  ++g_nSecondCount;
+  if (!App()->m_bPlatform) {
+    if (g_nSecondCount >= 60) g_nSecondCount = 0;
+    OnSecondTick();
+  } else if (g_nSecondCount >= static_cast<int>(GetIdleSecond())) {
+    g_nSecondCount = 0;
+    if (GetGameSocket().m_hSocket != INVALID_SOCKET) GetGameSocket().SendMessage513();
+  }
+}
+
+LRESULT CTWGameWnd::OnLobbyFindGame(WPARAM, LPARAM lParam) {
+  if (lParam == 0) ShowWindow(SW_HIDE);
+  else if (lParam == 1) ShowWindow(SW_SHOW);
+  return 0;
+}
+
+LRESULT CTWGameWnd::OnChatTextMsg(WPARAM wParam, LPARAM lParam) {
+  OnChatText(reinterpret_cast<const char*>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+LRESULT CTWGameWnd::OnRichTextMsg(WPARAM wParam, LPARAM lParam) {
+  FormatRichText(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+  return 0;
+}
+
+void CTWGameWnd::OnChatText(const char* text, int) {
+  if (!text || !*text) return;
+  m_pPanes->ChatAddText(4, text);
+  if (IsSymbolText(text)) return;
+  m_pPanes->ChatAddLine(text);
+  // The own seat's balloon comes with the game grid.
+  if (!StartsWith(text, "``") && !App()->m_bWatcher && m_pGameGrid) m_pPanes->ShowBalloon(0, text);
+}
+
+void CTWGameWnd::FormatRichText(int, const char* text) {
+  if (!text || !*text || IsSymbolText(text)) return;
+  m_pPanes->ChatAddLine(text);
+  TWChatLine line;
+  if (!ParseChatLine(text, &line)) return;
+  const int index = App()->FindPlayerIndex(line.speaker.c_str());
+  if (index >= 0 && m_pGameGrid) m_pPanes->ShowBalloon(index, line.message.c_str());
+}
+
+void CTWGameWnd::SetToolPointer(int value, int itemId, HCURSOR cursor, int a, int b) {
+  m_nToolValue = value;
+  m_nToolItem = itemId;
+  m_hToolCursor = cursor;
+  m_nToolA = a;
+  m_nToolB = b;
+  m_dwToolTick = itemId ? GetTickCount() : 0;
+}
+
+int CTWGameWnd::MayAct(CTWPlayer*, int index) {
+  if (!App()->m_bPlatform || index != 0) return 1;
+  return App()->m_bWatcher;
+}
+
+void CTWGameWnd::PostChatLine(int, DWORD flags, int itemId, int a, int b) {
+  SetToolPointer(0, 0, nullptr, 0, 0);
+  TW_MSG* msg = TWAllocMsg(kMsgItemUse, kItemUseBodySize);
+  if (!msg) return;
+  // u32 item, u32 0, u32 a, u32 b, u8 seat, u8 flags, char[20] account, char[20] nickname, 6 zero bytes
+  BYTE* body = MsgBody(msg);
+  const DWORD words[4] = {static_cast<DWORD>(itemId), 0, static_cast<DWORD>(a), static_cast<DWORD>(b)};
+  std::memcpy(body, words, sizeof words);
+  const CTWPlayer* own = App()->GetPlayer(0);
+  body[16] = App()->m_bWatcher ? 15 : static_cast<BYTE>(own ? own->m_nSeat : 0);
+  body[17] = (flags & 0x1000) ? static_cast<BYTE>(flags & 0xFF) : 0;
+  std::strncpy(reinterpret_cast<char*>(body + 18), App()->m_pszUserName, 19);
+  std::strncpy(reinterpret_cast<char*>(body + 38), App()->m_pszNickName, 19);
+  GetGameSocket().SendMsg(msg, kTWSendOnly, 0);
+  TWFreeMsg(msg);
+}
