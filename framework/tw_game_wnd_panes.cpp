@@ -1,20 +1,163 @@
-// The game window's panes.
+// The game window's panes: the chat pane with its login, the advert pane, the tool pane's dock,
+// and the avatar pictures the scenes draw.
 #include "tw_game_wnd_panes.h"
 
+#include "ini_file.h"
+#include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_grid.h"
+
+namespace {
+
+CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
+
+// Panes fill their area, down to 10 x 20 pixels.
+const RECT kPaneLimits{0, 0, 10, 20};
+// An avatar's live control draws it again on each request for this long, then the picture stays.
+constexpr DWORD kAvatarControlMs = 180000;
+
+// A call of an outside control; one that fails is reported by an exception the pane's own.
+template <class Call>
+bool Guarded(Call call) {
+  try {
+    call();
+    return true;
+  } catch (COleException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+}  // namespace
 
 CTWPanes::CTWPanes(CTWGameWnd* frame) : m_pFrame(frame) {}
 
-CTWPanes::~CTWPanes() = default;
+CTWPanes::~CTWPanes() {
+  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
+    AvatarRecord* record = m_arrAvatars.GetAt(i);
+    if (record->control) record->control->DestroyWindow();
+    delete record->control;
+    delete record;
+  }
+  if (g_pChatPane == &m_wndChat) SetChatPane(nullptr);
+}
 
-int CTWPanes::CreateAtLoad(const tw_layout::PackInfo&, const CString&) { return 1; }
+int CTWPanes::CreateChat(DWORD style) {
+  if (m_wndChat.m_hWnd) return 1;
+  if (m_wndChat.Create(AfxRegisterWndClass(0), nullptr, style, CRect(0, 0, 20, 20), m_pFrame, kChatPaneId)) return 1;
+  m_pFrame->WriteLog("OnCreateNameWnd create chat wnd fail!");
+  return 0;
+}
 
-int CTWPanes::OnCreateNameWnd(CTWNameGrid*, CIniFile&, LPCSTR) { return 1; }
+int CTWPanes::CreateAdvert(const CString& page) {
+  if (!m_wndAdv.m_hWnd &&
+      !m_wndAdv.Create(nullptr, nullptr, WS_VISIBLE | WS_CHILD, CRect(0, 0, 20, 20), m_pFrame, kAdvertPaneId))
+    return 0;
+  if (!page.IsEmpty()) m_wndAdv.ShowPage(page, TRUE);
+  return 1;
+}
 
-void CTWPanes::ChatAddText(int, const char*) {}
+int CTWPanes::CreateAtLoad(const tw_layout::PackInfo& pack, const CString& folder) {
+  m_strAdvLogo = pack.advLogo.empty() ? CString() : folder + pack.advLogo.c_str();
+  if (pack.createChat && !CreateChat(WS_CHILD)) return 0;
+  // createtoolwnd starts the tool pane's component, which comes with the tool pane.
+  if (pack.createAdv && !CreateAdvert(m_strAdvLogo)) return 0;
+  return 1;
+}
 
-void CTWPanes::ChatAddLine(const char*) {}
+int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
+  if (!App()->m_bPlatform) return 1;
+  const bool made = !m_wndChat.m_hWnd;
+  if (!CreateChat(WS_CHILD | WS_VISIBLE)) return 0;
+  grid->AddChild(&m_wndChat, CTWNameGrid::kDockFill, &kPaneLimits);
+  Guarded([&] {
+    if (ini.GetInt(section, "ChatVerLayout", 1) == 1) m_wndChat.SetVerticalLayout();
+    else m_wndChat.SetOtherLayout();
+    if (ini.GetInt(section, "ChatNameBtn", 0) == 0) m_wndChat.SetNameButton(FALSE);
+    if (ini.GetInt(section, "ChatDisSecure", 1) == 1) m_wndChat.SecureDisplay();
+  });
+  if (!made || g_pChatPane) return 1;
+  // A watcher's chat shows the watched player's name.
+  const CTWPlayer* first = App()->GetPlayer(0);
+  const char* name = App()->m_bWatcher && first ? first->m_pszName : "";
+  m_wndChat.InitFromLaunchInfo(App()->m_nChatResId1, App()->m_nChatResId2, name);
+  SetChatPane(&m_wndChat);
+  m_pFrame->m_bBalloon = ini.GetInt(section, "ChatBooloon", 1);
+  if (m_pFrame->m_bBalloon) {
+    m_pFrame->m_nBalloonTime = ini.GetInt(section, "BooloonTime", 10) * 1000;
+    Guarded([&] { m_wndChat.SetNotifyWindow(m_pFrame->m_hWnd, WM_TW_CHATTEXT, WM_TW_RICHTEXT); });
+  }
+  return 1;
+}
 
-void CTWPanes::ShowBalloon(int, const char*) {}
+int CTWPanes::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
+  const CString& name = grid->m_strName;
+  if (name == "chat") return DockChat(grid, ini, section);
+  if (name == "tool") {
+    // The tool pane's window; its background and component come with the tool pane itself.
+    grid->AddChild(&m_pFrame->m_wndTool, CTWNameGrid::kDockFill, &kPaneLimits);
+    return 1;
+  }
+  if (name == "adv") {
+    if (!CreateAdvert(m_strAdvLogo)) return 0;
+    grid->AddChild(&m_wndAdv, CTWNameGrid::kDockFill, &kPaneLimits);
+  }
+  return 1;
+}
 
-CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR) { return nullptr; }
+void CTWPanes::ChatAddText(int kind, const char* text) {
+  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddText(kind, text); });
+}
+
+void CTWPanes::ChatAddLine(const char* text) {
+  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddLine(text); });
+}
+
+void CTWPanes::ShowBalloon(int, const char*) {
+  // Seat balloons are the game grid's; there is none before the scenes.
+}
+
+void CTWPanes::Render(AvatarRecord* record) {
+  HDC windowDC = ::GetDC(m_pFrame->m_hWnd);
+  HDC mem = ::CreateCompatibleDC(windowDC);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, kAvatarWidth, kAvatarHeight);
+  HGDIOBJ old = ::SelectObject(mem, bitmap);
+  HBRUSH back = ::CreateSolidBrush(m_pFrame->m_crTrans);
+  RECT all{0, 0, kAvatarWidth, kAvatarHeight};
+  ::FillRect(mem, &all, back);
+  ::DeleteObject(back);
+  record->control->RenderToHandle(mem, 0, 0, kAvatarWidth, kAvatarHeight);
+  ::SelectObject(mem, old);
+  if (record->picture.CreateFromBitmap(bitmap, 24)) record->picture.SetBackgroundColor(m_pFrame->m_crTrans);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(mem);
+  ::ReleaseDC(m_pFrame->m_hWnd, windowDC);
+}
+
+CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
+  if (!name) return nullptr;
+  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
+    AvatarRecord* record = m_arrAvatars.GetAt(i);
+    if (record->name.CompareNoCase(name) != 0) continue;
+    if (record->control && ::IsWindow(record->control->m_hWnd)) {
+      Render(record);
+      if (GetTickCount() - record->tick > kAvatarControlMs) {
+        // From now on the picture keeps its last image.
+        record->control->DestroyWindow();
+        delete record->control;
+        record->control = nullptr;
+      }
+    }
+    return &record->picture;
+  }
+  auto control = std::make_unique<CTWAvatarPane>();
+  if (!control->Create(name, 0, m_pFrame, App()->m_nResId3, CTWAvatarPane::GetBorderWidth())) return nullptr;
+  control->ShowWindow(SW_HIDE);
+  auto* record = new AvatarRecord;
+  record->name = name;
+  record->control = control.release();
+  Render(record);
+  record->tick = GetTickCount();
+  m_arrAvatars.Add(record);
+  return &record->picture;
+}

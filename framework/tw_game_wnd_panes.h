@@ -1,13 +1,19 @@
 // CTWPanes: the game window's chat, advert and avatar panes and its cache of avatar pictures.
 #pragma once
 
+#include <memory>
+
+#include "advert_pane_host.h"
 #include "afx.h"
+#include "chat_pane_host.h"
+#include "tw_avatar_pane.h"
 #include "tw_layout_file.h"
+#include "tw_picture.h"
+#include "tw_ptr_array.h"
 
 class CIniFile;
 class CTWGameWnd;
 class CTWNameGrid;
-class CTWPicture;
 
 // What the game window hosts of the platform's outside controls, kept apart from its drawing.
 class CTWPanes {
@@ -18,7 +24,7 @@ class CTWPanes {
   CTWPanes& operator=(const CTWPanes&) = delete;
 
   /// The panes [pack] asks for at load (`createchatwnd`, `createtoolwnd`, `createadvwnd`). 0 when
-  /// the chat pane cannot be made (logged).
+  /// the chat pane cannot be made (logged) or the advert pane cannot.
   int CreateAtLoad(const tw_layout::PackInfo& pack, const CString& folder);
   /// Docks the pane an area names ("chat", "tool", "adv") in its grid. 0 on failure.
   int OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
@@ -27,9 +33,27 @@ class CTWPanes {
   void ChatAddLine(const char* text);
   /// Shows a chat text in the balloon of the player at that table index (with the game grid).
   void ShowBalloon(int index, const char* text);
-  /// The cached avatar picture of a player, or null.
+  /// The cached avatar picture of a player, or null (see the .cpp).
   CTWPicture* GetAvatarPicture(LPCSTR name);
 
+  CVERaraDo m_wndChat;
+  CTWAvatarPane m_wndAvatar;
+  CVAReZoro m_wndAdv;
+
  private:
+  // One cached avatar: its picture, when it was made, and its control while that lives.
+  struct AvatarRecord {
+    CString name;
+    CTWPicture picture;
+    DWORD tick = 0;
+    CTWAvatarPane* control = nullptr;
+  };
+  int CreateChat(DWORD style);
+  int CreateAdvert(const CString& page);
+  int DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
+  void Render(AvatarRecord* record);
+
   CTWGameWnd* m_pFrame;
+  CString m_strAdvLogo;
+  CTWPtrArray<AvatarRecord> m_arrAvatars{10};
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "callback_socket.h"
+#include "chat_pane_host.h"
 #include "launch_record.h"
 #include "tw_game_app.h"
 
@@ -25,7 +26,7 @@ void DeleteAll(CTWPtrArray<CTWPlayer>& players) {
 }  // namespace
 
 int CTWGameApp::ReadPlayerList() {
-  g_pChatPane = nullptr;
+  SetChatPane(nullptr);
   if (!ReadLaunchParameters()) {
     m_bPlatform = 0;
     return TakeDemonstrationTable();

@@ -109,7 +109,7 @@ TEST_F(Routing, EachHandlerRunsUnderItsNotificationGuard) {
       {BuildRecord(StepNumberRecord{}), ""},
       {Raw(MSG_OVERLAY, ""), ""},
       {Raw(MSG_SESSION_END, "gone", 0), "-"},
-      {Raw(MSG_SERVER_CLOSE, "closed", 2), "-"},
+      {Raw(MSG_SERVER_ERROR, "closed", 2), "-"},
       {Raw(0x8002, std::string(8, '\0')), ""},  // not the game's
   };
   for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(Routing, BeforeTheViewExistsEveryGameMessageIsDropped) {
   CurrencyValuesRecord currency;
   currency.totals[0] = 7;
   Dispatch(BuildRecord(currency));
-  Dispatch(Raw(MSG_SERVER_CLOSE, "closed", 2));
+  Dispatch(Raw(MSG_SERVER_ERROR, "closed", 2));
   EXPECT_EQ(table_.Doc().totals[0], 0);
   EXPECT_FALSE(table_.ServerClosed());
   EXPECT_EQ(link_.guard, "");
@@ -190,7 +190,7 @@ TEST_F(Routing, TheServersCloseNoticeAndTheClosedConnectionEndTheSession) {
   EXPECT_TRUE(view_.Has("close game"));
   // Table notices and trustees leaving are the platform's business.
   view_.calls.clear();
-  std::vector<BYTE> notice = Raw(0x8000021B, std::string(24, '\0'), 1);
+  std::vector<BYTE> notice = Raw(MSG_TABLE_NOTICES, std::string(24, '\0'), 1);
   CGameRouting::DispatchGameMessage(&routing_, reinterpret_cast<LPARAM>(notice.data()), kTWEventTableNotice);
   CGameRouting::DispatchGameMessage(&routing_, reinterpret_cast<LPARAM>(notice.data()), kTWEventTrusteeLeft);
   EXPECT_TRUE(view_.calls.empty());

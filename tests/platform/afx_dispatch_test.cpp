@@ -52,6 +52,26 @@ TEST_F(HostedControl, AMethodGetsItsArgumentsTypedAndInTheCallersOrder) {
   EXPECT_EQ(call.args[1].number, 8);
 }
 
+// Truth values go as VT_BOOL (all bits set for true); numbers by reference go as their address.
+TEST_F(HostedControl, TruthValuesAndNumbersByReference) {
+  static const BYTE params[] = VTS_BOOL VTS_BOOL VTS_PI4 VTS_PI2;
+  LONG number = -70000;
+  SHORT small = 12;
+  host_.InvokeHelper(88, DISPATCH_METHOD, VT_EMPTY, nullptr, params, TRUE, FALSE, &number, &small);
+  ASSERT_EQ(control_.calls.size(), 1u);
+  EXPECT_EQ(control_.calls[0].args, (std::vector<Arg>{{VT_BOOL, -1, {}, {}}, {VT_BOOL, 0, {}, {}},
+                                                     {VT_BYREF | VT_I4, -70000, {}, {}},
+                                                     {VT_BYREF | VT_I2, 12, {}, {}}}));
+  control_.resultType = VT_BOOL;
+  control_.resultNumber = 1;
+  BOOL answer = FALSE;
+  host_.InvokeHelper(88, DISPATCH_METHOD, VT_BOOL, &answer, reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_EQ(answer, TRUE);
+  LONG asNumber = 0;
+  host_.InvokeHelper(88, DISPATCH_METHOD, VT_I4, &asNumber, reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_EQ(asNumber, -1);
+}
+
 TEST_F(HostedControl, PropertiesArePutAsTheNamedValueAndGotInTheCallersType) {
   host_.SetProperty(18, VT_BSTR, "chat.example");
   host_.SetProperty(19, VT_I2, static_cast<short>(6001));

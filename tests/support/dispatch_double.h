@@ -13,7 +13,8 @@ class RecordingDispatch : public IDispatch {
  public:
   struct Arg {
     VARTYPE vt = VT_EMPTY;
-    LONG number = 0;    // VT_I2, VT_I4; the characters of a VT_BSTR
+    LONG number = 0;    // VT_I2, VT_I4, VT_BOOL; the characters of a VT_BSTR; what a VT_I2 or
+                        // VT_I4 by reference points at
     std::string text;   // VT_BSTR, in the code page
     std::string bytes;  // VT_BYREF | VT_I1 followed by a VT_I4 count: that many bytes
     bool operator==(const Arg&) const = default;
@@ -86,6 +87,7 @@ class RecordingDispatch : public IDispatch {
       result->vt = resultType;
       if (resultType == VT_I2) result->iVal = static_cast<SHORT>(resultNumber);
       if (resultType == VT_I4) result->lVal = resultNumber;
+      if (resultType == VT_BOOL) result->boolVal = resultNumber ? VARIANT_TRUE : VARIANT_FALSE;
       if (resultType == VT_BSTR)
         result->bstrVal = SysAllocStringLen(resultText.data(),
                                             static_cast<UINT>(resultText.size()));
@@ -99,6 +101,9 @@ class RecordingDispatch : public IDispatch {
     a.vt = v.vt;
     if (v.vt == VT_I2) a.number = v.iVal;
     if (v.vt == VT_I4) a.number = v.lVal;
+    if (v.vt == VT_BOOL) a.number = v.boolVal;
+    if (v.vt == (VT_BYREF | VT_I4) && v.plVal) a.number = *v.plVal;
+    if (v.vt == (VT_BYREF | VT_I2) && v.piVal) a.number = *v.piVal;
     if (v.vt == VT_BSTR) {
       a.number = static_cast<LONG>(SysStringLen(v.bstrVal));
       a.text = Narrow(v.bstrVal);

@@ -17,6 +17,7 @@
 #include "lobby.h"
 #include "server.h"
 #include "test_env.h"
+#include "wire_ids.h"
 #include "xvfb.h"
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClo
   EXPECT_EQ(in.front().id, 512u);
   for (size_t i = 1; i + 1 < in.size(); ++i) EXPECT_EQ(in[i].id, 513u) << i;
   EXPECT_EQ(in.back().id, 514u);
-  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{514});
+  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{MSG_LOGOUT});
   EXPECT_EQ(side.KeepAlives(), static_cast<int>(in.size()) - 2);
 
   // The table: the own record first, then the others backwards through the reply.

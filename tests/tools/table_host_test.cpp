@@ -15,6 +15,7 @@
 #include "enter_side.h"
 #include "follower.h"
 #include "raw_client.h"
+#include "wire_ids.h"
 
 namespace {
 
@@ -142,9 +143,9 @@ TEST(TestServerOverSockets, EnteringTakesTheSeatAskedForAndListsEverySeatOfTheGa
   ASSERT_NE(server.WaitConnection(1), nullptr);
   // The second client asks for seat 2 (free), the first for seat 1 (the second's until then).
   Record r;
-  second.Send(512, EnterRequestBody("Wang", 2));
+  second.Send(MSG_ENTER, EnterRequestBody("Wang", 2));
   ASSERT_TRUE(second.Next(&r));
-  first.Send(512, EnterRequestBody("Li", 1));
+  first.Send(MSG_ENTER, EnterRequestBody("Li", 1));
   ASSERT_TRUE(first.Next(&r));
   EXPECT_EQ(r.id, 0x80000200u);
   EXPECT_EQ(r.result, 1u);
@@ -163,13 +164,13 @@ TEST(TestServerOverSockets, AClientEnteringMidGameGetsItsPlayerTableThenTheBoard
   TableHost host(server, 2, 1, 9);
   Client player(server.Port());
   Record r;
-  player.Send(512, EnterRequestBody("south", 0));
+  player.Send(MSG_ENTER, EnterRequestBody("south", 0));
   ASSERT_TRUE(player.Next(&r));
   ASSERT_EQ(r.id, 0x80000200u);  // the layout phase: no board state follows
   Client late(server.Port());
   ASSERT_NE(server.WaitConnection(1), nullptr);
   ASSERT_NO_FATAL_FAILURE(PlayMoves(player, 8));
-  late.Send(512, EnterRequestBody("north", 2));  // the computer's seat: it watches
+  late.Send(MSG_ENTER, EnterRequestBody("north", 2));  // the computer's seat: it watches
   ASSERT_TRUE(late.Next(&r));
   ASSERT_EQ(r.id, 0x80000200u);
   EXPECT_EQ(r.result, 1u);
@@ -197,7 +198,7 @@ TEST(TestServerOverSockets, TheClientsSocketEnteringMidGameHearsTheBoardStateOnc
   TableHost host(server, 2, 1, 9);
   Client player(server.Port());
   Record r;
-  player.Send(512, EnterRequestBody("south", 0));
+  player.Send(MSG_ENTER, EnterRequestBody("south", 0));
   ASSERT_TRUE(player.Next(&r));
   ASSERT_NO_FATAL_FAILURE(PlayMoves(player, 8));
 

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+
+#include "win_olectl.h"
 
 namespace tarvo::lobby {
 namespace {
@@ -100,8 +103,18 @@ std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& r
   return tarvo::process::JoinCommandLine(words);
 }
 
+// The platform's controls come with the client, in its folder; the platform registers them, as
+// its installer does, before a game starts.
+static void RegisterPlatformControls(const std::string& program) {
+  const size_t slash = program.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "." : program.substr(0, slash);
+  for (const char* file : {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx"})
+    tarvo::ole::RegisterServerModule((folder + "/" + file).c_str());
+}
+
 bool Lobby::StartClient(const std::string& program, const TW_LAUNCH_REC& record, Handover how) {
   CloseClient();
+  RegisterPlatformControls(program);
   static int blocks = 0;
   const std::string blockName =
       "TarvoLaunch_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++blocks);

@@ -120,6 +120,27 @@ def close_strip(size=16):
     return rows
 
 
+def status_badge(colour, mark, size=14):
+    """A player's status picture: a ringed disc with a light mark, on the avatar's backdrop."""
+    back, ring = (228, 238, 246), (60, 60, 60)
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+            if d > c + 0.2:
+                row.append(back)
+            elif d > c - 1.2:
+                row.append(ring)
+            elif inside(mark, x, y):
+                row.append(WHITE)
+            else:
+                row.append(colour)
+        rows.append(row)
+    return rows
+
+
 def main(out):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
@@ -137,6 +158,13 @@ def main(out):
              "background", "close"]
     for name, rows in zip(names, tip):
         write_bmp(out / f"tip_{name}.bmp", rows)
+    # The avatar's status pictures: ready (a tick), away (a bar), watching (a dot), leaving (a cross).
+    badges = {"ready": ((60, 170, 80), [(4, 7, 6, 9), (6, 8, 8, 10), (8, 4, 10, 9)]),
+              "away": ((230, 180, 40), [(4, 6, 10, 8)]),
+              "watching": ((60, 120, 210), [(6, 6, 8, 8)]),
+              "leaving": ((210, 60, 50), [(4, 4, 6, 6), (6, 6, 8, 8), (8, 8, 10, 10), (8, 4, 10, 6), (4, 8, 6, 10)])}
+    for name, (colour, mark) in badges.items():
+        write_bmp(out / f"status_{name}.bmp", status_badge(colour, mark))
 
 
 if __name__ == "__main__":

@@ -9,12 +9,16 @@
 
 // Parameter types, one byte each, concatenated into a call's parameter string. What the caller
 // passes for each: VTS_I2 a short, VTS_I4 a LONG, VTS_BSTR a LPCSTR (code-page text, handed on as
-// a BSTR), VTS_PI1 a CHAR* (handed on by reference).
+// a BSTR), VTS_BOOL a BOOL, VTS_PI1 a CHAR*, VTS_PI2 a SHORT*, VTS_PI4 a LONG* (these three handed
+// on by reference).
 #define VTS_NONE ""
 #define VTS_I2 "\x02"
 #define VTS_I4 "\x03"
 #define VTS_BSTR "\x08"
+#define VTS_BOOL "\x0B"
 #define VTS_PI1 "\x50"
+#define VTS_PI2 "\x42"
+#define VTS_PI4 "\x43"
 
 // A failed call: the result code of the object (or of the call's preparation).
 class COleException : public CException {
@@ -28,7 +32,7 @@ class COleException : public CException {
 [[noreturn]] void AfxThrowOleException(HRESULT sc);
 
 // Calls the members of a dispatch interface. Results of the types VT_I2 (short*), VT_I4
-// (LONG*) and VT_BSTR (CString*, the text in the code page) are stored at the result address;
+// (LONG*), VT_BOOL (BOOL*) and VT_BSTR (CString*, the text in the code page) are stored at the result address;
 // VT_EMPTY wants none. A failed call, or one without an interface, throws COleException*.
 class COleDispatchDriver {
  public:

@@ -294,6 +294,11 @@ class CWnd : public CCmdTarget {
   // Makes the window the host of a control whose members are called through `dispatch`, held
   // with a reference until another is set (NULL: none), the window ends or the object does.
   void SetControlDispatch(LPDISPATCH dispatch);
+  // Makes an object of the registered class, has it make its window as a child of the parent
+  // and takes that window as this object's, hosting the object's dispatch interface. FALSE
+  // when the class is not registered, its module fails or it makes no window.
+  BOOL CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID);
   LPDISPATCH GetControlDispatch() const { return m_pCtrlDispatch; }
   // Calls of the control's members as COleDispatchDriver makes them: a failed call, or one on a
   // window that hosts no control, throws COleException*.

@@ -7,6 +7,7 @@
 #include "afx_disp.h"
 #include "afx_string.h"
 #include "afx_wnd.h"
+#include "win_olectl.h"
 
 IMPLEMENT_DYNAMIC(COleException, CException)
 
@@ -83,9 +84,21 @@ void TakeArgument(VARIANT& v, BYTE type, va_list& args) {
       v.bstrVal = ToBstr(va_arg(args, LPCSTR));
       v.vt = VT_BSTR;
       break;
+    case VT_BOOL:
+      v.vt = VT_BOOL;
+      v.boolVal = va_arg(args, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
     case VT_I1 | kByRef:
       v.vt = VT_BYREF | VT_I1;
       v.pcVal = va_arg(args, CHAR*);
+      break;
+    case VT_I2 | kByRef:
+      v.vt = VT_BYREF | VT_I2;
+      v.piVal = va_arg(args, SHORT*);
+      break;
+    case VT_I4 | kByRef:
+      v.vt = VT_BYREF | VT_I4;
+      v.plVal = va_arg(args, LONG*);
       break;
     default:
       // A parameter string of our own code names a type no caller passes.
@@ -95,8 +108,8 @@ void TakeArgument(VARIANT& v, BYTE type, va_list& args) {
 
 // Stores the call's value in the caller's type; integers of either width are taken.
 void StoreResult(const VARIANT& value, VARTYPE vtRet, void* result) {
-  const bool integer = value.vt == VT_I2 || value.vt == VT_I4;
-  const LONG number = value.vt == VT_I2 ? value.iVal : value.lVal;
+  const bool integer = value.vt == VT_I2 || value.vt == VT_I4 || value.vt == VT_BOOL;
+  const LONG number = value.vt == VT_I2 ? value.iVal : value.vt == VT_BOOL ? value.boolVal : value.lVal;
   switch (vtRet) {
     case VT_I2:
       if (!integer) AfxThrowOleException(DISP_E_TYPEMISMATCH);
@@ -105,6 +118,10 @@ void StoreResult(const VARIANT& value, VARTYPE vtRet, void* result) {
     case VT_I4:
       if (!integer) AfxThrowOleException(DISP_E_TYPEMISMATCH);
       *static_cast<LONG*>(result) = number;
+      return;
+    case VT_BOOL:
+      if (!integer) AfxThrowOleException(DISP_E_TYPEMISMATCH);
+      *static_cast<BOOL*>(result) = number != 0;
       return;
     case VT_BSTR:
       if (value.vt != VT_BSTR) AfxThrowOleException(DISP_E_TYPEMISMATCH);
@@ -229,4 +246,29 @@ void CWnd::SetProperty(DISPID id, VARTYPE vtProp, ...) {
 void CWnd::GetProperty(DISPID id, VARTYPE vtProp, void* value) const {
   COleDispatchDriver driver(m_pCtrlDispatch, FALSE);
   driver.GetProperty(id, vtProp, value);
+}
+
+BOOL CWnd::CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                         CWnd* pParentWnd, UINT nID) {
+  if (m_hWnd) return FALSE;
+  LPDISPATCH dispatch = nullptr;
+  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                              reinterpret_cast<LPVOID*>(&dispatch))))
+    return FALSE;
+  IOleControlWindow* place = nullptr;
+  HWND window = nullptr;
+  HRESULT hr = dispatch->QueryInterface(IID_IOleControlWindow, reinterpret_cast<void**>(&place));
+  if (SUCCEEDED(hr)) {
+    hr = place->CreateInPlace(pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, &rect, dwStyle, nID, &window);
+    place->Release();
+  }
+  if (FAILED(hr) || !window || !SubclassWindow(window)) {
+    if (window) ::DestroyWindow(window);
+    dispatch->Release();
+    return FALSE;
+  }
+  if (lpszWindowName) ::SetWindowTextA(window, lpszWindowName);
+  SetControlDispatch(dispatch);
+  dispatch->Release();
+  return TRUE;
 }

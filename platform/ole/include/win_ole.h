@@ -12,6 +12,7 @@ struct GUID {
 };
 typedef GUID IID;
 typedef GUID CLSID;
+typedef const GUID& REFGUID;
 typedef const IID& REFIID;
 typedef const CLSID& REFCLSID;
 inline bool operator==(const GUID& a, const GUID& b) {

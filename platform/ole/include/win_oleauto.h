@@ -5,6 +5,10 @@
 #include "win_ole.h"
 
 typedef LONG DISPID;
+// True is all bits set.
+typedef SHORT VARIANT_BOOL;
+#define VARIANT_TRUE static_cast<VARIANT_BOOL>(-1)
+#define VARIANT_FALSE static_cast<VARIANT_BOOL>(0)
 typedef WORD VARTYPE;
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;
@@ -18,6 +22,7 @@ typedef OLECHAR* BSTR;
 #define VT_I2 2
 #define VT_I4 3
 #define VT_BSTR 8
+#define VT_BOOL 11
 #define VT_I1 16
 #define VT_BYREF 0x4000
 
@@ -29,7 +34,10 @@ struct VARIANT {
     LONG lVal;     // VT_I4
     SHORT iVal;    // VT_I2
     BSTR bstrVal;  // VT_BSTR
+    VARIANT_BOOL boolVal;  // VT_BOOL
     CHAR* pcVal;   // VT_BYREF | VT_I1
+    SHORT* piVal;  // VT_BYREF | VT_I2
+    LONG* plVal;   // VT_BYREF | VT_I4
   };
 };
 typedef VARIANT VARIANTARG;
