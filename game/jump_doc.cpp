@@ -1,0 +1,112 @@
+// The document: settings under the maker's key read at construction and written at destruction.
+#include "jump_doc.h"
+
+#include <cstring>
+
+#include "helpers_path.h"
+#include "registry_values.h"
+#include "sound_player.h"
+
+CJumpDoc* g_pJumpDoc = nullptr;
+CString CJumpDoc::s_strSkinFolder;
+
+IMPLEMENT_DYNCREATE(CJumpDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CJumpDoc, CDocument)
+END_MESSAGE_MAP()
+
+namespace {
+
+const char kSettings[] = "Game\\Tarvo\\Settings";
+const char kShare[] = "Game\\Share";
+const DWORD kTextBuffer = 1024;
+
+DWORD ReadNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue) {
+  DWORD value = defaultValue;
+  ReadTWRegistryValueEx(subKey, name, reinterpret_cast<BYTE*>(&value), sizeof value,
+                        defaultValue);
+  return value;
+}
+
+// A stored text need not end in a zero, so one byte of the buffer is kept for it.
+CString ReadText(LPCSTR subKey, LPCSTR name) {
+  char buffer[kTextBuffer] = {};
+  if (!ReadTWRegistryValueEx(subKey, name, reinterpret_cast<BYTE*>(buffer), kTextBuffer - 1, 0))
+    return CString();
+  return CString(buffer);
+}
+
+void WriteNumber(LPCSTR name, DWORD value) {
+  WriteTWRegistryValue(kSettings, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+}
+
+void WriteText(LPCSTR name, const CString& text) {
+  WriteTWRegistryValue(kSettings, name, REG_SZ, reinterpret_cast<const BYTE*>((LPCSTR)text),
+                       static_cast<DWORD>(text.GetLength()));
+}
+
+}  // namespace
+
+CJumpDoc::CJumpDoc() { ReadSettings(); }
+
+CJumpDoc::~CJumpDoc() {
+  WriteSettings();
+  if (g_pJumpDoc == this) g_pJumpDoc = nullptr;
+}
+
+void CJumpDoc::ReadSettings() {
+  m_strMidiFile = ReadText(kSettings, "Midifile");
+  m_bSoundOn = ReadNumber(kSettings, "SoundOnOff", 1);
+  g_soundPlayer.m_bEnabled = m_bSoundOn != 0;
+  m_bMusicOn = ReadNumber(kSettings, "MusicOnOff", 0);
+  m_bMusicRepeat = ReadNumber(kSettings, "MusicRepeat", 0);
+  m_bGreenChg = ReadNumber(kSettings, "GreenChg", 0);
+  m_bBmpBackground = m_bBmpChosen = ReadNumber(kSettings, "BmpBackgound", 1);
+  m_crBackColor = ReadNumber(kSettings, "BackColor", 0x808000);
+  m_strArrayFile = ReadText(kSettings, "Arrayfile");
+  m_bAgreeLook = ReadNumber(kSettings, "AgreeLook", 1);
+  m_bAutoSave = ReadNumber(kSettings, "AutoSave", 0);
+  m_bHintWin = ReadNumber(kSettings, "HintWin", 0);
+  m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", 120);
+  m_strPlatformPage = ReadText(kShare, "Path") + "\\gg.htm";
+  m_bClockWise = ReadNumber(kSettings, "ClockWise", 1);
+  m_strScrnShotPath = ReadText(kSettings, "ScrnShotPath");
+  m_strVideoPath = ReadText(kSettings, "VideoPath");
+}
+
+// The picture-background choice is written too (under the name it is read by), so that a
+// background colour the player chose survives the next start; a picture that failed to load this
+// time does not overwrite the choice.
+void CJumpDoc::WriteSettings() const {
+  WriteText("Midifile", m_strMidiFile);
+  WriteNumber("SoundOnOff", m_bSoundOn);
+  WriteNumber("MusicOnOff", m_bMusicOn);
+  WriteNumber("MusicRepeat", m_bMusicRepeat);
+  WriteNumber("GreenChg", m_bGreenChg);
+  WriteNumber("ClockWise", m_bClockWise);
+  WriteNumber("backColor", m_crBackColor);
+  WriteNumber("BmpBackgound", m_bPictureMissing ? m_bBmpChosen : m_bBmpBackground);
+  WriteText("Arrayfile", m_strArrayFile);
+  if (m_bAgreeLookChanged == 1) WriteNumber("AgreeLook", m_bAgreeLook);
+  WriteNumber("AutoSave", m_bAutoSave);
+  WriteNumber("HintWin", m_bHintWin);
+  WriteText("ScrnShotPath", m_strScrnShotPath);
+  WriteText("VideoPath", m_strVideoPath);
+}
+
+BOOL CJumpDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return FALSE;
+  CString path = s_strSkinFolder + "\\theme\\BK_0.bmp";
+  if (s_strSkinFolder.IsEmpty() || !FileExists(path)) {
+    CWinApp* app = AfxGetApp();
+    path = (app ? app->GetProfileString("", "Path") : CString()) + "\\theme\\BK_0.bmp";
+    if (!FileExists(path)) path.Empty();
+  }
+  m_bPictureMissing = path.IsEmpty() || !m_bmpBackground.LoadFromFile(path, true, 0, 0);
+  // The player's choice of a colour stands; a picture that is not there forces the colour.
+  m_bBmpBackground = m_bPictureMissing ? 0 : m_bBmpChosen;
+  m_bPaletteChanged = FALSE;
+  g_pJumpDoc = this;
+  return TRUE;
+}
