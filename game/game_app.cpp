@@ -8,6 +8,7 @@
 #include "helpers_path.h"
 #include "jump_doc.h"
 #include "picture_loader.h"
+#include "resource_ids.h"
 
 const char kFaultRoom[] = "Tarvo怀旧版:Zorbin房间";
 
@@ -44,8 +45,8 @@ CGameApp::CGameApp() {
   m_strGameName = "tarvo";
   m_nChairCount = 4;
   m_nNoEmptyChair = 0;
-  m_nChatResId1 = 29925;
-  m_nChatResId2 = 29926;
+  m_nChatResId1 = IDS_CHAT_ROOM;
+  m_nChatResId2 = IDS_CHAT_TABLE;
   m_nResId3 = 10004;
   for (DWORD i = 0; i < 10; ++i) m_faults[i] = {kFirstFaultCode + i, 0};
 }
