@@ -36,6 +36,10 @@ if(TARVO_FUZZ)
 endif()
 target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
 
+# The ids of the resource library's resources: one header the resource script and the code share.
+add_library(tarvo_resource_ids INTERFACE)
+target_include_directories(tarvo_resource_ids INTERFACE ${CMAKE_SOURCE_DIR}/data/include)
+
 # tarvo_area(name DEPS ...): a static library of every .cpp below the folder (except tests).
 function(tarvo_area name)
   cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})

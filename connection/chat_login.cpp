@@ -6,6 +6,7 @@
 #include "launch_record.h"
 #include "net_log.h"
 #include "platform_env.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -62,15 +63,15 @@ class ChatColumns {
 ChatColumns OwnColumns(UINT roomColumnId, UINT numberColumnId, LPCSTR extraText) {
   const TW_LAUNCH_REC& record = g_LaunchRecord;
   ChatColumns columns;
-  columns.Add(20, ResourceString(29923), FieldText(record.UserName));
-  columns.Add(20, ResourceString(29924), FieldText(record.NickName));
+  columns.Add(20, ResourceString(IDS_CHAT_USER_NAME), FieldText(record.UserName));
+  columns.Add(20, ResourceString(IDS_CHAT_NICK_NAME), FieldText(record.NickName));
   if (roomColumnId) columns.Add(16, ResourceString(roomColumnId), FieldText(record.RoomTag));
   if (numberColumnId) {
     CString number;
     number.Format("%d", static_cast<int>(record.RoomNumber));
     columns.Add(16, ResourceString(numberColumnId), number);
   }
-  if (extraText) columns.Add(20, ResourceString(29927), extraText);
+  if (extraText) columns.Add(20, ResourceString(IDS_CHAT_EXTRA), extraText);
   return columns;
 }
 

@@ -15,8 +15,9 @@ constexpr DISPID kChatScoreEntry = 64;     // method (name, value)
 
 /// The chat login: tells the chat control the chat server of the launch record, starts it, and
 /// sends it the member pane's column table and the own row, with the enter key and the enter
-/// reply's server value. Columns: user name (string 29923), nickname (29924), then, when given,
-/// the room tag (title roomColumnId), the room number (numberColumnId) and the extra text (29927).
+/// reply's server value. Columns: user name (IDS_CHAT_USER_NAME), nickname (IDS_CHAT_NICK_NAME),
+/// then, when given, the room tag (title roomColumnId), the room number (numberColumnId) and the
+/// extra text (IDS_CHAT_EXTRA).
 /// A column id of 0 or a null extra text leaves its column out. 1 when every call went through;
 /// 0 when there is no control or it failed a call (logged; the calls after it are not made).
 BOOL InitFromLaunchInfo(CWnd* chat, UINT roomColumnId, UINT numberColumnId, LPCSTR extraText);

@@ -7,8 +7,9 @@
 
 #include "launch_record.h"
 #include "windows.h"
+#include "wire_ids.h"
 
-// The enter request's body (message 512, 108 bytes). Texts are zero-terminated and zero-filled.
+// The enter request's body (MSG_ENTER, 108 bytes). Texts are zero-terminated and zero-filled.
 //   0 UserName[20] | 20 EnterKey[40] | 60 EnterAddress[40] | 100 EnterPort u16 | 102 Seat u16
 // 104 version u8 (3) | 105 three zero bytes
 struct TW_ENTER_REQUEST {
@@ -23,7 +24,6 @@ struct TW_ENTER_REQUEST {
 static_assert(sizeof(TW_ENTER_REQUEST) == 108);
 static_assert(offsetof(TW_ENTER_REQUEST, EnterPort) == 100 && offsetof(TW_ENTER_REQUEST, Version) == 104);
 
-constexpr DWORD kEnterRequestId = 512;
 constexpr BYTE kEnterRequestVersion = 3;
 
 // One player of the enter reply (48 bytes):
@@ -38,11 +38,12 @@ struct TW_PLAYER_ENTRY {
 static_assert(sizeof(TW_PLAYER_ENTRY) == 48);
 static_assert(offsetof(TW_PLAYER_ENTRY, NickName) == 24 && offsetof(TW_PLAYER_ENTRY, Value) == 44);
 
-// The enter reply after its 12-byte header (id 0x80000200, length, result):
+// The enter reply after its 12-byte header (MSG_ENTER_REPLY, length, result):
 //   0 n u16 | 2 server value u16 | 4 n player entries of 48 bytes
 //   4 + 48n first block: length L1 u32, L1 bytes | second block (only while the body goes on):
 //   length L2 u32, L2 bytes
-// Result low byte: 1 entered, 4 refused (message 29915), anything else refused (message 29914).
+// Result low byte: 1 entered, 4 refused (IDS_ENTER_TABLE_FULL), anything else refused
+// (IDS_ENTER_FAILED).
 constexpr BYTE kEnterEntered = 1;
 constexpr BYTE kEnterRefusedFull = 4;
 

@@ -31,7 +31,6 @@ struct TW_CONNECT_ATTEMPT {
 
 namespace {
 
-constexpr DWORD kPortHeaderId = 1635;
 
 // The message socket's blocking Send and ReceiveExact as the SOCKS exchanges' channel.
 class SocketChannel : public socks::ByteChannel {
@@ -212,11 +211,11 @@ BOOL CTWMsgSocket::RunConnect(const std::shared_ptr<TW_CONNECT_ATTEMPT>& attempt
     }
   }
   if (m_p80Port >= 1) {
-    // u32 1635, u32 8, u32 the port asked for, u32 the companion word.
+    // u32 MSG_PORT_HEADER, u32 8, u32 the port asked for, u32 the companion word.
     struct {
       TW_MSG head;
       DWORD companion;
-    } portHeader{{kPortHeaderId, 8, port}, m_p80Companion};
+    } portHeader{{MSG_PORT_HEADER, 8, port}, m_p80Companion};
     static_assert(sizeof portHeader == 16);
     SendMsg(&portHeader.head, kTWSendOnly, 0);
   }

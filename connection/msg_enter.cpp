@@ -6,6 +6,7 @@
 #include "msg_socket.h"
 #include "net_log.h"
 #include "platform_env.h"
+#include "resource_ids.h"
 #include "widgets/text_popup_dlg.h"
 #include "widgets/wait_dlg.h"
 
@@ -111,19 +112,19 @@ BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYE
                                DWORD* length1, const void** data1, DWORD* length2,
                                const void** data2) {
   std::unique_ptr<CTWEnterPopup> popup = g_makePopup(g_bSkinnedMessageBox);
-  if (popup && m_waitPopup) popup->ShowTextId(29908);
+  if (popup && m_waitPopup) popup->ShowTextId(IDS_NET_CONNECTING);
   WaitCursor(1);
   if (!Connect(record.GameServerAddress, record.GameServerPort, TRUE)) {
     WaitCursor(-1);
     return FALSE;
   }
-  if (popup && m_waitPopup) popup->ShowTextId(29913);
+  if (popup && m_waitPopup) popup->ShowTextId(IDS_ENTER_WAIT);
   popup.reset();
 
   // The record: an 8-byte header (no result word for this id), then the request.
   alignas(TW_MSG) BYTE wire[8 + sizeof(TW_ENTER_REQUEST)]{};
   TW_MSG* message = reinterpret_cast<TW_MSG*>(wire);
-  message->id = kEnterRequestId;
+  message->id = MSG_ENTER;
   message->length = sizeof(TW_ENTER_REQUEST);
   TW_ENTER_REQUEST request{};
   CopyText(request.UserName, record.UserName);
@@ -158,7 +159,7 @@ BOOL CTWMsgSocket::TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** e
     TWFreeMsg(reply);
     Close();
     const bool full = !entered && (result & 0xFF) == kEnterRefusedFull;
-    if (m_showMessages) ShowMessage(full ? 29915 : 29914, MB_ICONHAND);
+    if (m_showMessages) ShowMessage(full ? IDS_ENTER_TABLE_FULL : IDS_ENTER_FAILED, MB_ICONHAND);
     return FALSE;
   }
   m_enterReplies.push_back(reply);
@@ -180,7 +181,7 @@ BOOL CTWMsgSocket::ReReadLaunchAndEnter() {
   // The record's seat stays 0-based, as reading it makes it and as the player table reads it, so
   // the server is asked for the seat the first entering asked for.
   if ((__argc == 14 || __argc == 15) && !ReadLaunchParameters()) {
-    if (m_showMessages) ShowMessage(29912, MB_ICONHAND);
+    if (m_showMessages) ShowMessage(IDS_ENTER_NO_LAUNCH_RECORD, MB_ICONHAND);
     return FALSE;
   }
   TW_ENTER_RESULT& e = m_entered;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "launch_record.h"
-#include "msg_fields.h"
 #include "msg_socket.h"
 #include "net_log.h"
 #include "platform_env.h"
@@ -81,16 +80,16 @@ void CTWMsgSocket::RegisterProcessId(LPCSTR name, DWORD processId, int mode) {
 
 void CTWMsgSocket::SendTrusteeRequest() {
   const CString own = FieldText(g_LaunchRecord.UserName);
-  TW_MSG* request = TWAllocMsg(538, sizeof g_LaunchRecord.UserName);
+  TW_MSG* request = TWAllocMsg(MSG_TRUSTEE_REQUEST, sizeof g_LaunchRecord.UserName);
   if (!request) return;
   std::memcpy(MsgBody(request), static_cast<LPCSTR>(own), static_cast<size_t>(own.GetLength()));
   TW_MSG* reply = nullptr;
-  BOOL answered = SendMsg(request, reinterpret_cast<INT_PTR>(&reply), 0x8000021A);
+  BOOL answered = SendMsg(request, reinterpret_cast<INT_PTR>(&reply), MSG_TRUSTEE_EXIT);
   TWFreeMsg(request);
   if (!answered || !reply) {
     // No answer counts as a refusal for the own name.
     TWFreeMsg(reply);
-    reply = TWAllocMsg(0x8000021A, static_cast<DWORD>(own.GetLength()) + 1);
+    reply = TWAllocMsg(MSG_TRUSTEE_EXIT, static_cast<DWORD>(own.GetLength()) + 1);
     if (!reply) return;
     reply->result = 0;
     std::memcpy(MsgBody(reply), static_cast<LPCSTR>(own), static_cast<size_t>(own.GetLength()));
@@ -99,10 +98,10 @@ void CTWMsgSocket::SendTrusteeRequest() {
   TWFreeMsg(reply);
 }
 
-//   0 id 372 | 4 length 28 | 8 value | 12 six flags, by kind 1-4 the second, third, fourth or
+//   0 id MSG_VALUE_FLAGS | 4 length 28 | 8 value | 12 six flags, by kind 1-4 the second, third, fourth or
 //   sixth set
 void CTWMsgSocket::SendMessage372(int kind, DWORD value) {
-  DWORD record[9] = {372, 28, value};
+  DWORD record[9] = {MSG_VALUE_FLAGS, 28, value};
   static const int kFlagOfKind[] = {-1, 1, 2, 3, 5};
   if (kind >= 1 && kind <= 4) record[3 + kFlagOfKind[kind]] = 1;
   Send(record, sizeof record, 0);

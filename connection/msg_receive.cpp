@@ -6,6 +6,7 @@
 #include "library_binder.h"
 #include "msg_socket.h"
 #include "net_log.h"
+#include "platform_records.h"
 
 namespace {
 
@@ -179,28 +180,26 @@ void CTWMsgSocket::Deliver(TW_MSG* record) {
   if (m_dispatchDepth > 0) --m_dispatchDepth;
 }
 
-//   0 id 352 | 4 length | 8 send state | 12 receive state | 16 send key length S
-//  20 receive key length R | 24 S bytes send key | R bytes receive key
 BOOL CTWMsgSocket::InstallTransforms(const TW_MSG* message) {
-  const BYTE* body = MsgBody(message);
-  if (message->length < 16) {
-    TWNetLog("record 352 of %u bytes is too short for its fields; dropped", message->length);
+  platform_records::TransformsRecord transforms;
+  if (!platform_records::ReadPlatformRecord(message, &transforms)) {
+    if (message->length < 16)
+      TWNetLog("record 352 of %u bytes is too short for its fields; dropped", message->length);
+    else
+      TWNetLog("record 352 states keys of %u and %u bytes in %u; dropped", transforms.sendLength,
+               transforms.receiveLength, message->length);
     return FALSE;
   }
-  DWORD sendLength = ReadU32(body + 8), receiveLength = ReadU32(body + 12);
-  if (uint64_t{16} + sendLength + receiveLength > message->length) {
-    TWNetLog("record 352 states keys of %u and %u bytes in %u; dropped", sendLength, receiveLength,
-             message->length);
-    return FALSE;
-  }
-  if (!m_sendTransform.SetKey(body + 16, sendLength) ||
-      !m_receiveTransform.SetKey(body + 16 + sendLength, receiveLength)) {
+  const auto* sendKey = reinterpret_cast<const BYTE*>(transforms.sendKey.data());
+  const auto* receiveKey = reinterpret_cast<const BYTE*>(transforms.receiveKey.data());
+  if (!m_sendTransform.SetKey(sendKey, static_cast<DWORD>(transforms.sendKey.size())) ||
+      !m_receiveTransform.SetKey(receiveKey, static_cast<DWORD>(transforms.receiveKey.size()))) {
     OnClose(-1);
     return FALSE;
   }
   m_sendTransformOn = m_receiveTransformOn = TRUE;
-  m_sendState = ReadU32(body);
-  m_receiveState = ReadU32(body + 4);
+  m_sendState = transforms.sendState;
+  m_receiveState = transforms.receiveState;
   return TRUE;
 }
 

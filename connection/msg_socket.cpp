@@ -6,6 +6,7 @@
 #include <new>
 
 #include "net_log.h"
+#include "resource_ids.h"
 #include "tw_msg_box.h"
 
 namespace {
@@ -15,16 +16,16 @@ constexpr LONG kAllEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT
 // The resource text shown for a disconnect error; 0 for none.
 UINT DisconnectMessage(int error) {
   switch (error) {
-    case 0: case WSAECONNRESET: return 29900;
-    case WSAECONNREFUSED: return 29901;
-    case WSAENETRESET: return 29902;
-    case WSAECONNABORTED: return 29903;
-    case kTWErrProxyConnect: return 29904;
-    case kTWErrProxyHandshake: return 29905;
-    case WSAETIMEDOUT: return 29907;
-    case WSAHOST_NOT_FOUND: return 29909;
+    case 0: case WSAECONNRESET: return IDS_NET_CLOSED;
+    case WSAECONNREFUSED: return IDS_NET_REFUSED;
+    case WSAENETRESET: return IDS_NET_RESET;
+    case WSAECONNABORTED: return IDS_NET_ABORTED;
+    case kTWErrProxyConnect: return IDS_NET_PROXY_UNREACHABLE;
+    case kTWErrProxyHandshake: return IDS_NET_PROXY_REFUSED;
+    case WSAETIMEDOUT: return IDS_NET_TIMED_OUT;
+    case WSAHOST_NOT_FOUND: return IDS_NET_HOST_NOT_FOUND;
     case -1: case kTWErrWaitCancelled: return 0;
-    default: return 29906;
+    default: return IDS_NET_ERROR;
   }
 }
 
@@ -42,7 +43,7 @@ BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) 
   if (message) {
     uint64_t total = MsgTotalSize(message->id, message->length);
     if (total > kMsgMaxSend) {
-      ShowMessage(29674, MB_ICONINFORMATION);
+      ShowMessage(IDS_NET_TOO_LONG, MB_ICONINFORMATION);
       return FALSE;
     }
     if (Send(message, static_cast<int>(total), 0) == 0) return FALSE;
@@ -65,7 +66,7 @@ BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) 
   slot->arrived = FALSE;
   slot->active = TRUE;
   slot->handOver = reply != kTWWaitDispatched;
-  if (message && (message->id == 256 || message->id == 512)) m_loginPending = TRUE;
+  if (message && (message->id == MSG_LOGIN || message->id == MSG_ENTER)) m_loginPending = TRUE;
   DWORD start = GetTickCount();
   ++m_waitDepth;
   auto leave = [this] {
@@ -132,7 +133,7 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
       m_lastError = WSAETIMEDOUT;
       return FALSE;
     }
-    if (ShowMessage(29910, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (ShowMessage(IDS_NET_KEEP_WAITING, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       if (m_cancelFlag) *m_cancelFlag = 1;
       m_cancelled = TRUE;
       m_lastError = WSAETIMEDOUT;
@@ -279,13 +280,13 @@ BOOL CTWMsgSocket::ReceiveExact(void* buffer, int count, int flags) {
 
 void CTWMsgSocket::SendMessage513() {
   if (m_hSocket == INVALID_SOCKET) return;
-  m_keepAlive = TW_MSG{513, 0, 0};
+  m_keepAlive = TW_MSG{MSG_KEEP_ALIVE, 0, 0};
   SendMsg(&m_keepAlive, kTWSendOnly, 0);
 }
 
 void CTWMsgSocket::Logout() {
   if (m_hSocket == INVALID_SOCKET) return;
-  TW_MSG leave{514, 0, 0};
+  TW_MSG leave{MSG_LOGOUT, 0, 0};
   SendMsg(&leave, kTWSendOnly, 0);
   WaitBriefly();
   Close();
@@ -293,14 +294,14 @@ void CTWMsgSocket::Logout() {
 
 void CTWMsgSocket::SendMessage515() {
   if (m_hSocket == INVALID_SOCKET) return;
-  TW_MSG leave{515, 0, 0};
+  TW_MSG leave{MSG_LEAVE, 0, 0};
   SendMsg(&leave, kTWSendOnly, 0);
   WaitBriefly();
   Close();
 }
 
 void CTWMsgSocket::SendMessage520() {
-  TW_MSG m{520, 0, 0};
+  TW_MSG m{MSG_520, 0, 0};
   SendMsg(&m, kTWSendOnly, 0);
 }
 

@@ -142,8 +142,8 @@ class CTWMsgSocket : public CSocket {
   /// Enters the table again with the launch record: read anew when the program has the 13 or 14
   /// arguments of the command-line form, else as it stands; either way with the seat the first
   /// entering sent. The reply's parts go to the socket's enter outputs (GetEntered). 0 with
-  /// message 29912 (when show-messages is on) when the record cannot be read; else EnterServer's
-  /// result.
+  /// IDS_ENTER_NO_LAUNCH_RECORD shown (when show-messages is on) when the record cannot be read;
+  /// else EnterServer's result.
   BOOL ReReadLaunchAndEnter();
   /// ReReadLaunchAndEnter; entered, the socket keeps the chat control and logs it in to the chat
   /// (InitFromLaunchInfo with the other arguments). ReReadLaunchAndEnter's result.
@@ -240,7 +240,7 @@ class CTWMsgSocket : public CSocket {
   TW_TEXT_HOOK m_textHook = nullptr;
   TW_RESOURCE_HOOK m_resourceHook = nullptr;
   BOOL m_userProxy = FALSE;
-  TW_MSG m_keepAlive{513, 0, 0};
+  TW_MSG m_keepAlive{MSG_KEEP_ALIVE, 0, 0};
   BYTE m_lastHeader[12] = {};
   BYTE m_replyScratch[12] = {};
   int m_dispatchDepth = 0;

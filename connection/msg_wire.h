@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "windows.h"
+#include "wire_ids.h"
 
 // A message record as it travels, little-endian, identical in both directions:
 //   0 id u32 (bit 31: a third header word; bit 30: the body is compressed)
@@ -21,7 +22,6 @@ static_assert(sizeof(TW_MSG) == 12);
 
 constexpr DWORD kMsgLongHeader = 0x80000000u;  // the header has the result word; also marks replies
 constexpr DWORD kMsgCompressed = 0x40000000u;
-constexpr DWORD kMsgServerError = 0xFFFFFFFFu;
 // Largest record sent, header included.
 constexpr DWORD kMsgMaxSend = 0x10000;
 // Largest record taken from the server, header included: anything longer is not a record of this
@@ -33,7 +33,7 @@ constexpr DWORD kMsgCompressedPrefix = 4;
 inline DWORD MsgHeaderSize(DWORD id) { return (id & kMsgLongHeader) ? 12 : 8; }
 // Header plus body, in 64 bits so that no stated length can wrap.
 inline uint64_t MsgTotalSize(DWORD id, DWORD length) { return uint64_t{MsgHeaderSize(id)} + length; }
-inline bool MsgIsCompressed(DWORD id) { return id != kMsgServerError && (id & kMsgCompressed); }
+inline bool MsgIsCompressed(DWORD id) { return id != MSG_SERVER_ERROR && (id & kMsgCompressed); }
 
 // A new record (header and body zeroed, length set); free with TWFreeMsg. NULL when too large.
 TW_MSG* TWAllocMsg(DWORD id, DWORD bodyLength);

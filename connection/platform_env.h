@@ -18,7 +18,7 @@ typedef int (*TranDatCodePageProc)(const char* source, int sourceLength, char* d
                                    int destinationSize, int fromCodePage, int toCodePage,
                                    WORD defaultChar);
 
-// Code-page state: the client's own code page (936 until ConvertCodePage reads string 29936), the
+// Code-page state: the client's own code page (936 until ConvertCodePage reads IDS_CODE_PAGE), the
 // converter module and its entries, and the server value of the enter reply (2 until then).
 extern int g_nClientCodePage;
 extern HMODULE g_hCodeCvtModule;
@@ -30,7 +30,7 @@ extern int g_nServerValue;
 // The skin environment the theme set-up fills (g_szSkinIniPath, g_szSkinFolder,
 // g_bSkinnedMessageBox, g_bThemeModule, g_hThemeModule) is the toolkit's.
 
-// Takes the client's code page from string 29936 of the resource module and binds "codecvt.dll".
+// Takes the client's code page from IDS_CODE_PAGE of the resource module and binds "codecvt.dll".
 // 1 when the converter is ready; 0 for an empty string (nothing loaded) or a missing module or
 // entry (then nothing stays bound).
 int ConvertCodePage();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform_env.h"
+#include "resource_ids.h"
 
 int g_nClientCodePage = 936;
 HMODULE g_hCodeCvtModule = nullptr;
@@ -22,7 +23,7 @@ Fn Entry(HMODULE module, LPCSTR name) {
 
 int ConvertCodePage() {
   char text[32] = {};
-  LoadStringA(AfxGetResourceHandle(), 29936, text, sizeof text);
+  LoadStringA(AfxGetResourceHandle(), IDS_CODE_PAGE, text, sizeof text);
   if (!text[0]) return 0;
   g_nClientCodePage = std::atoi(text);
   if (!g_hCodeCvtModule) g_hCodeCvtModule = LoadLibraryA("codecvt.dll");

@@ -5,6 +5,7 @@
 #include "helpers_text.h"
 #include "platform_env.h"
 #include "platform_env_internal.h"
+#include "wire_ids.h"
 
 using namespace platform_env;
 
@@ -92,10 +93,10 @@ CString ReadAdvertFileList(const BYTE* message, DWORD* value) {
   if (!message) return CString();
   DWORD rawId = ReadU32(message);
   DWORD id = rawId & 0x3FFFFFFFu;
-  if (id < 517 || id > 519) return CString();
+  if (id < MSG_ADVERT_FILE_1 || id > MSG_ADVERT_FILE_3) return CString();
   size_t total = ((rawId & 0x80000000u) ? 12 : 8) + size_t{ReadU32(message + 4)};
   auto word = [&](size_t offset) { return offset + 4 <= total ? ReadU32(message + offset) : 0u; };
-  if (value) *value = id == 519 ? word(52) : 0;
+  if (value) *value = id == MSG_ADVERT_FILE_3 ? word(52) : 0;
   if (DWORD number = word(48)) {
     char entry[24];
     std::snprintf(entry, sizeof entry, "File%d", static_cast<int>(number));

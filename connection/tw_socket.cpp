@@ -215,11 +215,11 @@ BOOL CTWSocket::ConnectViaRelay(LPCSTR host, UINT port, BOOL showErrors, BOOL wi
   m_showMessages = showErrors;
   EndRelayAttempt(oldInterval);
   if (withP80Header && p80 > 0) {
-    // u32 1635, u32 8, u32 the game server's port, u32 0.
+    // u32 MSG_PORT_HEADER, u32 8, u32 the game server's port, u32 0.
     struct {
       TW_MSG head;
       DWORD companion;
-    } portHeader{{1635, 8, port}, 0};
+    } portHeader{{MSG_PORT_HEADER, 8, port}, 0};
     SendMsg(&portHeader.head, kTWSendOnly, 0);
     WriteProxyLog("[连接]发送了P80服务使用的消息头%d", port);
   }

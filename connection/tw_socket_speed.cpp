@@ -8,8 +8,6 @@
 namespace {
 
 constexpr UINT kSpeedTestMessage = 0x4D4;
-constexpr DWORD kEchoId = 272;
-constexpr DWORD kStatisticsId = 425;
 constexpr int kTestQuestionSeconds = 10;
 constexpr int kIgnoredRoomSamples = 3;
 
@@ -123,7 +121,7 @@ BOOL CTWSocket::ConnectOtherRoute(CTWSpeedTestSocket& test) {
     struct {
       TW_MSG head;
       DWORD companion;
-    } portHeader{{1635, 8, m_targetPort}, 0};
+    } portHeader{{MSG_PORT_HEADER, 8, m_targetPort}, 0};
     agreed = test.SendMsg(&portHeader.head, kTWSendOnly, 0);
   }
   return agreed;
@@ -140,10 +138,10 @@ int CTWSocket::RunSpeedTest() {
   if (ConnectOtherRoute(test)) {
     DWORD elapsed = 0;
     for (int round = 0; round < 2; ++round) {
-      EchoMessage echo{{kEchoId, 8, static_cast<DWORD>(m_lastSpeedResult)}, GetTickCount()};
+      EchoMessage echo{{MSG_ECHO, 8, static_cast<DWORD>(m_lastSpeedResult)}, GetTickCount()};
       TW_MSG* reply = nullptr;
       const DWORD sent = GetTickCount();
-      if (!test.SendMsg(&echo.head, reinterpret_cast<INT_PTR>(&reply), kEchoId)) break;
+      if (!test.SendMsg(&echo.head, reinterpret_cast<INT_PTR>(&reply), MSG_ECHO)) break;
       elapsed = GetTickCount() - sent;
       TWFreeMsg(reply);
       if (round == 1) result = static_cast<int>(std::clamp<DWORD>(elapsed / 10, 1, 9999));
@@ -195,7 +193,7 @@ void CTWSocket::OnRoomSpeedSample(int value) {
   struct {
     TW_MSG head;
     DWORD type;
-  } statistics{{kStatisticsId, 8, 0}, static_cast<DWORD>(m_connType)};
+  } statistics{{MSG_SPEED_STATS, 8, 0}, static_cast<DWORD>(m_connType)};
   const int relaySpeed = m_onRelay ? room : m_relaySamples.Average();
   const int directSpeed = m_onRelay ? m_directSamples.Average() : room;
   const WORD speeds[2] = {static_cast<WORD>(relaySpeed > 0 ? relaySpeed : 0),

@@ -2,6 +2,7 @@
 // connection's end; and the turn logic's view of the table.
 #include "file_head.h"
 #include "game_table.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void CGameTable::OnGiveUp() {
   if (m_link.GetWaitDepth() > 0 || m_link.IsDispatching() ||
       m_board.TableState() == kTableWatching || !m_turns.HasMinimumMoves())
     return;
-  if (m_view.ShowMessage(kMsgGiveUpAsk, {}, kStyleYesNo, kAskSeconds) != kAnswerYes) return;
+  if (m_view.ShowMessage(IDS_GAME_GIVE_UP_ASK, {}, kAskYesNo, kAskSeconds) != IDYES) return;
   HideGiveUpAndLeave();
   // The question waited: the game may have moved on meanwhile.
   if (!m_turns.HasMinimumMoves() || m_board.TableState() == kTableWatching || !m_turns.IsOwnTurn())
@@ -31,18 +32,17 @@ void CGameTable::OnGiveUpNotice(const BYTE* data, size_t size) {
   const DWORD seat = notice.seatWord ^ static_cast<DWORD>(m_record.GetMoveCount());
   if (seat != static_cast<DWORD>(m_turns.GetRunningSeat())) return;
   m_record.RecordGiveUp();
-  if (!SeatOut(static_cast<int>(seat), kMsgGaveUp, {notice.name})) m_turns.NextTurn();
+  if (!SeatOut(static_cast<int>(seat), IDS_GAME_GAVE_UP, {notice.name})) m_turns.NextTurn();
 }
 
 void CGameTable::OnRequestLeave() {
   if (m_link.GetWaitDepth() > 0 || m_link.IsDispatching() ||
       m_board.TableState() == kTableWatching || !m_turns.HasMinimumMoves())
     return;
-  if (m_view.ShowMessage(kMsgLeaveAsk, {}, kStyleYesNo, 0) != kAnswerYes || !m_turns.IsOwnTurn())
-    return;
+  if (m_view.ShowMessage(IDS_GAME_LEAVE_ASK, {}, kAskYesNo, 0) != IDYES || !m_turns.IsOwnTurn()) return;
   m_view.ShowWaitPopup();
   SendLeave(2);
-  m_view.ShowButton(kButtonLeaveRequest, false);
+  m_view.ShowButton(IDC_GAME_LEAVE_REQUEST, false);
 }
 
 void CGameTable::SendLeave(int mode) {
@@ -65,10 +65,10 @@ void CGameTable::OnAgreeRequest(const BYTE* data, size_t size) {
   const DWORD seat = request.seatWord ^ static_cast<DWORD>(m_record.GetMoveCount());
   if (seat != static_cast<DWORD>(m_turns.GetRunningSeat())) return;
   const std::string name = request.name[0] ? request.name : kUnnamedProposer;
-  m_view.PlaySound(kSoundAgreeAsked);
-  const int button = m_view.ShowMessage(kMsgAgreeAsked, {name}, kStyleYesNo, kAskSeconds);
+  m_view.PlaySound(IDW_AGREE_ASKED);
+  const int button = m_view.ShowMessage(IDS_GAME_AGREE_ASKED, {name}, kAskYesNo, kAskSeconds);
   AgreeAnswerRecord answer;
-  answer.answer = button == kAnswerYes ? 1 : 0;
+  answer.answer = button == IDYES ? 1 : 0;
   m_link.Send(BuildRecord(answer));
 }
 
@@ -76,7 +76,7 @@ void CGameTable::OnAgreeAnswer(const BYTE* data, size_t size) {
   AgreeAnswerRecord result;
   if (!ParseRecord(data, size, &result)) return;
   if (result.answer != 1) {
-    m_view.ShowMessage(kMsgAgreeRefused, {}, kStyleOk, 0);
+    m_view.ShowMessage(IDS_GAME_AGREE_REFUSED, {}, MB_OK, 0);
     return;
   }
   m_view.RedrawCaption();
@@ -84,8 +84,8 @@ void CGameTable::OnAgreeAnswer(const BYTE* data, size_t size) {
   m_view.RefreshLowerPane();
   for (LONG& value : m_doc.gameValues) value = 0;
   SendSettlement();
-  m_view.PlaySound(kSoundAgreed);
-  m_view.ShowMessage(kMsgAgreed, {}, kStyleOk, 0);
+  m_view.PlaySound(IDW_AGREED);
+  m_view.ShowMessage(IDS_GAME_AGREED, {}, MB_OK, 0);
   GameEndSaveHistory();
   NewStoreAndReset();
   m_view.RedrawBoard();
@@ -130,8 +130,8 @@ void CGameTable::ShowMessage(UINT id, const char* arg, UINT style, int closeSeco
 }
 
 void CGameTable::HideGiveUpAndLeave() {
-  m_view.ShowButton(kButtonGiveUp, false);
-  m_view.ShowButton(kButtonLeaveRequest, false);
+  m_view.ShowButton(IDC_GAME_GIVE_UP, false);
+  m_view.ShowButton(IDC_GAME_LEAVE_REQUEST, false);
 }
 
 std::string CGameTable::SeatName(int seat) {

@@ -1,4 +1,5 @@
-// Game message ids, the framing of a whole record (header and body) and the scrambles of its fields.
+// The framing of a whole game record (header and body) and the scrambles of its fields; the ids
+// are the wire's (wire_ids.h).
 #pragma once
 
 #include <cstddef>
@@ -9,51 +10,7 @@
 #include "game_log.h"
 #include "game_types.h"
 #include "record_io.h"
-
-// Ids of the game messages, the platform-range ids the game handles or sends, and their answer
-// forms (bit 31 set: a third header word carries the status or answer).
-enum : DWORD {
-  MSG_KEEP_ALIVE = 513,
-  MSG_WATCHER_PERMIT = 562,
-  MSG_PROMPT = 0x113,
-  MSG_ADVERT = 0x205,
-  MSG_OVERLAY = 0x206,
-  MSG_SKIN_DATA = 0x248,
-  GM_LAYOUT = 0x8000,
-  GM_SELECT = 0x8001,
-  GM_MOVE = 0x8002,
-  GM_START = 0x8003,
-  GM_AGREE = 0x8004,
-  GM_SETTLE = 0x8005,
-  GM_BOARD_STATE = 0x8006,
-  GM_RULE_CHANGE = 0x8007,
-  GM_TIMEOUT = 0x8008,
-  GM_GIVE_UP = 0x8009,
-  GM_LOOK = 0x800A,
-  GM_CAN_MOVE = 0x800B,
-  GM_DRAW_STEPS = 0x800C,
-  GM_STEP_NUMBER = 0x800D,
-  GM_TABLE_INFO = 0x800F,
-  GM_TABLE_VALUES = 0x8010,
-  GM_TABLE_MESSAGE = 0x8011,
-  GM_ANSWER = 0x80000000,
-  GM_MOVE_RESULT = GM_ANSWER | GM_MOVE,
-  GM_AGREE_ANSWER = GM_ANSWER | GM_AGREE,
-  GM_START_BOARD = GM_ANSWER | GM_SETTLE,
-  GM_RULE_ANSWER = GM_ANSWER | GM_RULE_CHANGE,
-  GM_FULL_BOARD = GM_ANSWER | GM_LOOK,
-  GM_CAN_MOVE_ANSWER = GM_ANSWER | GM_CAN_MOVE,
-  GM_PANE_DATA = 0x80008012,
-  GM_PANE_NOTICE = 0x80008013,
-  GM_TASK_LIST = 0x80008014,
-  GM_TASK_PROGRESS = 0x80008015,
-  GM_TASK_TEXTS = 0x80008016,
-  GM_TABLE_NOTICE = 0x80008017,
-  MSG_SESSION_END = 0x80000202,
-  MSG_SEAT_VALUES = 0x8000022B,
-  MSG_SESSION_CLOSED = 0x8000022E,
-  MSG_SERVER_CLOSE = 0xFFFFFFFF,
-};
+#include "wire_ids.h"
 
 // Header and body together never exceed this (the connection's frame limit).
 inline constexpr size_t kMaxRecordBytes = 65536;

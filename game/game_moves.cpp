@@ -1,5 +1,6 @@
 // Selecting and moving: the mouse on the board, relayed selections, and move results applied.
 #include "game_table.h"
+#include "resource_ids.h"
 
 bool CGameTable::CanAct() {
   if (m_inputLocked || m_board.TableState() != kTablePlaying || m_link.GetWaitDepth() > 0)
@@ -14,7 +15,7 @@ bool CGameTable::IsOwnPiece(LONG cell) const {
 
 void CGameTable::OnLButtonDown(BoardPoint point) {
   if (!CanAct()) {
-    m_view.PlaySound(kSoundRefused);
+    m_view.PlaySound(IDW_REFUSED);
     return;
   }
   if (!IsOnBoard(point.x, point.y)) return;
@@ -27,19 +28,19 @@ void CGameTable::OnLButtonDown(BoardPoint point) {
 
 void CGameTable::ClickLayout(BoardPoint point, LONG cell) {
   if (!IsOwnPiece(cell)) {
-    m_view.PlaySound(kSoundRefused);
+    m_view.PlaySound(IDW_REFUSED);
     return;
   }
   if (m_rules.Selected().x < 0) {
     Select(point);
-    m_view.PlaySound(kSoundSelect);
+    m_view.PlaySound(IDW_SELECT);
     return;
   }
   if (!m_rules.CheckLayoutSwap(point.x, point.y)) {
-    m_view.PlaySound(kSoundRefused);
+    m_view.PlaySound(IDW_REFUSED);
     return;
   }
-  m_view.PlaySound(kSoundStep);
+  m_view.PlaySound(IDW_STEP);
   ClearSelection();
   m_view.RedrawBoard();
 }
@@ -53,7 +54,7 @@ void CGameTable::ClickInPlay(BoardPoint point, LONG cell) {
     } else if (m_rules.CanMoveTo(point.x, point.y)) {
       SendMove(point);
     } else {
-      m_view.PlaySound(kSoundRefused);
+      m_view.PlaySound(IDW_REFUSED);
     }
     return;
   }
@@ -61,7 +62,7 @@ void CGameTable::ClickInPlay(BoardPoint point, LONG cell) {
       CellCode(cell) != kPieceMine) {
     SendSelect(point);
   } else {
-    m_view.PlaySound(kSoundRefused);
+    m_view.PlaySound(IDW_REFUSED);
   }
 }
 
@@ -97,7 +98,7 @@ void CGameTable::SendSelect(BoardPoint point) {
 void CGameTable::SendMove(BoardPoint point) {
   if (!CanAct()) return;
   if (!m_record.CanRecord()) {
-    m_view.ShowMessage(kMsgMoveCap, {}, kStyleOk, kTurnMessageSeconds);
+    m_view.ShowMessage(IDS_GAME_MOVE_CAP, {}, MB_OK, kTurnMessageSeconds);
     return;
   }
   HideGiveUpAndLeave();
@@ -164,7 +165,7 @@ void CGameTable::OnPeerSelect(const BYTE* data, size_t size) {
   m_view.CloseWaitPopup();
   ShowSelection();
   m_selectionFlag = true;
-  m_view.PlaySound(kSoundSelect);
+  m_view.PlaySound(IDW_SELECT);
   m_rules.SetSelected(point);
   m_view.RedrawPoint(point);  // the view marks the selected piece
   m_peerSelectSeat = static_cast<int>(record.seat);
@@ -186,7 +187,7 @@ void CGameTable::OnMoveResult(const BYTE* data, size_t size) {
   if (result.followUp == MoveResultRecord::FOLLOW_SEAT_OUT) {
     const int a = static_cast<int>(result.seatA), b = static_cast<int>(result.seatB);
     const std::vector<std::string> names{SeatName(a), SeatName(b), SeatName(a)};
-    if (SeatOut(a, kMsgSeatTaken, names)) return;
+    if (SeatOut(a, IDS_GAME_SEAT_TAKEN, names)) return;
   }
   m_turns.NextTurn();
   BringToFrontIfFlagged();
@@ -213,7 +214,7 @@ void CGameTable::AnimateMovePath(BoardPoint target, LONG value, bool fight,
     for (const BoardPoint& step : path) {
       m_view.RedrawPoint(previous);
       m_view.DrawPiece(step, value);
-      m_view.PlaySound(kSoundStep);
+      m_view.PlaySound(IDW_STEP);
       m_view.Wait(100);
       previous = step;
     }
@@ -222,9 +223,9 @@ void CGameTable::AnimateMovePath(BoardPoint target, LONG value, bool fight,
     m_view.RedrawPoint(target);
     if (now != 0) {
       m_view.DrawPiece(target, now);
-      m_view.PlaySound(fight ? kSoundFight : kSoundStep);
+      m_view.PlaySound(fight ? IDW_FIGHT : IDW_STEP);
     } else {
-      m_view.PlaySound(kSoundEmptied);
+      m_view.PlaySound(IDW_EMPTIED);
     }
   }
   m_lastFrom = from;
@@ -245,7 +246,7 @@ void CGameTable::ShowFlags(const MoveResultRecord& result) {
     if (!IsSeat(seat) || !IsOnBoard(column, row)) return;
     m_doc.flagShown[seat] = true;
     m_board.SetBoardCell(row, column, static_cast<LONG>(seat) * 100 + kPieceFlag);
-    m_view.PlaySound(kSoundFlagShown);
+    m_view.PlaySound(IDW_FLAG_SHOWN);
     shown = true;
   };
   if (result.flagShownA) place(result.seatA, result.FlagRowA(), result.FlagColumnA());

@@ -5,6 +5,7 @@
 #include "file_head.h"
 #include "game_table.h"
 #include "history_file.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -38,13 +39,14 @@ void CGameTable::OnStepNumber(const BYTE* data, size_t size) {
 void CGameTable::OnRuleChangeRequest(const BYTE* data, size_t size) {
   RuleChangeRecord request;
   if (!ParseRecord(data, size, &request)) return;
-  const std::string a = LoadResourceText(request.ruleA ? kTextRuleOn : kTextRuleOff);
-  const std::string b = LoadResourceText(request.ruleB ? kTextRuleOn : kTextRuleOff);
+  const std::string a = LoadResourceText(request.ruleA ? IDS_GAME_RULE_ON : IDS_GAME_RULE_OFF);
+  const std::string b = LoadResourceText(request.ruleB ? IDS_GAME_RULE_ON : IDS_GAME_RULE_OFF);
   if (m_board.TableState() != kTablePlaying) return;
   const std::vector<std::string> args{request.name, a, b, std::to_string(request.secondsPerMove)};
-  const int button = m_view.ShowMessage(kMsgRuleAsked, args, kStyleQuestion, kNoticeSeconds);
+  const int button =
+      m_view.ShowMessage(IDS_GAME_RULE_ASKED, args, MB_YESNO | MB_ICONQUESTION, kNoticeSeconds);
   RuleAnswerRecord answer;
-  answer.answer = button == kAnswerYes ? 1 : 0;
+  answer.answer = button == IDYES ? 1 : 0;
   // Answered inside the handler: the result comes only with notifications on.
   SendAndWait(BuildRecord(answer), 0, true);
 }
@@ -53,7 +55,7 @@ void CGameTable::OnRuleChangeAnswer(const BYTE* data, size_t size) {
   RuleChangeResultRecord result;
   if (!ParseRecord(data, size, &result)) return;
   if (result.answer != 1) {
-    m_view.ShowMessage(kMsgRuleRefused, {}, kStyleOk, 0);
+    m_view.ShowMessage(IDS_GAME_RULE_REFUSED, {}, MB_OK, 0);
     return;
   }
   m_doc.ruleA = result.ruleA;
@@ -61,7 +63,7 @@ void CGameTable::OnRuleChangeAnswer(const BYTE* data, size_t size) {
   m_doc.secondsPerMove = static_cast<int>(result.secondsPerMove);
   m_turns.SetSecondsPerMove(m_doc.secondsPerMove);
   SyncRules();
-  m_view.ShowMessage(kMsgRuleAccepted, {}, kStyleOk, 0);
+  m_view.ShowMessage(IDS_GAME_RULE_ACCEPTED, {}, MB_OK, 0);
 }
 
 void CGameTable::SendRuleChange(DWORD ruleA, DWORD ruleB, int secondsPerMove) {
@@ -86,5 +88,5 @@ void CGameTable::OnFullBoard(const BYTE* data, size_t size) {
 void CGameTable::OnPromptMsg(const BYTE* data, size_t size) {
   PromptRecord prompt;
   if (!ParseRecord(data, size, &prompt) || prompt.kind != 0) return;
-  m_view.ShowText(prompt.text, kStyleWarning, kNoticeSeconds);
+  m_view.ShowText(prompt.text, MB_OK | MB_ICONWARNING, kNoticeSeconds);
 }

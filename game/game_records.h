@@ -458,7 +458,7 @@ struct SeatValuesRecord {
 
 // 0xFFFFFFFF the server closes the connection   +0 id | +4 len | +8 answer | +12 text to the end
 struct ServerCloseRecord {
-  static constexpr DWORD kId = MSG_SERVER_CLOSE;
+  static constexpr DWORD kId = MSG_SERVER_ERROR;
   DWORD answer = 0;
   std::string text;
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) { io.TailText(r.text, 255); }

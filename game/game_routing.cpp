@@ -4,23 +4,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "msg_fields.h"
+#include "platform_records.h"
 
 namespace {
 
 constexpr int kTableMessageSeconds = 10;
-
-// The ids the game takes, in the order they are looked up.
-constexpr DWORD kGameMessageIds[] = {
-    MSG_SKIN_DATA,    MSG_SERVER_CLOSE,   MSG_SESSION_END,  GM_LAYOUT,        GM_START,
-    GM_SELECT,        GM_AGREE,           GM_BOARD_STATE,   GM_RULE_CHANGE,   GM_TIMEOUT,
-    GM_GIVE_UP,       MSG_ADVERT,         MSG_OVERLAY,      GM_CAN_MOVE,      GM_START_BOARD,
-    GM_MOVE_RESULT,   GM_AGREE_ANSWER,    GM_RULE_ANSWER,   GM_FULL_BOARD,    MSG_SEAT_VALUES,
-    MSG_SESSION_CLOSED, GM_SETTLE,        MSG_PROMPT,       GM_DRAW_STEPS,    GM_STEP_NUMBER,
-    GM_TABLE_INFO,    GM_TABLE_VALUES,    GM_TABLE_MESSAGE, GM_PANE_DATA,     GM_PANE_NOTICE,
-    GM_TASK_LIST,     GM_TASK_PROGRESS,   GM_TASK_TEXTS,    GM_TABLE_NOTICE,
-};
-static_assert(std::size(kGameMessageIds) == 34);
 
 CGameRouting* Routing(void* context) { return static_cast<CGameRouting*>(context); }
 
@@ -33,12 +21,68 @@ void CGameRouting::RegisterGameCallbacks(CTWCallbackSocket& socket) {
   socket.SetPlayerReturnedFilter(OnPlayerReturnedFilter);
 }
 
-std::span<const DWORD> CGameRouting::GameMessageIds() { return kGameMessageIds; }
+// Every id the game takes, with the guard its handler runs under and the handler. The socket's
+// dispatch switches notifications off around the whole callback, so that no record is dispatched
+// inside another one's handler. The routing switches them off as well, per id, because it decides
+// when they come back: after a suspended handler its resume switches them on at once and reads a
+// record that arrived meanwhile, still inside this dispatch; after the session end and the
+// server's error it leaves them off, since nothing more is to be read from a session that is over.
+const CGameRouting::Route CGameRouting::kRoutes[] = {
+    {MSG_SKIN_DATA, Notify::kAsIs, &ToSelf<&CGameRouting::OnSkinData>},
+    {MSG_SERVER_ERROR, Notify::kOffOnly, &ToTable<&CGameTable::OnServerClose>},
+    {MSG_SESSION_END, Notify::kOffOnly, &SessionEnd},
+    {GM_LAYOUT, Notify::kSuspended, &ToTable<&CGameTable::OnSeatPieces>},
+    {GM_START, Notify::kSuspended, &ToTable<&CGameTable::OnGameStart>},
+    {GM_SELECT, Notify::kSuspended, &ToTable<&CGameTable::OnPeerSelect>},
+    {GM_AGREE, Notify::kAsIs, &ToTable<&CGameTable::OnAgreeRequest>},
+    {GM_BOARD_STATE, Notify::kSuspended, &ToTable<&CGameTable::OnBoardState>},
+    {GM_RULE_CHANGE, Notify::kAsIs, &ToTable<&CGameTable::OnRuleChangeRequest>},
+    {GM_TIMEOUT, Notify::kAsIs, &ToTable<&CGameTable::OnPeerTimeout>},
+    {GM_GIVE_UP, Notify::kSuspended, &ToTable<&CGameTable::OnGiveUpNotice>},
+    {MSG_ADVERT, Notify::kAsIs, [](CGameRouting& r, const BYTE* d, size_t n) { r.m_host.OnAdvert(d, n); }},
+    {MSG_OVERLAY, Notify::kAsIs, [](CGameRouting& r, const BYTE*, size_t) { r.m_overlay = true; }},
+    {GM_CAN_MOVE, Notify::kAsIs, &ToTable<&CGameTable::OnCanMoveQuery>},
+    {GM_START_BOARD, Notify::kSuspended, &ToTable<&CGameTable::OnStartBoard>},
+    {GM_MOVE_RESULT, Notify::kSuspended, &ToTable<&CGameTable::OnMoveResult>},
+    {GM_AGREE_ANSWER, Notify::kSuspended, &ToTable<&CGameTable::OnAgreeAnswer>},
+    {GM_RULE_ANSWER, Notify::kAsIs, &ToTable<&CGameTable::OnRuleChangeAnswer>},
+    {GM_FULL_BOARD, Notify::kAsIs, &ToTable<&CGameTable::OnFullBoard>},
+    {MSG_SEAT_VALUES, Notify::kAsIs,
+     [](CGameRouting& r, const BYTE* d, size_t n) {
+       r.m_panes.OnSeatValues(d, n, r.m_table.Doc().names, r.m_table.Doc().statusWords);
+     }},
+    {MSG_SESSION_CLOSED, Notify::kAsIs, &SessionEnd},
+    {GM_SETTLE, Notify::kSuspended, &ToSelf<&CGameRouting::OnCurrencyValues>},
+    // The prompt alone: its kind word is no count of steps.
+    {MSG_PROMPT, Notify::kAsIs, &ToTable<&CGameTable::OnPromptMsg>},
+    {GM_DRAW_STEPS, Notify::kAsIs, &ToTable<&CGameTable::OnDrawStepsLeft>},
+    {GM_STEP_NUMBER, Notify::kAsIs, &ToTable<&CGameTable::OnStepNumber>},
+    {GM_TABLE_INFO, Notify::kAsIs, &ToPanes<&CTablePanes::OnTableInfo>},
+    {GM_TABLE_VALUES, Notify::kSuspended, &ToSelf<&CGameRouting::OnTableValues>},
+    {GM_TABLE_MESSAGE, Notify::kSuspended, &ToSelf<&CGameRouting::OnTableMessage>},
+    {GM_PANE_DATA, Notify::kAsIs, &ToPanes<&CTablePanes::OnPaneData>},
+    {GM_PANE_NOTICE, Notify::kAsIs, &ToPanes<&CTablePanes::OnPaneNotice>},
+    {GM_TASK_LIST, Notify::kAsIs, &ToPanes<&CTablePanes::OnTaskList>},
+    {GM_TASK_PROGRESS, Notify::kAsIs, &ToPanes<&CTablePanes::OnTaskProgress>},
+    {GM_TASK_TEXTS, Notify::kAsIs, &ToPanes<&CTablePanes::OnTaskTexts>},
+    {GM_TABLE_NOTICE, Notify::kAsIs,
+     [](CGameRouting& r, const BYTE* d, size_t n) {
+       r.m_panes.OnTableNotice(d, n, r.m_table.Board().TableState() == kTableWatching);
+     }},
+};
 
-bool CGameRouting::IsGameMessage(DWORD id) {
-  return std::find(std::begin(kGameMessageIds), std::end(kGameMessageIds), id) !=
-         std::end(kGameMessageIds);
+std::span<const CGameRouting::Route> CGameRouting::Routes() {
+  static_assert(std::size(kRoutes) == 34);
+  return kRoutes;
 }
+
+const CGameRouting::Route* CGameRouting::FindRoute(DWORD id) {
+  auto found =
+      std::find_if(std::begin(kRoutes), std::end(kRoutes), [id](const Route& r) { return r.id == id; });
+  return found != std::end(kRoutes) ? found : nullptr;
+}
+
+bool CGameRouting::IsGameMessage(DWORD id) { return FindRoute(id) != nullptr; }
 
 int CGameRouting::DispatchGameMessage(void* context, LPARAM argument, DWORD kind) {
   CGameRouting* self = Routing(context);
@@ -63,7 +107,9 @@ int CGameRouting::DispatchGameMessage(void* context, LPARAM argument, DWORD kind
 int CGameRouting::OnForceDisconnectFilter(void*, LPARAM) { return 0; }
 
 std::string CGameRouting::NoticeName(const TW_MSG* record) {
-  return static_cast<LPCSTR>(CTWMsgFields(record).Text(8));
+  platform_records::PlayerDroppedRecord notice;  // the returned player's has the same fields
+  platform_records::ReadPlatformRecord(record, &notice);
+  return notice.name;
 }
 
 int CGameRouting::OnPlayerDroppedFilter(void* context, LPARAM record) {
@@ -85,65 +131,12 @@ int CGameRouting::OnPlayerReturnedFilter(void* context, LPARAM record) {
 int CGameRouting::OnGameMessage(const BYTE* data, size_t size) {
   RecordHeader header;
   if (!m_host.ViewExists() || !ReadRecordHeader(data, size, &header)) return 0;
-  Notify notify = Notify::kAsIs;
-  switch (header.id) {
-    case GM_LAYOUT: case GM_SELECT: case GM_START: case GM_SETTLE: case GM_BOARD_STATE:
-    case GM_GIVE_UP: case GM_TABLE_VALUES: case GM_TABLE_MESSAGE: case GM_MOVE_RESULT:
-    case GM_AGREE_ANSWER: case GM_START_BOARD:
-      notify = Notify::kSuspended;
-      break;
-    case MSG_SESSION_END: case MSG_SERVER_CLOSE:
-      notify = Notify::kOffOnly;
-      break;
-    default:
-      break;
-  }
-  if (notify != Notify::kAsIs) m_link.SuspendNotify();
-  Handle(header.id, data, size);
-  if (notify == Notify::kSuspended) m_link.ResumeNotify();
+  const Route* route = FindRoute(header.id);
+  if (!route) return 0;
+  if (route->notify != Notify::kAsIs) m_link.SuspendNotify();
+  route->handle(*this, data, size);
+  if (route->notify == Notify::kSuspended) m_link.ResumeNotify();
   return 0;
-}
-
-void CGameRouting::Handle(DWORD id, const BYTE* d, size_t n) {
-  TableDocument& doc = m_table.Doc();
-  switch (id) {
-    case GM_LAYOUT: return m_table.OnSeatPieces(d, n);
-    case GM_SELECT: return m_table.OnPeerSelect(d, n);
-    case GM_START: return m_table.OnGameStart(d, n);
-    case GM_AGREE: return m_table.OnAgreeRequest(d, n);
-    case GM_SETTLE: return OnCurrencyValues(d, n);
-    case GM_BOARD_STATE: return m_table.OnBoardState(d, n);
-    case GM_RULE_CHANGE: return m_table.OnRuleChangeRequest(d, n);
-    case GM_TIMEOUT: return m_table.OnPeerTimeout(d, n);
-    case GM_GIVE_UP: return m_table.OnGiveUpNotice(d, n);
-    case GM_CAN_MOVE: return m_table.OnCanMoveQuery(d, n);
-    case GM_DRAW_STEPS: return m_table.OnDrawStepsLeft(d, n);
-    case GM_STEP_NUMBER: return m_table.OnStepNumber(d, n);
-    case GM_TABLE_INFO: return m_panes.OnTableInfo(d, n);
-    case GM_TABLE_VALUES: return OnTableValues(d, n);
-    case GM_TABLE_MESSAGE: return OnTableMessage(d, n);
-    case GM_MOVE_RESULT: return m_table.OnMoveResult(d, n);
-    case GM_AGREE_ANSWER: return m_table.OnAgreeAnswer(d, n);
-    case GM_START_BOARD: return m_table.OnStartBoard(d, n);
-    case GM_RULE_ANSWER: return m_table.OnRuleChangeAnswer(d, n);
-    case GM_FULL_BOARD: return m_table.OnFullBoard(d, n);
-    case MSG_SEAT_VALUES: return m_panes.OnSeatValues(d, n, doc.names, doc.statusWords);
-    case MSG_SESSION_CLOSED: case MSG_SESSION_END: return m_table.OnSessionEnd();
-    case MSG_SERVER_CLOSE: return m_table.OnServerClose(d, n);
-    // The prompt alone: its kind word is no count of steps.
-    case MSG_PROMPT: return m_table.OnPromptMsg(d, n);
-    case MSG_ADVERT: return m_host.OnAdvert(d, n);
-    case MSG_OVERLAY: m_overlay = true; return;
-    case MSG_SKIN_DATA: return OnSkinData(d, n);
-    case GM_PANE_DATA: return m_panes.OnPaneData(d, n);
-    case GM_PANE_NOTICE: return m_panes.OnPaneNotice(d, n);
-    case GM_TASK_LIST: return m_panes.OnTaskList(d, n);
-    case GM_TASK_PROGRESS: return m_panes.OnTaskProgress(d, n);
-    case GM_TASK_TEXTS: return m_panes.OnTaskTexts(d, n);
-    case GM_TABLE_NOTICE:
-      return m_panes.OnTableNotice(d, n, m_table.Board().TableState() == kTableWatching);
-    default: return;
-  }
 }
 
 void CGameRouting::OnCurrencyValues(const BYTE* data, size_t size) {
@@ -163,7 +156,7 @@ void CGameRouting::OnTableValues(const BYTE* data, size_t size) {
 
 void CGameRouting::OnTableMessage(const BYTE* data, size_t size) {
   TableMessageRecord message;
-  if (ParseRecord(data, size, &message)) m_view.ShowText(message.text, kStyleOk, kTableMessageSeconds);
+  if (ParseRecord(data, size, &message)) m_view.ShowText(message.text, MB_OK, kTableMessageSeconds);
 }
 
 void CGameRouting::OnSkinData(const BYTE* data, size_t size) {

@@ -41,20 +41,38 @@ class CGameRouting {
   static int OnPlayerDroppedFilter(void* context, LPARAM record);
   static int OnPlayerReturnedFilter(void* context, LPARAM record);
 
+  /// How a handler's notifications are guarded: left as the socket's dispatch set them, switched
+  /// off and on again around it, or switched off for good (the session is over).
+  enum class Notify { kAsIs, kSuspended, kOffOnly };
+  /// One id the game takes: its notification guard and its handler.
+  struct Route {
+    DWORD id;
+    Notify notify;
+    void (*handle)(CGameRouting& routing, const BYTE* data, size_t size);
+  };
+
   /// A record whose id is in the game's table (header included, size its whole length); the
   /// result is the handler's (0 when nothing ran).
   int OnGameMessage(const BYTE* data, size_t size);
   /// Whether the game takes messages of that id.
   static bool IsGameMessage(DWORD id);
-  /// The ids the game takes, in the order they are looked up.
-  static std::span<const DWORD> GameMessageIds();
+  /// The game's routes, in the order they are looked up.
+  static std::span<const Route> Routes();
 
   /// Set by 0x206; the view draws its overlay while it is set.
   bool OverlayFlag() const { return m_overlay; }
 
  private:
-  enum class Notify { kAsIs, kSuspended, kOffOnly };
-  void Handle(DWORD id, const BYTE* data, size_t size);
+  static const Route kRoutes[];
+  static const Route* FindRoute(DWORD id);
+  // Route handlers that hand the record to a member function of the table, the panes or this.
+  template <void (CGameTable::*F)(const BYTE*, size_t)>
+  static void ToTable(CGameRouting& r, const BYTE* d, size_t n) { (r.m_table.*F)(d, n); }
+  template <void (CTablePanes::*F)(const BYTE*, size_t)>
+  static void ToPanes(CGameRouting& r, const BYTE* d, size_t n) { (r.m_panes.*F)(d, n); }
+  template <void (CGameRouting::*F)(const BYTE*, size_t)>
+  static void ToSelf(CGameRouting& r, const BYTE* d, size_t n) { (r.*F)(d, n); }
+  static void SessionEnd(CGameRouting& r, const BYTE*, size_t) { r.m_table.OnSessionEnd(); }
   void OnCurrencyValues(const BYTE* data, size_t size);
   void OnTableValues(const BYTE* data, size_t size);
   void OnTableMessage(const BYTE* data, size_t size);

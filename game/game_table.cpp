@@ -8,6 +8,7 @@
 #include "launch_record.h"
 #include "layout_file.h"
 #include "platform_env.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void CGameTable::CurrentCells(LONG cells[kBoardCells]) const {
 }
 
 void CGameTable::ShowFormButtons(bool shown) {
-  for (int id : {kButtonStart, kButtonLoadLayout, kButtonSaveLayout}) m_view.ShowButton(id, shown);
+  for (int id : {IDC_GAME_START, IDC_GAME_LOAD_LAYOUT, IDC_GAME_SAVE_LAYOUT}) m_view.ShowButton(id, shown);
 }
 
 void CGameTable::LockInput() { m_inputLocked = true; }
@@ -102,14 +103,9 @@ void CGameTable::EnterLayoutPhase() {
 void CGameTable::OnNewGame() {
   ClearHover();
   m_matchCountdown = -1;
-  m_view.PlaySound(kSoundLayoutSent);
+  m_view.PlaySound(IDW_LAYOUT_SENT);
   ShowFormButtons(false);
-  // The layout goes out as the board stands, without a selection mark.
-  ClearSelection();
-  LayoutRecord layout;
-  layout.seat = static_cast<DWORD>(m_board.OwnSeat());
-  CurrentCells(layout.cells);
-  m_link.Send(BuildRecord(layout));
+  SendLayout();
   m_view.ShowWaitPopup();
   LockInput();
   const int own = m_board.OwnSeat();
@@ -119,10 +115,18 @@ void CGameTable::OnNewGame() {
   m_view.RedrawCaption();
 }
 
+void CGameTable::SendLayout() {
+  ClearSelection();
+  LayoutRecord layout;
+  layout.seat = static_cast<DWORD>(m_board.OwnSeat());
+  CurrentCells(layout.cells);
+  m_link.Send(BuildRecord(layout));
+}
+
 void CGameTable::OnSeatPieces(const BYTE* data, size_t size) {
   LayoutRecord layout;
   if (!ParseRecord(data, size, &layout)) return;
-  m_view.PlaySound(kSoundSeatPieces);
+  m_view.PlaySound(IDW_SEAT_PIECES);
   const LONG low = static_cast<LONG>(layout.seat) * 100;
   for (int i = 0; i < kBoardCells; ++i) {
     if (layout.cells[i] > low && layout.cells[i] < low + 100)
@@ -138,7 +142,7 @@ void CGameTable::OnGameStart(const BYTE* data, size_t size) {
   m_view.CloseWaitPopup();
   m_inPlay = true;
   m_inputLocked = false;
-  m_view.PlaySound(kSoundGameStart);
+  m_view.PlaySound(IDW_GAME_START);
   m_view.ShowTurnIndicator(true);
   m_view.PlaceSeatLabels();
   m_firstMover = m_turns.GetRunningSeat();
@@ -238,13 +242,13 @@ void CGameTable::RemoveSeat(int seat) {
 
 bool CGameTable::SeatOut(int seat, UINT messageId, const std::vector<std::string>& args) {
   if (!IsSeat(seat)) return false;
-  m_view.PlaySound(kSoundSeatOut);
+  m_view.PlaySound(IDW_SEAT_OUT);
   m_view.AnimateSeatOut(kArmCentre[seat]);
   RemoveSeat(seat);
   bool out[kSeatCount];
   for (int s = 0; s < kSeatCount; ++s) out[s] = m_turns.IsSeatOut(s);
   if (!CTurnOrder::IsGameOver(seat, m_doc.playerCount, out)) {
-    if (messageId != 0) m_view.ShowMessage(messageId, args, kStyleOk, kSeatOutMessageSeconds);
+    if (messageId != 0) m_view.ShowMessage(messageId, args, MB_OK, kSeatOutMessageSeconds);
     return false;
   }
   CTurnOrder::GameValues(seat, m_doc.playerCount, out, !m_turns.HasMinimumMoves(),
@@ -253,7 +257,7 @@ bool CGameTable::SeatOut(int seat, UINT messageId, const std::vector<std::string
   m_turns.SetRunningSeat(CTurnOrder::StepSeat(m_turns.GetRunningSeat(), m_doc.playerCount));
   m_view.RefreshLowerPane();
   SendSettlement();
-  if (messageId != 0) m_view.ShowMessage(messageId, args, kStyleOk, kSeatOutMessageSeconds);
+  if (messageId != 0) m_view.ShowMessage(messageId, args, MB_OK, kSeatOutMessageSeconds);
   GameEndSaveHistory();
   NewStoreAndReset();
   if (m_doc.matchMode) m_matchCountdown = m_doc.autoStartDelay;
@@ -287,7 +291,7 @@ void CGameTable::OnStartBoard(const BYTE* data, size_t size) {
 
 void CGameTable::GameEndSaveHistory() {
   if (m_record.GetMoveCount() > 0 &&
-      (m_doc.autoSave || m_view.ShowMessage(kMsgSaveHistory, {}, kStyleYesNo, 0) == kAnswerYes)) {
+      (m_doc.autoSave || m_view.ShowMessage(IDS_GAME_SAVE_HISTORY, {}, kAskYesNo, 0) == IDYES)) {
     HistoryContext context;
     for (int s = 0; s < kSeatCount; ++s) {
       context.names[s] = m_doc.names[s];
@@ -309,9 +313,9 @@ void CGameTable::GameEndSaveHistory() {
     const std::string path = AutoSaveHistoryPath(m_board.TableState() == kTableWatching);
     if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;
-      if (m_doc.autoSave) m_view.ShowMessage(kMsgHistorySaved, {}, kStyleOk, kSavedMessageSeconds);
+      if (m_doc.autoSave) m_view.ShowMessage(IDS_GAME_HISTORY_SAVED, {}, MB_OK, kSavedMessageSeconds);
     } else {
-      m_view.ShowMessage(kMsgHistoryNotCreated, {}, kStyleOk, kHistoryFailedMessageSeconds);
+      m_view.ShowMessage(IDS_GAME_HISTORY_NOT_CREATED, {}, MB_OK, kHistoryFailedMessageSeconds);
     }
   }
   m_settlementArrived = false;

@@ -88,8 +88,10 @@ class CGameTable : private CTurnHost {
   void ResetBoard();
   /// The layout phase: the own layout (auto-saved file or default), running seat 0, reset.
   void EnterLayoutPhase();
-  /// Command 1021 and the end of the match-mode countdown.
+  /// Command IDC_GAME_START and the end of the match-mode countdown.
   void OnNewGame();
+  /// Sends the own layout (GM_LAYOUT) as the board stands, after removing any selection mark.
+  void SendLayout();
   void OnSeatPieces(const BYTE* data, size_t size);
   void OnGameStart(const BYTE* data, size_t size);
   void OnBoardState(const BYTE* data, size_t size);

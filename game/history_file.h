@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_record.h"
+#include "resource_ids.h"
 
 // What the view and the document know of a finished game beyond its record.
 struct HistoryContext {
@@ -44,21 +45,6 @@ bool WriteHistoryFile(LPCSTR path, const HistoryBlock& block);
 bool ParseHistoryFile(const BYTE* data, size_t size, HistoryBlock* block);
 bool ReadHistoryFile(LPCSTR path, HistoryBlock* block);
 
-// Resource ids of the move list's texts and of the history's messages.
-enum : UINT {
-  kTextProgram = 106,
-  kMsgHistoryNotCreated = 4009,
-  kTextListTitle = 4010,
-  kTextListSeats = 4011,
-  kTextSeatColours = 4015,  // two characters a seat
-  kTextListPlayers = 4016,
-  kTextListRules = 4017,
-  kTextListTime = 4018,
-  kTextListSummary = 4019,
-  kTextPieceNames = 4008,   // two characters a piece code, from code 1
-  kTextBoardDiagram = 4101, // 150 characters a line
-};
-
 // A resource string by id; empty when missing.
 using ResourceTextLoader = std::string (*)(UINT id);
 // The resource library's string (the program's current resource handle).
@@ -71,7 +57,7 @@ std::string MoveListText(const CGameRecord& record, const HistoryContext& contex
 
 // Writes the history file at path and the move list at path + ".TXT" from the record, then clears
 // the record's move count. False when the history file cannot be created, when nothing is written,
-// or written whole (message 4009).
+// or written whole (IDS_GAME_HISTORY_NOT_CREATED).
 bool SaveHistory(LPCSTR path, CGameRecord& record, const HistoryContext& context,
                  ResourceTextLoader text = LoadResourceText);
 

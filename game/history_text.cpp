@@ -4,6 +4,7 @@
 
 #include "afx_res.h"
 #include "history_file.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ std::string SeatLines(const HistoryContext& c, const std::string& colours) {
 // The diagram text with each start-board piece's name written over its point; a point whose place
 // lies past the text's end is left out.
 std::string BoardDiagram(const HistoryContext& c, const HistoryBlock& block, ResourceTextLoader text) {
-  std::string diagram = text(kTextBoardDiagram);
-  const std::string names = text(kTextPieceNames);
+  std::string diagram = text(IDS_HISTORY_BOARD_DIAGRAM);
+  const std::string names = text(IDS_HISTORY_PIECE_NAMES);
   for (int i = 0; i < kBoardCells; ++i) {
     const LONG value = block.startBoard[i];
     const LONG code = value > 0 ? value % 100 : 0;
@@ -94,16 +95,16 @@ std::string LoadResourceText(UINT id) {
 std::string MoveListText(const CGameRecord& record, const HistoryContext& c, const HistoryBlock& block,
                          ResourceTextLoader text) {
   char line[160];
-  std::string out = text(kTextListTitle) + "\n";
+  std::string out = text(IDS_HISTORY_TITLE) + "\n";
   std::snprintf(line, sizeof line, ".%i.%i\n", kFileYear, kHistoryVersion);
-  out += text(kTextProgram) + line;
-  out += text(kTextListSeats) + "\n" + SeatLines(c, text(kTextSeatColours));
+  out += text(IDS_HISTORY_PROGRAM) + line;
+  out += text(IDS_HISTORY_SEATS) + "\n" + SeatLines(c, text(IDS_HISTORY_SEAT_COLOURS));
   std::snprintf(line, sizeof line, " : %i\n", static_cast<int>(block.playerCount));
-  out += text(kTextListPlayers) + line;
+  out += text(IDS_HISTORY_PLAYERS) + line;
   std::snprintf(line, sizeof line, " : %i%i\n", static_cast<int>(block.ruleA), static_cast<int>(block.ruleB));
-  out += text(kTextListRules) + line;
-  out += text(kTextListTime) + " : " + block.writtenAt;
-  out += text(kTextListSummary) + " : " + block.summary + "\n";
+  out += text(IDS_HISTORY_RULES) + line;
+  out += text(IDS_HISTORY_TIME) + " : " + block.writtenAt;
+  out += text(IDS_HISTORY_SUMMARY) + " : " + block.summary + "\n";
   out += BoardDiagram(c, block, text) + "\n";
   for (int i = 0; i < record.GetMoveCount(); ++i)
     out += MoveLine(i + 1, record.GetMove(i), record.GetTimes(i), c);

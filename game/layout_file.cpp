@@ -5,6 +5,7 @@
 #include <string>
 
 #include "registry_values.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ bool IsLayoutCode(LONG v) { return v >= 1 && v <= kPieceBomb; }
 
 UINT LayoutReadMessage(LayoutRead result) {
   switch (result) {
-    case LayoutRead::kNotLayout: return kMsgNotLayoutFile;
-    case LayoutRead::kWrongVersion: return kMsgLayoutVersion;
+    case LayoutRead::kNotLayout: return IDS_GAME_NOT_LAYOUT_FILE;
+    case LayoutRead::kWrongVersion: return IDS_GAME_LAYOUT_VERSION;
     default: return 0;
   }
 }

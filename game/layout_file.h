@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "file_head.h"
+#include "resource_ids.h"
 #include "windows.h"
 
 // A layout file, 1264 bytes, little-endian:
@@ -22,9 +23,6 @@ struct TW_LAYOUT_FILE {
 static_assert(sizeof(TW_LAYOUT_FILE) == 1264);
 static_assert(offsetof(TW_LAYOUT_FILE, Rows) == 100 && offsetof(TW_LAYOUT_FILE, Cells) == 108);
 
-// Message ids of a refused layout file (resource strings of the resource library).
-constexpr UINT kMsgNotLayoutFile = 4000;    // plain text
-constexpr UINT kMsgLayoutVersion = 4001;    // formatted with the path
 // The name of the automatically saved layout in the install folder.
 inline constexpr char kAutoSaveLayoutName[] = "autosaveBZ.kxs";
 
@@ -32,8 +30,8 @@ inline constexpr char kAutoSaveLayoutName[] = "autosaveBZ.kxs";
 enum class LayoutRead {
   kLoaded,
   kNotOpened,     // the file cannot be opened: no message
-  kNotLayout,     // too short for its head, mark not "TW" or kind not 1001: message 4000
-  kWrongVersion,  // year not 1998 or version not 708: message 4001 with the path
+  kNotLayout,     // too short for its head, mark not "TW" or kind not 1001: IDS_GAME_NOT_LAYOUT_FILE
+  kWrongVersion,  // year not 1998 or version not 708: IDS_GAME_LAYOUT_VERSION with the path
   kWrongSize,     // rows and columns not 17 and 17, or missing: no message
   kShort,         // fewer than 289 cells follow: no message
 };

@@ -1,4 +1,5 @@
 // Turn order, the per-seat move clocks and the game's limits, as every client at a table follows them.
+#include "resource_ids.h"
 #include "turn_order.h"
 
 #include "file_head.h"
@@ -106,7 +107,7 @@ void CTurnOrder::OnClockTimer() {
   m_host.RefreshLowerClock();
   --clock;
   if (clock > 0) {
-    if (m_running == m_ownSeat && clock < kWarnBelowSeconds) m_host.PlaySound(kSoundClockTick);
+    if (m_running == m_ownSeat && clock < kWarnBelowSeconds) m_host.PlaySound(IDW_CLOCK_TICK);
     return;
   }
   OnClockExpired();
@@ -118,7 +119,7 @@ void CTurnOrder::OnClockExpired() {
   if (m_timeouts < kTimeoutsToGiveUp) {
     m_host.SendAndWait(BuildRecord(TimeoutRecord{}), GM_TIMEOUT, false);
     if (m_timeouts >= kWarnFromTimeout)
-      m_host.ShowMessage(kMsgTimeoutWarning, nullptr, MB_OK, kTurnMessageSeconds);
+      m_host.ShowMessage(IDS_GAME_TIMEOUT_WARNING, nullptr, MB_OK, kTurnMessageSeconds);
     return;
   }
   m_host.HideGiveUpAndLeave();
@@ -136,15 +137,15 @@ void CTurnOrder::OnPeerTimeout() {
   m_host.ClearSelection();
   std::string name = m_host.SeatName(m_running);
   CommitMove(0, 0, kCommitPass);
-  m_host.ShowMessage(kMsgPeerTimeout, name.c_str(), MB_OK, kTurnMessageSeconds);
-  m_host.PlaySound(kSoundPeerTimeout);
+  m_host.ShowMessage(IDS_GAME_PEER_TIMEOUT, name.c_str(), MB_OK, kTurnMessageSeconds);
+  m_host.PlaySound(IDW_PEER_TIMEOUT);
   m_host.BringToFrontIfFlagged();
 }
 
 bool CTurnOrder::CommitMove(int x, int y, int code) {
   if (code == kCommitNothing) return true;
   if (!m_record.CanRecord()) {
-    m_host.ShowMessage(kMsgMoveCap, nullptr, MB_OK, kTurnMessageSeconds);
+    m_host.ShowMessage(IDS_GAME_MOVE_CAP, nullptr, MB_OK, kTurnMessageSeconds);
     return false;
   }
   if (code == kCommitPass) {

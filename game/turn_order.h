@@ -5,16 +5,8 @@
 #include <vector>
 
 #include "game_record.h"
+#include "resource_ids.h"
 #include "windows.h"
-
-// Resource ids of the sounds and messages of the turns.
-enum : UINT {
-  kSoundClockTick = 149,     // the own clock below 6 seconds
-  kSoundPeerTimeout = 193,   // a relayed time-out
-  kMsgMoveCap = 3004,        // the 1000th move is refused
-  kMsgPeerTimeout = 5002,    // "%s" ran out of time
-  kMsgTimeoutWarning = 5005, // the fifth own time-out
-};
 
 // The board view's timer that counts the running seat's clock down, once a second.
 inline constexpr UINT_PTR kClockTimerId = 1969;
@@ -117,7 +109,7 @@ class CTurnOrder {
   // A relayed time-out (0x8008): the running seat passes.
   void OnPeerTimeout();
   // Records on behalf of the turn logic: kCommitNothing, kCommitPass, or the selected point's move
-  // to (x, y); then passes the turn. False (message 3004) when the record is full.
+  // to (x, y); then passes the turn. False (IDS_GAME_MOVE_CAP) when the record is full.
   bool CommitMove(int x, int y, int code);
   // Sends the give-up (0x8009) and waits for it; notifications on around it when asked.
   void SendGiveUp(bool notifyAround);

@@ -5,58 +5,11 @@
 #include <vector>
 
 #include "board.h"
+#include "resource_ids.h"
 #include "windows.h"
 
-// Sounds of selecting, moving and the flow of a game (the resource library's WAVE ids).
-enum : UINT {
-  kSoundSelect = 133,
-  kSoundRefused = 135,
-  kSoundGameStart = 153,
-  kSoundAgreeAsked = 159,
-  kSoundEmptied = 179,
-  kSoundLayoutSent = 184,
-  kSoundSeatPieces = 185,
-  kSoundSeatOut = 188,
-  kSoundFight = 189,
-  kSoundFlagShown = 190,
-  kSoundAgreed = 197,
-  kSoundStep = 207,
-};
-
-// Message and text ids of the flow (string resources of the resource library).
-enum : UINT {
-  kTextWait = 29911,
-  kMsgAgreeAsked = 3002,  // "%s" proposes to end by agreement
-  kMsgAgreeRefused = 3003,
-  kMsgAgreed = 3005,
-  kMsgSaveHistory = 4002,  // Yes/No
-  kMsgHistorySaved = 4007,
-  kMsgSeatTaken = 5000,  // %s took %s's flag; %s is out
-  kMsgGiveUpAsk = 5003,
-  kMsgGaveUp = 5004,  // "%s" gave up
-  kMsgLeaveAsk = 5006,
-  kMsgRuleRefused = 6000,
-  kMsgRuleAccepted = 6001,
-  kMsgRuleAsked = 6002,  // %s proposes: flag A %s, flag B %s, %d seconds
-  kTextRuleOn = 6003,
-  kTextRuleOff = 6004,
-};
-
-// Form buttons by their command ids.
-enum : int {
-  kButtonSaveLayout = 1019,
-  kButtonLoadLayout = 1020,
-  kButtonStart = 1021,
-  kButtonGiveUp = 1022,
-  kButtonLeaveRequest = 1027,
-};
-
-// Message-box styles and the Yes answer.
-inline constexpr UINT kStyleOk = 0;
-inline constexpr UINT kStyleYesNo = 292;
-inline constexpr UINT kStyleQuestion = 36;  // Yes and No, question icon
-inline constexpr UINT kStyleWarning = 48;   // Yes and No, question icon, No the default
-inline constexpr int kAnswerYes = 6;
+// The game's Yes/No questions: the question icon, No the default.
+inline constexpr UINT kAskYesNo = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 // The marks drawn on points from the mark strip.
 enum class Mark { kLastFrom, kLastTo, kHover };
@@ -73,7 +26,7 @@ class CViewEffects {
                           int closeSeconds) = 0;
   /// A ready text in the same message box.
   virtual int ShowText(const std::string& text, UINT style, int closeSeconds) = 0;
-  /// The wait popup (string 29911), and closing it when it is open.
+  /// The wait popup (IDS_GAME_WAIT), and closing it when it is open.
   virtual void ShowWaitPopup() = 0;
   virtual void CloseWaitPopup() = 0;
   /// A form button shown and enabled, or hidden and disabled.

@@ -1,8 +1,9 @@
 // The program Tarvo: the application base with the game's names, its main frame, the display.
 #include <cstdio>
 
-#include "display.h"
 #include "callback_socket.h"
+#include "display.h"
+#include "resource_ids.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
 
@@ -33,8 +34,8 @@ class CTarvoApp : public CTWGameApp {
     m_strGameName = "tarvo";
     m_nChairCount = 4;
     m_nNoEmptyChair = 0;
-    m_nChatResId1 = 29925;
-    m_nChatResId2 = 29926;
+    m_nChatResId1 = IDS_CHAT_ROOM;
+    m_nChatResId2 = IDS_CHAT_TABLE;
     m_nResId3 = 10004;
   }
 

@@ -1,4 +1,5 @@
 // The toolkit's text font and cutting a text to a width on a DC.
+#include "resource_ids.h"
 #include "text_font.h"
 
 #include "afx_res.h"
@@ -7,7 +8,7 @@
 HFONT CreateTextFont() {
   // The face is left to the resource library so that a translated one can name its own.
   char face[LF_FACESIZE] = "";
-  LoadStringA(AfxGetResourceHandle(), kTextFontFaceString, face, sizeof face);
+  LoadStringA(AfxGetResourceHandle(), IDS_TW_FONT_FACE, face, sizeof face);
   return CreateFontA(14, 7, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face);
 }
 

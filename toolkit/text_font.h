@@ -2,13 +2,11 @@
 #pragma once
 
 #include "afx_gdi.h"
+#include "resource_ids.h"
 #include "windows.h"
 
-/// String of the resource library naming the text font's face.
-constexpr UINT kTextFontFaceString = 29931;
-
 /// The toolkit's text font: 14 pixels high, 7 wide, weight 500, in the face the resource library
-/// names (the current resource module's string kTextFontFaceString). The caller owns it.
+/// names (the current resource module's string IDS_TW_FONT_FACE). The caller owns it.
 HFONT CreateTextFont();
 /// Replaces what `font` holds with a new CreateTextFont().
 void AttachTextFont(CFont* font);

@@ -12,6 +12,7 @@
 #include "callback_socket.h"
 #include "loopback.h"
 #include "platform_messages.h"
+#include "resource_ids.h"
 #include "server.h"
 
 using tarvo::test::AttachToLoopback;
@@ -164,7 +165,7 @@ TEST_F(CallbackSocket, AClosedConnectionReachesTheGameWithTheReasonItHad) {
   EXPECT_EQ(game_.calls[0].argument, 2);
   EXPECT_EQ(socket_.GetReasonCode(), 0);  // cleared for the next session
   EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29900});  // the socket's own message still shows
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_CLOSED});  // the socket's own message still shows
 }
 
 TEST_F(CallbackSocket, TheFiltersTakeOverThePlatformsOwnHandling) {
@@ -237,7 +238,7 @@ TEST_F(CallbackSocket, ASendAndWaitInsideTheCallbackGetsItsReply) {
   socket_.SetQuestionInterval(1);
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   ASSERT_TRUE(PumpUntil([&] { return !g_boxes.empty(); }));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29910});  // answered No: the wait fails
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_KEEP_WAITING});  // answered No: the wait fails
   EXPECT_EQ(waited, 1);
   // The reply that came meanwhile is handled once notifications are on again.
   ASSERT_TRUE(PumpUntilCalls(4));
@@ -270,6 +271,6 @@ TEST_F(CallbackSocket, ThePlatformsEventsReachTheGameThroughTheDispatcher) {
   ASSERT_TRUE(PumpUntilCalls(4));
   EXPECT_EQ(game_.calls[2].kind, kTWEventClosed);
   EXPECT_EQ(game_.calls[2].argument, 2);
-  EXPECT_EQ(game_.calls[3].kind, kMsgServerError);
+  EXPECT_EQ(game_.calls[3].kind, MSG_SERVER_ERROR);
   EXPECT_FALSE(socket_.IsOpen());
 }

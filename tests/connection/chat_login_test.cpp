@@ -14,6 +14,7 @@
 #include "launch_record.h"
 #include "platform_env.h"
 #include "test_env.h"
+#include "resource_ids.h"
 
 using tarvo::test::ChatControlDouble;
 using tarvo::test::Field;
@@ -88,8 +89,8 @@ TEST_F(ChatLogin, TheControlGetsTheServerTheColumnTableAndTheOwnRowForEveryChoic
     uint32_t width;
     std::string title, text;
   };
-  const Column user{20, Res(29923), "Zhang"}, nick{20, Res(29924), "张三"};
-  const Column room{16, Res(29925), "Room"}, number{16, Res(29926), "17"};
+  const Column user{20, Res(IDS_CHAT_USER_NAME), "Zhang"}, nick{20, Res(IDS_CHAT_NICK_NAME), "张三"};
+  const Column room{16, Res(IDS_CHAT_ROOM), "Room"}, number{16, Res(IDS_CHAT_TABLE), "17"};
   struct Case {
     const char* what;
     UINT roomId, numberId;
@@ -98,13 +99,13 @@ TEST_F(ChatLogin, TheControlGetsTheServerTheColumnTableAndTheOwnRowForEveryChoic
     uint32_t tableSize;
   } cases[] = {
       {"no optional column", 0, 0, nullptr, {user, nick}, 56},
-      {"the room", 29925, 0, nullptr, {user, nick, room}, 76},
-      {"the room number", 0, 29926, nullptr, {user, nick, number}, 76},
-      {"the extra text", 0, 0, "watching Li", {user, nick, {20, Res(29927), "watching Li"}}, 80},
-      {"all, the extra text cut", 29925, 29926, longExtra.c_str(),
-       {user, nick, room, number, {20, Res(29927), longExtra.substr(0, 19)}}, 120},
+      {"the room", IDS_CHAT_ROOM, 0, nullptr, {user, nick, room}, 76},
+      {"the room number", 0, IDS_CHAT_TABLE, nullptr, {user, nick, number}, 76},
+      {"the extra text", 0, 0, "watching Li", {user, nick, {20, Res(IDS_CHAT_EXTRA), "watching Li"}}, 80},
+      {"all, the extra text cut", IDS_CHAT_ROOM, IDS_CHAT_TABLE, longExtra.c_str(),
+       {user, nick, room, number, {20, Res(IDS_CHAT_EXTRA), longExtra.substr(0, 19)}}, 120},
   };
-  ASSERT_FALSE(Res(29923).empty());
+  ASSERT_FALSE(Res(IDS_CHAT_USER_NAME).empty());
   for (const Case& c : cases) {
     ChatControlDouble chat;
     ASSERT_TRUE(InitFromLaunchInfo(&chat.window, c.roomId, c.numberId, c.extra)) << c.what;
@@ -134,7 +135,7 @@ TEST_F(ChatLogin, ARoomNumberPrintsSignedAndTextsFillingTheirFieldsAreCut) {
   std::memcpy(g_LaunchRecord.UserName, "a-user-name-of-20-ch", 20);  // unterminated in its field
   std::memcpy(g_LaunchRecord.RoomTag, "a-room-tag-of-16", 16);   // unterminated in its field
   ChatControlDouble chat;
-  ASSERT_TRUE(InitFromLaunchInfo(&chat.window, 29925, 29926, nullptr));
+  ASSERT_TRUE(InitFromLaunchInfo(&chat.window, IDS_CHAT_ROOM, IDS_CHAT_TABLE, nullptr));
   ASSERT_EQ(chat.control.Ids().back(), kChatLogin);
   EXPECT_EQ(chat.control.calls.back().args[0].bytes,
             Field("a-user-name-of-20-c", 20) + Field("张三", 20) + Field("a-room-tag-of-1", 16) + Field("-1", 16));
@@ -209,7 +210,7 @@ TEST_F(ChatLogin, ARecordThatCannotBeReadAgainShowsItsMessageOnlyWhenMessagesAre
     CommandLine({});
     ASSERT_EQ(g_boxes.size(), show ? 1u : 0u);
     if (show) {
-      EXPECT_EQ(g_boxes[0].id, 29912u);
+      EXPECT_EQ(g_boxes[0].id, UINT{IDS_ENTER_NO_LAUNCH_RECORD});
       EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONHAND));
     }
   }
@@ -222,7 +223,7 @@ TEST_F(ChatLogin, ReconnectingKeepsTheChatControlAndLogsItInOnlyOnceEntered) {
   answer.serverValue = 0x1234;
   side_.SetAnswer(answer);
   ChatControlDouble chat;
-  ASSERT_TRUE(socket_.ReconnectAndEnter(&chat.window, 29925, 0, nullptr));
+  ASSERT_TRUE(socket_.ReconnectAndEnter(&chat.window, IDS_CHAT_ROOM, 0, nullptr));
   EXPECT_EQ(socket_.GetChatControl(), &chat.window);
   EXPECT_EQ(chat.control.Ids(), (std::vector<DISPID>{kChatBeginLogin, kChatServerAddress, kChatServerPort,
                                                       kChatConnect, kChatMemberColumns, kChatLogin}));
@@ -236,11 +237,11 @@ TEST_F(ChatLogin, ReconnectingKeepsTheChatControlAndLogsItInOnlyOnceEntered) {
   answer.result = 4;
   side_.SetAnswer(answer);
   ChatControlDouble unused;
-  EXPECT_FALSE(other.ReconnectAndEnter(&unused.window, 29925, 0, nullptr));
+  EXPECT_FALSE(other.ReconnectAndEnter(&unused.window, IDS_CHAT_ROOM, 0, nullptr));
   EXPECT_EQ(other.GetChatControl(), nullptr);
   EXPECT_TRUE(unused.control.calls.empty());
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29915u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_ENTER_TABLE_FULL});
 }
 
 }  // namespace

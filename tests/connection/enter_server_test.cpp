@@ -14,6 +14,7 @@
 #include "entering_fixture.h"
 #include "platform_env.h"
 #include "test_env.h"
+#include "resource_ids.h"
 
 using tarvo::testserver::Connection;
 using tarvo::testserver::EnterAnswer;
@@ -68,7 +69,7 @@ TEST_F(Entering, TheRequestCarriesTheLaunchRecordAndTheReplyBecomesTheTable) {
   EXPECT_FALSE(Closed());
   EXPECT_TRUE(g_boxes.empty());
 
-  EXPECT_EQ(g_popupTexts, (std::vector<UINT>{29908, 29913}));
+  EXPECT_EQ(g_popupTexts, (std::vector<UINT>{IDS_NET_CONNECTING, IDS_ENTER_WAIT}));
   EXPECT_FALSE(g_popupSkinned);
   EXPECT_EQ(cursorDuringWait, 1);
   EXPECT_EQ(app.m_nWaitCursorCount, 0);
@@ -127,16 +128,16 @@ TEST_F(Entering, EachResultEntersOrClosesWithItsMessage) {
       {"entered", 1, "", TRUE, 0},
       {"entered, flag kept", 0x80000001, "", TRUE, 0},
       {"entered, only the low byte counts", 0x301, "", TRUE, 0},
-      {"full", 4, "", FALSE, 29915},
-      {"full with high bits", 0x80000104, "", FALSE, 29915},
-      {"refused", 0, "", FALSE, 29914},
-      {"unknown", 2, "", FALSE, 29914},
+      {"full", 4, "", FALSE, IDS_ENTER_TABLE_FULL},
+      {"full with high bits", 0x80000104, "", FALSE, IDS_ENTER_TABLE_FULL},
+      {"refused", 0, "", FALSE, IDS_ENTER_FAILED},
+      {"unknown", 2, "", FALSE, IDS_ENTER_FAILED},
       // A hostile reply that states more than it holds is refused as a whole.
-      {"entries past the body", 1, std::string("\x05\x00\x02\x00", 4) + good.substr(4, 48), FALSE, 29914},
-      {"first block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(50) + "short", FALSE, 29914},
-      {"second length cut", 1, std::string("\x00\x00\x02\x00", 4) + U32(1) + "a" + std::string("\x02\x00", 2), FALSE, 29914},
-      {"second block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(0) + U32(9) + "b", FALSE, 29914},
-      {"no count", 1, std::string("\x01", 1), FALSE, 29914},
+      {"entries past the body", 1, std::string("\x05\x00\x02\x00", 4) + good.substr(4, 48), FALSE, IDS_ENTER_FAILED},
+      {"first block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(50) + "short", FALSE, IDS_ENTER_FAILED},
+      {"second length cut", 1, std::string("\x00\x00\x02\x00", 4) + U32(1) + "a" + std::string("\x02\x00", 2), FALSE, IDS_ENTER_FAILED},
+      {"second block past the body", 1, std::string("\x00\x00\x02\x00", 4) + U32(0) + U32(9) + "b", FALSE, IDS_ENTER_FAILED},
+      {"no count", 1, std::string("\x01", 1), FALSE, IDS_ENTER_FAILED},
   };
   for (const Case& c : cases) {
     for (BOOL show : {TRUE, FALSE}) {
@@ -228,7 +229,7 @@ TEST_F(Entering, TheQuestionAnsweredYesWaitsOnForTheReply) {
   ASSERT_TRUE(Enter());
   EXPECT_EQ(count_, 3);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
   EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_GE(g_boxes[0].tick - start, 30000u);
   // Asked at the first interval, not a later one. The connect before the wait runs on the real
@@ -247,8 +248,8 @@ TEST_F(Entering, TheQuestionAnsweredNoClosesWithoutAMessage) {
   EXPECT_FALSE(Enter());
   // Yes asked again one interval later; No ended it, and the user chose that: no message.
   ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].id, 29910u);
-  EXPECT_EQ(g_boxes[1].id, 29910u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
+  EXPECT_EQ(g_boxes[1].id, UINT{IDS_NET_KEEP_WAITING});
   EXPECT_GE(g_boxes[0].tick - start, 30000u);
   EXPECT_GE(g_boxes[1].tick - g_boxes[0].tick, 30000u);
   EXPECT_LT(g_boxes[1].tick - g_boxes[0].tick, 30100u);
@@ -284,8 +285,8 @@ TEST_F(Entering, AServerThatCannotBeReachedShowsTheConnectionsMessageOnly) {
   record_.GameServerPort = static_cast<WORD>(port);
   EXPECT_FALSE(Enter());
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29901u);
-  EXPECT_EQ(g_popupTexts, std::vector<UINT>{29908});
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_REFUSED});
+  EXPECT_EQ(g_popupTexts, std::vector<UINT>{IDS_NET_CONNECTING});
   EXPECT_EQ(app.m_nWaitCursorCount, 0);
   server_ = std::make_unique<Server>();
 }

@@ -12,6 +12,7 @@
 #include "loopback.h"
 #include "msg_socket.h"
 #include "real_proxies.h"
+#include "resource_ids.h"
 #include "scripted_boxes.h"
 #include "server.h"
 #include "socks_side.h"
@@ -33,9 +34,9 @@ std::vector<UINT> g_boxes;
 int g_question = IDYES;
 
 int ResourceHook(UINT id, UINT, int) {
-  if (id == 29910 && g_question == IDYES) return IDYES;
+  if (id == IDS_NET_KEEP_WAITING && g_question == IDYES) return IDYES;
   g_boxes.push_back(id);
-  return id == 29910 ? g_question : IDOK;
+  return id == IDS_NET_KEEP_WAITING ? g_question : IDOK;
 }
 
 // Keeps the ids of what the dispatcher did not consume.
@@ -110,7 +111,7 @@ TEST_F(MsgConnect, RefusedConnectShowsItsMessageOnlyWhenAsked) {
     port = gone.Port();
   }
   EXPECT_FALSE(socket_.Connect("127.0.0.1", port, TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29901});
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_REFUSED});
   g_boxes.clear();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", port, FALSE));
   EXPECT_TRUE(g_boxes.empty());
@@ -163,7 +164,7 @@ TEST_F(MsgConnect, Socks4aRefusalFailsTheHandshake) {
   }
   UseSocksProxy(proxy.Port(), 4);
   EXPECT_FALSE(socket_.Connect("localhost", deadPort, TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29905});
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_REFUSED});
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_EQ(proxy.Requests()[0].name, "localhost");
   EXPECT_EQ(proxy.Requests()[0].port, deadPort);
@@ -174,7 +175,7 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, "wrong");
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29905});  // the handshake failed
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_REFUSED});  // the handshake failed
 
   g_boxes.clear();
   int deadPort;
@@ -184,7 +185,7 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   }
   UseSocksProxy(deadPort, 5);
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29904});  // the proxy itself could not be reached
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_UNREACHABLE});  // the proxy itself could not be reached
 }
 
 TEST_F(MsgConnect, RemappedPortGoesOutAndTheServerIsToldThePortMeant) {
@@ -273,7 +274,7 @@ TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
   DWORD start = GetTickCount();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", full.port, TRUE));
   EXPECT_GE(GetTickCount() - start, 30000u);
-  EXPECT_EQ(g_boxes, std::vector<UINT>{29910});  // the question, and no disconnect message
+  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_KEEP_WAITING});  // the question, and no disconnect message
   // The socket is free for the next attempt while the abandoned worker still hangs.
   g_boxes.clear();
   EXPECT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
@@ -303,7 +304,7 @@ TEST_F(MsgConnect, ASecondConnectWhileOneRunsFailsAtOnceAndLeavesItAlone) {
   static uint64_t giveUpAt;
   giveUpAt = tarvo::test::RealMilliseconds() + 60000;
   socket_.SetMessageHooks(nullptr, [](UINT id, UINT style, int value) {
-    if (id == 29910) return tarvo::test::RealMilliseconds() < giveUpAt ? IDYES : IDNO;
+    if (id == IDS_NET_KEEP_WAITING) return tarvo::test::RealMilliseconds() < giveUpAt ? IDYES : IDNO;
     return ResourceHook(id, style, value);
   });
   EXPECT_TRUE(socket_.Connect("127.0.0.1", full.port, TRUE));

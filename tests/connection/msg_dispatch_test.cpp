@@ -18,6 +18,7 @@
 #include "msg_socket.h"
 #include "platform_env.h"
 #include "platform_messages.h"
+#include "resource_ids.h"
 #include "server.h"
 #include "test_registry.h"
 #include "widgets/notice_wnd.h"
@@ -213,9 +214,9 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
   const Case cases[] = {
       {"417 registers the process", pm::RecordProcess(), true, {}, {}, true,
        [&] { EXPECT_TRUE(socket_.IsProcessRegistered()); }},
-      {"553 a player dropped", pm::PlayerDropped("Bob"), true, {{Fmt(29929, "Bob"), 0, 0, 5}}, {},
+      {"553 a player dropped", pm::PlayerDropped("Bob"), true, {{Fmt(IDS_PLAYER_DROPPED, "Bob"), 0, 0, 5}}, {},
        true, nullptr},
-      {"554 the player came back", pm::PlayerReturned("Bob"), true, {{Fmt(29930, "Bob"), 0, 0, 5}},
+      {"554 the player came back", pm::PlayerReturned("Bob"), true, {{Fmt(IDS_PLAYER_RETURNED, "Bob"), 0, 0, 5}},
        {}, true, nullptr},
       {"557 may not leave", pm::MayLeave(0), true, {}, {}, true,
        [&] { EXPECT_FALSE(socket_.GetMayLeave()); }},
@@ -233,8 +234,8 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
        }},
       {"564 a text notice", pm::ServerText(0, MB_ICONINFORMATION, 3, "hello"), true,
        {{"hello", 0, MB_ICONINFORMATION, 3}}, {}, true, nullptr},
-      {"564 a resource notice", pm::ServerText(29934, MB_ICONEXCLAMATION, 4, "ignored"), true,
-       {{"", 29934, MB_ICONEXCLAMATION, 4}}, {}, true, nullptr},
+      {"564 a resource notice", pm::ServerText(IDS_SERVER_GAME_ENDED, MB_ICONEXCLAMATION, 4, "ignored"), true,
+       {{"", IDS_SERVER_GAME_ENDED, MB_ICONEXCLAMATION, 4}}, {}, true, nullptr},
       {"580 another player's block is not taken", pm::OwnPlayerInfo("Other", "values of other"),
        true, {}, {}, true, [&] { EXPECT_EQ(socket_.GetOwnPlayerBlock()[0], 0); }},
       {"580 the own block, named in another case", pm::OwnPlayerInfo("mE", "own values"), true, {},
@@ -245,7 +246,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
                    "own values");
        }},
       {"0x80000219 the server ends the session", pm::ServerExit(), true,
-       {{"", 29934, MB_ICONINFORMATION, -1}}, {}, true,
+       {{"", IDS_SERVER_GAME_ENDED, MB_ICONINFORMATION, -1}}, {}, true,
        [&] {
          EXPECT_TRUE(socket_.IsServerExit());
          EXPECT_TRUE(socket_.GetMayLeave());
@@ -254,25 +255,25 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
       {"0x8000021A another player's trustee left", pm::TrusteeExit(1, "Bob"), true, {}, {}, true,
        [&] { EXPECT_EQ(socket_.events, std::vector<std::string>{"trustee left"}); }},
       {"0x8000021A the own trustee could not leave", pm::TrusteeExit(0, "ME"), true,
-       {{"", 29944, 0, 5}}, {}, true, [&] { EXPECT_FALSE(socket_.IsOwnExit()); }},
-      {"0x8000021B refused, kind 1", pm::TableNotices(0, 1, 0, 0, "Me"), true, {{"", 29940, 0, 5}},
+       {{"", IDS_TRUSTEE_EXIT_FAILED, 0, 5}}, {}, true, [&] { EXPECT_FALSE(socket_.IsOwnExit()); }},
+      {"0x8000021B refused, kind 1", pm::TableNotices(0, 1, 0, 0, "Me"), true, {{"", IDS_TRUSTEE_REFUSED, 0, 5}},
        {}, true, [&] { EXPECT_EQ(socket_.events, std::vector<std::string>{"table notice 0"}); }},
       {"0x8000021B refused with a limit", pm::TableNotices(0, 0, 2, 3, "Me"), true,
-       {{Fmt(29942, 3), 0, 0, 5}}, {}, true, nullptr},
+       {{Fmt(IDS_TRUSTEE_USED_UP, 3), 0, 0, 5}}, {}, true, nullptr},
       {"0x8000021B refused without values", pm::TableNotices(0, 0, 0, 0, "Me"), true,
-       {{"", 29941, 0, 5}}, {}, true, nullptr},
+       {{"", IDS_TRUSTEE_NOT_NOW, 0, 5}}, {}, true, nullptr},
       {"0x8000021B another player: a notice line only", pm::TableNotices(1, 2, 1, 3, "Bob"), true, {},
        {}, true, [&] { EXPECT_EQ(socket_.events, std::vector<std::string>{"table notice 1"}); }},
       {"0x8000021B own, kind 1", pm::TableNotices(1, 1, 1, 3, "me"), true,
-       {{Fmt(29943, 1, 3), 0, MB_ICONINFORMATION, 0}}, {}, true, nullptr},
+       {{Fmt(IDS_TRUSTEE_ON, 1, 3), 0, MB_ICONINFORMATION, 0}}, {}, true, nullptr},
       {"0x8000021B own, kind 2", pm::TableNotices(1, 2, 2, 3, "Me"), true,
-       {{Fmt(29946, 2, 3), 0, MB_ICONINFORMATION, 0}}, {}, true, nullptr},
+       {{Fmt(IDS_TRUSTEE_ON_TIMEOUT, 2, 3), 0, MB_ICONINFORMATION, 0}}, {}, true, nullptr},
       {"0x8000021B own, another kind", pm::TableNotices(1, 5, 0, 3, "Me"), true,
-       {{Fmt(29947, 0, 3), 0, MB_ICONINFORMATION, 5}}, {}, true, nullptr},
+       {{Fmt(IDS_TRUSTEE_ON_SERVER, 0, 3), 0, MB_ICONINFORMATION, 5}}, {}, true, nullptr},
       {"0x8000021C the table word", pm::TableWord(0x1234), true, {}, {}, true,
        [&] { EXPECT_EQ(socket_.GetTableWord(), 0x1234u); }},
       {"0x80000233 the score list", pm::ScoreList(1, {{"Bob", 5, static_cast<uint32_t>(-3)}, {"Me", 2, 10}}),
-       true, {{Res(29945) + "[Bob] : -3\n[Me] : 10\n", 0, MB_ICONINFORMATION, 30}}, {}, true,
+       true, {{Res(IDS_SCORE_LIST) + "[Bob] : -3\n[Me] : 10\n", 0, MB_ICONINFORMATION, 30}}, {}, true,
        [&] {
          EXPECT_EQ(chat.Scores(), (std::vector<std::vector<Arg>>{{Arg::Text("Bob"), Arg::I4(5)},
                                                                  {Arg::Text("Me"), Arg::I4(2)}}));
@@ -292,21 +293,21 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
          EXPECT_EQ(g_closeRequests, 1);
        }},
       {"0x80000202 the server sends the client away", pm::Leave("bye"), false,
-       {{Fmt(29919, "bye"), 0, MB_ICONHAND, 0}}, {}, false,
+       {{Fmt(IDS_SERVER_LEAVE, "bye"), 0, MB_ICONHAND, 0}}, {}, false,
        [&] { EXPECT_EQ(socket_.GetReasonCode(), 5); }},
-      {"0xFFFFFFFF result 1", pm::ServerError(1, "oops"), false, {{Fmt(29920, "oops"), 0, MB_ICONHAND, 0}},
+      {"0xFFFFFFFF result 1", pm::ServerError(1, "oops"), false, {{Fmt(IDS_SERVER_ERROR, "oops"), 0, MB_ICONHAND, 0}},
        {}, false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 1); }},
-      {"0xFFFFFFFF result 2", pm::ServerError(2, "x"), false, {{Res(29917), 0, MB_ICONHAND, 0}}, {},
+      {"0xFFFFFFFF result 2", pm::ServerError(2, "x"), false, {{Res(IDS_SERVER_REFUSED), 0, MB_ICONHAND, 0}}, {},
        false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 2); }},
       {"0xFFFFFFFF result 4, the own name", pm::ServerError(4, "Me"), false,
-       {{Res(29918), 0, MB_ICONHAND, 0}}, {}, false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 3); }},
+       {{Res(IDS_SERVER_KICKED_OWN), 0, MB_ICONHAND, 0}}, {}, false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 3); }},
       {"0xFFFFFFFF result 4, the own name in another case", pm::ServerError(4, "ME"), false,
-       {{Fmt(29935, "ME"), 0, MB_ICONHAND, 0}}, {}, false, nullptr},
+       {{Fmt(IDS_SERVER_KICKED_BY, "ME"), 0, MB_ICONHAND, 0}}, {}, false, nullptr},
       {"0xFFFFFFFF result 4, another name", pm::ServerError(4, "Bob"), false,
-       {{Fmt(29935, "Bob"), 0, MB_ICONHAND, 0}}, {}, false, nullptr},
-      {"0xFFFFFFFF result 8", pm::ServerError(8, "why"), false, {{Fmt(29921, "why"), 0, MB_ICONHAND, 0}},
+       {{Fmt(IDS_SERVER_KICKED_BY, "Bob"), 0, MB_ICONHAND, 0}}, {}, false, nullptr},
+      {"0xFFFFFFFF result 8", pm::ServerError(8, "why"), false, {{Fmt(IDS_SERVER_DISCONNECT, "why"), 0, MB_ICONHAND, 0}},
        {}, false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 4); }},
-      {"0xFFFFFFFF another result", pm::ServerError(16, "x"), false, {{Res(29922), 0, MB_ICONHAND, 0}},
+      {"0xFFFFFFFF another result", pm::ServerError(16, "x"), false, {{Res(IDS_SERVER_UNKNOWN_ERROR), 0, MB_ICONHAND, 0}},
        {}, false, [&] { EXPECT_EQ(socket_.GetReasonCode(), 0); }},
   };
   for (const Case& c : cases) {
@@ -392,7 +393,7 @@ TEST_F(MsgDispatch, OwnNoticesShowOnlyWhileTheMainWindowIsVisible) {
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}, {"Me", 1, 2}}));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
   EXPECT_EQ(chat.Scores().size(), 2u);
-  EXPECT_EQ(g_boxes, (std::vector<Box>{{Res(29945) + "[Bob] : 8\n[Me] : 2\n", 0, MB_ICONINFORMATION, 30}}));
+  EXPECT_EQ(g_boxes, (std::vector<Box>{{Res(IDS_SCORE_LIST) + "[Bob] : 8\n[Me] : 2\n", 0, MB_ICONINFORMATION, 30}}));
   // A chat pane whose window is gone is not told.
   chat.window.DestroyWindow();
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}}));
@@ -554,8 +555,8 @@ TEST_F(MsgDispatch, TheTrusteeRequestTakesItsReplyOrCountsSilenceAsRefusal) {
   socket_.SuspendNotify();  // no reply will come; the clock runs as fast as the wait asks it
   socket_.SendTrusteeRequest();
   ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].id, 29910u);
-  EXPECT_EQ(g_boxes[1], (Box{"", 29944, 0, 5}));
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
+  EXPECT_EQ(g_boxes[1], (Box{"", IDS_TRUSTEE_EXIT_FAILED, 0, 5}));
 }
 
 TEST_F(MsgDispatch, Message372CarriesTheFlagOfItsKind) {
@@ -654,7 +655,7 @@ TEST_F(MsgDispatch, ErrorsWithoutTheirTextStillCloseAndPassOn) {
     EXPECT_FALSE(Connected());
     ASSERT_EQ(g_boxes.size(), 1u);
   }
-  EXPECT_EQ(g_boxes[0].text, Fmt(29919, ""));
+  EXPECT_EQ(g_boxes[0].text, Fmt(IDS_SERVER_LEAVE, ""));
 }
 
 TEST_F(MsgDispatch, TheOwnBlockIsTakenForTheOverridingNameWhenOneIsSet) {

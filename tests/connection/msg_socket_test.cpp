@@ -17,6 +17,7 @@
 #include "enter_side.h"
 #include "loopback.h"
 #include "msg_socket.h"
+#include "resource_ids.h"
 #include "scripted_boxes.h"
 #include "server.h"
 #include "test_env.h"
@@ -175,7 +176,7 @@ TEST_F(MsgSocket, ARecordOfExactlyTheLimitIsSentAndOneByteMoreIsRefused) {
   Msg tooLarge(0x80000200, std::string(0x10000 - 12 + 1, 'b'));
   EXPECT_FALSE(socket_.SendMsg(tooLarge.get(), kTWSendOnly, 0));
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29674u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_TOO_LONG});
   EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_EQ(conn_->BytesIn(), 0x10000u);  // nothing of it went out
 
@@ -269,7 +270,7 @@ TEST_F(MsgSocket, TheQuietWaitAsksEveryIntervalOnTheVirtualClock) {
   Msg request(0x400);
   EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 1);
   ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
   EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_GE(g_boxes[0].tick - start, 30000u);
   EXPECT_LT(g_boxes[0].tick - start, 30100u);
@@ -287,7 +288,7 @@ TEST_F(MsgSocket, TheQuietWaitAsksEveryIntervalOnTheVirtualClock) {
   EXPECT_FALSE(socket_.SendMsg(request.get(), reinterpret_cast<INT_PTR>(&reply), 0));
   EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29910u);
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
 }
 
 TEST_F(MsgSocket, AQuietSocketTimesOutWithoutAskingAndTheCancelWordEndsAWait) {
@@ -370,11 +371,11 @@ TEST_F(MsgSocket, HostileRecordsEndTheConnectionOrAreDroppedNeverRead) {
   std::string badSize = FrameCompressed(0x600, std::string(500, 'c'));
   badSize[8] = 0x10;  // states 16 more bytes than the body restores to
   const Case cases[] = {
-      {"absurd length", U32(0x601) + U32(0x7FFFFFFF), true, 29906},
-      {"largest length with a result word", U32(0x80000601) + U32(0xFFFFFFFF), true, 29906},
-      {"stated size does not match", badSize, true, 29900},
-      {"compressed body too short for its size", Frame(0x40000602, "ab"), true, 29900},
-      {"compressed body that is not compressed", Frame(0x40000602, U32(10) + "garbage!"), true, 29900},
+      {"absurd length", U32(0x601) + U32(0x7FFFFFFF), true, IDS_NET_ERROR},
+      {"largest length with a result word", U32(0x80000601) + U32(0xFFFFFFFF), true, IDS_NET_ERROR},
+      {"stated size does not match", badSize, true, IDS_NET_CLOSED},
+      {"compressed body too short for its size", Frame(0x40000602, "ab"), true, IDS_NET_CLOSED},
+      {"compressed body that is not compressed", Frame(0x40000602, U32(10) + "garbage!"), true, IDS_NET_CLOSED},
       {"352 too short for its fields", Frame(352, U32(1) + U32(2)), false, 0},
       {"352 stating more key than it holds", Frame(352, U32(1) + U32(2) + U32(100) + U32(0)), false, 0},
   };
@@ -453,7 +454,7 @@ TEST_F(MsgSocket, ACutConnectionShowsTheDisconnectMessageAndDropsTheRecordItCut)
       EXPECT_EQ(socket_.got[0].body, "first whole");
     }
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].id, 29900u);
+    EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_CLOSED});
     EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(conn_->BytesOut(), c.cutAfter);
     Connect();
@@ -473,7 +474,7 @@ TEST_F(MsgSocket, GarbledBytesEndTheConnectionAsNotARecord) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("not a record"), std::string::npos);
   ASSERT_EQ(socket_.got.size(), 1u);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].id, 29906u);  // WSAEMSGSIZE
+  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_ERROR});  // WSAEMSGSIZE
   EXPECT_EQ(g_boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
@@ -517,9 +518,9 @@ TEST_F(MsgSocket, ASendAndWaitInsideDispatchGetsItsReply) {
 
 TEST_F(MsgSocket, EachDisconnectErrorShowsItsMessage) {
   const std::pair<int, UINT> cases[] = {
-      {0, 29900},     {WSAECONNRESET, 29900}, {WSAECONNREFUSED, 29901}, {WSAENETRESET, 29902},
-      {WSAECONNABORTED, 29903}, {kTWErrProxyConnect, 29904}, {kTWErrProxyHandshake, 29905},
-      {WSAETIMEDOUT, 29907}, {WSAHOST_NOT_FOUND, 29909}, {WSAEMSGSIZE, 29906}, {-1, 0},
+      {0, IDS_NET_CLOSED},     {WSAECONNRESET, IDS_NET_CLOSED}, {WSAECONNREFUSED, IDS_NET_REFUSED}, {WSAENETRESET, IDS_NET_RESET},
+      {WSAECONNABORTED, IDS_NET_ABORTED}, {kTWErrProxyConnect, IDS_NET_PROXY_UNREACHABLE}, {kTWErrProxyHandshake, IDS_NET_PROXY_REFUSED},
+      {WSAETIMEDOUT, IDS_NET_TIMED_OUT}, {WSAHOST_NOT_FOUND, IDS_NET_HOST_NOT_FOUND}, {WSAEMSGSIZE, IDS_NET_ERROR}, {-1, 0},
       {kTWErrWaitCancelled, 0},
   };
   for (auto [error, box] : cases) {
@@ -532,14 +533,14 @@ TEST_F(MsgSocket, EachDisconnectErrorShowsItsMessage) {
       EXPECT_TRUE(g_boxes.empty()) << error;
     }
   }
-  // A peer that vanishes (reset) and one that ends in order both say 29900.
+  // A peer that vanishes (reset) and one that ends in order both say IDS_NET_CLOSED.
   for (bool reset : {true, false}) {
     Connect();
     g_boxes.clear();
     reset ? conn_->Reset() : conn_->Close();
     ASSERT_TRUE(PumpUntilClosed());
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].id, 29900u);
+    EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_CLOSED});
   }
 }
 

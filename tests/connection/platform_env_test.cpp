@@ -9,6 +9,7 @@
 
 #include "gdi_surface.h"
 #include "platform_env.h"
+#include "resource_ids.h"
 #include "test_env.h"
 #include "test_registry.h"
 
@@ -278,10 +279,10 @@ TEST_F(PlatformEnv, StatusTextsGoToTheMainWindowOnlyWhenThereIsOne) {
                               nullptr, nullptr, nullptr, nullptr));
   app.m_pMainWnd = &main;
   SetStatusText("就绪");
-  SetStatusTextId(29936);
+  SetStatusTextId(IDS_CODE_PAGE);
   app.m_pMainWnd = nullptr;
   DestroyWindow(main.Detach());
-  const std::vector<std::pair<WPARAM, std::string>> expected{{0, "就绪"}, {29936, "(none)"}};
+  const std::vector<std::pair<WPARAM, std::string>> expected{{0, "就绪"}, {IDS_CODE_PAGE, "(none)"}};
   EXPECT_EQ(g_statusTexts, expected);
 }
 
@@ -400,7 +401,7 @@ class CodePages : public testing::Test {
     tarvo::modules::SetProgramPath(nullptr);
     g_nClientCodePage = 936;
   }
-  HMODULE library = nullptr;  // a resource library whose string 29936 is "936"
+  HMODULE library = nullptr;  // a resource library whose string IDS_CODE_PAGE is "936"
 };
 
 TEST_F(CodePages, ConverterBoundFromTheResourceString) {

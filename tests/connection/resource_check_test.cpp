@@ -9,6 +9,7 @@
 #include "afx.h"
 #include "platform_env.h"
 #include "resource_check.h"
+#include "resource_ids.h"
 #include "test_env.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(ResourceCheck, TheBuiltProgramAndResourceLibraryMatch) {
   EXPECT_EQ(Shown(), "");
   EXPECT_STREQ(TWGetVersionTexts().libraryInternalName, "TarvoResource");
   char text[16];
-  EXPECT_EQ(LoadStringA(AfxGetResourceHandle(), 29936, text, sizeof text), 3);
+  EXPECT_EQ(LoadStringA(AfxGetResourceHandle(), IDS_CODE_PAGE, text, sizeof text), 3);
   EXPECT_STREQ(text, "936");
   // A passing check binds the code-page converter with the library's code page.
   EXPECT_EQ(g_nClientCodePage, 936);
@@ -152,7 +153,7 @@ TEST_F(ResourceCheck, StringVariantComparesOneString) {
   struct Case {
     UINT id;
     int result;
-  } cases[] = {{100, 1}, {29936, 1}, {5, 0}};
+  } cases[] = {{100, 1}, {IDS_CODE_PAGE, 1}, {5, 0}};
   for (const Case& c : cases) {
     UseFixture("build_off");
     EXPECT_EQ(CheckResourceDllByString("Tarvo", c.id), c.result) << c.id;

@@ -11,6 +11,7 @@
 #include "enter_side.h"
 #include "loopback.h"
 #include "real_proxies.h"
+#include "resource_ids.h"
 #include "server.h"
 #include "socks_side.h"
 #include "test_env.h"
@@ -28,7 +29,7 @@ constexpr char kShareKey[] = "Software\\Tessarwind\\Game\\Share";
 
 // Real proxies take real time, which the waits on the virtual clock run through much faster: the
 // 30-second question (asked even where the relay shows nothing) is answered Yes.
-int QuietHook(UINT id, UINT, int) { return id == 29910 ? IDYES : IDOK; }
+int QuietHook(UINT id, UINT, int) { return id == IDS_NET_KEEP_WAITING ? IDYES : IDOK; }
 
 class Routes : public testing::Test {
  protected:
@@ -213,7 +214,7 @@ TEST_F(Routes, ARefusedStraightAttemptIsEstablishedThroughTheRelay) {
   EXPECT_EQ(server_.ConnectionCount(), 1u);
 }
 
-int GiveUpHook(UINT id, UINT, int) { return id == 29910 ? IDNO : IDOK; }
+int GiveUpHook(UINT id, UINT, int) { return id == IDS_NET_KEEP_WAITING ? IDNO : IDOK; }
 
 // A straight attempt the user gave up (type 7) ends the connect: the relay is not tried.
 TEST_F(Routes, AStraightAttemptTheUserGaveUpDoesNotTryTheRelay) {

@@ -1,5 +1,6 @@
 // The application base: start-up with its run log, the demonstration table, the player table
 // from an enter reply, and the table's lookups.
+#include "resource_ids.h"
 #include "tw_game_app.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(GameApp, WithItsResourceLibraryTheLogHoldsOnlyTheStartLine) {
   EXPECT_EQ(std::string(app.m_strPath), path);
   for (const auto& box : tarvo::user::ShownMessageBoxes()) ADD_FAILURE() << box.text;
   EXPECT_EQ(Lines(LogOf("tarvo")), (Strings{"", "2024-3-7:9-5-30,启动程序"}));
-  app.WriteLogId(29936);  // a string of the resource library, now the resource source
+  app.WriteLogId(IDS_CODE_PAGE);  // a string of the resource library, now the resource source
   EXPECT_EQ(Lines(LogOf("tarvo")).back(), "936");
   app.ExitInstance();
   SetProfilePath("tarvo", nullptr);

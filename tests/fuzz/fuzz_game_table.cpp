@@ -67,7 +67,7 @@ class NullHost : public CRoutingHost, public CLowerPaneSink {
 
 void Dispatch(CGameTable& table, CGameRouting& routing, uint8_t which, const uint8_t* body,
               size_t size) {
-  const std::span<const DWORD> ids = CGameRouting::GameMessageIds();
+  const std::span<const CGameRouting::Route> ids = CGameRouting::Routes();
   which %= ids.size() + 3;
   if (which >= ids.size()) {
     const BoardPoint point{size > 0 ? body[0] : 0, size > 1 ? body[1] : 0};
@@ -76,7 +76,7 @@ void Dispatch(CGameTable& table, CGameRouting& routing, uint8_t which, const uin
     if (which == ids.size() + 2) table.OnMouseMove(point);
     return;
   }
-  const DWORD id = ids[which];
+  const DWORD id = ids[which].id;
   std::vector<BYTE> record(HeaderBytes(id) + size);
   const uint32_t length = static_cast<uint32_t>(size);
   std::memcpy(record.data(), &id, 4);

@@ -16,6 +16,7 @@
 #include "history_file.h"
 #include "launch_record.h"
 #include "registry_values.h"
+#include "resource_ids.h"
 #include "table_host.h"
 #include "table_session.h"
 #include "test_env.h"
@@ -31,7 +32,7 @@ namespace {
 
 int g_questions = 0;  // the wait's question: a reply that did not come within 30 seconds
 int AnswerNo(UINT id, UINT, int) {
-  g_questions += id == 29910;
+  g_questions += id == IDS_NET_KEEP_WAITING;
   return IDNO;
 }
 
@@ -201,7 +202,7 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   EXPECT_EQ(block.startBoard[16 * kBoardSize + 7], 9);  // the own flag where it was laid out
   // The table is ready for the next game: the layout phase, the start button shown.
   EXPECT_FALSE(client.table.InPlay());
-  EXPECT_TRUE(client.view.buttons[kButtonStart]);
+  EXPECT_TRUE(client.view.buttons[IDC_GAME_START]);
   EXPECT_TRUE(client.socket.IsOpen());
 }
 
@@ -377,8 +378,8 @@ TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
   south.table.SendRuleChange(1, 0, 20);
   ASSERT_TRUE(Play([&] { return north.view.Has("message 6001 /0"); }));
   EXPECT_EQ(g_questions, 0);
-  EXPECT_TRUE(north.view.Has("message 6002 south " + LoadResourceText(kTextRuleOn) + " " +
-                             LoadResourceText(kTextRuleOff) + " 20 /10"));
+  EXPECT_TRUE(north.view.Has("message 6002 south " + LoadResourceText(IDS_GAME_RULE_ON) + " " +
+                             LoadResourceText(IDS_GAME_RULE_OFF) + " 20 /10"));
   for (ClientGame* c : {&south, &north}) {
     EXPECT_TRUE(c->view.Has("message 6001 /0"));
     EXPECT_EQ(c->table.Doc().ruleA, 1u);

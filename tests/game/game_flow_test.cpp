@@ -9,6 +9,7 @@
 #include "game_table_support.h"
 #include "history_file.h"
 #include "layout_file.h"
+#include "resource_ids.h"
 #include "table.h"
 #include "wire.h"
 #include "test_env.h"
@@ -117,7 +118,7 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
   const GameCase& c = GetParam();
   Seat(c.players, 0);
   std::copy(c.lobby, c.lobby + 3, table_.Doc().lobbySeats);
-  EXPECT_TRUE(view_.buttons[kButtonStart]);
+  EXPECT_TRUE(view_.buttons[IDC_GAME_START]);
 
   // Layout phase: the own layout goes out as the board stands.
   table_.OnNewGame();
@@ -125,7 +126,7 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
   EXPECT_EQ(link_.SentWith(GM_LAYOUT)[0], LayoutOf(0));
   EXPECT_EQ(link_.replies.back(), FakeLink::kNoWait);
   EXPECT_TRUE(table_.InputLocked());
-  EXPECT_FALSE(view_.buttons[kButtonStart]);
+  EXPECT_FALSE(view_.buttons[IDC_GAME_START]);
   Click(6, 11);
   EXPECT_EQ(table_.Selected().x, -1);  // locked
 
@@ -193,7 +194,7 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
   EXPECT_FALSE(table_.InPlay());
   EXPECT_EQ(table_.Record().GetMoveCount(), 0);
   EXPECT_EQ(Cell(6, 11), 5);
-  EXPECT_TRUE(view_.buttons[kButtonStart]);
+  EXPECT_TRUE(view_.buttons[IDC_GAME_START]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +399,7 @@ TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
   EXPECT_FALSE(table_.InPlay());
   EXPECT_EQ(table_.Record().GetMoveCount(), 0);
   EXPECT_EQ(Cell(6, 11), 5);
-  EXPECT_TRUE(view_.buttons[kButtonStart]);
+  EXPECT_TRUE(view_.buttons[IDC_GAME_START]);
 }
 
 TEST_F(FlowTest, TheAutoSavedLayoutIsHeadedWithTheSeatsTwoNames) {
@@ -511,12 +512,12 @@ TEST_F(FlowTest, GivingUpWaitsForTheMinimumAndTheOwnTurn) {
   view_.answer = 7;  // No
   table_.OnGiveUp();
   EXPECT_TRUE(link_.SentWith(GM_GIVE_UP).empty());
-  view_.answer = kAnswerYes;
+  view_.answer = IDYES;
   table_.OnGiveUp();
   auto giveUps = link_.SentWith(GM_GIVE_UP);
   ASSERT_EQ(giveUps.size(), 1u);
   EXPECT_EQ(link_.replies.back(), GM_GIVE_UP);
-  EXPECT_FALSE(view_.buttons[kButtonGiveUp]);
+  EXPECT_FALSE(view_.buttons[IDC_GAME_GIVE_UP]);
 }
 
 TEST_F(FlowTest, TheConnectionsEnd) {

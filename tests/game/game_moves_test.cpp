@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_table_support.h"
+#include "resource_ids.h"
 
 using namespace gametest;
 
@@ -99,7 +100,7 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   EXPECT_EQ(table_.LastFrom(), (BoardPoint{6, 11}));
   EXPECT_EQ(table_.LastTo(), (BoardPoint{6, 8}));
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 2);
-  EXPECT_FALSE(view_.buttons[kButtonGiveUp]);
+  EXPECT_FALSE(view_.buttons[IDC_GAME_GIVE_UP]);
   // One animation step per point passed, then the piece at the target.
   const std::vector<std::string> steps{"draw 6,10 5", "sound 207", "wait 100", "redraw 6,10",
                                        "draw 6,9 5",  "sound 207", "wait 100"};

@@ -109,7 +109,7 @@ TEST_F(Routing, EachHandlerRunsUnderItsNotificationGuard) {
       {BuildRecord(StepNumberRecord{}), ""},
       {Raw(MSG_OVERLAY, ""), ""},
       {Raw(MSG_SESSION_END, "gone", 0), "-"},
-      {Raw(MSG_SERVER_CLOSE, "closed", 2), "-"},
+      {Raw(MSG_SERVER_ERROR, "closed", 2), "-"},
       {Raw(0x8002, std::string(8, '\0')), ""},  // not the game's
   };
   for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(Routing, BeforeTheViewExistsEveryGameMessageIsDropped) {
   CurrencyValuesRecord currency;
   currency.totals[0] = 7;
   Dispatch(BuildRecord(currency));
-  Dispatch(Raw(MSG_SERVER_CLOSE, "closed", 2));
+  Dispatch(Raw(MSG_SERVER_ERROR, "closed", 2));
   EXPECT_EQ(table_.Doc().totals[0], 0);
   EXPECT_FALSE(table_.ServerClosed());
   EXPECT_EQ(link_.guard, "");

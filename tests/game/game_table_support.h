@@ -61,7 +61,7 @@ class RecordingView : public CViewEffects {
   }
   bool Has(const std::string& line) const { return Count(line) > 0; }
 
-  int answer = kAnswerYes;
+  int answer = IDYES;
   std::vector<std::string> calls;
   std::map<int, bool> buttons;
 };

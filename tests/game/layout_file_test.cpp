@@ -130,18 +130,18 @@ std::vector<HostileCase> HostileCases() {
   DefaultCells(cells);
   const std::string good = LayoutBytes(cells);
   return {
-      {"a history file's head", LayoutBytes(cells, 1002, 1998, 710), LayoutRead::kNotLayout, 4000},
-      {"another mark", "TX" + good.substr(2), LayoutRead::kNotLayout, 4000},
-      {"another version", LayoutBytes(cells, 1001, 1998, 709), LayoutRead::kWrongVersion, 4001},
-      {"another year", LayoutBytes(cells, 1001, 1999, 708), LayoutRead::kWrongVersion, 4001},
+      {"a history file's head", LayoutBytes(cells, 1002, 1998, 710), LayoutRead::kNotLayout, IDS_GAME_NOT_LAYOUT_FILE},
+      {"another mark", "TX" + good.substr(2), LayoutRead::kNotLayout, IDS_GAME_NOT_LAYOUT_FILE},
+      {"another version", LayoutBytes(cells, 1001, 1998, 709), LayoutRead::kWrongVersion, IDS_GAME_LAYOUT_VERSION},
+      {"another year", LayoutBytes(cells, 1001, 1999, 708), LayoutRead::kWrongVersion, IDS_GAME_LAYOUT_VERSION},
       {"17 x 18 cells", LayoutBytes(cells, 1001, 1998, 708, 17, 18), LayoutRead::kWrongSize, 0},
       {"huge dimensions", LayoutBytes(cells, 1001, 1998, 708, 0xFFFFFFFF, 0xFFFFFFFF),
        LayoutRead::kWrongSize, 0},
       {"no dimensions", good.substr(0, 104), LayoutRead::kWrongSize, 0},
       {"one cell byte short", good.substr(0, 1263), LayoutRead::kShort, 0},
       {"only the head", good.substr(0, 108), LayoutRead::kShort, 0},
-      {"a cut head", good.substr(0, 50), LayoutRead::kNotLayout, 4000},
-      {"an empty file", "", LayoutRead::kNotLayout, 4000},
+      {"a cut head", good.substr(0, 50), LayoutRead::kNotLayout, IDS_GAME_NOT_LAYOUT_FILE},
+      {"an empty file", "", LayoutRead::kNotLayout, IDS_GAME_NOT_LAYOUT_FILE},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history_file.h"
+#include "resource_ids.h"
 #include "test_env.h"
 #include "win_time.h"
 
@@ -15,11 +16,11 @@ std::string Diagram(size_t size) { return std::string(size, '.'); }
 std::string g_diagram;
 std::string Texts(UINT id) {
   static const std::map<UINT, std::string> texts = {
-      {kTextListTitle, "棋谱"},   {kTextProgram, "Tarvo"},     {kTextListSeats, "座位"},
-      {kTextSeatColours, "红黄蓝绿"}, {kTextListPlayers, "人数"}, {kTextListRules, "规则"},
-      {kTextListTime, "时间"},    {kTextListSummary, "结果"},
-      {kTextPieceNames, "司军师旅团营连工旗排雷炸"}};
-  if (id == kTextBoardDiagram) return g_diagram;
+      {IDS_HISTORY_TITLE, "棋谱"},   {IDS_HISTORY_PROGRAM, "Tarvo"},     {IDS_HISTORY_SEATS, "座位"},
+      {IDS_HISTORY_SEAT_COLOURS, "红黄蓝绿"}, {IDS_HISTORY_PLAYERS, "人数"}, {IDS_HISTORY_RULES, "规则"},
+      {IDS_HISTORY_TIME, "时间"},    {IDS_HISTORY_SUMMARY, "结果"},
+      {IDS_HISTORY_PIECE_NAMES, "司军师旅团营连工旗排雷炸"}};
+  if (id == IDS_HISTORY_BOARD_DIAGRAM) return g_diagram;
   auto it = texts.find(id);
   return it == texts.end() ? std::string() : it->second;
 }

@@ -1,6 +1,7 @@
 // The plain About box: the icon of the resource library (or none), its title and its texts.
 #include <gtest/gtest.h>
 
+#include "resource_ids.h"
 #include "widgets/about_dlg.h"
 #include "afx_res.h"
 #include "windows.h"

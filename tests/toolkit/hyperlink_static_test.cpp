@@ -6,6 +6,7 @@
 #include <string>
 
 #include "afx.h"
+#include "resource_ids.h"
 #include "user_events.h"
 #include "widgets/hyperlink_static.h"
 #include "windows.h"
@@ -69,7 +70,7 @@ class HyperLinkStatic : public testing::Test {
 
   // A text control at (10, 10) of the parent's client area, painted once.
   void Show(const char* text, CRect rect = CRect(10, 10, 310, 110)) {
-    ASSERT_TRUE(text_.Create(text, WS_CHILD | WS_VISIBLE | SS_LEFT, rect, &parent_, 29811));
+    ASSERT_TRUE(text_.Create(text, WS_CHILD | WS_VISIBLE | SS_LEFT, rect, &parent_, IDC_TW_MSG_BOX_TEXT));
     Paint();
   }
   void Paint() {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "resource_ids.h"
 #include "tw_msg_box.h"
 #include "widget_env.h"
 #include "widgets/tw_msg_box_dlg.h"
@@ -92,7 +93,7 @@ struct MessageBoxes : WidgetTest {
   }
 };
 
-const int kButtonIds[] = {kTWMsgBoxButton1, kTWMsgBoxButton2, kTWMsgBoxButton3};
+const int kButtonIds[] = {IDC_TW_MSG_BOX_BUTTON1, IDC_TW_MSG_BOX_BUTTON2, IDC_TW_MSG_BOX_BUTTON3};
 
 TEST_F(MessageBoxes, ButtonSetsShowTheirCaptionsAndAnswerTheButtonPressed) {
   struct Case {
@@ -100,13 +101,13 @@ TEST_F(MessageBoxes, ButtonSetsShowTheirCaptionsAndAnswerTheButtonPressed) {
     std::vector<int> results;
     std::vector<UINT> captions;
   } cases[] = {
-      {MB_OK, {IDOK}, {29700}},
-      {MB_OKCANCEL, {IDOK, IDCANCEL}, {29700, 29706}},
-      {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, {29701, 29702, 29703}},
-      {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, {29704, 29705, 29706}},
-      {MB_YESNO, {IDYES, IDNO}, {29704, 29705}},
-      {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, {29702, 29706}},
-      {9, {IDOK}, {29700}},  // types the box does not know are OK boxes
+      {MB_OK, {IDOK}, {IDS_TW_MB_OK}},
+      {MB_OKCANCEL, {IDOK, IDCANCEL}, {IDS_TW_MB_OK, IDS_TW_MB_CANCEL}},
+      {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, {IDS_TW_MB_ABORT, IDS_TW_MB_RETRY, IDS_TW_MB_IGNORE}},
+      {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, {IDS_TW_MB_YES, IDS_TW_MB_NO, IDS_TW_MB_CANCEL}},
+      {MB_YESNO, {IDYES, IDNO}, {IDS_TW_MB_YES, IDS_TW_MB_NO}},
+      {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, {IDS_TW_MB_RETRY, IDS_TW_MB_CANCEL}},
+      {9, {IDOK}, {IDS_TW_MB_OK}},  // types the box does not know are OK boxes
   };
   for (const Case& c : cases) {
     for (size_t pressed = 0; pressed < c.results.size(); ++pressed) {
@@ -141,11 +142,11 @@ TEST_F(MessageBoxes, EnterPressesTheDefaultButtonThatHasTheFocus) {
     int focused;
     int answer;
   } cases[] = {
-      {MB_OK, kTWMsgBoxButton1, IDOK},
-      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, kTWMsgBoxButton2, IDNO},
-      {MB_YESNOCANCEL | MB_DEFBUTTON3, kTWMsgBoxButton3, IDCANCEL},
-      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, kTWMsgBoxButton2, IDRETRY},
-      {MB_OK | MB_DEFBUTTON2, kTWMsgBoxButton1, IDOK},  // no second button: the first keeps the focus
+      {MB_OK, IDC_TW_MSG_BOX_BUTTON1, IDOK},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDC_TW_MSG_BOX_BUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDC_TW_MSG_BOX_BUTTON3, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDC_TW_MSG_BOX_BUTTON2, IDRETRY},
+      {MB_OK | MB_DEFBUTTON2, IDC_TW_MSG_BOX_BUTTON1, IDOK},  // no second button: the first keeps the focus
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.style));
@@ -172,7 +173,7 @@ TEST_F(MessageBoxes, EscapeAndAltF4DoNotAnswer) {
   });
   person.steps.push_back([&](HWND box) {
     open = IsWindowVisible(box);
-    ClickItem(box, kTWMsgBoxButton2);
+    ClickItem(box, IDC_TW_MSG_BOX_BUTTON2);
   });
   EXPECT_EQ(person.Answer([] { return TWMessageBoxEx("stay", MB_OKCANCEL, 0); }), IDCANCEL);
   EXPECT_TRUE(open);
@@ -185,7 +186,7 @@ TEST_F(MessageBoxes, TheCountdownClosesTheBoxWithTheDefaultButtonsAnswer) {
     std::vector<std::string> shown;
     for (int i = 0; i < 60; ++i)
       person.steps.push_back([&](HWND box) {
-        std::string text = ItemText(box, kTWMsgBoxCountdown);
+        std::string text = ItemText(box, IDC_TW_MSG_BOX_COUNTDOWN);
         if (shown.empty() || shown.back() != text) shown.push_back(text);
       });
     DWORD start = GetTickCount();
@@ -217,7 +218,7 @@ TEST_F(MessageBoxes, TheTextIsCutIntoLinesAtEveryKindOfBreak) {
   for (const char* text : {"one", "a\\nb", "a\r\n\r\nb"}) {
     Person person;
     person.steps.push_back([&](HWND box) {
-      RECT r = ItemRect(box, kTWMsgBoxText);
+      RECT r = ItemRect(box, IDC_TW_MSG_BOX_TEXT);
       heights.push_back(r.bottom - r.top);
       PressKey(VK_RETURN);
     });
@@ -242,10 +243,10 @@ TEST_F(MessageBoxes, EveryPlainBoxHasTheIconOfItsStyle) {
     bool visible = false;
     RECT icon{}, text{};
     person.steps.push_back([&](HWND box) {
-      shown = reinterpret_cast<HICON>(SendDlgItemMessageA(box, kTWMsgBoxIcon, STM_GETICON, 0, 0));
-      visible = ItemVisible(box, kTWMsgBoxIcon);
-      icon = ItemRect(box, kTWMsgBoxIcon);
-      text = ItemRect(box, kTWMsgBoxText);
+      shown = reinterpret_cast<HICON>(SendDlgItemMessageA(box, IDC_TW_MSG_BOX_ICON, STM_GETICON, 0, 0));
+      visible = ItemVisible(box, IDC_TW_MSG_BOX_ICON);
+      icon = ItemRect(box, IDC_TW_MSG_BOX_ICON);
+      text = ItemRect(box, IDC_TW_MSG_BOX_TEXT);
       PressKey(VK_RETURN);
     });
     person.Answer([&] { return TWMessageBoxEx("icon", c.style, 0); });
@@ -260,7 +261,7 @@ TEST_F(MessageBoxes, LinksInTheTextAreLinksOfTheTextControl) {
   Person person;
   size_t links = 0;
   person.steps.push_back([&](HWND box) {
-    auto* text = dynamic_cast<CHyperLinkStatic*>(CWnd::FromHandlePermanent(GetDlgItem(box, kTWMsgBoxText)));
+    auto* text = dynamic_cast<CHyperLinkStatic*>(CWnd::FromHandlePermanent(GetDlgItem(box, IDC_TW_MSG_BOX_TEXT)));
     if (text) links = text->GetLinks().size();
     PressKey(VK_RETURN);
   });
@@ -273,8 +274,8 @@ TEST_F(MessageBoxes, TheTextFormReturnsTheButtonAndWhatWasTyped) {
     UINT style;
     int field, hidden;
   } cases[] = {
-      {MB_OKCANCEL, kTWMsgBoxField1, kTWMsgBoxField2},
-      {MB_OKCANCEL | kTWMsgBoxSecondField, kTWMsgBoxField2, kTWMsgBoxField1},
+      {MB_OKCANCEL, IDC_TW_MSG_BOX_FIELD1, IDC_TW_MSG_BOX_FIELD2},
+      {MB_OKCANCEL | kTWMsgBoxSecondField, IDC_TW_MSG_BOX_FIELD2, IDC_TW_MSG_BOX_FIELD1},
   };
   for (const Case& c : cases) {
     Person person;
@@ -285,7 +286,7 @@ TEST_F(MessageBoxes, TheTextFormReturnsTheButtonAndWhatWasTyped) {
       SetFocus(GetDlgItem(box, c.field));
       for (int key : {'W', 'U'}) PressKey(key);
     });
-    person.steps.push_back([&](HWND box) { ClickItem(box, kTWMsgBoxButton2); });
+    person.steps.push_back([&](HWND box) { ClickItem(box, IDC_TW_MSG_BOX_BUTTON2); });
     char* entered = nullptr;
     EXPECT_EQ(person.Answer([&] { return TWMessageBoxText("name?", c.style, 0, &entered); }), IDCANCEL);
     EXPECT_TRUE(fieldShown);
@@ -297,14 +298,14 @@ TEST_F(MessageBoxes, TheTextFormReturnsTheButtonAndWhatWasTyped) {
   // Nothing typed: no text; without a pointer no field is shown.
   Person person;
   bool anyField = true;
-  person.steps.push_back([&](HWND box) { ClickItem(box, kTWMsgBoxButton1); });
+  person.steps.push_back([&](HWND box) { ClickItem(box, IDC_TW_MSG_BOX_BUTTON1); });
   char* entered = reinterpret_cast<char*>(1);
   EXPECT_EQ(person.Answer([&] { return TWMessageBoxText("empty", MB_OK, 0, &entered); }), IDOK);
   EXPECT_EQ(entered, nullptr);
   Person other;
   other.steps.push_back([&](HWND box) {
-    anyField = ItemVisible(box, kTWMsgBoxField1) || ItemVisible(box, kTWMsgBoxField2);
-    ClickItem(box, kTWMsgBoxButton1);
+    anyField = ItemVisible(box, IDC_TW_MSG_BOX_FIELD1) || ItemVisible(box, IDC_TW_MSG_BOX_FIELD2);
+    ClickItem(box, IDC_TW_MSG_BOX_BUTTON1);
   });
   EXPECT_EQ(other.Answer([] { return TWMessageBoxText("none", MB_OK | kTWMsgBoxSecondField, 0, nullptr); }), IDOK);
   EXPECT_FALSE(anyField);
@@ -312,7 +313,7 @@ TEST_F(MessageBoxes, TheTextFormReturnsTheButtonAndWhatWasTyped) {
 
 TEST_F(MessageBoxes, ATextFormThatClosesItselfAnswersTheTimeOut) {
   Person person;
-  person.steps.push_back([&](HWND box) { SetDlgItemTextA(box, kTWMsgBoxField1, "late"); });
+  person.steps.push_back([&](HWND box) { SetDlgItemTextA(box, IDC_TW_MSG_BOX_FIELD1, "late"); });
   char* entered = nullptr;
   EXPECT_EQ(person.Answer([&] { return TWMessageBoxText("quick", MB_YESNO | MB_DEFBUTTON2, 1, &entered); }), IDNO);
   std::free(entered);
@@ -325,14 +326,14 @@ TEST_F(MessageBoxes, ScriptedAnswersAndTheDefaultWithoutAPerson) {
   EXPECT_EQ(TWMessageBoxEx("alone", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0), IDNO);
   tarvo::user::ScriptMessageBoxAnswer(IDCANCEL);  // no such button: the box ends with it all the same
   EXPECT_EQ(TWMessageBoxEx("odd", MB_OK, 0), IDCANCEL);
-  EXPECT_EQ(TWMessageBox(29704, MB_OK, 0), IDOK);
+  EXPECT_EQ(TWMessageBox(IDS_TW_MB_YES, MB_OK, 0), IDOK);
   auto shown = tarvo::user::ShownMessageBoxes();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[0].answer, IDNO);
   EXPECT_EQ(shown[1].defaultButton, IDNO);
   EXPECT_EQ(shown[1].icon, static_cast<UINT>(MB_ICONQUESTION));
   EXPECT_EQ(shown[2].answer, IDCANCEL);
-  EXPECT_EQ(shown[3].text, String(29704));
+  EXPECT_EQ(shown[3].text, String(IDS_TW_MB_YES));
 }
 
 // Before its box shows, the "after enumeration" entry cancels every mode in the main window: each
@@ -359,7 +360,7 @@ TEST_F(MessageBoxes, TheAfterEnumerationFormsCancelTheModesOfTheMainWindowsChild
     cancelled.clear();
     SetCapture(grandchild);
     tarvo::user::ScriptMessageBoxAnswer(IDOK);
-    EXPECT_EQ(form ? TWMessageBoxAfterEnum(29704, MB_OK, 0) : TWMessageBoxExAfterEnum("modes", MB_OK, 0), IDOK);
+    EXPECT_EQ(form ? TWMessageBoxAfterEnum(IDS_TW_MB_YES, MB_OK, 0) : TWMessageBoxExAfterEnum("modes", MB_OK, 0), IDOK);
     std::erase(cancelled, main.GetSafeHwnd());  // the box's owner hears it too, as it is disabled
     EXPECT_EQ(cancelled, (std::vector<HWND>{child, grandchild})) << form;
     EXPECT_EQ(GetCapture(), nullptr) << form;
@@ -396,10 +397,10 @@ TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
       RECT close = dlg->GetCaptionButtons().GetButtonRect(0);
       GetWindowRect(box, &window);
       closeHit = SendMessageA(box, WM_NCHITTEST, 0, MAKELPARAM(window.left + close.left + 2, window.top + close.top + 2));
-      iconControl = ItemVisible(box, kTWMsgBoxIcon);
-      button = ItemRect(box, kTWMsgBoxButton1);
-      cool = dynamic_cast<CCoolButton*>(CWnd::FromHandlePermanent(GetDlgItem(box, kTWMsgBoxButton2))) != nullptr;
-      ClickItem(box, kTWMsgBoxButton2);
+      iconControl = ItemVisible(box, IDC_TW_MSG_BOX_ICON);
+      button = ItemRect(box, IDC_TW_MSG_BOX_BUTTON1);
+      cool = dynamic_cast<CCoolButton*>(CWnd::FromHandlePermanent(GetDlgItem(box, IDC_TW_MSG_BOX_BUTTON2))) != nullptr;
+      ClickItem(box, IDC_TW_MSG_BOX_BUTTON2);
     });
     EXPECT_EQ(person.Answer([&] { return TWMessageBoxEx("skinned", style, 0); }), IDNO);
     EXPECT_EQ(mark, kTWSkinDialogMark);

@@ -4,6 +4,7 @@
 // requests, and the plain dialog an empty section leaves.
 #include <gtest/gtest.h>
 
+#include "resource_ids.h"
 #include "widget_env.h"
 #include "widgets/tw_skin_dialog.h"
 
@@ -238,8 +239,8 @@ TEST_F(SkinDialogs, TheMaximiseButtonAndACaptionDoubleClickToggleTheSize) {
   Open(dlg);
   CTWCaptionButtonSet& buttons = dlg.GetCaptionButtons();
   ASSERT_EQ(buttons.GetCount(), 2);
-  EXPECT_EQ(buttons.GetCommand(0), kTWCmdSkinMaximize);
-  EXPECT_EQ(buttons.GetCommand(1), kTWCmdSkinClose);
+  EXPECT_EQ(buttons.GetCommand(0), IDC_TW_SKIN_MAXIMIZE);
+  EXPECT_EQ(buttons.GetCommand(1), IDC_TW_SKIN_CLOSE);
   EXPECT_EQ(HitAt(dlg, buttons.GetButtonRect(0).left + 2, 8), HTMAXBUTTON);
   EXPECT_EQ(PixelAt(dlg.m_hWnd, buttons.GetButtonRect(0).left + 5, 8), kMaximise);
   POINT max = ScreenOf(buttons.GetButtonRect(0));

@@ -1,5 +1,6 @@
 // The sortable list: its profile, sorting and reversing by heading clicks, type-ahead, the action
 // hooks behind clicks and keys, and its owner-drawn rows, all through injected input.
+#include "resource_ids.h"
 #include "widgets/sort_list_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST_F(SortList, RowsAndColumnsAreFoundByValueAndHeading) {
   HMODULE resources = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
   ASSERT_NE(resources, nullptr);
   AfxSetResourceHandle(resources);
-  EXPECT_TRUE(list.InsertColumnId(1, 29936, 40));
+  EXPECT_TRUE(list.InsertColumnId(1, IDS_CODE_PAGE, 40));
   AfxSetResourceHandle(AfxGetInstanceHandle());
   FreeLibrary(resources);
   EXPECT_EQ(list.FindColumn("936"), 1);

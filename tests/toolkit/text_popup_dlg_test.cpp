@@ -6,6 +6,7 @@
 #include "afx_dlg.h"
 #include "afx_res.h"
 #include "afx_wnd.h"
+#include "resource_ids.h"
 #include "user_events.h"
 #include "widgets/text_popup_dlg.h"
 #include "windows.h"
@@ -134,7 +135,7 @@ TEST_F(TextPopup, SetTopMostAloneGivesItTheCaption) {
   CTWTextPopupDlg popup(static_cast<LPCSTR>(nullptr), FALSE, &owner_);
   EXPECT_FALSE(popup.IsCreated());  // nothing to show yet
   popup.SetTopMost();
-  popup.ShowTextId(29936, FALSE);
+  popup.ShowTextId(IDS_CODE_PAGE, FALSE);
   ASSERT_TRUE(popup.IsCreated());
   EXPECT_EQ(popup.GetText(), "936");
   EXPECT_TRUE(popup.GetStyle() & WS_CAPTION);
@@ -144,7 +145,7 @@ TEST_F(TextPopup, SetTopMostAloneGivesItTheCaption) {
 }
 
 TEST_F(TextPopup, DeletingThePopupDestroysItsWindow) {
-  auto* popup = new CTWTextPopupDlg(29936u, TRUE, &owner_);
+  auto* popup = new CTWTextPopupDlg(UINT{IDS_CODE_PAGE}, TRUE, &owner_);
   HWND window = popup->m_hWnd;
   ASSERT_TRUE(IsWindow(window));
   delete popup;

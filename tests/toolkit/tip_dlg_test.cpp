@@ -8,6 +8,7 @@
 
 #include "afx_res.h"
 #include "afx_wnd.h"
+#include "resource_ids.h"
 #include "user_events.h"
 #include "widgets/tip_dlg.h"
 #include "win_webbrowser.h"
@@ -231,11 +232,11 @@ TEST(RoundDialog, FramePicturesLoadAllOrNothing) {
   HMODULE resources = LoadLibraryA(kResDll.c_str());
   ASSERT_NE(resources, nullptr);
   CRoundDialog dialog;
-  EXPECT_TRUE(dialog.LoadFrameBitmaps(IDB_TW_TIP_FRAME_FIRST, nullptr, resources));
+  EXPECT_TRUE(dialog.LoadFrameBitmaps(IDB_TW_TIP_TOP_LEFT, nullptr, resources));
   EXPECT_EQ(dialog.GetFrameSize(CRoundDialog::kTopLeft).cx, 16);
   EXPECT_EQ(dialog.GetFrameSize(CRoundDialog::kTop).cy, 28);
   // One past the last: the tenth is missing, so none is kept.
-  EXPECT_FALSE(dialog.LoadFrameBitmaps(IDB_TW_TIP_FRAME_FIRST + 1, nullptr, resources));
+  EXPECT_FALSE(dialog.LoadFrameBitmaps(IDB_TW_TIP_TOP_LEFT + 1, nullptr, resources));
   for (int i = 0; i < CRoundDialog::kParts; ++i) EXPECT_EQ(dialog.GetFrameBitmap(i), nullptr);
   FreeLibrary(resources);
 }

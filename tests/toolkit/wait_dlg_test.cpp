@@ -6,6 +6,7 @@
 #include <string>
 
 #include "afx_res.h"
+#include "resource_ids.h"
 #include "widget_env.h"
 #include "widgets/skin_about_dlg.h"
 #include "widgets/wait_dlg.h"
@@ -68,10 +69,10 @@ TEST_F(SkinnedBoxes, AShortTextGivesTheLeastWidthAndALongOneItsOwnPlus56) {
   ASSERT_LT(TextWidth(wait, "等待") + 56, 200);
   EXPECT_EQ(window.Width(), 200 + sides);
   EXPECT_EQ(window.Height(), 48 + sides);  // no caption, no button
-  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());
+  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_POPUP_CANCEL)->IsWindowVisible());
   // The icon and the text sit 8 pixels into the frame, the text centred on the icon's row.
-  EXPECT_EQ(ChildRect(wait, IDC_TW_WAIT_ICON).TopLeft(), CPoint(inner.left + 8, inner.top + 8));
-  EXPECT_EQ(ChildRect(wait, IDC_TW_WAIT_TEXT).left, inner.left + 48);
+  EXPECT_EQ(ChildRect(wait, IDC_TW_POPUP_ICON).TopLeft(), CPoint(inner.left + 8, inner.top + 8));
+  EXPECT_EQ(ChildRect(wait, IDC_TW_POPUP_TEXT).left, inner.left + 48);
   // Centred on the owner.
   CRect o;
   owner.GetWindowRect(&o);
@@ -81,30 +82,30 @@ TEST_F(SkinnedBoxes, AShortTextGivesTheLeastWidthAndALongOneItsOwnPlus56) {
   wait.SetText(longText, FALSE, FALSE);
   wait.GetWindowRect(&window);
   EXPECT_EQ(window.Width(), TextWidth(wait, longText) + 56 + sides);
-  EXPECT_EQ(ChildRect(wait, IDC_TW_WAIT_TEXT).Width(), TextWidth(wait, longText));
+  EXPECT_EQ(ChildRect(wait, IDC_TW_POPUP_TEXT).Width(), TextWidth(wait, longText));
 }
 
 TEST_F(SkinnedBoxes, AStringIdShowsThatStringOfTheResourceModuleWithTheFlagsGiven) {
-  const char* connecting = "正在连接游戏服务器，请稍候……";  // string 29908 of the resource library
-  CTWWaitDlg wait(29908u, TRUE, &owner);
+  const char* connecting = "正在连接游戏服务器，请稍候……";  // string IDS_NET_CONNECTING of the resource library
+  CTWWaitDlg wait(UINT{IDS_NET_CONNECTING}, TRUE, &owner);
   ASSERT_TRUE(wait.IsCreated());
   CString shown;
-  wait.GetDlgItemText(IDC_TW_WAIT_TEXT, shown);
+  wait.GetDlgItemText(IDC_TW_POPUP_TEXT, shown);
   EXPECT_EQ(shown, connecting);
   CRect window, inner = Inner(wait);
   wait.GetWindowRect(&window);
   const int sides = window.Width() - inner.Width();
   ASSERT_GT(TextWidth(wait, connecting) + 56, 200);
   EXPECT_EQ(window.Width(), TextWidth(wait, connecting) + 56 + sides);
-  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());  // shown at once without it
+  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_POPUP_CANCEL)->IsWindowVisible());  // shown at once without it
   // The flags pass through: the cancel button, and a cancellation cleared.
-  wait.SendMessage(WM_COMMAND, IDC_TW_WAIT_CANCEL);
+  wait.SendMessage(WM_COMMAND, IDC_TW_POPUP_CANCEL);
   ASSERT_TRUE(wait.IsCancelled());
-  wait.SetTextId(29906, TRUE, FALSE);
+  wait.SetTextId(IDS_NET_ERROR, TRUE, FALSE);
   EXPECT_FALSE(wait.IsCancelled());
-  wait.GetDlgItemText(IDC_TW_WAIT_TEXT, shown);
+  wait.GetDlgItemText(IDC_TW_POPUP_TEXT, shown);
   EXPECT_EQ(shown, "网络出错，与游戏服务器的连接已断开。");
-  EXPECT_TRUE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());
+  EXPECT_TRUE(wait.GetDlgItem(IDC_TW_POPUP_CANCEL)->IsWindowVisible());
 }
 
 TEST_F(SkinnedBoxes, TheCancelButtonBringsTheCaptionAndStandsCentred48BelowTheTop) {
@@ -112,8 +113,8 @@ TEST_F(SkinnedBoxes, TheCancelButtonBringsTheCaptionAndStandsCentred48BelowTheTo
   wait.SetText("正在进入", TRUE, FALSE);
   CRect inner = Inner(wait), window;
   wait.GetWindowRect(&window);
-  CRect button = ChildRect(wait, IDC_TW_WAIT_CANCEL);
-  ASSERT_TRUE(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->IsWindowVisible());
+  CRect button = ChildRect(wait, IDC_TW_POPUP_CANCEL);
+  ASSERT_TRUE(wait.GetDlgItem(IDC_TW_POPUP_CANCEL)->IsWindowVisible());
   EXPECT_EQ(button.top, inner.top + 48);
   EXPECT_LE(std::abs(button.CenterPoint().x - inner.CenterPoint().x), 1);
   // The caption's height now counts: the inner area starts below it.
@@ -122,14 +123,14 @@ TEST_F(SkinnedBoxes, TheCancelButtonBringsTheCaptionAndStandsCentred48BelowTheTo
   EXPECT_GT(caption, 0);
   EXPECT_EQ(window.Height(), button.Height() + 56 + caption + 2 * side);
   // Pressing it only marks the box cancelled.
-  POINT p = WindowCentre(wait.GetDlgItem(IDC_TW_WAIT_CANCEL)->m_hWnd);
+  POINT p = WindowCentre(wait.GetDlgItem(IDC_TW_POPUP_CANCEL)->m_hWnd);
   tarvo::user::InjectClick(p.x, p.y);
   PumpMessages();
   EXPECT_TRUE(wait.IsCancelled());
   EXPECT_TRUE(wait.IsWindowVisible());
   wait.SetText("正在进入", TRUE, FALSE);
   EXPECT_FALSE(wait.IsCancelled());
-  wait.SendMessage(WM_COMMAND, kTWCmdSkinClose);  // the caption's close button
+  wait.SendMessage(WM_COMMAND, IDC_TW_SKIN_CLOSE);  // the caption's close button
   EXPECT_TRUE(wait.IsCancelled());
 }
 
@@ -177,15 +178,15 @@ TEST_F(SkinnedBoxes, TheSkinsIconIsDrawnInPlaceOfTheIconControl) {
   WriteSkin(skin);
   CTWWaitDlg wait("请稍候", FALSE, &owner);
   ASSERT_NE(wait.GetSkinIcon(), nullptr);
-  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_WAIT_ICON)->IsWindowVisible());
+  EXPECT_FALSE(wait.GetDlgItem(IDC_TW_POPUP_ICON)->IsWindowVisible());
   wait.RedrawWindow();
-  CRect at = ChildRect(wait, IDC_TW_WAIT_ICON);
+  CRect at = ChildRect(wait, IDC_TW_POPUP_ICON);
   EXPECT_EQ(PixelAt(wait.m_hWnd, at.left + 16, at.top + 16), RGB(200, 30, 30));  // the icon's red middle
   // Without the key the control stays.
   WriteSkin(kSkin);
   CTWWaitDlg plain("请稍候", FALSE, &owner);
   EXPECT_EQ(plain.GetSkinIcon(), nullptr);
-  EXPECT_TRUE(plain.GetDlgItem(IDC_TW_WAIT_ICON)->IsWindowVisible());
+  EXPECT_TRUE(plain.GetDlgItem(IDC_TW_POPUP_ICON)->IsWindowVisible());
 }
 
 TEST_F(SkinnedBoxes, TheSkinnedAboutBoxLaysItsControlsInsideTheFrame) {

@@ -1,4 +1,5 @@
 // The plain About box: its icon, title and texts, set up when it starts.
+#include "resource_ids.h"
 #include "widgets/about_dlg.h"
 
 #include "afx_res.h"

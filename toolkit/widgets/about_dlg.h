@@ -3,15 +3,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dlg.h"
-
-/// Dialog resources of the About boxes in the resource library.
-enum : UINT {
-  IDD_TW_ABOUT = 29890,
-  IDC_TW_ABOUT_TEXT1 = 29891,
-  IDC_TW_ABOUT_TEXT2 = 29892,
-  IDC_TW_ABOUT_ICON = 29893,
-  IDS_TW_ABOUT_TITLE = 29933,  // "关于%s", with the product name
-};
+#include "resource_ids.h"
 
 class CTWAboutDlg : public CDialog {
  public:

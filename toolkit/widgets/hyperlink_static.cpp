@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resource_ids.h"
+
 namespace {
 
-constexpr UINT kHandCursorId = 29710;
 constexpr int kTextLimit = 1024;
 constexpr size_t kAddressLimit = 255;
 
@@ -111,7 +112,7 @@ CHyperLinkStatic::~CHyperLinkStatic() {
 // The hand is kept in the resource library as raw planes: XOR first, AND 128 bytes after it.
 void CHyperLinkStatic::MakeHandCursor() {
   HINSTANCE module = AfxGetResourceHandle();
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(kHandCursorId), "HANDCURSOR");
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_TW_HAND_CURSOR), "HANDCURSOR");
   if (!found || SizeofResource(module, found) < 256) return;
   const auto* bits = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
   if (bits) m_hHand = CreateCursor(module, 6, 0, 32, 32, bits + 128, bits);

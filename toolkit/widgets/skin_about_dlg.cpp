@@ -1,4 +1,5 @@
 // The skinned About box: laid out inside the skin's frame when it starts.
+#include "resource_ids.h"
 #include "widgets/skin_about_dlg.h"
 
 #include "afx_res.h"

@@ -7,9 +7,6 @@
 #include "widgets/hyperlink_static.h"
 #include "widgets/tw_skin_dialog.h"
 
-/// The skinned box's template (its controls share the plain box's ids).
-enum : UINT { IDD_TW_SKIN_ABOUT = 29891 };
-
 class CTWSkinAboutDlg : public CTWSkinDialog {
  public:
   explicit CTWSkinAboutDlg(UINT iconId, CWnd* parent = nullptr);

@@ -1,4 +1,5 @@
 // The plain text popup: made on first use, re-laid out around its text on every show.
+#include "resource_ids.h"
 #include "widgets/text_popup_dlg.h"
 
 #include <algorithm>

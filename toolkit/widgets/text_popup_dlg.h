@@ -4,14 +4,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dlg.h"
-
-/// Dialog resources of the popup in the resource library.
-enum : UINT {
-  IDD_TW_TEXT_POPUP = 29800,
-  IDC_TW_POPUP_ICON = 29802,
-  IDC_TW_POPUP_TEXT = 29803,
-  IDC_TW_POPUP_CANCEL = 29804,
-};
+#include "resource_ids.h"
 
 class CTWTextPopupDlg : public CDialog {
  public:

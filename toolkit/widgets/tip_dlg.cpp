@@ -1,4 +1,5 @@
 // The tip window: made on request, its corners cut to its frame pictures, closed by hiding.
+#include "resource_ids.h"
 #include "widgets/tip_dlg.h"
 
 #include <cstring>
@@ -68,7 +69,7 @@ void CTWTipDlg::DestroyPopup() {
 BOOL CTWTipDlg::CreatePopup(int width, int height) {
   DestroyPopup();
   if (!Create(IDD_TW_TIP, nullptr)) return FALSE;
-  if (!LoadFrameBitmaps(IDB_TW_TIP_FRAME_FIRST, nullptr, AfxGetResourceHandle())) {
+  if (!LoadFrameBitmaps(IDB_TW_TIP_TOP_LEFT, nullptr, AfxGetResourceHandle())) {
     DestroyPopup();
     return FALSE;
   }

@@ -5,14 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "resource_ids.h"
 #include "widgets/round_dialog.h"
 
-/// Resources of the tip window in the resource library: its template and its ten frame pictures.
-enum : UINT {
-  IDD_TW_TIP = 29663,
-  IDB_TW_TIP_FRAME_FIRST = 29664,  // ... 29673, in CRoundDialog::Part order
-  IDC_TW_TIP_BROWSER = 101,
-};
+/// The browser control's id in the tip window.
+enum : UINT { IDC_TW_TIP_BROWSER = 101 };
 
 /// The web-browser control the tip window hosts: a child window that is sent addresses and tells
 /// its host when the page asks to close the window (its WindowClosing event).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "afx_res.h"
+#include "resource_ids.h"
 #include "widgets/tw_msg_box_dlg.h"
 
 namespace {
@@ -22,12 +23,14 @@ struct ButtonSet {
 // By the low four style bits; values above 5 are shown as OK boxes.
 const ButtonSet& ButtonSetOf(UINT style) {
   static const ButtonSet kSets[] = {
-      {1, {IDOK, 0, 0}, {29700, 0, 0}, {"IDOK"}},
-      {2, {IDOK, IDCANCEL, 0}, {29700, 29706, 0}, {"IDOK", "IDCANCEL"}},
-      {3, {IDABORT, IDRETRY, IDIGNORE}, {29701, 29702, 29703}, {"IDABORT", "IDRETRY", "IDIGNORE"}},
-      {3, {IDYES, IDNO, IDCANCEL}, {29704, 29705, 29706}, {"IDYES", "IDNO", "IDCANCEL"}},
-      {2, {IDYES, IDNO, 0}, {29704, 29705, 0}, {"IDYES", "IDNO"}},
-      {2, {IDRETRY, IDCANCEL, 0}, {29702, 29706, 0}, {"IDRETRY", "IDCANCEL"}},
+      {1, {IDOK, 0, 0}, {IDS_TW_MB_OK, 0, 0}, {"IDOK"}},
+      {2, {IDOK, IDCANCEL, 0}, {IDS_TW_MB_OK, IDS_TW_MB_CANCEL, 0}, {"IDOK", "IDCANCEL"}},
+      {3, {IDABORT, IDRETRY, IDIGNORE}, {IDS_TW_MB_ABORT, IDS_TW_MB_RETRY, IDS_TW_MB_IGNORE},
+       {"IDABORT", "IDRETRY", "IDIGNORE"}},
+      {3, {IDYES, IDNO, IDCANCEL}, {IDS_TW_MB_YES, IDS_TW_MB_NO, IDS_TW_MB_CANCEL},
+       {"IDYES", "IDNO", "IDCANCEL"}},
+      {2, {IDYES, IDNO, 0}, {IDS_TW_MB_YES, IDS_TW_MB_NO, 0}, {"IDYES", "IDNO"}},
+      {2, {IDRETRY, IDCANCEL, 0}, {IDS_TW_MB_RETRY, IDS_TW_MB_CANCEL, 0}, {"IDRETRY", "IDCANCEL"}},
   };
   UINT type = style & 0xF;
   return kSets[type < std::size(kSets) ? type : 0];
@@ -65,10 +68,10 @@ CTWMsgBoxCore::CTWMsgBoxCore(BOOL wantText, LPCSTR text, UINT style, int seconds
       m_bWantText(wantText) {}
 
 void CTWMsgBoxCore::Exchange(CDataExchange* pDX, CHyperLinkStatic& text) {
-  DDX_Control(pDX, kTWMsgBoxText, text);
-  DDX_Text(pDX, kTWMsgBoxText, m_strText);
-  DDX_Text(pDX, kTWMsgBoxField1, m_strField1);
-  DDX_Text(pDX, kTWMsgBoxField2, m_strField2);
+  DDX_Control(pDX, IDC_TW_MSG_BOX_TEXT, text);
+  DDX_Text(pDX, IDC_TW_MSG_BOX_TEXT, m_strText);
+  DDX_Text(pDX, IDC_TW_MSG_BOX_FIELD1, m_strField1);
+  DDX_Text(pDX, IDC_TW_MSG_BOX_FIELD2, m_strField2);
 }
 
 HICON CTWMsgBoxCore::SystemIcon(UINT style) {
@@ -133,12 +136,12 @@ SIZE CTWMsgBoxCore::Layout(CDialog& dlg, bool hasIcon, POINT origin, CWnd* const
   auto place = [&](int id, int x, int y, int w, int h) {
     if (CWnd* item = dlg.GetDlgItem(id)) item->MoveWindow(origin.x + x, origin.y + y, w, h, FALSE);
   };
-  if (hasIcon) place(kTWMsgBoxIcon, kMargin, iconTop, kIconSize, kIconSize);
-  place(kTWMsgBoxText, textLeft, textTop, textW + 2, textH);
+  if (hasIcon) place(IDC_TW_MSG_BOX_ICON, kMargin, iconTop, kIconSize, kIconSize);
+  place(IDC_TW_MSG_BOX_TEXT, textLeft, textTop, textW + 2, textH);
   int bottom = kMargin + tallest;
 
-  const int field = m_bSecondField ? kTWMsgBoxField2 : kTWMsgBoxField1;
-  for (int id : {kTWMsgBoxField1, kTWMsgBoxField2}) {
+  const int field = m_bSecondField ? IDC_TW_MSG_BOX_FIELD2 : IDC_TW_MSG_BOX_FIELD1;
+  for (int id : {IDC_TW_MSG_BOX_FIELD1, IDC_TW_MSG_BOX_FIELD2}) {
     CWnd* item = dlg.GetDlgItem(id);
     if (!item) continue;
     bool shown = m_bWantText && static_cast<int>(id) == field;
@@ -158,12 +161,12 @@ SIZE CTWMsgBoxCore::Layout(CDialog& dlg, bool hasIcon, POINT origin, CWnd* const
   const int clientW = std::max(textLeft + textW + kMargin, minimum);
   int x = (clientW - minimum) / 2 + 32;
   for (int i = 0; i < m_nButtons; ++i, x += bw + 10) place(buttons[i]->GetDlgCtrlID(), x, buttonsTop, bw, bh);
-  if (CWnd* countdown = dlg.GetDlgItem(kTWMsgBoxCountdown)) {
+  if (CWnd* countdown = dlg.GetDlgItem(IDC_TW_MSG_BOX_COUNTDOWN)) {
     CRect r;
     countdown->GetWindowRect(&r);
     const int lastRight = x - 10;
-    place(kTWMsgBoxCountdown, (lastRight + clientW - r.Width()) / 2, buttonsTop + (bh - r.Height()) / 2, r.Width(),
-          r.Height());
+    place(IDC_TW_MSG_BOX_COUNTDOWN, (lastRight + clientW - r.Width()) / 2, buttonsTop + (bh - r.Height()) / 2,
+          r.Width(), r.Height());
     countdown->ShowWindow(m_nSeconds ? SW_SHOW : SW_HIDE);
   }
   return SIZE{clientW, buttonsTop + bh + kMargin};
@@ -174,7 +177,7 @@ void CTWMsgBoxCore::StartCountdown(CDialog& dlg) {
   dlg.SetTimer(kCountdownTimer, 1000);
   char text[16];
   std::snprintf(text, sizeof text, "%d", m_nSeconds);
-  dlg.SetDlgItemText(kTWMsgBoxCountdown, text);
+  dlg.SetDlgItemText(IDC_TW_MSG_BOX_COUNTDOWN, text);
 }
 
 int CTWMsgBoxCore::Shown(CDialog& dlg) {
@@ -202,7 +205,7 @@ void CTWMsgBoxCore::Tick(CDialog& dlg) {
   --m_nSeconds;
   char text[16];
   std::snprintf(text, sizeof text, "%d", m_nSeconds);
-  dlg.SetDlgItemText(kTWMsgBoxCountdown, text);
+  dlg.SetDlgItemText(IDC_TW_MSG_BOX_COUNTDOWN, text);
   if (m_nSeconds > 0) return;
   dlg.KillTimer(kCountdownTimer);
   if (GetCapture() == dlg.m_hWnd) ReleaseCapture();

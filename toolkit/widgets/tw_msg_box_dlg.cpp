@@ -1,4 +1,5 @@
 // The plain and the skinned own message box.
+#include "resource_ids.h"
 #include "widgets/tw_msg_box_dlg.h"
 
 #include "afx_res.h"
@@ -28,15 +29,15 @@ void ShowIconControl(CStatic& icon, HICON system) {
 IMPLEMENT_DYNAMIC(CTWPlainMsgBox, CDialog)
 
 BEGIN_MESSAGE_MAP(CTWPlainMsgBox, CDialog)
-  ON_BN_CLICKED(kTWMsgBoxButton1, OnButton1)
-  ON_BN_CLICKED(kTWMsgBoxButton2, EndWithResult)
-  ON_BN_CLICKED(kTWMsgBoxButton3, OnButton3)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON1, OnButton1)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON2, EndWithResult)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON3, OnButton3)
   ON_WM_TIMER()
   ON_MESSAGE(kAnswerNow, OnAnswerNow)
 END_MESSAGE_MAP()
 
 CTWPlainMsgBox::CTWPlainMsgBox(BOOL wantText, LPCSTR text, UINT style, int seconds)
-    : CDialog(kTWPlainMsgBoxTemplate), m_box(wantText, text, style, seconds) {}
+    : CDialog(IDD_TW_PLAIN_MSG_BOX), m_box(wantText, text, style, seconds) {}
 CTWPlainMsgBox::CTWPlainMsgBox(LPCSTR text, UINT style, int seconds) : CTWPlainMsgBox(FALSE, text, style, seconds) {}
 CTWPlainMsgBox::CTWPlainMsgBox(UINT stringId, UINT style, int seconds)
     : CTWPlainMsgBox(FALSE, TextOfString(stringId), style, seconds) {}
@@ -50,11 +51,11 @@ void CTWPlainMsgBox::OnSetFont(CFont* pFont) {
 
 BOOL CTWPlainMsgBox::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_icon.SubclassDlgItem(kTWMsgBoxIcon, this);
-  m_countdown.SubclassDlgItem(kTWMsgBoxCountdown, this);
-  m_button1.SubclassDlgItem(kTWMsgBoxButton1, this);
-  m_button2.SubclassDlgItem(kTWMsgBoxButton2, this);
-  m_button3.SubclassDlgItem(kTWMsgBoxButton3, this);
+  m_icon.SubclassDlgItem(IDC_TW_MSG_BOX_ICON, this);
+  m_countdown.SubclassDlgItem(IDC_TW_MSG_BOX_COUNTDOWN, this);
+  m_button1.SubclassDlgItem(IDC_TW_MSG_BOX_BUTTON1, this);
+  m_button2.SubclassDlgItem(IDC_TW_MSG_BOX_BUTTON2, this);
+  m_button3.SubclassDlgItem(IDC_TW_MSG_BOX_BUTTON3, this);
   ShowIconControl(m_icon, CTWMsgBoxCore::SystemIcon(m_box.m_nStyle));
   m_box.SetUpButtons(*this, m_buttons);
   m_box.SetDefaultButton(*this, m_buttons);
@@ -87,15 +88,15 @@ LRESULT CTWPlainMsgBox::OnAnswerNow(WPARAM wParam, LPARAM) {
 IMPLEMENT_DYNAMIC(CTWMsgBox, CTWSkinDialog)
 
 BEGIN_MESSAGE_MAP(CTWMsgBox, CTWSkinDialog)
-  ON_BN_CLICKED(kTWMsgBoxButton1, OnButton1)
-  ON_BN_CLICKED(kTWMsgBoxButton2, EndWithResult)
-  ON_BN_CLICKED(kTWMsgBoxButton3, OnButton3)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON1, OnButton1)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON2, EndWithResult)
+  ON_BN_CLICKED(IDC_TW_MSG_BOX_BUTTON3, OnButton3)
   ON_WM_TIMER()
   ON_MESSAGE(kAnswerNow, OnAnswerNow)
 END_MESSAGE_MAP()
 
 CTWMsgBox::CTWMsgBox(BOOL wantText, LPCSTR text, UINT style, int seconds)
-    : CTWSkinDialog(kTWMsgBoxTemplate), m_box(wantText, text, style, seconds) {
+    : CTWSkinDialog(IDD_TW_MSG_BOX), m_box(wantText, text, style, seconds) {
   SetSkinSection("MsgBox");
 }
 CTWMsgBox::CTWMsgBox(LPCSTR text, UINT style, int seconds) : CTWMsgBox(FALSE, text, style, seconds) {}
@@ -128,15 +129,15 @@ void CTWMsgBox::LoadSkinIcon() {
 
 BOOL CTWMsgBox::OnInitDialog() {
   CTWSkinDialog::OnInitDialog();
-  m_icon.SubclassDlgItem(kTWMsgBoxIcon, this);
-  m_countdown.SubclassDlgItem(kTWMsgBoxCountdown, this);
+  m_icon.SubclassDlgItem(IDC_TW_MSG_BOX_ICON, this);
+  m_countdown.SubclassDlgItem(IDC_TW_MSG_BOX_COUNTDOWN, this);
   // Each button of the set is skinned from its key; a strip that does not load leaves the
   // button's own fallback.
   const char* keys[3];
   CTWMsgBoxCore::ButtonSkinKeys(m_box.m_nStyle, keys);
   CCoolButton* buttons[3] = {&m_button1, &m_button2, &m_button3};
   for (int i = 0; i < 3; ++i) {
-    const UINT id = kTWMsgBoxButton1 + i;
+    const UINT id = IDC_TW_MSG_BOX_BUTTON1 + i;
     if (keys[i]) buttons[i]->LoadSkin(this, id, GetSkinSection(), keys[i], 0, 0, TRUE);
     if (!buttons[i]->GetSafeHwnd()) buttons[i]->SubclassDlgItem(id, this);
   }

@@ -7,24 +7,12 @@
 #include <vector>
 
 #include "afx.h"
+#include "resource_ids.h"
 #include "widgets/cool_button.h"
 #include "widgets/hyperlink_static.h"
 #include "widgets/tw_skin_dialog.h"
 #include "win_user.h"
 
-/// Template and control ids of the boxes.
-enum : UINT {
-  kTWPlainMsgBoxTemplate = 29810,
-  kTWMsgBoxTemplate = 29733,
-  kTWMsgBoxText = 29811,
-  kTWMsgBoxIcon = 29812,
-  kTWMsgBoxCountdown = 29813,
-  kTWMsgBoxButton1 = 29714,
-  kTWMsgBoxButton2 = 29715,
-  kTWMsgBoxButton3 = 29716,
-  kTWMsgBoxField1 = 29852,
-  kTWMsgBoxField2 = 29853,
-};
 /// Style bit 31: ask for the text in the second input field (cleared before the box sees it).
 inline constexpr UINT kTWMsgBoxSecondField = 0x80000000u;
 

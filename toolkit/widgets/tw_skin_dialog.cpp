@@ -1,5 +1,6 @@
 // CTWSkinDialog: reading the skin when the window is made, painting the frame, the window region,
 // the hit testing of borders, caption and caption buttons, and the hide and show requests.
+#include "resource_ids.h"
 #include "widgets/tw_skin_dialog.h"
 
 #include <algorithm>
@@ -77,8 +78,8 @@ BEGIN_MESSAGE_MAP(CTWSkinDialog, CDialog)
   ON_WM_GETMINMAXINFO()
   ON_WM_ACTIVATE()
   ON_WM_COPYDATA()
-  ON_COMMAND(kTWCmdSkinClose, OnSkinClose)
-  ON_COMMAND(kTWCmdSkinMaximize, OnSkinMaximize)
+  ON_COMMAND(IDC_TW_SKIN_CLOSE, OnSkinClose)
+  ON_COMMAND(IDC_TW_SKIN_MAXIMIZE, OnSkinMaximize)
 END_MESSAGE_MAP()
 
 CTWSkinDialog::CTWSkinDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
@@ -155,7 +156,7 @@ int CTWSkinDialog::ReadSkin() {
   char text[256];
   if (TWSkinReadString(m_szSection, "title", "", text, sizeof text)) SetWindowText(text);
   char face[LF_FACESIZE] = "";
-  LoadStringA(AfxGetResourceHandle(), kTextFontFaceString, face, sizeof face);
+  LoadStringA(AfxGetResourceHandle(), IDS_TW_FONT_FACE, face, sizeof face);
   TWSkinReadString(m_szSection, "titlefont", face, face, sizeof face);
   m_fontTitle.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
@@ -169,7 +170,8 @@ int CTWSkinDialog::ReadSkin() {
 
 bool CTWSkinDialog::AddCaptionButtons() {
   m_captionButtons.SetOwner(this);
-  if (m_bMaxButton && m_captionButtons.AddButton(kTWCmdSkinMaximize, m_szSection, "titlemax", this, HTMAXBUTTON)) {
+  if (m_bMaxButton &&
+      m_captionButtons.AddButton(IDC_TW_SKIN_MAXIMIZE, m_szSection, "titlemax", this, HTMAXBUTTON)) {
     m_nMaxButtonIndex = 0;
     // The restore picture comes from the common section only; a missing one leaves the button
     // with its maximise picture, and the reading goes on.
@@ -193,7 +195,7 @@ bool CTWSkinDialog::AddCaptionButtons() {
   } else {
     m_bMaxButton = FALSE;
   }
-  return m_captionButtons.AddButton(kTWCmdSkinClose, m_szSection, "titleclose", this, HTCLOSE);
+  return m_captionButtons.AddButton(IDC_TW_SKIN_CLOSE, m_szSection, "titleclose", this, HTCLOSE);
 }
 
 void CTWSkinDialog::LayoutCaptionButtons() {

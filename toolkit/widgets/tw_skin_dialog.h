@@ -6,12 +6,10 @@
 #pragma once
 
 #include "afx.h"
+#include "resource_ids.h"
 #include "tw_bitmap.h"
 #include "widgets/tw_caption_buttons.h"
 
-/// Commands of the caption buttons.
-inline constexpr UINT kTWCmdSkinClose = 29735;
-inline constexpr UINT kTWCmdSkinMaximize = 29754;
 /// The user data a created skinned dialog carries (GWL_USERDATA).
 inline constexpr LONG kTWSkinDialogMark = 10011;
 /// WM_COPYDATA requests: hide the dialog, show it again.

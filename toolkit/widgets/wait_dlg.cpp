@@ -1,4 +1,5 @@
 // The skinned wait box: made on first use, laid out around its one line of text on every show.
+#include "resource_ids.h"
 #include "widgets/wait_dlg.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 #include "widgets/tw_skin_env.h"
 
 BEGIN_MESSAGE_MAP(CTWWaitDlg, CTWSkinDialog)
-  ON_COMMAND(IDC_TW_WAIT_CANCEL, OnCancelCommand)
-  ON_COMMAND(kTWCmdSkinClose, OnCancelCommand)
+  ON_COMMAND(IDC_TW_POPUP_CANCEL, OnCancelCommand)
+  ON_COMMAND(IDC_TW_SKIN_CLOSE, OnCancelCommand)
 END_MESSAGE_MAP()
 
 CTWWaitDlg::CTWWaitDlg(LPCSTR text, BOOL cancel, CWnd* owner, LPCSTR section) : CTWSkinDialog(IDD_TW_WAIT) {
@@ -34,15 +35,15 @@ CTWWaitDlg::~CTWWaitDlg() {
 }
 
 void CTWWaitDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_TW_WAIT_ICON, m_icon);
-  DDX_Control(pDX, IDC_TW_WAIT_TEXT, m_textCtrl);
-  DDX_Text(pDX, IDC_TW_WAIT_TEXT, m_strText);
+  DDX_Control(pDX, IDC_TW_POPUP_ICON, m_icon);
+  DDX_Control(pDX, IDC_TW_POPUP_TEXT, m_textCtrl);
+  DDX_Text(pDX, IDC_TW_POPUP_TEXT, m_strText);
 }
 
 BOOL CTWWaitDlg::OnInitDialog() {
   CTWSkinDialog::OnInitDialog();
   m_textCtrl.SetTextColor(GetControlTextColor());
-  m_btnCancel.LoadSkin(this, IDC_TW_WAIT_CANCEL, GetSkinSection(), "IDCANCEL", 0, 0, TRUE);
+  m_btnCancel.LoadSkin(this, IDC_TW_POPUP_CANCEL, GetSkinSection(), "IDCANCEL", 0, 0, TRUE);
   LoadSkinIcon();
   return TRUE;
 }

@@ -2,17 +2,10 @@
 // asked for, a cancel button; the owner polls whether it was cancelled.
 #pragma once
 
+#include "resource_ids.h"
 #include "widgets/cool_button.h"
 #include "widgets/hyperlink_static.h"
 #include "widgets/tw_skin_dialog.h"
-
-/// Resources of the wait box in the resource library (its controls share the text popup's ids).
-enum : UINT {
-  IDD_TW_WAIT = 29734,
-  IDC_TW_WAIT_ICON = 29802,
-  IDC_TW_WAIT_TEXT = 29803,
-  IDC_TW_WAIT_CANCEL = 29804,
-};
 
 class CTWWaitDlg : public CTWSkinDialog {
  public:

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "wire_ids.h"
+
 namespace tarvo::testserver {
 namespace {
-
-constexpr uint32_t kEnter = 512, kKeepAlive = 513, kLogout = 514, kLeave = 515, kEcho = 272;
 
 std::string Text(std::string_view field) { return std::string(field.substr(0, field.find('\0'))); }
 
@@ -49,24 +49,24 @@ void EnterSide::Serve(Server& server, Server::Handler next) {
 bool EnterSide::Handle(Connection& connection, const Record& record) {
   std::lock_guard<std::mutex> g(lock_);
   switch (record.id) {
-    case kEnter: {
+    case MSG_ENTER: {
       EnterRequest request;
       ParseEnterRequest(record.body, &request);
       request.body = record.body;
       requests_.push_back(request);
       const EnterAnswer answer = maker_ ? maker_(connection, request) : answer_;
       if (answer.answer)
-        connection.SendRecord(kEnter | 0x80000000u, EnterReplyBody(answer), answer.result);
+        connection.SendRecord(MSG_ENTER_REPLY, EnterReplyBody(answer), answer.result);
       return true;
     }
-    case kKeepAlive:
+    case MSG_KEEP_ALIVE:
       ++keepAlives_;
       return true;
-    case kEcho:  // the client's speed test times the way back
-      connection.SendRecord(kEcho, record.body);
+    case MSG_ECHO:  // the client's speed test times the way back
+      connection.SendRecord(MSG_ECHO, record.body);
       return true;
-    case kLogout:
-    case kLeave:
+    case MSG_LOGOUT:
+    case MSG_LEAVE:
       leaves_.push_back(record.id);
       return true;
     default:

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform_records.h"
 #include "wire.h"
 
 namespace tarvo::testserver::platform {
 namespace {
+
+using namespace platform_records;
 
 // A text with its terminator.
 std::string Z(std::string_view text) { return std::string(text) + '\0'; }
@@ -15,79 +18,120 @@ std::string Z(std::string_view text) { return std::string(text) + '\0'; }
 uint32_t HeaderSize(std::string_view record) {
   uint32_t id = 0;
   std::memcpy(&id, record.data(), 4);
-  return (id & 0x80000000u) ? 12 : 8;
+  return (id & kMsgLongHeader) ? 12 : 8;
+}
+
+// The whole record: its fields written through their list, framed with its result word.
+template <class R> std::string Record(const R& record) {
+  const std::vector<BYTE> body = PlatformRecordBody(record);
+  uint32_t result = 0;
+  if constexpr ((R::kId & kMsgLongHeader) != 0) result = record.result;
+  return Frame(R::kId, std::string(body.begin(), body.end()), result);
 }
 
 }  // namespace
 
 std::string Transforms(uint32_t sendState, uint32_t receiveState, std::string_view sendKey,
                        std::string_view receiveKey) {
-  return Frame(352, U32(sendState) + U32(receiveState) + U32(static_cast<uint32_t>(sendKey.size())) +
-                        U32(static_cast<uint32_t>(receiveKey.size())) + std::string(sendKey) +
-                        std::string(receiveKey));
+  TransformsRecord r;
+  r.sendState = sendState;
+  r.receiveState = receiveState;
+  r.sendKey = sendKey;
+  r.receiveKey = receiveKey;
+  return Record(r);
 }
 
-std::string RecordProcess() { return Frame(417, ""); }
+std::string RecordProcess() { return Record(RecordProcessRecord{}); }
 
 std::string OpenDocument(const DocumentNotice& n) {
-  std::string area = n.withText ? Z(n.text) + Z(n.document) : Z(n.document);
-  uint32_t stated = n.statedAreaSize >= 0 ? static_cast<uint32_t>(n.statedAreaSize)
-                                          : static_cast<uint32_t>(area.size());
-  std::string body = U32(n.stringId) + U32(n.style) + U32(n.expectedButton) + U32(n.openSwitch) +
-                     U32(n.closeSwitch) + U32(n.forceSwitch) + U32(stated) + area;
-  if (n.codePage >= 0) body += U32(static_cast<uint32_t>(n.codePage));
-  return Frame(549, body);
+  OpenDocumentRecord r;
+  r.stringId = n.stringId;
+  r.style = n.style;
+  r.expectedButton = n.expectedButton;
+  r.openSwitch = n.openSwitch;
+  r.closeSwitch = n.closeSwitch;
+  r.forceSwitch = n.forceSwitch;
+  r.area = n.withText ? Z(n.text) + Z(n.document) : Z(n.document);
+  r.statedAreaSize = n.statedAreaSize >= 0 ? static_cast<uint32_t>(n.statedAreaSize)
+                                           : static_cast<uint32_t>(r.area.size());
+  r.hasCodePage = n.codePage >= 0;
+  r.codePage = static_cast<uint32_t>(n.codePage);
+  return Record(r);
 }
 
-std::string PlayerDropped(std::string_view name) { return Frame(553, Z(name)); }
-std::string PlayerReturned(std::string_view name) { return Frame(554, Z(name)); }
-std::string MayLeave(uint32_t flag) { return Frame(557, U32(flag)); }
+std::string PlayerDropped(std::string_view name) { return Record(PlayerDroppedRecord{std::string(name)}); }
+std::string PlayerReturned(std::string_view name) { return Record(PlayerReturnedRecord{std::string(name)}); }
+std::string MayLeave(uint32_t flag) { return Record(MayLeaveRecord{flag}); }
 
 std::string Question(uint32_t request, uint32_t style, uint32_t seconds, bool wantText,
                      std::string_view text, bool noText) {
-  std::string body = U32(request) + U32(style) + U32(seconds) + U32(wantText ? 1 : 0);
-  if (!noText) body += Z(text);
-  return Frame(560, body);
+  QuestionRecord r;
+  r.request = request;
+  r.style = style;
+  r.seconds = seconds;
+  r.wantText = wantText ? 1 : 0;
+  r.hasText = !noText;
+  r.text = text;
+  return Record(r);
 }
 
-std::string QueryLocalAddress() { return Frame(561, ""); }
+std::string QueryLocalAddress() { return Record(QueryAddressRecord{}); }
 
 std::string ServerText(uint32_t stringId, uint32_t style, uint32_t seconds, std::string_view text) {
-  return Frame(564, U32(stringId) + U32(style) + U32(seconds) + Z(text));
+  ServerTextRecord r;
+  r.stringId = stringId;
+  r.style = style;
+  r.seconds = seconds;
+  r.text = text;
+  return Record(r);
 }
 
 std::string OwnPlayerInfo(std::string_view name, std::string_view values) {
-  return Frame(580, Field(name, 20) + Field(values, 24));
+  OwnPlayerInfoRecord r;
+  const std::string block = Field(name, OwnPlayerInfoRecord::kNameBytes) +
+                            Field(values, sizeof r.player - OwnPlayerInfoRecord::kNameBytes);
+  std::memcpy(r.player, block.data(), sizeof r.player);
+  return Record(r);
 }
 
 std::string Popup(std::string_view title, std::string_view address, uint32_t width,
                   uint32_t height) {
-  return Frame(585, Field(title, 128) + Field(address, 512) + U32(width) + U32(height));
+  PopupRecord r;
+  r.title = title;
+  r.address = address;
+  r.width = width;
+  r.height = height;
+  return Record(r);
 }
 
-std::string Leave(std::string_view text) { return Frame(0x80000202, Z(text)); }
-std::string ServerExit() { return Frame(0x80000219, ""); }
+std::string Leave(std::string_view text) { return Record(SessionEndRecord{0, std::string(text)}); }
+std::string ServerExit() { return Record(ServerExitRecord{}); }
 
 std::string TrusteeExit(uint32_t result, std::string_view name) {
-  return Frame(0x8000021A, Z(name), result);
+  return Record(TrusteeExitRecord{result, std::string(name)});
 }
 
 std::string TableNotices(uint32_t result, uint16_t kind, uint8_t low, uint8_t high,
                          std::string_view name) {
-  return Frame(0x8000021B, U16(kind) + U16(static_cast<uint16_t>(low | high << 8)) + Z(name),
-               result);
+  TableNoticesRecord r;
+  r.result = result;
+  r.kind = kind;
+  r.values = static_cast<uint16_t>(low | high << 8);
+  r.name = name;
+  return Record(r);
 }
 
-std::string TableWord(uint32_t word) { return Frame(0x8000021C, "", word); }
+std::string TableWord(uint32_t word) { return Record(TableWordRecord{word}); }
 
 std::string ScoreList(uint32_t result, const std::vector<ScoreEntry>& entries) {
-  std::string body;
-  for (const ScoreEntry& e : entries) body += Field(e.name, 20) + U32(e.valueA) + U32(e.valueB);
-  return Frame(0x80000233, body, result);
+  ScoreListRecord r;
+  r.result = result;
+  for (const ScoreEntry& e : entries) r.entries.push_back({e.name, e.valueA, e.valueB});
+  return Record(r);
 }
 
 std::string ServerError(uint32_t result, std::string_view text) {
-  return Frame(0xFFFFFFFFu, Z(text), result);
+  return Record(ServerErrorRecord{result, std::string(text)});
 }
 
 std::string CutBody(std::string_view record, size_t bodyBytes) {

@@ -20,7 +20,7 @@ TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t se
   m_enter.SetAnswerMaker([this](Connection& c, const EnterRequest& r) { return Enter(c, r); });
   server.SetHandler([this](Connection& c, const Record& r) {
     if (!m_enter.Handle(c, r)) return OnRecord(c, r);
-    if (r.id != kEnterRequestId || m_arrival != Arrival::Entering) return;
+    if (r.id != MSG_ENTER || m_arrival != Arrival::Entering) return;
     std::lock_guard<std::mutex> g(m_lock);
     SendGameUnderWay(c, Seat(c));  // after the enter reply, which Handle has sent
   });

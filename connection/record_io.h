@@ -1,4 +1,5 @@
-// One field list per binary record, read, written and measured by the same code: the record IO.
+// One field list per binary record, read, written and measured by the same code: the record IO of
+// the platform's and the game's messages and of the game's files.
 #pragma once
 
 #include <cassert>
@@ -47,6 +48,21 @@ class RecordIn {
   template <size_t N> void Bytes(uint8_t (&bytes)[N]) { r_.Bytes(bytes, N); }
   template <class T, size_t N> void Words(T (&words)[N]) {
     for (auto& w : words) U32(w);
+  }
+  // A text field of `width` bytes kept as the field holds it: to its first NUL or the whole width.
+  void FixedText(std::string& text, size_t width) {
+    Blob(text, width);
+    text.resize(strnlen(text.data(), text.size()));
+  }
+  // n bytes as they stand; nothing is allocated for bytes the span does not hold.
+  void Blob(std::string& bytes, size_t n) {
+    bytes.clear();
+    if (n > r_.Left()) {
+      r_.Fail();
+      return;
+    }
+    bytes.resize(n);
+    r_.Bytes(bytes.data(), n);
   }
   // Bytes the record has but no field uses.
   void Pad(size_t n) { r_.Skip(n); }
@@ -136,6 +152,16 @@ class RecordOut {
   template <class T, size_t N> void Words(const T (&words)[N]) {
     for (const auto& w : words) U32(w);
   }
+  // The text cut to the width (then unterminated) or filled up with zeros.
+  void FixedText(const std::string& text, size_t width) {
+    size_t n = text.size() < width ? text.size() : width;
+    w_.Bytes(text.data(), n);
+    w_.Zeros(width - n);
+  }
+  void Blob(const std::string& bytes, size_t n) {
+    assert(bytes.size() == n);
+    w_.Bytes(bytes.data(), n);
+  }
   void Pad(size_t n) { w_.Zeros(n); }
   template <class T> void Count(const T& n, uint32_t limit, size_t) {
     assert(static_cast<uint32_t>(n) <= limit);
@@ -170,6 +196,8 @@ class RecordSize {
   template <size_t N> constexpr void Text(const char (&)[N]) { size += N; }
   template <size_t N> constexpr void Bytes(const uint8_t (&)[N]) { size += N; }
   template <class T, size_t N> constexpr void Words(const T (&)[N]) { size += 4 * N; }
+  void FixedText(const std::string&, size_t width) { size += width; }
+  void Blob(const std::string&, size_t n) { size += n; }
   constexpr void Pad(size_t n) { size += n; }
   template <class T> constexpr void Count(const T&, uint32_t, size_t) { size += sizeof(T) == 2 ? 2 : 4; }
   template <class V> constexpr void Resize(const V&, size_t) {}
