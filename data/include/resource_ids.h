@@ -175,4 +175,78 @@
 #define IDC_GAME_GIVE_UP 1022
 #define IDC_GAME_LEAVE_REQUEST 1027
 
+/* The board view's pictures (made by bitmaps/make_board_art.cpp). Board tiles, one grid cell each,
+ drawn stretched to the cell: small ones (16 x 16) when both half-spacings are below 16, else large
+ ones (32 x 32), named by the topology grid value they show: 1 headquarters, 2 camp, 3 station,
+ 11/12 road across/along, 13/14 camp diagonals, 21/22 railway across/along, 23-26 the corner arcs,
+ 27-34 the railways between an arm's front corner and the centre. */
+#define IDB_BOARD_SMALL_HEADQUARTERS 161
+#define IDB_BOARD_SMALL_CAMP 162
+#define IDB_BOARD_SMALL_STATION 163
+#define IDB_BOARD_SMALL_ROAD_ACROSS 164
+#define IDB_BOARD_SMALL_ROAD_ALONG 165
+#define IDB_BOARD_SMALL_ROAD_FALL 166
+#define IDB_BOARD_SMALL_ROAD_RISE 167
+#define IDB_BOARD_SMALL_RAIL_ACROSS 168
+#define IDB_BOARD_SMALL_RAIL_ALONG 169
+#define IDB_BOARD_SMALL_ARC_FALL1 170
+#define IDB_BOARD_SMALL_ARC_FALL2 171
+#define IDB_BOARD_SMALL_ARC_RISE1 172
+#define IDB_BOARD_SMALL_ARC_RISE2 173
+#define IDB_BOARD_SMALL_FRONT_RAIL27 135
+#define IDB_BOARD_SMALL_FRONT_RAIL28 136
+#define IDB_BOARD_SMALL_FRONT_RAIL29 138
+#define IDB_BOARD_SMALL_FRONT_RAIL30 134
+#define IDB_BOARD_SMALL_FRONT_RAIL31 137
+#define IDB_BOARD_SMALL_FRONT_RAIL32 133
+#define IDB_BOARD_SMALL_FRONT_RAIL33 131
+#define IDB_BOARD_SMALL_FRONT_RAIL34 132
+#define IDB_BOARD_LARGE_HEADQUARTERS 150
+#define IDB_BOARD_LARGE_CAMP 151
+#define IDB_BOARD_LARGE_STATION 152
+#define IDB_BOARD_LARGE_ROAD_ACROSS 185
+#define IDB_BOARD_LARGE_ROAD_ALONG 189
+#define IDB_BOARD_LARGE_ROAD_FALL 187
+#define IDB_BOARD_LARGE_ROAD_RISE 188
+#define IDB_BOARD_LARGE_RAIL_ACROSS 190
+#define IDB_BOARD_LARGE_RAIL_ALONG 184
+#define IDB_BOARD_LARGE_ARC_FALL1 156
+#define IDB_BOARD_LARGE_ARC_FALL2 153
+#define IDB_BOARD_LARGE_ARC_RISE1 181
+#define IDB_BOARD_LARGE_ARC_RISE2 160
+#define IDB_BOARD_LARGE_FRONT_RAIL27 178
+#define IDB_BOARD_LARGE_FRONT_RAIL28 179
+#define IDB_BOARD_LARGE_FRONT_RAIL29 154
+#define IDB_BOARD_LARGE_FRONT_RAIL30 155
+#define IDB_BOARD_LARGE_FRONT_RAIL31 182
+#define IDB_BOARD_LARGE_FRONT_RAIL32 183
+#define IDB_BOARD_LARGE_FRONT_RAIL33 157
+#define IDB_BOARD_LARGE_FRONT_RAIL34 159
+
+/* Piece strips: 13 square frames side by side, frame 0 the covered piece, frames 1-12 the codes;
+ small 16, middle 24, large 36 pixels a frame. Colour slots 0 red, 1 violet (GREEN: its green
+ variant), 2 blue, 3 amber. The frame's corners are the board's colour. */
+#define IDB_PIECES_MIDDLE_0 174
+#define IDB_PIECES_MIDDLE_1 175
+#define IDB_PIECES_MIDDLE_1_GREEN 201
+#define IDB_PIECES_MIDDLE_2 176
+#define IDB_PIECES_MIDDLE_3 177
+#define IDB_PIECES_SMALL_0 142
+#define IDB_PIECES_SMALL_1 141
+#define IDB_PIECES_SMALL_1_GREEN 200
+#define IDB_PIECES_SMALL_2 139
+#define IDB_PIECES_SMALL_3 140
+#define IDB_PIECES_LARGE_0 147
+#define IDB_PIECES_LARGE_1 146
+#define IDB_PIECES_LARGE_1_GREEN 199
+#define IDB_PIECES_LARGE_2 144
+#define IDB_PIECES_LARGE_3 145
+
+/* The mark strip: six 32 x 32 frames, picture then mask for the last move's source, its target and
+ the hover; the loss strip: seven 48 x 48 frames of a seat going out, each picture then mask. A
+ picture is black where its mask is white; the mask is black where the picture shows (AND the
+ mask, then OR the picture). */
+#define IDB_MARKS 186
+#define IDB_LOSS 192
+
 #endif
