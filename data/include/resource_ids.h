@@ -174,6 +174,34 @@
 #define IDC_GAME_START 1021
 #define IDC_GAME_GIVE_UP 1022
 #define IDC_GAME_LEAVE_REQUEST 1027
+/* The form's other buttons: four spares that share the game buttons' places, and the column at
+   the right bottom. */
+#define IDC_GAME_SPARE1 1023
+#define IDC_GAME_SPARE2 1024
+#define IDC_GAME_SPARE3 1025
+#define IDC_GAME_SPARE4 1026
+#define IDC_GAME_ASSIGN_WATCHERS 1048
+#define IDC_GAME_SHOW_PANE 2026
+#define IDC_GAME_DIRECTION 2030
+#define IDC_GAME_OPEN_HISTORY 2031
+#define IDC_GAME_SHOP 2035
+
+/* The game's dialog templates: the board's form, the lower pane, the prompt strip, the leave
+   question (its buttons IDYES, IDNO, IDCANCEL). */
+#define IDD_GAME_FORM 130
+#define IDD_LOWER_VIEW 131
+#define IDD_PROMPT 213
+#define IDD_CONFIRM_LEAVE 129
+/* The lower pane's items: two hidden at start, and the three web-page buttons (their commands). */
+#define IDC_LOWER_HIDDEN1 1002
+#define IDC_LOWER_HIDDEN2 1014
+#define IDC_LOWER_OPEN_PAGE219 219
+#define IDC_LOWER_OPEN_PAGE220 220
+#define IDC_LOWER_OPEN_PAGE221 221
+
+/* The face of the board view's back-buffer font, and the first-paint hint. */
+#define IDS_BOARD_FONT_FACE 108
+#define IDS_GAME_FIRST_HINT 1003
 
 /* The board view's pictures (made by bitmaps/make_board_art.cpp). Board tiles, one grid cell each,
  drawn stretched to the cell: small ones (16 x 16) when both half-spacings are below 16, else large
