@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gdiplus_session.h"
+#include "adv_area.h"
+#include "afx_wnd.h"
 #include "pictures.h"
 #include "test_env.h"
 
@@ -151,4 +153,35 @@ TEST_F(PicturesTest, AMissingPictureLoadsNothingAndDrawsNothing) {
   Surface face(2, 2, RGB(9, 9, 9));
   picture.Draw(face.dc(), 0, 0);
   EXPECT_EQ(face.At(0, 0), RGB(9, 9, 9));
+}
+
+TEST(AdvertPane, ItsWindowFillsThePaneInsideAPixelWithRoundedCorners) {
+  CWnd parent, advert;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                              nullptr, nullptr));
+  ASSERT_TRUE(advert.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 5, 5, 5, 5, parent.m_hWnd,
+                              nullptr));
+  CAdvArea pane;
+  pane.SetRect(RECT{10, 20, 110, 80});  // no window yet: nothing to place
+  ASSERT_EQ(pane.AddChild(&advert, CTWNameGrid::kDockFill, nullptr), 1);
+  pane.SetRect(RECT{20, 30, 220, 90});
+
+  RECT placed{};
+  advert.GetWindowRect(&placed);
+  MapWindowPoints(nullptr, parent.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, 21);
+  EXPECT_EQ(placed.top, 31);
+  EXPECT_EQ(placed.right, 219);
+  EXPECT_EQ(placed.bottom, 89);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(advert.m_hWnd, region), ERROR);
+  // A rounded rectangle one pixel larger than the window: 198 x 58 becomes 199 x 59.
+  RECT box{};
+  GetRgnBox(region, &box);
+  EXPECT_EQ(box.right - box.left, 199);
+  EXPECT_EQ(box.bottom - box.top, 59);
+  EXPECT_TRUE(PtInRegion(region, 100, 30));
+  DeleteObject(region);
+  advert.DestroyWindow();
+  parent.DestroyWindow();
 }
