@@ -52,7 +52,7 @@ struct SeatLook {
 };
 const SeatLook kSeats[] = {
     {"red", Hex(0xD83A34), Hex(0x8E1C17), Hex(0xFFFFFF)},
-    {"violet", Hex(0x7E4BB5), Hex(0x4A2477), Hex(0xFFFFFF)},
+    {"violet", Hex(0x8E44AD), Hex(0x5B2370), Hex(0xFFFFFF)},
     {"green", Hex(0x2E9E4F), Hex(0x17602C), Hex(0xFFFFFF)},
     {"blue", Hex(0x2C74D0), Hex(0x16427F), Hex(0xFFFFFF)},
     {"amber", Hex(0xF2B21B), Hex(0x99660A), Hex(0x3A2606)},
