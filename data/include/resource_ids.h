@@ -174,5 +174,161 @@
 #define IDC_GAME_START 1021
 #define IDC_GAME_GIVE_UP 1022
 #define IDC_GAME_LEAVE_REQUEST 1027
+/* The form's other buttons: four spares that share the game buttons' places, and the column at
+   the right bottom. */
+#define IDC_GAME_SPARE1 1023
+#define IDC_GAME_SPARE2 1024
+#define IDC_GAME_SPARE3 1025
+#define IDC_GAME_SPARE4 1026
+#define IDC_GAME_ASSIGN_WATCHERS 1048
+#define IDC_GAME_SHOW_PANE 2026
+#define IDC_GAME_DIRECTION 2030
+#define IDC_GAME_OPEN_HISTORY 2031
+#define IDC_GAME_SHOP 2035
+
+/* The game's dialog templates: the board's form, the lower pane, the prompt strip, the leave
+   question (its buttons IDYES, IDNO, IDCANCEL). */
+#define IDD_GAME_FORM 130
+#define IDD_LOWER_VIEW 131
+#define IDD_PROMPT 213
+#define IDD_CONFIRM_LEAVE 129
+/* The lower pane's items: two hidden at start, and the three web-page buttons (their commands). */
+#define IDC_LOWER_HIDDEN1 1002
+#define IDC_LOWER_HIDDEN2 1014
+#define IDC_LOWER_OPEN_PAGE219 219
+#define IDC_LOWER_OPEN_PAGE220 220
+#define IDC_LOWER_OPEN_PAGE221 221
+
+/* The face of the board view's back-buffer font, and the first-paint hint. */
+#define IDS_BOARD_FONT_FACE 108
+#define IDS_GAME_FIRST_HINT 1003
+
+/* The board view's pictures (made by bitmaps/make_board_art.cpp). Board tiles, one grid cell each,
+ drawn stretched to the cell: small ones (16 x 16) when both half-spacings are below 16, else large
+ ones (32 x 32), named by the topology grid value they show: 1 headquarters, 2 camp, 3 station,
+ 11/12 road across/along, 13/14 camp diagonals, 21/22 railway across/along, 23-26 the corner arcs,
+ 27-34 the railways between an arm's front corner and the centre. */
+#define IDB_BOARD_SMALL_HEADQUARTERS 161
+#define IDB_BOARD_SMALL_CAMP 162
+#define IDB_BOARD_SMALL_STATION 163
+#define IDB_BOARD_SMALL_ROAD_ACROSS 164
+#define IDB_BOARD_SMALL_ROAD_ALONG 165
+#define IDB_BOARD_SMALL_ROAD_FALL 166
+#define IDB_BOARD_SMALL_ROAD_RISE 167
+#define IDB_BOARD_SMALL_RAIL_ACROSS 168
+#define IDB_BOARD_SMALL_RAIL_ALONG 169
+#define IDB_BOARD_SMALL_ARC_FALL1 170
+#define IDB_BOARD_SMALL_ARC_FALL2 171
+#define IDB_BOARD_SMALL_ARC_RISE1 172
+#define IDB_BOARD_SMALL_ARC_RISE2 173
+#define IDB_BOARD_SMALL_FRONT_RAIL27 135
+#define IDB_BOARD_SMALL_FRONT_RAIL28 136
+#define IDB_BOARD_SMALL_FRONT_RAIL29 138
+#define IDB_BOARD_SMALL_FRONT_RAIL30 134
+#define IDB_BOARD_SMALL_FRONT_RAIL31 137
+#define IDB_BOARD_SMALL_FRONT_RAIL32 133
+#define IDB_BOARD_SMALL_FRONT_RAIL33 131
+#define IDB_BOARD_SMALL_FRONT_RAIL34 132
+#define IDB_BOARD_LARGE_HEADQUARTERS 150
+#define IDB_BOARD_LARGE_CAMP 151
+#define IDB_BOARD_LARGE_STATION 152
+#define IDB_BOARD_LARGE_ROAD_ACROSS 185
+#define IDB_BOARD_LARGE_ROAD_ALONG 189
+#define IDB_BOARD_LARGE_ROAD_FALL 187
+#define IDB_BOARD_LARGE_ROAD_RISE 188
+#define IDB_BOARD_LARGE_RAIL_ACROSS 190
+#define IDB_BOARD_LARGE_RAIL_ALONG 184
+#define IDB_BOARD_LARGE_ARC_FALL1 156
+#define IDB_BOARD_LARGE_ARC_FALL2 153
+#define IDB_BOARD_LARGE_ARC_RISE1 181
+#define IDB_BOARD_LARGE_ARC_RISE2 160
+#define IDB_BOARD_LARGE_FRONT_RAIL27 178
+#define IDB_BOARD_LARGE_FRONT_RAIL28 179
+#define IDB_BOARD_LARGE_FRONT_RAIL29 154
+#define IDB_BOARD_LARGE_FRONT_RAIL30 155
+#define IDB_BOARD_LARGE_FRONT_RAIL31 182
+#define IDB_BOARD_LARGE_FRONT_RAIL32 183
+#define IDB_BOARD_LARGE_FRONT_RAIL33 157
+#define IDB_BOARD_LARGE_FRONT_RAIL34 159
+
+/* Piece strips: 13 square frames side by side, frame 0 the covered piece, frames 1-12 the codes;
+ small 16, middle 24, large 36 pixels a frame. Colour slots 0 red, 1 violet (GREEN: its green
+ variant), 2 blue, 3 amber. The frame's corners are the board's colour. */
+#define IDB_PIECES_MIDDLE_0 174
+#define IDB_PIECES_MIDDLE_1 175
+#define IDB_PIECES_MIDDLE_1_GREEN 201
+#define IDB_PIECES_MIDDLE_2 176
+#define IDB_PIECES_MIDDLE_3 177
+#define IDB_PIECES_SMALL_0 142
+#define IDB_PIECES_SMALL_1 141
+#define IDB_PIECES_SMALL_1_GREEN 200
+#define IDB_PIECES_SMALL_2 139
+#define IDB_PIECES_SMALL_3 140
+#define IDB_PIECES_LARGE_0 147
+#define IDB_PIECES_LARGE_1 146
+#define IDB_PIECES_LARGE_1_GREEN 199
+#define IDB_PIECES_LARGE_2 144
+#define IDB_PIECES_LARGE_3 145
+
+/* The mark strip: six 32 x 32 frames, picture then mask for the last move's source, its target and
+ the hover; the loss strip: seven 48 x 48 frames of a seat going out, each picture then mask. A
+ picture is black where its mask is white; the mask is black where the picture shows (AND the
+ mask, then OR the picture). */
+#define IDB_MARKS 186
+#define IDB_LOSS 192
+
+/* The settings dialog and its items. */
+#define IDD_SETTINGS 142
+#define IDC_SETTINGS_SOUND 1014
+#define IDC_SETTINGS_MUSIC 1015
+#define IDC_SETTINGS_MUSIC_REPEAT 1040
+#define IDC_SETTINGS_MUSIC_FILE 1016
+#define IDC_SETTINGS_MUSIC_BROWSE 1017
+#define IDC_SETTINGS_BACK_COLOUR 1007 /* radio group: colour, then picture */
+#define IDC_SETTINGS_BACK_PICTURE 1008
+#define IDC_SETTINGS_PICTURE_FILE 1018
+#define IDC_SETTINGS_PICTURE_BROWSE 1019
+#define IDC_SETTINGS_COLOUR_BUTTON 1021
+#define IDC_SETTINGS_COLOUR_SWATCH 1009
+#define IDC_SETTINGS_RULE_A 1020
+#define IDC_SETTINGS_RULE_B 1022
+#define IDC_SETTINGS_GREEN 1023
+#define IDC_SETTINGS_SECONDS 1024
+#define IDC_SETTINGS_AUTO_SAVE 1026
+#define IDC_SETTINGS_HINT_WIN 1027
+#define IDC_SETTINGS_CLOCKWISE 2028 /* radio group: clockwise, then counter-clockwise */
+#define IDC_SETTINGS_COUNTER_CLOCKWISE 2029
+#define IDC_SETTINGS_SHOT_BROWSE 2031
+#define IDC_SETTINGS_SHOT_FOLDER 2032
+#define IDC_SETTINGS_VIDEO_FOLDER 2033
+#define IDC_SETTINGS_VIDEO_BROWSE 2034
+
+/* The currency dialog: its list and column titles. */
+#define IDD_CURRENCY 211
+#define IDC_CURRENCY_LIST 1014
+#define IDS_CURRENCY_PLAYER 6100
+#define IDS_CURRENCY_TOTAL 6101
+#define IDS_CURRENCY_AMOUNT 57362
+
+/* The watcher assignment: modes, rules, the list and its buttons, columns and refusals. */
+#define IDD_ASSIGN_WATCHERS 210
+#define IDC_WATCH_MODE_NONE 1041
+#define IDC_WATCH_MODE_ALL 1042
+#define IDC_WATCH_MODE_CHOSEN 1043
+#define IDC_WATCH_MEMBERS 1044
+#define IDC_WATCH_OWN_GROUP 1045
+#define IDC_WATCH_LIST 1046
+#define IDC_WATCH_LIST_LABEL 1047
+#define IDC_WATCH_TOGGLE 1049
+#define IDC_WATCH_NONE_ALLOWED 1050
+#define IDS_WATCH_COL_ALLOWED 57351
+#define IDS_WATCH_COL_NAME 57352
+#define IDS_WATCH_COL_NICK 57353
+#define IDS_WATCH_COL_MEMBER 57354 /* also a member's mark in the list */
+#define IDS_WATCH_COL_GROUP 57355
+#define IDS_WATCH_NOT_ALLOWED 57356
+#define IDS_WATCH_ALLOWED 57357
+#define IDS_WATCH_KEEP_MEMBERS 57358
+#define IDS_WATCH_KEEP_GROUP 57359
 
 #endif

@@ -6,25 +6,15 @@
 #include <string>
 
 #include "gdi_canvas.h"
+#include "picture_stream.h"
 #include "test_env.h"
 #include "win_ole.h"
 
 using tarvo::test::Canvas;
+using tarvo::test::PngBytes;
+using tarvo::test::StreamOf;
 
 namespace {
-
-// A 4 x 2 PNG: red, green, blue, transparent; white, black, yellow, grey at half alpha.
-std::string PngBytes() { return tarvo::test::ReadFile(tarvo::test::TestData() + "/four_by_two.png"); }
-
-// A stream that owns a moveable block holding the bytes.
-IStream* StreamOf(const std::string& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  IStream* stream = nullptr;
-  EXPECT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
-  return stream;
-}
 
 IPicture* Load(const std::string& bytes, LONG size = 0) {
   IStream* stream = StreamOf(bytes);

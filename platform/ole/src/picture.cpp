@@ -7,20 +7,11 @@
 
 #include "win_ole.h"
 
-// The image library declares the platform's basic types itself unless told they exist; ours
-// have the same layout.
-#ifndef _WINDOWS_
-#define _WINDOWS_
-#endif
-#include <FreeImage.h>
+#include "picture_decode.h"
 
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 namespace {
-
-// Pictures larger than this are refused rather than allocated.
-constexpr LONG kMaxPictureBytes = 256 * 1024 * 1024;
-constexpr int kMaxSide = 16384;
 
 // a * b / c rounded half away from zero, in 64 bits (0 for c = 0).
 LONG Scale(LONG a, LONG b, LONG c) {
@@ -146,61 +137,6 @@ class Picture final : public IPicture {
   bool transparent_;
 };
 
-// The rest of the stream (or `size` bytes of it) from its position.
-bool ReadAll(IStream* stream, LONG size, std::vector<BYTE>* data) {
-  if (size <= 0) {
-    STATSTG stat{};
-    LARGE_INTEGER zero{};
-    ULARGE_INTEGER here{};
-    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &here)))
-      return false;
-    if (stat.cbSize.QuadPart < here.QuadPart || stat.cbSize.QuadPart - here.QuadPart > kMaxPictureBytes) return false;
-    size = static_cast<LONG>(stat.cbSize.QuadPart - here.QuadPart);
-  }
-  if (size <= 0 || size > kMaxPictureBytes) return false;
-  data->resize(static_cast<size_t>(size));
-  ULONG read = 0;
-  return SUCCEEDED(stream->Read(data->data(), static_cast<ULONG>(size), &read)) && read == static_cast<ULONG>(size);
-}
-
-// A top-down 32-bit DIB section of the decoded picture, alpha premultiplied when it has
-// transparency; NULL when the data is no picture.
-HBITMAP Decode(std::vector<BYTE>& data, int* width, int* height, bool* transparent) {
-  FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
-  if (!memory) return nullptr;
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-  FIBITMAP* loaded = format == FIF_UNKNOWN ? nullptr : FreeImage_LoadFromMemory(format, memory, 0);
-  FreeImage_CloseMemory(memory);
-  if (!loaded) return nullptr;
-  *transparent = FreeImage_IsTransparent(loaded) != FALSE;
-  FIBITMAP* rgba = FreeImage_ConvertTo32Bits(loaded);
-  FreeImage_Unload(loaded);
-  if (!rgba) return nullptr;
-  int w = static_cast<int>(FreeImage_GetWidth(rgba)), h = static_cast<int>(FreeImage_GetHeight(rgba));
-  HBITMAP bitmap = nullptr;
-  if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    for (int y = 0; bitmap && y < h; ++y) {
-      // The library's rows run bottom-up, in the platform's B, G, R, A order.
-      const BYTE* from = FreeImage_GetScanLine(rgba, h - 1 - y);
-      BYTE* to = static_cast<BYTE*>(bits) + static_cast<size_t>(y) * w * 4;
-      for (int x = 0; x < w; ++x, from += 4, to += 4) {
-        BYTE a = *transparent ? from[3] : 255;
-        to[0] = static_cast<BYTE>(from[0] * a / 255);
-        to[1] = static_cast<BYTE>(from[1] * a / 255);
-        to[2] = static_cast<BYTE>(from[2] * a / 255);
-        to[3] = *transparent ? a : 0;
-      }
-    }
-  }
-  FreeImage_Unload(rgba);
-  *width = w, *height = h;
-  return bitmap;
-}
-
 }  // namespace
 
 HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL, REFIID riid, LPVOID* picture) {
@@ -208,10 +144,10 @@ HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL, REFIID riid, LPV
   *picture = nullptr;
   if (!stream) return E_POINTER;
   std::vector<BYTE> data;
-  if (!ReadAll(stream, size, &data)) return CTL_E_INVALIDPICTURE;
+  if (!tarvo::ole::ReadStream(stream, size, &data)) return CTL_E_INVALIDPICTURE;
   int width = 0, height = 0;
   bool transparent = false;
-  HBITMAP bitmap = Decode(data, &width, &height, &transparent);
+  HBITMAP bitmap = tarvo::ole::DecodePicture(data, &width, &height, &transparent);
   if (!bitmap) return CTL_E_INVALIDPICTURE;
   auto* made = new Picture(bitmap, width, height, transparent);
   HRESULT hr = made->QueryInterface(riid, picture);
