@@ -6,6 +6,7 @@
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
 #include "tw_grid.h"
+#include "tw_grid_host.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
 
 // Panes fill their area, down to 10 x 20 pixels.
 const RECT kPaneLimits{0, 0, 10, 20};
-// An avatar's live control draws it again on each request for this long, then the picture stays.
-constexpr DWORD kAvatarControlMs = 180000;
 
 // A call of an outside control; one that fails is reported by an exception the pane's own.
 template <class Call>
@@ -30,15 +29,16 @@ bool Guarded(Call call) {
 
 }  // namespace
 
-CTWPanes::CTWPanes(CTWGameWnd* frame) : m_pFrame(frame) {}
+CTWPanes::CTWPanes(CTWGameWnd* frame)
+    : m_pFrame(frame),
+      m_avatars([this](LPCSTR name) { return MakeAvatarControl(name); },
+                [](CWnd* control, HDC dc, const RECT& rc) {
+                  static_cast<CTWAvatarPane*>(control)->RenderToHandle(dc, rc.left, rc.top, rc.right - rc.left,
+                                                                       rc.bottom - rc.top);
+                }) {}
 
 CTWPanes::~CTWPanes() {
-  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
-    AvatarRecord* record = m_arrAvatars.GetAt(i);
-    if (record->control) record->control->DestroyWindow();
-    delete record->control;
-    delete record;
-  }
+  m_avatars.RemoveAll();
   if (g_pChatPane == &m_wndChat) SetChatPane(nullptr);
 }
 
@@ -117,47 +117,16 @@ void CTWPanes::ShowBalloon(int, const char*) {
   // Seat balloons are the game grid's; there is none before the scenes.
 }
 
-void CTWPanes::Render(AvatarRecord* record) {
+CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
   HDC windowDC = ::GetDC(m_pFrame->m_hWnd);
-  HDC mem = ::CreateCompatibleDC(windowDC);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, kAvatarWidth, kAvatarHeight);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
-  HBRUSH back = ::CreateSolidBrush(m_pFrame->m_crTrans);
-  RECT all{0, 0, kAvatarWidth, kAvatarHeight};
-  ::FillRect(mem, &all, back);
-  ::DeleteObject(back);
-  record->control->RenderToHandle(mem, 0, 0, kAvatarWidth, kAvatarHeight);
-  ::SelectObject(mem, old);
-  if (record->picture.CreateFromBitmap(bitmap, 24)) record->picture.SetBackgroundColor(m_pFrame->m_crTrans);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(mem);
+  CTWPicture* picture = m_avatars.GetPicture(name, windowDC, m_pFrame->m_crTrans);
   ::ReleaseDC(m_pFrame->m_hWnd, windowDC);
+  return picture;
 }
 
-CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
-  if (!name) return nullptr;
-  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
-    AvatarRecord* record = m_arrAvatars.GetAt(i);
-    if (record->name.CompareNoCase(name) != 0) continue;
-    if (record->control && ::IsWindow(record->control->m_hWnd)) {
-      Render(record);
-      if (GetTickCount() - record->tick > kAvatarControlMs) {
-        // From now on the picture keeps its last image.
-        record->control->DestroyWindow();
-        delete record->control;
-        record->control = nullptr;
-      }
-    }
-    return &record->picture;
-  }
+CWnd* CTWPanes::MakeAvatarControl(LPCSTR name) {
   auto control = std::make_unique<CTWAvatarPane>();
   if (!control->Create(name, 0, m_pFrame, App()->m_nResId3, CTWAvatarPane::GetBorderWidth())) return nullptr;
   control->ShowWindow(SW_HIDE);
-  auto* record = new AvatarRecord;
-  record->name = name;
-  record->control = control.release();
-  Render(record);
-  record->tick = GetTickCount();
-  m_arrAvatars.Add(record);
-  return &record->picture;
+  return control.release();
 }
