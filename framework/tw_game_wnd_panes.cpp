@@ -2,6 +2,7 @@
 // and the avatar pictures the scenes draw.
 #include "tw_game_wnd_panes.h"
 
+#include "control_call.h"
 #include "ini_file.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
@@ -14,18 +15,6 @@ CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
 
 // Panes fill their area, down to 10 x 20 pixels.
 const RECT kPaneLimits{0, 0, 10, 20};
-
-// A call of an outside control; one that fails is reported by an exception the pane's own.
-template <class Call>
-bool Guarded(Call call) {
-  try {
-    call();
-    return true;
-  } catch (COleException* e) {
-    e->Delete();
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -53,7 +42,9 @@ int CTWPanes::CreateAdvert(const CString& page) {
   if (!m_wndAdv.m_hWnd &&
       !m_wndAdv.Create(nullptr, nullptr, WS_VISIBLE | WS_CHILD, CRect(0, 0, 20, 20), m_pFrame, kAdvertPaneId))
     return 0;
-  if (!page.IsEmpty()) m_wndAdv.ShowPage(page, TRUE);
+  // A control that refuses the page still stands; the window loads without it.
+  if (!page.IsEmpty() && !TryControlCall([&] { m_wndAdv.ShowPage(page, TRUE); }))
+    m_pFrame->WriteLog("CreateAdvert show page fail!");
   return 1;
 }
 
@@ -70,11 +61,11 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   const bool made = !m_wndChat.m_hWnd;
   if (!CreateChat(WS_CHILD | WS_VISIBLE)) return 0;
   grid->AddChild(&m_wndChat, CTWNameGrid::kDockFill, &kPaneLimits);
-  Guarded([&] {
-    if (ini.GetInt(section, "ChatVerLayout", 1) == 1) m_wndChat.SetVerticalLayout();
+  TryControlCall([&] {
+    if (ini.GetInt(section, "ChatVerLayout", 1) != 0) m_wndChat.SetVerticalLayout();
     else m_wndChat.SetOtherLayout();
     if (ini.GetInt(section, "ChatNameBtn", 0) == 0) m_wndChat.SetNameButton(FALSE);
-    if (ini.GetInt(section, "ChatDisSecure", 1) == 1) m_wndChat.SecureDisplay();
+    if (ini.GetInt(section, "ChatDisSecure", 1) != 0) m_wndChat.SecureDisplay();
   });
   if (!made || g_pChatPane) return 1;
   // A watcher's chat shows the watched player's name.
@@ -85,7 +76,7 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   m_pFrame->m_bBalloon = ini.GetInt(section, "ChatBooloon", 1);
   if (m_pFrame->m_bBalloon) {
     m_pFrame->m_nBalloonTime = ini.GetInt(section, "BooloonTime", 10) * 1000;
-    Guarded([&] { m_wndChat.SetNotifyWindow(m_pFrame->m_hWnd, WM_TW_CHATTEXT, WM_TW_RICHTEXT); });
+    TryControlCall([&] { m_wndChat.SetNotifyWindow(m_pFrame->m_hWnd, WM_TW_CHATTEXT, WM_TW_RICHTEXT); });
   }
   return 1;
 }
@@ -106,11 +97,15 @@ int CTWPanes::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) 
 }
 
 void CTWPanes::ChatAddText(int kind, const char* text) {
-  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddText(kind, text); });
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.AddText(kind, text); });
 }
 
 void CTWPanes::ChatAddLine(const char* text) {
-  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddLine(text); });
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.AddLine(text); });
+}
+
+void CTWPanes::ChatFormatResult(LONG* result) {
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.SetFormatResult(result); });
 }
 
 void CTWPanes::ShowBalloon(int, const char*) {

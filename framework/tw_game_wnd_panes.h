@@ -31,6 +31,8 @@ class CTWPanes {
   /// The chat pane takes a text of a kind, or a line with mark-up; nothing without a chat pane.
   void ChatAddText(int kind, const char* text);
   void ChatAddLine(const char* text);
+  /// Hands the chat pane the rich-text formatter's result.
+  void ChatFormatResult(LONG* result);
   /// Shows a chat text in the balloon of the player at that table index (with the game grid).
   void ShowBalloon(int index, const char* text);
   /// The cached avatar picture of a player, or null (see the .cpp).
