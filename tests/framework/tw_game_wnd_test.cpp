@@ -11,7 +11,9 @@
 
 #include "../connection/loopback.h"
 #include "../toolkit/bmp_bytes.h"
+#include "advert_pane_host.h"
 #include "callback_socket.h"
+#include "control_fixture.h"
 #include "enter_side.h"
 #include "server.h"
 #include "test_env.h"
@@ -313,6 +315,24 @@ TEST_F(GameWnd, BrokenLayoutFilesEndCreationWithTheirLogLines) {
   EXPECT_TRUE(LogAfterStart().empty());
   ASSERT_NE(frame_->m_pRoot, nullptr);
   EXPECT_EQ(frame_->m_pRoot->m_nType, 1);
+}
+
+TEST_F(GameWnd, AnAdvertControlThatRefusesItsPageStillLoadsAndIsLogged) {
+  tarvo::test::RegisterControl("VAReZoro.ocx");
+  tarvo::test::InstallSharedFile("VAReZoro.ocx", tarvo::test::Release::kCurrent);
+  SetLayout("[pack]\nbk=look\ncreateadvwnd=1\nadvlogo=logo.swf\n"
+            "[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\nname=_b\n[a2]\nframe=W\nname=_adv\n");
+  tarvo::ole::RefuseControlMember(kAdvertSetPage, true);
+  const bool opened = Open();
+  tarvo::ole::RefuseControlMember(kAdvertSetPage, false);
+  ASSERT_TRUE(opened) << testing::PrintToString(LogAfterStart());
+  const std::vector<std::string> expected = {"CreateAdvert show page fail!", "CreateAdvert show page fail!"};
+  EXPECT_EQ(LogAfterStart(), expected);
+  // With the control willing, the same layout shows its page and logs nothing.
+  frame_->DestroyWindow();
+  app_->OpenLog();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(LogAfterStart().empty());
 }
 
 TEST_F(GameWnd, TimerCountsSecondsRoundAMinuteWithoutThePlatform) {
