@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bounded_reader.h"
+#include "control_call.h"
 #include "helpers_path.h"
 #include "platform_env.h"
 #include "resource_check.h"
@@ -232,13 +233,11 @@ void CVAReZoro::ShowAdvertEntry(const TW_MSG* message, LPCSTR userName, LPCSTR n
   if (!control || !control->CanShowAdverts()) return;
   auto entry = ResolveAdvertEntry(message, userName, nickName, control->IsNewPageShown() ? "" : nullptr);
   if (!entry) return;
-  try {
+  // A control that refuses an advert loses only that advert.
+  TryControlCall([&] {
     if (entry->kind < kPopupKind) ShowInPane(control, *entry);
     else if (entry->popupPage[0]) ShowPopup(control, *entry);
-  } catch (COleException* e) {
-    // A control that refuses an advert loses only that advert.
-    e->Delete();
-  }
+  });
 }
 
 void CVAReZoro::DispatchAdvertMessage(const TW_MSG* message, LPCSTR userName, LPCSTR nickName,
@@ -248,12 +247,11 @@ void CVAReZoro::DispatchAdvertMessage(const TW_MSG* message, LPCSTR userName, LP
   for (CVAReZoro* control : controls) {
     if (!control) continue;
     LONG position = 0;
-    try {
-      control->InvokeHelper(kAdvertPosition, DISPATCH_METHOD, VT_I4, &position, reinterpret_cast<const BYTE*>(VTS_NONE));
-    } catch (COleException* e) {
-      e->Delete();
+    if (!TryControlCall([&] {
+          control->InvokeHelper(kAdvertPosition, DISPATCH_METHOD, VT_I4, &position,
+                                reinterpret_cast<const BYTE*>(VTS_NONE));
+        }))
       continue;
-    }
     if (static_cast<DWORD>(position) == kind) ShowAdvertEntry(message, userName, nickName, control);
   }
 }

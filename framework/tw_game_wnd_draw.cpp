@@ -9,6 +9,7 @@
 #include "ini_file.h"
 #include "tw_button_item.h"
 #include "tw_game_wnd.h"
+#include "tw_grid_host.h"
 #include "tw_layout_file.h"
 
 namespace {
@@ -226,41 +227,9 @@ void CTWGameWnd::RedrawRect(RECT* rc) {
 }
 
 CTWPicture* CTWGameWnd::CreateTextPicture(LPCSTR text, LOGFONT* font, COLORREF colour, int horizontal) {
-  if (!text || !font) return nullptr;
-  LOGFONT lf = *font;
-  lf.lfEscapement = lf.lfOrientation = horizontal ? 0 : 900;
-  lf.lfQuality = NONANTIALIASED_QUALITY;
-  HFONT hfont = ::CreateFontIndirectA(&lf);
   HDC windowDC = ::GetDC(m_hWnd);
-  HDC mem = ::CreateCompatibleDC(windowDC);
-  HGDIOBJ oldFont = ::SelectObject(mem, hfont);
-  SIZE ext{};
-  ::GetTextExtentPoint32A(mem, text, static_cast<int>(std::strlen(text)), &ext);
-  CTWPicture* picture = nullptr;
-  if (ext.cx >= 1 && ext.cy >= 1) {
-    const int w = horizontal ? ext.cx : ext.cy, h = horizontal ? ext.cy : ext.cx;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, w, h);
-    HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
-    HBRUSH back = ::CreateSolidBrush(m_crTrans);
-    RECT all{0, 0, w, h};
-    ::FillRect(mem, &all, back);
-    ::DeleteObject(back);
-    ::SetBkMode(mem, TRANSPARENT);
-    ::SetTextColor(mem, colour);
-    ::TextOutA(mem, 0, horizontal ? 0 : ext.cx, text, static_cast<int>(std::strlen(text)));
-    ::SelectObject(mem, oldBitmap);
-    picture = new CTWPicture;
-    if (picture->CreateFromBitmap(bitmap, 24)) {
-      picture->SetBackgroundColor(m_crTrans);
-    } else {
-      delete picture;
-      picture = nullptr;
-    }
-    ::DeleteObject(bitmap);
-  }
-  ::SelectObject(mem, oldFont);
-  ::DeleteObject(hfont);
-  ::DeleteDC(mem);
+  CTWPicture* picture = CreateGridTextPicture(windowDC, text, font, colour, horizontal, m_crTrans);
   ::ReleaseDC(m_hWnd, windowDC);
+  if (picture) picture->SetBackgroundColor(m_crTrans);
   return picture;
 }

@@ -119,7 +119,10 @@ void CTWGameWnd::OnChatText(const char* text, int) {
 }
 
 void CTWGameWnd::FormatRichText(int, const char* text) {
-  if (!text || !*text || IsSymbolText(text)) return;
+  // The chat control learns whether its text was taken (1) or left (0).
+  LONG result = text && *text && !IsSymbolText(text) ? 1 : 0;
+  m_pPanes->ChatFormatResult(&result);
+  if (!result) return;
   m_pPanes->ChatAddLine(text);
   TWChatLine line;
   if (!ParseChatLine(text, &line)) return;

@@ -2,10 +2,12 @@
 // and the avatar pictures the scenes draw.
 #include "tw_game_wnd_panes.h"
 
+#include "control_call.h"
 #include "ini_file.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
 #include "tw_grid.h"
+#include "tw_grid_host.h"
 
 namespace {
 
@@ -13,32 +15,19 @@ CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
 
 // Panes fill their area, down to 10 x 20 pixels.
 const RECT kPaneLimits{0, 0, 10, 20};
-// An avatar's live control draws it again on each request for this long, then the picture stays.
-constexpr DWORD kAvatarControlMs = 180000;
-
-// A call of an outside control; one that fails is reported by an exception the pane's own.
-template <class Call>
-bool Guarded(Call call) {
-  try {
-    call();
-    return true;
-  } catch (COleException* e) {
-    e->Delete();
-    return false;
-  }
-}
 
 }  // namespace
 
-CTWPanes::CTWPanes(CTWGameWnd* frame) : m_pFrame(frame) {}
+CTWPanes::CTWPanes(CTWGameWnd* frame)
+    : m_pFrame(frame),
+      m_avatars([this](LPCSTR name) { return MakeAvatarControl(name); },
+                [](CWnd* control, HDC dc, const RECT& rc) {
+                  static_cast<CTWAvatarPane*>(control)->RenderToHandle(dc, rc.left, rc.top, rc.right - rc.left,
+                                                                       rc.bottom - rc.top);
+                }) {}
 
 CTWPanes::~CTWPanes() {
-  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
-    AvatarRecord* record = m_arrAvatars.GetAt(i);
-    if (record->control) record->control->DestroyWindow();
-    delete record->control;
-    delete record;
-  }
+  m_avatars.RemoveAll();
   if (g_pChatPane == &m_wndChat) SetChatPane(nullptr);
 }
 
@@ -53,7 +42,9 @@ int CTWPanes::CreateAdvert(const CString& page) {
   if (!m_wndAdv.m_hWnd &&
       !m_wndAdv.Create(nullptr, nullptr, WS_VISIBLE | WS_CHILD, CRect(0, 0, 20, 20), m_pFrame, kAdvertPaneId))
     return 0;
-  if (!page.IsEmpty()) m_wndAdv.ShowPage(page, TRUE);
+  // A control that refuses the page still stands; the window loads without it.
+  if (!page.IsEmpty() && !TryControlCall([&] { m_wndAdv.ShowPage(page, TRUE); }))
+    m_pFrame->WriteLog("CreateAdvert show page fail!");
   return 1;
 }
 
@@ -70,11 +61,11 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   const bool made = !m_wndChat.m_hWnd;
   if (!CreateChat(WS_CHILD | WS_VISIBLE)) return 0;
   grid->AddChild(&m_wndChat, CTWNameGrid::kDockFill, &kPaneLimits);
-  Guarded([&] {
-    if (ini.GetInt(section, "ChatVerLayout", 1) == 1) m_wndChat.SetVerticalLayout();
+  TryControlCall([&] {
+    if (ini.GetInt(section, "ChatVerLayout", 1) != 0) m_wndChat.SetVerticalLayout();
     else m_wndChat.SetOtherLayout();
     if (ini.GetInt(section, "ChatNameBtn", 0) == 0) m_wndChat.SetNameButton(FALSE);
-    if (ini.GetInt(section, "ChatDisSecure", 1) == 1) m_wndChat.SecureDisplay();
+    if (ini.GetInt(section, "ChatDisSecure", 1) != 0) m_wndChat.SecureDisplay();
   });
   if (!made || g_pChatPane) return 1;
   // A watcher's chat shows the watched player's name.
@@ -85,7 +76,7 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   m_pFrame->m_bBalloon = ini.GetInt(section, "ChatBooloon", 1);
   if (m_pFrame->m_bBalloon) {
     m_pFrame->m_nBalloonTime = ini.GetInt(section, "BooloonTime", 10) * 1000;
-    Guarded([&] { m_wndChat.SetNotifyWindow(m_pFrame->m_hWnd, WM_TW_CHATTEXT, WM_TW_RICHTEXT); });
+    TryControlCall([&] { m_wndChat.SetNotifyWindow(m_pFrame->m_hWnd, WM_TW_CHATTEXT, WM_TW_RICHTEXT); });
   }
   return 1;
 }
@@ -106,58 +97,31 @@ int CTWPanes::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) 
 }
 
 void CTWPanes::ChatAddText(int kind, const char* text) {
-  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddText(kind, text); });
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.AddText(kind, text); });
 }
 
 void CTWPanes::ChatAddLine(const char* text) {
-  if (m_wndChat.m_hWnd) Guarded([&] { m_wndChat.AddLine(text); });
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.AddLine(text); });
+}
+
+void CTWPanes::ChatFormatResult(LONG* result) {
+  if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.SetFormatResult(result); });
 }
 
 void CTWPanes::ShowBalloon(int, const char*) {
   // Seat balloons are the game grid's; there is none before the scenes.
 }
 
-void CTWPanes::Render(AvatarRecord* record) {
+CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
   HDC windowDC = ::GetDC(m_pFrame->m_hWnd);
-  HDC mem = ::CreateCompatibleDC(windowDC);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, kAvatarWidth, kAvatarHeight);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
-  HBRUSH back = ::CreateSolidBrush(m_pFrame->m_crTrans);
-  RECT all{0, 0, kAvatarWidth, kAvatarHeight};
-  ::FillRect(mem, &all, back);
-  ::DeleteObject(back);
-  record->control->RenderToHandle(mem, 0, 0, kAvatarWidth, kAvatarHeight);
-  ::SelectObject(mem, old);
-  if (record->picture.CreateFromBitmap(bitmap, 24)) record->picture.SetBackgroundColor(m_pFrame->m_crTrans);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(mem);
+  CTWPicture* picture = m_avatars.GetPicture(name, windowDC, m_pFrame->m_crTrans);
   ::ReleaseDC(m_pFrame->m_hWnd, windowDC);
+  return picture;
 }
 
-CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
-  if (!name) return nullptr;
-  for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
-    AvatarRecord* record = m_arrAvatars.GetAt(i);
-    if (record->name.CompareNoCase(name) != 0) continue;
-    if (record->control && ::IsWindow(record->control->m_hWnd)) {
-      Render(record);
-      if (GetTickCount() - record->tick > kAvatarControlMs) {
-        // From now on the picture keeps its last image.
-        record->control->DestroyWindow();
-        delete record->control;
-        record->control = nullptr;
-      }
-    }
-    return &record->picture;
-  }
+CWnd* CTWPanes::MakeAvatarControl(LPCSTR name) {
   auto control = std::make_unique<CTWAvatarPane>();
   if (!control->Create(name, 0, m_pFrame, App()->m_nResId3, CTWAvatarPane::GetBorderWidth())) return nullptr;
   control->ShowWindow(SW_HIDE);
-  auto* record = new AvatarRecord;
-  record->name = name;
-  record->control = control.release();
-  Render(record);
-  record->tick = GetTickCount();
-  m_arrAvatars.Add(record);
-  return &record->picture;
+  return control.release();
 }

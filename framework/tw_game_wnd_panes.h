@@ -8,8 +8,8 @@
 #include "chat_pane_host.h"
 #include "tw_avatar_pane.h"
 #include "tw_layout_file.h"
+#include "tw_grid_host.h"
 #include "tw_picture.h"
-#include "tw_ptr_array.h"
 
 class CIniFile;
 class CTWGameWnd;
@@ -31,6 +31,8 @@ class CTWPanes {
   /// The chat pane takes a text of a kind, or a line with mark-up; nothing without a chat pane.
   void ChatAddText(int kind, const char* text);
   void ChatAddLine(const char* text);
+  /// Hands the chat pane the rich-text formatter's result.
+  void ChatFormatResult(LONG* result);
   /// Shows a chat text in the balloon of the player at that table index (with the game grid).
   void ShowBalloon(int index, const char* text);
   /// The cached avatar picture of a player, or null (see the .cpp).
@@ -41,19 +43,12 @@ class CTWPanes {
   CVAReZoro m_wndAdv;
 
  private:
-  // One cached avatar: its picture, when it was made, and its control while that lives.
-  struct AvatarRecord {
-    CString name;
-    CTWPicture picture;
-    DWORD tick = 0;
-    CTWAvatarPane* control = nullptr;
-  };
   int CreateChat(DWORD style);
   int CreateAdvert(const CString& page);
   int DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
-  void Render(AvatarRecord* record);
+  CWnd* MakeAvatarControl(LPCSTR name);
 
   CTWGameWnd* m_pFrame;
   CString m_strAdvLogo;
-  CTWPtrArray<AvatarRecord> m_arrAvatars{10};
+  CTWAvatarCache m_avatars;
 };

@@ -32,9 +32,14 @@ void CopyField(char (&field)[N], const char* text, size_t length) {
 
 // Formats into a path buffer; false when the path would not fit (a cut path names another file).
 template <typename... Args>
+bool FormatPath(char* path, size_t size, const char* format, Args... args) {
+  const int n = std::snprintf(path, size, format, args...);
+  return n >= 0 && static_cast<size_t>(n) < size;
+}
+
+template <typename... Args>
 bool FormatPath(char (&path)[MAX_PATH], const char* format, Args... args) {
-  const int n = std::snprintf(path, MAX_PATH, format, args...);
-  return n >= 0 && n < MAX_PATH;
+  return FormatPath(path, MAX_PATH, format, args...);
 }
 
 SYSTEMTIME Now() {
@@ -152,7 +157,7 @@ BOOL CTWSkinManager::LoadSkins() {
   std::snprintf(gameKey, sizeof gameKey, kGameKeyFormat, m_gameName);
   const CString install = ReadRegistryString(gameKey, "Path", "");
   for (char* path : {m_path1, m_path2, m_path3, m_path4})
-    if (!FormatPath(*reinterpret_cast<char(*)[MAX_PATH]>(path), "%s", static_cast<LPCSTR>(install)))
+    if (!FormatPath(path, MAX_PATH, "%s", static_cast<LPCSTR>(install)))
       path[0] = 0;
   BOOL any = 0;
   const SYSTEMTIME now = Now();

@@ -20,6 +20,7 @@
 #include "launch_record.h"
 #include "platform_env.h"
 #include "platform_messages.h"
+#include "resource_ids.h"
 #include "server.h"
 #include "tw_game_app.h"
 
@@ -155,9 +156,9 @@ class ChatLogin : public ChatPane {
 // The control takes the chat server, the member pane's columns and the own row in their order.
 TEST_F(ChatLogin, TheControlSeesTheServerColumnsAndOwnRow) {
   auto pane = MakePane();
-  ASSERT_TRUE(pane->InitFromLaunchInfo(29925, 29926, "watching"));
-  const std::string columns = Res(29923) + "/20|" + Res(29924) + "/20|" + Res(29925) + "/16|" + Res(29926) +
-                              "/16|" + Res(29927) + "/20";
+  ASSERT_TRUE(pane->InitFromLaunchInfo(IDS_CHAT_ROOM, IDS_CHAT_TABLE, "watching"));
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_TABLE) + "/16|" + Res(IDS_CHAT_EXTRA) + "/20";
   EXPECT_EQ(CallsOf(*pane), (std::vector<std::string>{"57(1)", "18=\"chat.example\"", "19=4000", "35()",
                                                       "49(" + columns + ")",
                                                       "47(Zhang|张三|Room|17|watching,\"key-42\",0,0,7,0)"}));
@@ -174,7 +175,7 @@ TEST_F(ChatLogin, WithoutOptionalColumnsOnlyTheNamesAreSent) {
   ASSERT_TRUE(pane->InitFromLaunchInfo(0, 0, nullptr));
   const std::vector<std::string> calls = CallsOf(*pane);
   ASSERT_EQ(calls.size(), 6u);
-  EXPECT_EQ(calls[4], "49(" + Res(29923) + "/20|" + Res(29924) + "/20)");
+  EXPECT_EQ(calls[4], "49(" + Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20)");
   EXPECT_EQ(calls[5], "47(Zhang|张三,\"key-42\",0,0,7,0)");
 }
 

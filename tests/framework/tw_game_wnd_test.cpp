@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../connection/loopback.h"
 #include "../toolkit/bmp_bytes.h"
+#include "advert_pane_host.h"
 #include "callback_socket.h"
+#include "chat_pane_host.h"
+#include "control_fixture.h"
 #include "enter_side.h"
 #include "server.h"
 #include "test_env.h"
@@ -313,6 +317,78 @@ TEST_F(GameWnd, BrokenLayoutFilesEndCreationWithTheirLogLines) {
   EXPECT_TRUE(LogAfterStart().empty());
   ASSERT_NE(frame_->m_pRoot, nullptr);
   EXPECT_EQ(frame_->m_pRoot->m_nType, 1);
+}
+
+TEST_F(GameWnd, AnAdvertControlThatRefusesItsPageStillLoadsAndIsLogged) {
+  tarvo::test::RegisterControl("VAReZoro.ocx");
+  tarvo::test::InstallSharedFile("VAReZoro.ocx", tarvo::test::Release::kCurrent);
+  SetLayout("[pack]\nbk=look\ncreateadvwnd=1\nadvlogo=logo.swf\n"
+            "[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\nname=_b\n[a2]\nframe=W\nname=_adv\n");
+  tarvo::ole::RefuseControlMember(kAdvertSetPage, true);
+  const bool opened = Open();
+  tarvo::ole::RefuseControlMember(kAdvertSetPage, false);
+  ASSERT_TRUE(opened) << testing::PrintToString(LogAfterStart());
+  const std::vector<std::string> expected = {"CreateAdvert show page fail!", "CreateAdvert show page fail!"};
+  EXPECT_EQ(LogAfterStart(), expected);
+  // With the control willing, the same layout shows its page and logs nothing.
+  frame_->DestroyWindow();
+  app_->OpenLog();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(LogAfterStart().empty());
+}
+
+// The members of the chat control that follow the layout's chat keys.
+std::vector<std::string> LayoutCalls(const CWnd& control) {
+  std::vector<std::string> kept;
+  for (const std::string& call : tarvo::test::CallsOf(control))
+    for (const char* id : {"53(", "54(", "70(", "41(", "76("})
+      if (call.rfind(id, 0) == 0) kept.push_back(call);
+  return kept;
+}
+
+// A "chat" area on the platform docks the program's chat pane: logged in once, set as the program's
+// and the socket's chat control until the window goes, set up by the area's keys, and reached by the
+// chat messages sent to the window.
+TEST_F(GameWnd, TheChatAreaDocksTheChatPaneThatTheWindowsChatMessagesReach) {
+  tarvo::test::RegisterControl("VERaraDo.dll");
+  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+  const std::string head = "[pack]\nbk=look\n[area]\nframe=h\nname=area\nleft=a1\nright=a2\n[a1]\nname=_b\n";
+  SetLayout(head + "[a2]\nframe=W\nname=_chat\nChatVerLayout=2\nChatDisSecure=3\n");
+  app_->m_bPlatform = 1;
+  ASSERT_TRUE(Open(300, 200));
+  ASSERT_NE(g_pChatPane, nullptr);
+  const CWnd& chat = *g_pChatPane;
+  EXPECT_EQ(GetGameSocket().GetChatControl(), g_pChatPane);
+  const HWND window = frame_->m_hWnd;
+  const std::string notify = "76(" + std::to_string(reinterpret_cast<UINT_PTR>(window)) + ",1348,1349)";
+  EXPECT_EQ(LayoutCalls(chat), (std::vector<std::string>{"53()", "70(0)", "41()", notify}));
+  const std::vector<DISPID> made = tarvo::test::IdsOf(chat);
+  EXPECT_EQ(std::count(made.begin(), made.end(), 57), 1);  // the login
+
+  tarvo::ole::ForgetControlCalls(chat.GetSafeHwnd());
+  ::SendMessageA(window, WM_TW_CHATTEXT, reinterpret_cast<WPARAM>("hello"), 0);
+  ::SendMessageA(window, WM_TW_RICHTEXT, 0, reinterpret_cast<LPARAM>("<c=FF0000>[Bob]：hi"));
+  const std::vector<DISPID> ids = tarvo::test::IdsOf(chat);
+  EXPECT_EQ(ids, (std::vector<DISPID>{kChatAddText, kChatAddLine, kChatFormatResult, kChatAddLine}));
+  const std::vector<std::string> calls = tarvo::test::CallsOf(chat);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "52(4,\"hello\")");
+  EXPECT_EQ(calls[2], "77(&)");
+
+  // Other keys on a reload keep the pane and its login; the window's going clears both pointers.
+  SetLayout(head + "[a2]\nframe=W\nname=_chat\nChatVerLayout=0\nChatNameBtn=1\nChatDisSecure=0\n");
+  tarvo::ole::ForgetControlCalls(chat.GetSafeHwnd());
+  tarvo::user::InjectKey(VK_F4, true);
+  Pump();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(LayoutCalls(chat), (std::vector<std::string>{"54()"}));
+  const std::vector<DISPID> reloaded = tarvo::test::IdsOf(chat);
+  EXPECT_EQ(std::count(reloaded.begin(), reloaded.end(), 57), 0);
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  EXPECT_EQ(g_pChatPane, nullptr);
+  EXPECT_EQ(GetGameSocket().GetChatControl(), nullptr);
+  app_->m_bPlatform = 0;
 }
 
 TEST_F(GameWnd, TimerCountsSecondsRoundAMinuteWithoutThePlatform) {

@@ -129,6 +129,7 @@ HRESULT WINAPI ControlObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPI
 
 HRESULT WINAPI ControlObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) {
+  if (tarvo::ole::IsControlMemberRefused(id)) return E_FAIL;
   Arguments args(params);
   std::string note = args.Describe();
   HRESULT hr = Call(id, flags, args, result, &note);

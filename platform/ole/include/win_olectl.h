@@ -70,5 +70,8 @@ struct ControlCall {
 void RecordControlCall(HWND control, ControlCall call);
 std::vector<ControlCall> ControlCalls(HWND control);
 void ForgetControlCalls(HWND control);
+// A control fails every call of a refused member (E_FAIL), as a control in a broken state does.
+void RefuseControlMember(DISPID id, bool refuse);
+bool IsControlMemberRefused(DISPID id);
 
 }  // namespace tarvo::ole

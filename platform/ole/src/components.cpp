@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "win_olectl.h"
 #include "windows.h"
@@ -158,6 +159,30 @@ void ForgetControlCalls(HWND control) {
   CallRecord& record = Calls();
   std::lock_guard<std::mutex> hold(record.lock);
   record.calls.erase(control);
+}
+
+namespace {
+struct RefusedMembers {
+  std::mutex lock;
+  std::set<DISPID> ids;
+};
+RefusedMembers& Refused() {
+  static RefusedMembers refused;
+  return refused;
+}
+}  // namespace
+
+void RefuseControlMember(DISPID id, bool refuse) {
+  RefusedMembers& refused = Refused();
+  std::lock_guard<std::mutex> hold(refused.lock);
+  if (refuse) refused.ids.insert(id);
+  else refused.ids.erase(id);
+}
+
+bool IsControlMemberRefused(DISPID id) {
+  RefusedMembers& refused = Refused();
+  std::lock_guard<std::mutex> hold(refused.lock);
+  return refused.ids.count(id) != 0;
 }
 
 }  // namespace tarvo::ole
