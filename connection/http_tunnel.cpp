@@ -169,9 +169,11 @@ bool CTWHttpTunnel::ReadHeader(SOCKET s, CString& header) {
     timeval limit{m_nTimeoutSeconds, 0};
     int ready = select(0, &readable, nullptr, nullptr, &limit);
     char c;
-    if (ready <= 0 || recv(s, &c, 1, 0) != 1) {
-      m_nLastError = ready == 0 ? WSAETIMEDOUT : WSAGetLastError();
+    const int got = ready > 0 ? recv(s, &c, 1, 0) : -1;
+    if (got != 1) {
+      m_nLastError = ready == 0 ? WSAETIMEDOUT : got == 0 ? WSAECONNRESET : WSAGetLastError();
       if (ready == 0) Failed("HTTP回复超时");
+      else if (got == 0) Failed("HTTP回复未完就断开");  // closed: no error number to give
       else Failed("HTTP回复未完就断开(错误%d)", m_nLastError);
       return false;
     }
@@ -239,15 +241,21 @@ bool CTWHttpTunnel::OpenSendChannel() {
 
 SOCKET CTWHttpTunnel::OpenSession(const sockaddr_in& gameServer) {
   m_failure.clear();
+  std::string pipeFailure;
   if (m_bProxyMode) {
     m_connectSocket = OpenConnectPipe(gameServer);
     if (m_connectSocket != INVALID_SOCKET) {
       m_bConnectMode = TRUE;
       return m_connectSocket;
     }
+    pipeFailure = m_failure;
   }
   m_receiveSocket = OpenGetSession(gameServer);
-  if (m_receiveSocket == INVALID_SOCKET) return INVALID_SOCKET;
+  if (m_receiveSocket == INVALID_SOCKET) {
+    // Both ways failed: the log names each cause, once when they are the same.
+    if (!pipeFailure.empty() && pipeFailure != m_failure) m_failure = pipeFailure + "，" + m_failure;
+    return INVALID_SOCKET;
+  }
   if (!OpenSendChannel()) {
     CloseSocket(m_receiveSocket);
     return INVALID_SOCKET;

@@ -129,11 +129,11 @@ void CTWGameWnd::InitFrameCursors() {
   m_hSizeNS = LoadCursorA(nullptr, IDC_SIZENS);
   m_hSizeWE = LoadCursorA(nullptr, IDC_SIZEWE);
   CWinApp* app = AfxGetApp();
-  m_szCustom.cx = static_cast<int>(app->GetProfileInt("MainFrame", "resizeX", 0));
-  m_szCustom.cy = static_cast<int>(app->GetProfileInt("MainFrame", "resizeY", 0));
+  m_memory.custom.cx = static_cast<int>(app->GetProfileInt("MainFrame", "resizeX", 0));
+  m_memory.custom.cy = static_cast<int>(app->GetProfileInt("MainFrame", "resizeY", 0));
   // The custom position's vertical value shares the custom width's key.
-  m_ptCustom.x = static_cast<int>(app->GetProfileInt("MainFrame", "resizeL", 0));
-  m_ptCustom.y = static_cast<int>(app->GetProfileInt("MainFrame", "resizeX", 0));
+  m_memory.custom_at.x = static_cast<int>(app->GetProfileInt("MainFrame", "resizeL", 0));
+  m_memory.custom_at.y = static_cast<int>(app->GetProfileInt("MainFrame", "resizeX", 0));
 }
 
 // Old state: caption buttons, the grid tree, and every child window hidden.

@@ -155,13 +155,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   RECT m_rcAbout{};
   int m_nGrip = 0;
   int m_nRound = 0;
-  SIZE m_szNormal{};
-  SIZE m_szMax{};
-  SIZE m_szLarge{};
-  SIZE m_szCustom{};
-  POINT m_ptNormal{-4000, -4000};
-  POINT m_ptLarge{-4000, -4000};
-  POINT m_ptCustom{};
+  FrameSizes m_sizes;    // for the work area
+  FrameMemory m_memory;  // what the maximise/restore cycle keeps
   int m_bActive = 1;
   int m_nAboutCmd = 0;
   CTWPtrArray<CTWButtonItem> m_arrTitleBtns{10};
@@ -232,5 +227,4 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   bool OnKey(UINT key);
   void ReleaseMouse(int x, int y);
   void MoveFrame(const RECT& rc);
-  FrameSizes Sizes() const;
 };

@@ -31,20 +31,15 @@ bool IsSymbolText(const char* text) {
 
 }  // namespace
 
-FrameSizes CTWGameWnd::Sizes() const { return FrameSizes{m_szNormal, m_szMax, m_szLarge}; }
-
 void CTWGameWnd::CalcFrameSizes() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const FrameSizes s = ::CalcFrameSizes(work.right - work.left, work.bottom - work.top);
-  m_szNormal = s.normal;
-  m_szMax = s.max;
-  m_szLarge = s.large;
+  m_sizes = ::CalcFrameSizes(work.right - work.left, work.bottom - work.top);
 }
 
 void CTWGameWnd::PlaceFrame() {
   CWinApp* app = AfxGetApp();
-  const RECT r = PlaceFrameRect(Sizes(), static_cast<int>(app->GetProfileInt(kPlacement, "left", 0)),
+  const RECT r = PlaceFrameRect(m_sizes, static_cast<int>(app->GetProfileInt(kPlacement, "left", 0)),
                                 static_cast<int>(app->GetProfileInt(kPlacement, "top", 0)),
                                 static_cast<int>(app->GetProfileInt(kPlacement, "width", 0)),
                                 static_cast<int>(app->GetProfileInt(kPlacement, "height", 0)),
@@ -57,14 +52,9 @@ void CTWGameWnd::PlaceFrame() {
 void CTWGameWnd::OnMaxRestore() {
   CRect window;
   GetWindowRect(&window);
-  FrameMemory memory{m_szCustom, m_ptCustom, m_ptNormal, m_ptLarge};
   // The size is the back image's: the window's own size as last drawn.
   const RECT now{window.left, window.top, m_picBack.GetWidth(), m_picBack.GetHeight()};
-  const RECT next = NextFrameRect(Sizes(), now, &memory);
-  m_szCustom = memory.custom;
-  m_ptCustom = memory.custom_at;
-  m_ptNormal = memory.normal_at;
-  m_ptLarge = memory.large_at;
+  const RECT next = NextFrameRect(m_sizes, now, &m_memory);
   MoveWindow(next.left, next.top, next.right, next.bottom);
 }
 

@@ -13,7 +13,10 @@
 #include "loopback.h"
 #include "proxy_settings.h"
 #include "real_proxies.h"
+#include "resource_ids.h"
+#include "test_env.h"
 #include "test_registry.h"
+#include "tw_socket.h"
 #include "winsock2.h"
 
 namespace {
@@ -24,7 +27,8 @@ using tarvo::test::SetRegistryText;
 using tarvo::test::Loopback;
 
 // A loopback HTTP peer: each connection's request header is recorded and answered with the next
-// scripted reply ("{self}" stands for its own port); connections stay open until the peer goes.
+// scripted reply ("{self}" stands for its own port, "{close}" at the end closes the connection after
+// it); other connections stay open until the peer goes.
 class ScriptedHttpPeer {
  public:
   // On a port of the test's choice, else one of the system's; listening is false when the port
@@ -64,7 +68,13 @@ class ScriptedHttpPeer {
       m_replies.pop_front();
       if (size_t at = reply.find("{self}"); at != std::string::npos)
         reply.replace(at, 6, std::to_string(port));
+      const bool close = reply.ends_with("{close}");
+      if (close) reply.resize(reply.size() - 7);
       send(c, reply.data(), static_cast<int>(reply.size()), 0);
+      if (close) {
+        m_open.pop_back();
+        closesocket(c);
+      }
     }
   }
   SOCKET m_listener;
@@ -207,6 +217,58 @@ TEST_F(HttpTunnel, ConnectPipeThroughTinyproxy) {
   UseProxy(proxy.Port(), "", "");
   ASSERT_EQ(Configured(), 1);
   EXPECT_EQ(tunnel.OpenSession(Loopback(target.port)), INVALID_SOCKET);
+}
+
+// Each way an HTTP-mode connect fails has its own cause, which the connection log gets after the
+// failed attempt: through the game-server connection, as the program connects.
+TEST_F(HttpTunnel, EachFailureNamesItsCauseInTheConnectionLog) {
+  const std::string shared = tarvo::test::MakeTempDir("share");
+  setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
+  ASSERT_TRUE(AfxSocketInit());
+  SetRegistryText("Software\\Tessarwind\\Game\\Share", "Path", shared.c_str());
+  SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", shared.c_str());
+  tarvo::test::WriteFile(shared + "/VaruDirid.dat", "[Debug]\nlog=1\n");
+  int deadPort;
+  {
+    ScriptedHttpPeer gone({});  // a port nobody listens on once this peer is gone
+    deadPort = gone.port;
+  }
+  const std::string redirect = "HTTP/1.0 302 Found\r\nLocation: 127.0.0.1:{self}\r\n\r\n";
+  const std::string noSerial = "HTTP/1.0 200 OK\r\n\r\n";
+  struct Case {
+    const char* what;
+    DWORD type;  // 0: straight to the tunnel server; 2: through the HTTP proxy
+    std::deque<std::string> replies;
+    std::string cause;
+  } cases[] = {
+      {"no tunnel server", 0, {}, "无法连接隧道服务器(错误" + std::to_string(WSAECONNREFUSED) + ")"},
+      {"no HTTP proxy", 2, {}, "无法连接HTTP代理(错误" + std::to_string(WSAECONNREFUSED) + ")"},
+      {"a 200 without SERIALNO", 0, {noSerial}, "隧道服务器没有给出会话号"},
+      {"an error status", 0, {"HTTP/1.0 503 Busy\r\n\r\n"}, "隧道服务器回复状态503"},
+      {"a redirect nowhere", 0, {"HTTP/1.0 302 Found\r\nLocation: elsewhere\r\n\r\n"}, "隧道服务器的转向地址无效"},
+      {"a redirect loop", 0, {redirect, redirect, redirect, redirect}, "隧道服务器转向次数过多"},
+      {"a header cut short", 0, {"HTTP/1.0 200 OK\r\nSERIAL{close}"}, "HTTP回复未完就断开"},
+      {"an endless header", 0, {"HTTP/1.0 200 OK\r\nX: " + std::string(2000, 'x')}, "HTTP回复头过长"},
+      {"407 on CONNECT", 2, {"HTTP/1.0 407 Proxy Authentication Required\r\n\r\n",
+                             "HTTP/1.0 407 Proxy Authentication Required\r\n\r\n"},
+       "HTTP代理拒绝了CONNECT(状态407)，隧道服务器回复状态407"},
+      {"a refused CONNECT", 2, {"HTTP/1.0 403 Forbidden\r\n\r\n", noSerial},
+       "HTTP代理拒绝了CONNECT(状态403)，隧道服务器没有给出会话号"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedHttpPeer peer(c.replies);
+    const bool unreachable = c.replies.empty();
+    Configure(c.type, c.type == 0 && unreachable ? deadPort : peer.port);
+    UseProxy(unreachable ? deadPort : peer.port, "", "");
+    CTWSocket socket;
+    socket.SetMessageHooks(nullptr, [](UINT id, UINT, int) { return id == IDS_NET_KEEP_WAITING ? IDYES : IDOK; });
+    EXPECT_FALSE(socket.Connect("127.0.0.1", 7000, FALSE));
+    EXPECT_EQ(socket.GetProxyFailure(), c.cause);
+    const std::string log = tarvo::test::ReadFile(shared + "/VaruDirid.log");
+    EXPECT_NE(log.find("[连接]" + c.cause + "\n"), std::string::npos) << log;
+    socket.Close();
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
+// Starting the X server of a test or benchmark, and reading its screen from the mapped XWD file.
 #include "xvfb.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "test_env.h"
 
@@ -15,56 +17,75 @@ extern char** environ;
 
 namespace tarvo::test {
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(Root root) {
   fbdir_ = MakeTempDir("xvfb");
   int fds[2];
   if (pipe(fds) != 0) return;
   std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
-                        fbdir_.c_str(), "-nolisten", "tcp", nullptr};
-  if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+  std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
+                                   fbdir_.c_str(), "-nolisten", "tcp"};
+  if (root == Root::kBlack) argv.push_back("-br");
+  argv.push_back(nullptr);
+  if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) pid_ = -1;
   close(fds[1]);
   char number[16] = {};
   ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
   close(fds[0]);
   if (n > 0) display_ = ":" + std::string(number, strcspn(number, "\n"));
+  if (!display_.empty()) Map();
 }
 
 Xvfb::~Xvfb() {
+  if (file_) munmap(const_cast<uint8_t*>(file_), size_);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
 }
 
-std::vector<uint32_t> Xvfb::Screen(int* width, int* height) const {
-  std::ifstream f(fbdir_ + "/Xvfb_screen0", std::ios::binary);
-  std::string xwd((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto field = [&](int i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + i * 4;
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+bool Xvfb::Map() {
+  int fd = open((fbdir_ + "/Xvfb_screen0").c_str(), O_RDONLY);
+  struct stat st{};
+  if (fd < 0 || fstat(fd, &st) != 0 || st.st_size < 100) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) return false;
+  const auto* bytes = static_cast<const uint8_t*>(mapped);
+  auto field = [bytes](int i) {
+    const uint8_t* p = bytes + i * 4;
+    return size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | p[3];
   };
-  std::vector<uint32_t> pixels;
-  if (xwd.size() < 100 || field(11) != 32) return pixels;
-  const size_t w = field(4), h = field(5), pitch = field(12);
-  const size_t start = field(0) + field(19) * 12;  // past the header and the colour table
-  if (start + h * pitch > xwd.size() || w * 4 > pitch) return pixels;
-  pixels.resize(w * h);
-  for (size_t y = 0; y < h; ++y)
-    for (size_t x = 0; x < w; ++x) {
-      uint32_t pixel;
-      std::memcpy(&pixel, xwd.data() + start + y * pitch + x * 4, 4);  // the server's byte order: this machine's
-      pixels[y * w + x] = pixel & 0xFFFFFF;
-    }
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
-  return pixels;
+  width_ = field(4), height_ = field(5), pitch_ = field(12);
+  start_ = field(0) + field(19) * 12;  // past the header and the colour table
+  if (field(11) != 32 || start_ + height_ * pitch_ > size || width_ * 4 > pitch_) {
+    munmap(mapped, size);
+    return false;
+  }
+  file_ = bytes;
+  size_ = size;
+  return true;
 }
 
 uint32_t Xvfb::Pixel(int x, int y) const {
-  int w = 0, h = 0;
-  std::vector<uint32_t> screen = Screen(&w, &h);
-  if (x < 0 || y < 0 || x >= w || y >= h) return 0xFFFFFFFF;
-  return screen[static_cast<size_t>(y) * w + x];
+  if (!file_ || x < 0 || y < 0 || static_cast<size_t>(x) >= width_ || static_cast<size_t>(y) >= height_)
+    return 0xFFFFFFFF;
+  uint32_t pixel;
+  std::memcpy(&pixel, file_ + start_ + y * pitch_ + x * 4, 4);  // the server's byte order: this machine's
+  return pixel & 0xFFFFFF;
+}
+
+std::vector<uint32_t> Xvfb::Screen(int* width, int* height) const {
+  std::vector<uint32_t> pixels;
+  if (!file_) return pixels;
+  pixels.resize(width_ * height_);
+  for (size_t y = 0; y < height_; ++y)
+    for (size_t x = 0; x < width_; ++x) pixels[y * width_ + x] = Pixel(static_cast<int>(x), static_cast<int>(y));
+  *width = static_cast<int>(width_);
+  *height = static_cast<int>(height_);
+  return pixels;
 }
 
 }  // namespace tarvo::test

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ namespace tarvo::test {
 
 class Xvfb {
  public:
-  Xvfb();
+  // The root window's fill: the server's own pattern, or black, on which anything drawn shows.
+  enum class Root { kPattern, kBlack };
+  explicit Xvfb(Root root = Root::kPattern);
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
@@ -25,9 +28,14 @@ class Xvfb {
   std::vector<uint32_t> Screen(int* width, int* height) const;
 
  private:
+  // Maps the screen file, which the server keeps current; false when it cannot be read.
+  bool Map();
+
   std::string fbdir_;
   std::string display_;
   pid_t pid_ = -1;
+  const uint8_t* file_ = nullptr;  // the mapped XWD file
+  size_t size_ = 0, width_ = 0, height_ = 0, pitch_ = 0, start_ = 0;
 };
 
 }  // namespace tarvo::test
