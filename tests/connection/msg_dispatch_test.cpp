@@ -230,7 +230,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
          auto shown = tarvo::user::ShownMessageBoxes();
          ASSERT_EQ(shown.size(), 1u);
          EXPECT_EQ(shown[0].text, "Sure?");
-         EXPECT_EQ(shown[0].style & 0xF, static_cast<UINT>(MB_YESNO));
+         EXPECT_EQ(shown[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
        }},
       {"564 a text notice", pm::ServerText(0, MB_ICONINFORMATION, 3, "hello"), true,
        {{"hello", 0, MB_ICONINFORMATION, 3}}, {}, true, nullptr},
