@@ -15,8 +15,8 @@ typedef int (*TW_EVENT_FILTER)(void* context, LPARAM argument);
 // The kinds of event the callback receives in place of a message id (no message has these ids).
 enum : DWORD {
   kTWEventClosed = 1,       // argument: the reason code (0 when none was set)
-  kTWEventTableNotice = 2,  // argument: the 0x8000021B record
-  kTWEventTrusteeLeft = 3,  // argument: the 0x8000021A record
+  kTWEventTableNotice = 2,  // argument: the MSG_TABLE_NOTICES record
+  kTWEventTrusteeLeft = 3,  // argument: the MSG_TRUSTEE_EXIT record
 };
 
 class CTWCallbackSocket : public CTWSocket {

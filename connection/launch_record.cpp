@@ -137,5 +137,5 @@ BOOL SendTextToLobby(LPCSTR text, DWORD value, WPARAM wParam) {
 
 void PostToLobbyWindow() {
   HWND lobby = RoomRecordLobbyWindow();
-  if (lobby && IsWindow(lobby)) PostMessageA(lobby, 1166, 4, 0);
+  if (lobby && IsWindow(lobby)) PostMessageA(lobby, kLobbyPostMessage, 4, 0);
 }

@@ -78,5 +78,10 @@ constexpr ULONG_PTR kLobbyNoticeId = 0xFFF03001;
 // the text cut to 31 characters and the value, with wParam as given. 1 when sent, 0 when the room
 // record or the lobby window is missing.
 BOOL SendTextToLobby(LPCSTR text, DWORD value, WPARAM wParam);
-// Posts message 1166 (wParam 4, lParam 0) to the lobby window while the room record is open.
+// The message the client posts to the lobby window.
+constexpr UINT kLobbyPostMessage = 1166;
+// The user data by which the lobby knows a game window.
+constexpr LONG kLobbyGameWindowData = 65230;
+
+// Posts kLobbyPostMessage (wParam 4, lParam 0) to the lobby window while the room record is open.
 void PostToLobbyWindow();

@@ -20,8 +20,6 @@ struct TW_MSG {
 };
 static_assert(sizeof(TW_MSG) == 12);
 
-constexpr DWORD kMsgLongHeader = 0x80000000u;  // the header has the result word; also marks replies
-constexpr DWORD kMsgCompressed = 0x40000000u;
 // Largest record sent, header included.
 constexpr DWORD kMsgMaxSend = 0x10000;
 // Largest record taken from the server, header included: anything longer is not a record of this

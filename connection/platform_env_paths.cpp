@@ -92,9 +92,9 @@ CString ReadAdvertFileList(const BYTE* message, DWORD* value) {
   if (value) *value = 0;
   if (!message) return CString();
   DWORD rawId = ReadU32(message);
-  DWORD id = rawId & 0x3FFFFFFFu;
+  DWORD id = rawId & ~(kMsgLongHeader | kMsgCompressed);
   if (id < MSG_ADVERT_FILE_1 || id > MSG_ADVERT_FILE_3) return CString();
-  size_t total = ((rawId & 0x80000000u) ? 12 : 8) + size_t{ReadU32(message + 4)};
+  size_t total = ((rawId & kMsgLongHeader) ? 12 : 8) + size_t{ReadU32(message + 4)};
   auto word = [&](size_t offset) { return offset + 4 <= total ? ReadU32(message + offset) : 0u; };
   if (value) *value = id == MSG_ADVERT_FILE_3 ? word(52) : 0;
   if (DWORD number = word(48)) {

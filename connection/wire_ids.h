@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Flags in a record's id word.
+constexpr uint32_t kMsgLongHeader = 0x80000000u;  // the header has the result word; also marks replies
+constexpr uint32_t kMsgCompressed = 0x40000000u;
+
 enum : uint32_t {
   // The platform's messages the client sends.
   MSG_LOGIN = 256,

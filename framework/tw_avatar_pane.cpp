@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resource_ids.h"
+
 IMPLEMENT_DYNCREATE(CTWAvatar, CWnd)
 
 namespace {
@@ -16,10 +18,10 @@ int g_nAvatarBorder = 2;
 
 // The status picture of a state: the first flag set decides; 0 for none.
 UINT StatusBitmapId(int state) {
-  if (state & 0x40) return 29713;
-  if (state & 0x04) return 29709;
-  if (state & 0x30) return 29712;
-  if (state & 0x02) return 29708;
+  if (state & 0x40) return IDB_STATUS_LEAVING;
+  if (state & 0x04) return IDB_STATUS_AWAY;
+  if (state & 0x30) return IDB_STATUS_WATCHING;
+  if (state & 0x02) return IDB_STATUS_READY;
   return 0;
 }
 

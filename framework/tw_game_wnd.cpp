@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ini_file.h"
+#include "launch_record.h"
 #include "tw_button_item.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd_panes.h"

@@ -27,8 +27,6 @@ extern int g_bExitOnClose;
 // The game window's timers: seconds (the keep-alive) and the game grid's tick.
 constexpr UINT_PTR kSecondTimer = 1001;
 constexpr UINT_PTR kTickTimer = 1002;
-// The user data by which the lobby knows the game window.
-constexpr LONG kLobbyGameWindowData = 65230;
 // The chat pane reports chat lines to the window with these.
 constexpr UINT WM_TW_CHATTEXT = 0x544;
 constexpr UINT WM_TW_RICHTEXT = 0x545;
@@ -36,8 +34,6 @@ constexpr UINT WM_TW_RICHTEXT = 0x545;
 constexpr UINT kChatPaneId = 1;
 constexpr UINT kToolPaneId = 2;
 constexpr UINT kAdvertPaneId = 3;
-// The program's icon in the resource library, shown by the About box.
-constexpr UINT kFrameIconId = 128;
 // The frame's one tooltip tool.
 constexpr UINT_PTR kFrameToolId = 256;
 // Caption commands of the caption buttons (the game maps them to the hooks).

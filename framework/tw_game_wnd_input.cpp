@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "resource_check.h"
+#include "resource_ids.h"
 #include "tw_button_item.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
@@ -201,7 +202,7 @@ void CTWGameWnd::ShowAbout() {
   const TWVersionTexts& v = TWGetVersionTexts();
   char first[160];
   std::snprintf(first, sizeof first, "%s %s", v.libraryProductName, v.programVersionText);
-  CTWSkinAboutDlg box(kFrameIconId, this);
+  CTWSkinAboutDlg box(IDI_TARVO, this);
   box.SetTexts(first, v.libraryLegalCopyright, v.libraryProductName);
   box.DoModal();
 }

@@ -15,9 +15,9 @@ class CRoutingHost {
   virtual ~CRoutingHost() = default;
   /// The board view's window exists; before it does every game message is dropped.
   virtual bool ViewExists() = 0;
-  /// 0x205: the whole record for the main frame's advert pane.
+  /// MSG_ADVERT: the whole record for the main frame's advert pane.
   virtual void OnAdvert(const BYTE* data, size_t size) = 0;
-  /// 0x248: the server's text for the application's skin manager.
+  /// MSG_SKIN_DATA: the server's text for the application's skin manager.
   virtual void OnSkinData(const std::string& text) = 0;
   /// The currency dialog's list, refreshed when the dialog exists.
   virtual void RefreshCurrency() = 0;
@@ -59,7 +59,7 @@ class CGameRouting {
   /// The game's routes, in the order they are looked up.
   static std::span<const Route> Routes();
 
-  /// Set by 0x206; the view draws its overlay while it is set.
+  /// Set by MSG_OVERLAY; the view draws its overlay while it is set.
   bool OverlayFlag() const { return m_overlay; }
 
  private:

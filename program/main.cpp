@@ -62,7 +62,7 @@ class CTarvoApp : public CTWGameApp {
     m_nNoEmptyChair = 0;
     m_nChatResId1 = IDS_CHAT_ROOM;
     m_nChatResId2 = IDS_CHAT_TABLE;
-    m_nResId3 = 10004;
+    m_nResId3 = 10004;  // no resource: the base of the avatar pane's child window ids
   }
 
   BOOL InitInstance() override {

@@ -113,6 +113,12 @@
 #define IDR_TW_HAND_CURSOR 29710
 #define IDI_TARVO 128
 
+/* The avatar pane's status pictures. */
+#define IDB_STATUS_READY 29708
+#define IDB_STATUS_AWAY 29709
+#define IDB_STATUS_WATCHING 29712
+#define IDB_STATUS_LEAVING 29713
+
 /* The turn indicator's blink strip. */
 #define IDB_TURN_BLINK 3101
 

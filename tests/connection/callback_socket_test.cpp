@@ -126,7 +126,7 @@ class CallbackSocket : public testing::Test {
 
 TEST_F(CallbackSocket, WhatTheDispatcherLeavesReachesTheGameWithNotificationsOff) {
   game_.Register(socket_);
-  // 352 installs the transforms and is consumed; the others are the game's.
+  // MSG_TRANSFORMS installs the transforms and is consumed; the others are the game's.
   conn_->InstallTransforms(3, 4, "send key", "receive key");
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   conn_->SendRecord(0x80008002, "result", 7);
@@ -170,8 +170,8 @@ TEST_F(CallbackSocket, AClosedConnectionReachesTheGameWithTheReasonItHad) {
 
 TEST_F(CallbackSocket, TheFiltersTakeOverThePlatformsOwnHandling) {
   game_.Register(socket_);
-  Msg dropped(553, std::string("lin") + '\0');
-  Msg returned(554, std::string("ming") + '\0');
+  Msg dropped(MSG_PLAYER_DROPPED, std::string("lin") + '\0');
+  Msg returned(MSG_PLAYER_RETURNED, std::string("ming") + '\0');
   socket_.OnPlayerDropped(dropped.get());
   socket_.OnPlayerReturned(returned.get());
   // Handled forced disconnect: the connection stays.

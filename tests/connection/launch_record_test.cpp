@@ -205,7 +205,7 @@ struct LobbyWindow {
                      std::string(static_cast<const char*>(cds->lpData), cds->cbData));
       return 1;
     }
-    if (m == 1166) seen.push_back("1166/" + std::to_string(wp) + "/" + std::to_string(lp));
+    if (m == kLobbyPostMessage) seen.push_back("1166/" + std::to_string(wp) + "/" + std::to_string(lp));
     return DefWindowProcA(w, m, wp, lp);
   }
 };

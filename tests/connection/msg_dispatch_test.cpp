@@ -154,14 +154,14 @@ class MsgDispatch : public testing::Test {
   bool PumpUntilSeen(size_t n) { return PumpUntil([&] { return socket_.seen.size() >= n; }); }
   bool PumpUntilRecords(size_t n) { return PumpUntil([&] { return conn_->Records().size() >= n; }); }
   bool Connected() const { return socket_.m_hSocket != INVALID_SOCKET; }
-  // What the client answers message 561 with: its own end of the connection.
+  // What the client answers MSG_QUERY_ADDRESS with: its own end of the connection.
   std::string LocalAddressAnswer() {
     sockaddr_in local{};
     int length = sizeof local;
     socket_.GetSockName(reinterpret_cast<SOCKADDR*>(&local), &length);
     return U32(local.sin_addr.s_addr) + U32(local.sin_port);
   }
-  // Sends the record, waits for its dispatch, then proves with message 561 (answered by the
+  // Sends the record, waits for its dispatch, then proves with MSG_QUERY_ADDRESS (answered by the
   // client) that everything the client sent for it has arrived: the records it sent for it.
   std::vector<Record> Exchange(const std::string& record) {
     size_t before = socket_.seen.size();
@@ -230,7 +230,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
          auto shown = tarvo::user::ShownMessageBoxes();
          ASSERT_EQ(shown.size(), 1u);
          EXPECT_EQ(shown[0].text, "Sure?");
-         EXPECT_EQ(shown[0].style & 0xF, static_cast<UINT>(MB_YESNO));
+         EXPECT_EQ(shown[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
        }},
       {"564 a text notice", pm::ServerText(0, MB_ICONINFORMATION, 3, "hello"), true,
        {{"hello", 0, MB_ICONINFORMATION, 3}}, {}, true, nullptr},
@@ -597,7 +597,7 @@ TEST_F(MsgDispatch, SpoiledRecordsAreReadWithinTheirBodiesAndDropped) {
       case MSG_OWN_PLAYER_INFO: return 52;
       case MSG_POPUP: return 656;
       case MSG_TABLE_NOTICES: return 16;
-      case 352: return 24;
+      case MSG_TRANSFORMS: return 24;
       default: return 0;
     }
   };

@@ -16,6 +16,7 @@
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "control_fixture.h"
+#include "launch_record.h"
 #include "enter_side.h"
 #include "server.h"
 #include "test_env.h"
@@ -436,7 +437,7 @@ TEST_F(GameWnd, OnThePlatformTheKeepAliveReachesTheServerEveryIdleSecond) {
 TEST_F(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
   ASSERT_TRUE(Open(820, 610));
   HWND window = frame_->m_hWnd;
-  EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), 65230);
+  EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), kLobbyGameWindowData);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, kStyle | WS_MINIMIZEBOX);
   ASSERT_EQ(g_nLobbyFindGameMsg, RegisterWindowMessageA("TW_LOBBYFINDGAME_MESSAGE_ID"));
   struct Step {

@@ -376,12 +376,13 @@ TEST_F(EndToEnd, TwoPersonsAgreeOnARuleChangeWithoutAWaitRunningOut) {
   ASSERT_TRUE(server.WaitConnection(1));
   g_questions = 0;
   south.table.SendRuleChange(1, 0, 20);
-  ASSERT_TRUE(Play([&] { return north.view.Has("message 6001 /0"); }));
+  ASSERT_TRUE(Play([&] { return north.view.Has(MessageLine(IDS_GAME_RULE_ACCEPTED, "/0")); }));
   EXPECT_EQ(g_questions, 0);
-  EXPECT_TRUE(north.view.Has("message 6002 south " + LoadResourceText(IDS_GAME_RULE_ON) + " " +
-                             LoadResourceText(IDS_GAME_RULE_OFF) + " 20 /10"));
+  EXPECT_TRUE(north.view.Has(MessageLine(IDS_GAME_RULE_ASKED, "south " + LoadResourceText(IDS_GAME_RULE_ON) +
+                                                                   " " + LoadResourceText(IDS_GAME_RULE_OFF) +
+                                                                   " 20 /10")));
   for (ClientGame* c : {&south, &north}) {
-    EXPECT_TRUE(c->view.Has("message 6001 /0"));
+    EXPECT_TRUE(c->view.Has(MessageLine(IDS_GAME_RULE_ACCEPTED, "/0")));
     EXPECT_EQ(c->table.Doc().ruleA, 1u);
     EXPECT_EQ(c->table.Doc().secondsPerMove, 20);
   }

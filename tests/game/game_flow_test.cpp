@@ -149,7 +149,7 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
     GiveUp(c.givesUp);
     EXPECT_TRUE(table_.Turns().IsSeatOut(c.givesUp));
     EXPECT_EQ(Cell(c.givesUp == 1 ? 5 : 11, 6), 0);
-    EXPECT_TRUE(view_.Has("message 5004 " + table_.Doc().names[c.givesUp] + " /10"));
+    EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_GAVE_UP, table_.Doc().names[c.givesUp] + " /10")));
     EXPECT_TRUE(table_.InPlay());
     EXPECT_NE(table_.Turns().GetRunningSeat(), c.givesUp);
   }
@@ -179,9 +179,9 @@ TEST_P(GameFlow, FromLayoutToSettlement) {
   }
   // The seat after the one that moved last moves first in the next game.
   EXPECT_EQ(settlement.runningSeat, DWORD(CTurnOrder::StepSeat(0, c.players)));
-  EXPECT_TRUE(view_.Has("message 5000 " + table_.Doc().names[c.loser] + " south " +
-                        table_.Doc().names[c.loser] + " /10"));
-  EXPECT_TRUE(view_.Has("message 4007 /5"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_SEAT_TAKEN, table_.Doc().names[c.loser] + " south " +
+                                                             table_.Doc().names[c.loser] + " /10")));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_HISTORY_SAVED, "/5")));
 
   // The history reads back; the next game's layout phase is open.
   HistoryBlock block;
@@ -309,7 +309,7 @@ TEST_F(FlowTest, AGiveUpOnAFullRecordPutsTheSeatOutUnrecorded) {
   Route(table_, BuildRecord(notice));
 
   // North is out and the game is over; the history holds the 1000 entries of the board state.
-  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_GAVE_UP, "north /10")));
   ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
   EXPECT_EQ(table_.Doc().totals[0], 1);  // south wins: 1000 moves count
   HistoryBlock block;
@@ -366,13 +366,13 @@ TEST_F(FlowTest, AtTheMoveCapTheClientAndTheTestServerKeepTheTurnUntilTheSeatGiv
     ASSERT_EQ(server.RunningSeat(), 2);
   }
   EXPECT_EQ(link_.SentWith(GM_TIMEOUT).size(), 5u);
-  EXPECT_EQ(view_.Count("message 3004 /10"), 5u);
+  EXPECT_EQ(view_.Count(MessageLine(IDS_GAME_MOVE_CAP, "/10")), 5u);
   ASSERT_EQ(link_.SentWith(GM_GIVE_UP).size(), 1u);
 
   // The give-up is the 1000th entry on both sides: the game ends and settles.
   ASSERT_EQ(server.GetPhase(), Table::Phase::Over);
   EXPECT_EQ(server.Record().GetMoveCount(), kMaxMoves);
-  EXPECT_TRUE(view_.Has("message 5004 north /10"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_GAVE_UP, "north /10")));
   ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
   server.Receive(0, GM_SETTLE, 0, RecordBody(SettlementRecord{}));
   EXPECT_EQ(server.GetPhase(), Table::Phase::Layout);
@@ -392,8 +392,8 @@ TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
   Route(table_, BuildRecord(GameStartRecord{}));
   GiveUp(2);
   ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
-  EXPECT_TRUE(view_.Has("message 4009 /10"));
-  EXPECT_FALSE(view_.Has("message 4007 /5"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_HISTORY_NOT_CREATED, "/10")));
+  EXPECT_FALSE(view_.Has(MessageLine(IDS_GAME_HISTORY_SAVED, "/5")));
   EXPECT_TRUE(table_.LastHistoryPath().empty());
   // The reset follows as usual: the next game's layout phase.
   EXPECT_FALSE(table_.InPlay());
@@ -454,7 +454,7 @@ TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
   EXPECT_EQ(link_.pumps, 2);
   // A watcher never acts.
   Click(6, 11);
-  EXPECT_EQ(view_.calls.back(), "sound 135");
+  EXPECT_EQ(view_.calls.back(), SoundLine(IDW_REFUSED));
 }
 
 TEST_F(FlowTest, EndingByAgreement) {
@@ -481,11 +481,11 @@ TEST_F(FlowTest, EndingByAgreement) {
   auto answers = link_.SentWith(GM_AGREE_ANSWER);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0][8], 1);
-  EXPECT_TRUE(view_.Has("message 3002 south /10"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_AGREE_ASKED, "south /10")));
 
   AgreeAnswerRecord refused;
   Route(table_, BuildRecord(refused));
-  EXPECT_TRUE(view_.Has("message 3003 /0"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_AGREE_REFUSED, "/0")));
   EXPECT_TRUE(table_.InPlay());
 
   AgreeAnswerRecord agreed;
@@ -498,7 +498,7 @@ TEST_F(FlowTest, EndingByAgreement) {
   for (DWORD v : settlement.values) EXPECT_EQ(UnscrambleSettlement(v), 0);
   EXPECT_EQ(table_.Turns().GetRunningSeat(), running);
   EXPECT_FALSE(table_.InPlay());
-  EXPECT_TRUE(view_.Has("message 3005 /0"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_AGREED, "/0")));
 }
 
 TEST_F(FlowTest, GivingUpWaitsForTheMinimumAndTheOwnTurn) {
@@ -507,9 +507,9 @@ TEST_F(FlowTest, GivingUpWaitsForTheMinimumAndTheOwnTurn) {
   Route(table_, BuildRecord(GameStartRecord{}));
   PassUntilOwnTurnWith(18);
   table_.OnGiveUp();  // 18 moves: refused without a question
-  EXPECT_FALSE(view_.Has("message 5003 /10"));
+  EXPECT_FALSE(view_.Has(MessageLine(IDS_GAME_GIVE_UP_ASK, "/10")));
   PassUntilOwnTurnWith(20);
-  view_.answer = 7;  // No
+  view_.answer = IDNO;
   table_.OnGiveUp();
   EXPECT_TRUE(link_.SentWith(GM_GIVE_UP).empty());
   view_.answer = IDYES;
@@ -568,7 +568,7 @@ TEST_F(FlowTest, TheServersQuestionsAndNotices) {
   EXPECT_EQ(link_.SentWith(GM_RULE_ANSWER)[0][8], 1);
   RuleChangeResultRecord refused;
   Route(table_, BuildRecord(refused));
-  EXPECT_TRUE(view_.Has("message 6000 /0"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_RULE_REFUSED, "/0")));
   EXPECT_EQ(table_.Doc().ruleA, 0u);
   RuleChangeResultRecord accepted;
   accepted.answer = 1;
@@ -577,7 +577,7 @@ TEST_F(FlowTest, TheServersQuestionsAndNotices) {
   Route(table_, BuildRecord(accepted));
   EXPECT_EQ(table_.Doc().ruleA, 1u);
   EXPECT_EQ(table_.Turns().GetClock(2), 50);
-  EXPECT_TRUE(view_.Has("message 6001 /0"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_RULE_ACCEPTED, "/0")));
 
   FullBoardRecord full;
   full.answer = kLookAllowedBit;

@@ -60,9 +60,9 @@ TEST_F(MovesTest, LayoutPhaseSwapsOwnPiecesByTheLayoutRules) {
   Click(6, 11);
   EXPECT_EQ(Cell(7, 13), 12);
   EXPECT_EQ(table_.Selected(), (BoardPoint{7, 13}));
-  EXPECT_EQ(view_.calls.back(), "sound 135");
+  EXPECT_EQ(view_.calls.back(), SoundLine(IDW_REFUSED));
   Click(7, 12);  // a camp, empty
-  EXPECT_EQ(view_.calls.back(), "sound 135");
+  EXPECT_EQ(view_.calls.back(), SoundLine(IDW_REFUSED));
   EXPECT_TRUE(link_.sent.empty());
 }
 
@@ -75,12 +75,12 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   EXPECT_EQ(link_.replies.back(), GM_SELECT);
   EXPECT_EQ(selects[0], SelectOf(0, 6, 11));
   EXPECT_EQ(table_.Selected(), (BoardPoint{6, 11}));
-  EXPECT_TRUE(view_.Has("sound 133"));
+  EXPECT_TRUE(view_.Has(SoundLine(IDW_SELECT)));
 
   // Another own piece moves the selection without a refusal.
   Click(10, 11);
   EXPECT_EQ(table_.Selected(), (BoardPoint{10, 11}));
-  EXPECT_FALSE(view_.Has("sound 135"));
+  EXPECT_FALSE(view_.Has(SoundLine(IDW_REFUSED)));
   Click(6, 11);
 
   view_.calls.clear();
@@ -102,8 +102,8 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 2);
   EXPECT_FALSE(view_.buttons[IDC_GAME_GIVE_UP]);
   // One animation step per point passed, then the piece at the target.
-  const std::vector<std::string> steps{"draw 6,10 5", "sound 207", "wait 100", "redraw 6,10",
-                                       "draw 6,9 5",  "sound 207", "wait 100"};
+  const std::vector<std::string> steps{"draw 6,10 5", SoundLine(IDW_STEP), "wait 100", "redraw 6,10",
+                                       "draw 6,9 5",  SoundLine(IDW_STEP), "wait 100"};
   auto at = std::search(view_.calls.begin(), view_.calls.end(), steps.begin(), steps.end());
   EXPECT_NE(at, view_.calls.end());
   EXPECT_TRUE(view_.Has("draw 6,8 5"));
@@ -111,7 +111,7 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   // Not the own turn any more: clicks are refused.
   view_.calls.clear();
   Click(10, 11);
-  EXPECT_EQ(view_.calls, std::vector<std::string>{"sound 135"});
+  EXPECT_EQ(view_.calls, std::vector<std::string>{SoundLine(IDW_REFUSED)});
 }
 
 TEST_F(MovesTest, PiecesThatNeverMoveAreNotSelectedAndUnreachablePointsRefused) {
@@ -119,11 +119,11 @@ TEST_F(MovesTest, PiecesThatNeverMoveAreNotSelectedAndUnreachablePointsRefused) 
   Click(7, 16);  // the flag in its headquarters
   Click(6, 16);  // a code 11
   EXPECT_TRUE(link_.SentWith(GM_SELECT).empty());
-  EXPECT_EQ(view_.Count("sound 135"), 2u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_REFUSED)), 2u);
   Click(6, 11);
   Click(8, 8);  // the centre: a 5 does not turn on the railway
   EXPECT_TRUE(link_.SentWith(GM_MOVE).empty());
-  EXPECT_EQ(view_.Count("sound 135"), 3u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_REFUSED)), 3u);
   EXPECT_EQ(table_.Selected(), (BoardPoint{6, 11}));
   // A right click drops the selection, but not while a send waits.
   link_.depth = 1;
@@ -139,13 +139,13 @@ TEST_F(MovesTest, OutcomesAppliedToTheBoard) {
     DWORD outcome;
     LONG enemy;         // at the target before the move
     LONG target;        // after
-    const char* sound;  // the last sound of the move
+    std::string sound;  // the last sound of the move
   } cases[] = {
-      {MoveResultRecord::OUTCOME_NONE, 0, 5, "sound 207"},
-      {MoveResultRecord::OUTCOME_TAKE, 207, 5, "sound 189"},
-      {7, 207, 5, "sound 189"},  // any value but 2 and 3 takes
-      {MoveResultRecord::OUTCOME_STAYS, 207, 207, "sound 189"},
-      {MoveResultRecord::OUTCOME_BOTH, 207, 0, "sound 179"},
+      {MoveResultRecord::OUTCOME_NONE, 0, 5, SoundLine(IDW_STEP)},
+      {MoveResultRecord::OUTCOME_TAKE, 207, 5, SoundLine(IDW_FIGHT)},
+      {7, 207, 5, SoundLine(IDW_FIGHT)},  // any value but 2 and 3 takes
+      {MoveResultRecord::OUTCOME_STAYS, 207, 207, SoundLine(IDW_FIGHT)},
+      {MoveResultRecord::OUTCOME_BOTH, 207, 0, SoundLine(IDW_EMPTIED)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outcome);
@@ -193,7 +193,7 @@ TEST_F(MovesTest, PeerSelectionDecodedWithTheRunningSeatAndFlagsShown) {
   EXPECT_EQ(Cell(9, 0), 209);
   EXPECT_TRUE(table_.Doc().flagShown[0]);
   EXPECT_TRUE(table_.Doc().flagShown[2]);
-  EXPECT_EQ(view_.Count("sound 190"), 2u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_FLAG_SHOWN)), 2u);
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 0);
 
   // Follow-up 4: drawn, but the turn stays.
@@ -215,7 +215,7 @@ TEST_F(MovesTest, TheThousandthMoveIsRefused) {
   view_.calls.clear();
   Click(10, 10);
   EXPECT_EQ(link_.SentWith(GM_MOVE).size(), 1u);
-  EXPECT_TRUE(view_.Has("message 3004 /10"));
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_MOVE_CAP, "/10")));
 }
 
 TEST_F(MovesTest, HoverFollowsOwnPiecesAndReachablePoints) {

@@ -110,7 +110,7 @@ TEST_F(Routing, EachHandlerRunsUnderItsNotificationGuard) {
       {Raw(MSG_OVERLAY, ""), ""},
       {Raw(MSG_SESSION_END, "gone", 0), "-"},
       {Raw(MSG_SERVER_ERROR, "closed", 2), "-"},
-      {Raw(0x8002, std::string(8, '\0')), ""},  // not the game's
+      {Raw(GM_MOVE, std::string(8, '\0')), ""},  // the request form: not the game's
   };
   for (const Case& c : cases) {
     link_.guard.clear();
@@ -197,9 +197,9 @@ TEST_F(Routing, TheServersCloseNoticeAndTheClosedConnectionEndTheSession) {
 }
 
 TEST_F(Routing, TheFiltersMarkDroppedAndReturnedPlayersAndLeaveForcedDisconnects) {
-  std::vector<BYTE> dropped = Raw(553, std::string("north") + '\0');
-  std::vector<BYTE> returned = Raw(554, std::string("north") + '\0');
-  std::vector<BYTE> stranger = Raw(553, "nobody");  // no terminator within the body
+  std::vector<BYTE> dropped = Raw(MSG_PLAYER_DROPPED, std::string("north") + '\0');
+  std::vector<BYTE> returned = Raw(MSG_PLAYER_RETURNED, std::string("north") + '\0');
+  std::vector<BYTE> stranger = Raw(MSG_PLAYER_DROPPED, "nobody");  // no terminator within the body
   EXPECT_EQ(CGameRouting::OnPlayerDroppedFilter(&routing_, reinterpret_cast<LPARAM>(stranger.data())), 1);
   EXPECT_EQ(table_.Doc().statusWords[2], 0u);
   EXPECT_EQ(CGameRouting::OnPlayerDroppedFilter(&routing_, reinterpret_cast<LPARAM>(dropped.data())), 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "default_layout.h"
+#include "effect_lines.h"
 #include "game_table.h"
 #include "registry_values.h"
 
@@ -16,16 +17,16 @@ namespace gametest {
 // The board view's side, recorded as one line per effect.
 class RecordingView : public CViewEffects {
  public:
-  void PlaySound(UINT id) override { Add("sound " + std::to_string(id)); }
+  void PlaySound(UINT id) override { Add(SoundLine(id)); }
   int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int seconds) override {
-    std::string line = "message " + std::to_string(id);
-    for (const auto& a : args) line += " " + a;
-    Add(line + " /" + std::to_string(seconds));
-    return (style & 0xF) == 4 ? answer : 1;  // Yes and No buttons
+    std::string rest;
+    for (const auto& a : args) rest += a + " ";
+    Add(MessageLine(id, rest + "/" + std::to_string(seconds)));
+    return (style & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
   }
   int ShowText(const std::string& text, UINT, int seconds) override {
     Add("text " + text + " /" + std::to_string(seconds));
-    return 1;
+    return IDOK;
   }
   void ShowWaitPopup() override { Add("wait popup"); }
   void CloseWaitPopup() override { Add("close popup"); }

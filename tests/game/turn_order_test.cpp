@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_lines.h"
 #include "game_records.h"
 #include "turn_order.h"
 #include "windows.h"
@@ -29,10 +30,9 @@ class FakeView : public CTurnHost {
   void BringToFrontIfFlagged() override {}
   void ShowClock(int seconds) override { shown.push_back(seconds); }
   void RefreshLowerClock() override {}
-  void PlaySound(UINT id) override { calls.push_back("sound " + std::to_string(id)); }
+  void PlaySound(UINT id) override { calls.push_back(SoundLine(id)); }
   void ShowMessage(UINT id, const char* arg, UINT, int closeSeconds) override {
-    calls.push_back("message " + std::to_string(id) + (arg ? std::string(" ") + arg : "") + " " +
-                    std::to_string(closeSeconds));
+    calls.push_back(MessageLine(id, (arg ? std::string(arg) + " " : "") + std::to_string(closeSeconds)));
   }
   void HideGiveUpAndLeave() override { calls.push_back("hide buttons"); }
   BoardPoint GetSelectedPoint() override { return selected; }
@@ -186,15 +186,15 @@ TEST_F(TurnOrderTest, OwnClockTicksAloudBelowSixSeconds) {
   Table(0, 2);
   turns_.SetRunningSeat(0);
   Tick(24);  // 30 -> 6
-  EXPECT_EQ(view_.Count("sound 149"), 0u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_CLOCK_TICK)), 0u);
   Tick(1);  // 5
-  EXPECT_EQ(view_.Count("sound 149"), 1u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_CLOCK_TICK)), 1u);
   EXPECT_EQ(view_.shown.back(), 6);
   // Another seat's clock never ticks aloud.
   turns_.SetRunningSeat(2);
   turns_.ReloadClocks();
   Tick(29);
-  EXPECT_EQ(view_.Count("sound 149"), 1u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_CLOCK_TICK)), 1u);
   // In match mode another seat's clock is not shown.
   size_t shown = view_.shown.size();
   turns_.SetMatchMode(true);
@@ -220,10 +220,10 @@ TEST_F(TurnOrderTest, FifthTimeOutWarnsAndSixthGivesUp) {
   view_.relay = nullptr;  // no relay: each expiry is reported and the clock keeps running out
   turns_.SetRunningSeat(1);
   for (int i = 1; i <= 4; ++i) turns_.OnClockExpired();
-  EXPECT_EQ(view_.Count("message 5005 10"), 0u);
+  EXPECT_EQ(view_.Count(MessageLine(IDS_GAME_TIMEOUT_WARNING, "10")), 0u);
   turns_.OnClockExpired();
   EXPECT_EQ(view_.Count("send 8008 wait 8008"), 5u);
-  EXPECT_EQ(view_.Count("message 5005 10"), 1u);
+  EXPECT_EQ(view_.Count(MessageLine(IDS_GAME_TIMEOUT_WARNING, "10")), 1u);
   record_.RecordMove(1, 1, 1, 2, false);
   record_.RecordMove(1, 2, 1, 3, false);
   turns_.OnClockExpired();
@@ -270,8 +270,8 @@ TEST_F(TurnOrderTest, RelayedTimeOutPassesWithItsMessage) {
   ASSERT_EQ(record_.GetMoveCount(), 1);
   EXPECT_TRUE(record_.GetMove(0).IsPass());
   EXPECT_EQ(turns_.GetRunningSeat(), 0);
-  EXPECT_EQ(view_.Count("message 5002 seat3 10"), 1u);
-  EXPECT_EQ(view_.Count("sound 193"), 1u);
+  EXPECT_EQ(view_.Count(MessageLine(IDS_GAME_PEER_TIMEOUT, "seat3 10")), 1u);
+  EXPECT_EQ(view_.Count(SoundLine(IDW_PEER_TIMEOUT)), 1u);
 }
 
 TEST_F(TurnOrderTest, TheThousandthMoveIsRefused) {
@@ -285,7 +285,7 @@ TEST_F(TurnOrderTest, TheThousandthMoveIsRefused) {
   EXPECT_FALSE(turns_.CommitMove(0, 0, kCommitPass));  // 999 refuses, the turn stays
   EXPECT_EQ(record_.GetMoveCount(), 999);
   EXPECT_EQ(turns_.GetRunningSeat(), running);
-  EXPECT_EQ(view_.Count("message 3004 10"), 1u);
+  EXPECT_EQ(view_.Count(MessageLine(IDS_GAME_MOVE_CAP, "10")), 1u);
   // A give-up is recorded without the move cap, up to the record's 1000 entries and no further.
   EXPECT_TRUE(record_.RecordGiveUp());
   EXPECT_EQ(record_.GetMoveCount(), 1000);

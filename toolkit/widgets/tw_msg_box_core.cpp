@@ -32,7 +32,7 @@ const ButtonSet& ButtonSetOf(UINT style) {
       {2, {IDYES, IDNO, 0}, {IDS_TW_MB_YES, IDS_TW_MB_NO, 0}, {"IDYES", "IDNO"}},
       {2, {IDRETRY, IDCANCEL, 0}, {IDS_TW_MB_RETRY, IDS_TW_MB_CANCEL, 0}, {"IDRETRY", "IDCANCEL"}},
   };
-  UINT type = style & 0xF;
+  UINT type = style & MB_TYPEMASK;
   return kSets[type < std::size(kSets) ? type : 0];
 }
 
@@ -75,7 +75,7 @@ void CTWMsgBoxCore::Exchange(CDataExchange* pDX, CHyperLinkStatic& text) {
 }
 
 HICON CTWMsgBoxCore::SystemIcon(UINT style) {
-  switch (style & 0xF0) {
+  switch (style & MB_ICONMASK) {
     case MB_ICONHAND: return LoadIconA(nullptr, IDI_HAND);
     case MB_ICONQUESTION: return LoadIconA(nullptr, IDI_QUESTION);
     case MB_ICONASTERISK: return LoadIconA(nullptr, IDI_ASTERISK);

@@ -12,7 +12,6 @@ namespace tarvo::lobby {
 namespace {
 
 constexpr char kWindowClass[] = "TarvoLobbyDouble";
-constexpr UINT kLobbyPost = 1166;  // what the client posts to the lobby window
 constexpr int kPollMilliseconds = 2;
 
 // A text field of the record, which may lack its terminator.
@@ -78,7 +77,7 @@ LRESULT CALLBACK Lobby::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     self->Received({message, wParam, 0, Field(notice.Text), notice.Value});
     return 1;
   }
-  if (message == kLobbyPost) {
+  if (message == kLobbyPostMessage) {
     self->Received({message, wParam, lParam, "", 0});
     return 0;
   }
@@ -162,7 +161,7 @@ HWND FindGameWindow(DWORD processId) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if ((s->processId && owner != s->processId) ||
-            GetWindowLongA(window, GWL_USERDATA) != kGameWindowUserData)
+            GetWindowLongA(window, GWL_USERDATA) != kLobbyGameWindowData)
           return TRUE;
         s->found = window;
         return FALSE;

@@ -27,9 +27,6 @@ struct Event {
   DWORD value;       // a notice's value
 };
 
-// The user data by which the lobby knows a game window.
-constexpr LONG kGameWindowUserData = 65230;
-
 // The lobby of one table: its window and the room record "TW_ROOM_REC" naming it exist as long
 // as the object. One at a time per TARVO_HOME, as the record's name is fixed.
 class Lobby {
@@ -76,7 +73,7 @@ std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& r
                               Handover how, const std::string& blockName);
 
 /// The game window of the process (any process for 0): a top-level window whose user data is
-/// kGameWindowUserData. Null when there is none.
+/// kLobbyGameWindowData. Null when there is none.
 HWND FindGameWindow(DWORD processId);
 /// Waits, serving this thread's messages, until the process shows its game window; null when
 /// the process ends first or after about timeoutMs of real time.

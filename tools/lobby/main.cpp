@@ -87,7 +87,7 @@ int ShowOrHide(LPARAM show) {
   } sweep{show, 0};
   EnumWindows(
       [](HWND window, LPARAM param) {
-        if (GetWindowLongA(window, GWL_USERDATA) != kGameWindowUserData) return TRUE;
+        if (GetWindowLongA(window, GWL_USERDATA) != kLobbyGameWindowData) return TRUE;
         auto* s = reinterpret_cast<Sweep*>(param);
         SendShowGame(window, s->show);
         ++s->count;

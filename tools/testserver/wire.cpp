@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "wire_ids.h"
+
 namespace tarvo::testserver {
 namespace {
 
@@ -42,7 +44,7 @@ std::string Field(std::string_view text, size_t width) {
 
 std::string Frame(uint32_t id, std::string_view body, uint32_t result) {
   std::string out = U32(id) + U32(static_cast<uint32_t>(body.size()));
-  if (id & 0x80000000u) out += U32(result);
+  if (id & kMsgLongHeader) out += U32(result);
   out.append(body);
   return out;
 }
@@ -57,7 +59,7 @@ std::string FrameCompressed(uint32_t id, std::string_view body, uint32_t result)
   z.avail_out = static_cast<uInt>(packed.size());
   deflate(&z, Z_FINISH);
   packed.resize(z.total_out);
-  return Frame(id | 0x40000000u, U32(static_cast<uint32_t>(body.size())) + packed, result);
+  return Frame(id | kMsgCompressed, U32(static_cast<uint32_t>(body.size())) + packed, result);
 }
 
 bool Deframer::Add(std::string_view bytes) {
@@ -68,14 +70,14 @@ bool Deframer::Add(std::string_view bytes) {
 bool Deframer::Next(Record* out) {
   if (pending_.size() < 8) return false;
   uint32_t id = ReadU32(pending_, 0), length = ReadU32(pending_, 4);
-  size_t header = (id & 0x80000000u) ? 12 : 8;
+  size_t header = (id & kMsgLongHeader) ? 12 : 8;
   if (pending_.size() < header + uint64_t{length}) return false;
   Record r;
   r.id = id;
   r.result = header == 12 ? ReadU32(pending_, 8) : 0;
   r.body = pending_.substr(header, length);
   pending_.erase(0, header + length);
-  if (id != 0xFFFFFFFFu && (id & 0x40000000u) && r.body.size() >= 4) {
+  if (id != MSG_SERVER_ERROR && (id & kMsgCompressed) && r.body.size() >= 4) {
     std::string restored(ReadU32(r.body, 0), '\0');
     z_stream& z = t_streams.inflater;
     inflateReset(&z);
@@ -86,7 +88,7 @@ bool Deframer::Next(Record* out) {
     if (inflate(&z, Z_FINISH) == Z_STREAM_END) {
       restored.resize(z.total_out);
       r.body = restored;
-      r.id &= ~0x40000000u;
+      r.id &= ~kMsgCompressed;
       r.compressed = true;
     }
   }

@@ -23,7 +23,7 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int grow, COLORREF crMask) {
   if (m_hImageList) return FALSE;
   LPCSTR name = MAKEINTRESOURCEA(nBitmapID);
   CBitmap bitmap;
-  if (!bitmap.Attach(::LoadBitmapA(AfxFindResourceHandle(name, MAKEINTRESOURCEA(2) /* RT_BITMAP */), name)))
+  if (!bitmap.Attach(::LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name)))
     return FALSE;
   BITMAP bm{};
   bitmap.GetBitmap(&bm);
