@@ -81,15 +81,4 @@ void AdvertControl::Paint(HDC dc, const RECT& client) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid,
-                                                                                   LPVOID* object) {
-  return tarvo::controls::GetClassObject<AdvertControl>(clsid, kAdvertClass, riid, object);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllRegisterServer() {
-  return tarvo::ole::RegisterInprocServer(kAdvertClass, &kAdvertClass);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllUnregisterServer() {
-  return tarvo::ole::UnregisterInprocServer(kAdvertClass);
-}
+TARVO_CONTROL_MODULE(AdvertControl, kAdvertClass)

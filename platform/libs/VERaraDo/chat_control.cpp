@@ -272,15 +272,4 @@ void ChatControl::Paint(HDC dc, const RECT& client) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid,
-                                                                                   LPVOID* object) {
-  return tarvo::controls::GetClassObject<ChatControl>(clsid, kChatClass, riid, object);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllRegisterServer() {
-  return tarvo::ole::RegisterInprocServer(kChatClass, &kChatClass);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllUnregisterServer() {
-  return tarvo::ole::UnregisterInprocServer(kChatClass);
-}
+TARVO_CONTROL_MODULE(ChatControl, kChatClass)

@@ -173,15 +173,4 @@ HRESULT AvatarControl::Call(DISPID id, WORD flags, const Arguments& args, VARIAN
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid,
-                                                                                   LPVOID* object) {
-  return tarvo::controls::GetClassObject<AvatarControl>(clsid, kAvatarClass, riid, object);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllRegisterServer() {
-  return tarvo::ole::RegisterInprocServer(kAvatarClass, &kAvatarClass);
-}
-
-extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllUnregisterServer() {
-  return tarvo::ole::UnregisterInprocServer(kAvatarClass);
-}
+TARVO_CONTROL_MODULE(AvatarControl, kAvatarClass)

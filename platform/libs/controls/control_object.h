@@ -115,3 +115,17 @@ HRESULT GetClassObject(REFCLSID asked, REFCLSID served, REFIID riid, LPVOID* obj
 }
 
 }  // namespace tarvo::controls
+
+// The three entries of a module that serves one control class: its class object and its
+// registration as an installer would make it.
+#define TARVO_CONTROL_MODULE(Control, clsid)                                                        \
+  extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllGetClassObject(              \
+      REFCLSID asked, REFIID riid, LPVOID* object) {                                              \
+    return tarvo::controls::GetClassObject<Control>(asked, clsid, riid, object);                  \
+  }                                                                                               \
+  extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllRegisterServer() {          \
+    return tarvo::ole::RegisterInprocServer(clsid, &clsid);                                       \
+  }                                                                                               \
+  extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DllUnregisterServer() {        \
+    return tarvo::ole::UnregisterInprocServer(clsid);                                             \
+  }
