@@ -43,6 +43,21 @@ struct Home {
 // The command line of the program the build put in its install folder.
 std::string ProgramLine() { return "\"" + tarvo::test::InstallDir() + "/Tarvo\""; }
 
+bool StartProgram(std::string& line, PROCESS_INFORMATION* pi) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, pi);
+}
+
+// Closes the program through its window (or ends it when it has none) and waits for it.
+void EndProgram(HWND game, PROCESS_INFORMATION& pi) {
+  if (game) PostMessageA(game, WM_CLOSE, 0, 0);
+  else TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+}
+
 // One start: the time until the frame is shown and the program's loop answers (its first paint
 // has run by then), after which the program is closed and waited for outside the timing.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
@@ -50,21 +65,15 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   std::string line = ProgramLine();
   for (auto _ : state) {
     const double start = Now();
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!StartProgram(line, &pi)) {
       state.SkipWithError("the program does not start");
       return;
     }
     HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 30'000);
     if (game) SendMessageA(game, WM_NULL, 0, 0);
     state.SetIterationTime(Now() - start);
-    if (game) PostMessageA(game, WM_CLOSE, 0, 0);
-    else TerminateProcess(pi.hProcess, 1);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    EndProgram(game, pi);
     if (!game) {
       state.SkipWithError("no game window");
       return;
@@ -105,10 +114,8 @@ void BM_StartUpToFirstFrameOnAnXServer(benchmark::State& state) {
   for (auto _ : state) {
     while (AnythingShown(server)) usleep(1000);  // the last start's window is gone
     const double start = Now();
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!StartProgram(line, &pi)) {
       state.SkipWithError("the program does not start");
       break;
     }
@@ -121,11 +128,7 @@ void BM_StartUpToFirstFrameOnAnXServer(benchmark::State& state) {
     rss += StatusFigure(pi.dwProcessId, "VmRSS") / 1024;
     hwm += StatusFigure(pi.dwProcessId, "VmHWM") / 1024;
     threads += StatusFigure(pi.dwProcessId, "Threads");
-    if (game) PostMessageA(game, WM_CLOSE, 0, 0);
-    else TerminateProcess(pi.hProcess, 1);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    EndProgram(game, pi);
     if (!game) {
       state.SkipWithError("no frame on the X screen");
       break;
