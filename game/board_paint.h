@@ -137,6 +137,14 @@ class CBoardPaint {
   static std::vector<std::string> DrawCountdownLines(int stepsLeft);
 
  private:
+  void FillBackground(const BoardPaintFacts& facts);
+  void DrawLogo();
+  void DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& place);
+  void DrawGrid(const CBoard& board);
+  // The piece strips and the mark strip stretched once to the current piece and point sizes.
+  void ScalePictures();
+  RECT ScreenRect(const BoardPaintFacts& facts, int x, int y) const;
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
   BoardGeometry m_geometry;
