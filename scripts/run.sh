@@ -55,12 +55,14 @@ mkdir -p "$session"
 # Everything started here is stopped when the script ends, however it ends, newest first, each
 # gone before the next (the client before its X server).
 started=()
+# A client is the lobby double's child, not ours: once ended it may linger as a zombie.
+alive() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]; }
 stop_all() {
   local i pid tries
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     pid=${started[i]}
     kill "$pid" 2>/dev/null || continue
-    for ((tries = 0; tries < 30; tries++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for ((tries = 0; tries < 10; tries++)); do alive "$pid" || break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
@@ -76,7 +78,7 @@ wait_for() {
   deadline=$((SECONDS + limit))
   until "$@"; do
     for pid in "${started[@]}"; do
-      kill -0 "$pid" 2>/dev/null || { echo "run.sh: process $pid ended while waiting for $what (logs: $session)" >&2; return 1; }
+      alive "$pid" || { echo "run.sh: process $pid ended while waiting for $what (logs: $session)" >&2; return 1; }
     done
     [ "$SECONDS" -lt "$deadline" ] || { echo "run.sh: gave up after ${limit} s waiting for $what (logs: $session)" >&2; return 1; }
     sleep 0.1
@@ -102,12 +104,14 @@ if [ "$xvfb" = 1 ]; then
     "${shots//\//\\\\}" >"$TARVO_HOME/registry.reg"
 fi
 
-# start_client N SEAT [HOME]: the lobby double hands seat SEAT (1-4 plays, 5-8 watches 1-4) to a
-# client of its own; a client but the first keeps its settings in HOME. Sets client_pid.
+# start_client N SEAT [HOME]: the lobby double hands seat SEAT (1-4 plays, 5-8 watches 1-4) to
+# client N, player N; a client but the first keeps its settings in HOME. Sets client_pid.
+nicks=(玩家一 玩家二 玩家三 玩家四)
 start_client() {
   local n=$1 seat=$2 home=${3:-${TARVO_HOME:-}}
   (if [ -n "$home" ]; then export TARVO_HOME=$home; fi
-   exec "$tools/tarvo-lobby" --seat "$seat" --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo") &
+   exec "$tools/tarvo-lobby" --seat "$seat" --user "Player$n" --nick "${nicks[n - 1]}" \
+     --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo") &
   started+=($!)
   lobby_pid=$!
   client_started() { client_pid=$(sed -n 's/^started \([0-9]*\)$/\1/p' "$session/lobby$n.log" 2>/dev/null); [ -n "$client_pid" ]; }
@@ -127,7 +131,12 @@ else
   for ((k = 1; k < seats - computers; k++)); do
     start_client $((k + 1)) "${order[k]}" "$session/home$((k + 1))"
   done
-  echo "Tarvo: you play seat ${order[0]} against $computers computer seat(s); close the window to end."
+  people=$((seats - computers))
+  if [ "$people" = 1 ]; then
+    echo "Tarvo: you play seat ${order[0]} against $computers computer seat(s); close the window to end."
+  else
+    echo "Tarvo: seats ${order[*]:0:people} are played at this display, a window each, against $computers computer seat(s); close the first window to end."
+  fi
 fi
 
 if [ "$xvfb" = 0 ]; then
