@@ -115,6 +115,16 @@ void CGameTable::OnNewGame() {
   m_view.RedrawCaption();
 }
 
+void CGameTable::OnMatchSecond() {
+  if (!m_doc.matchMode || m_inPlay || m_matchCountdown < 0) return;
+  if (--m_matchCountdown > 0) {
+    m_view.ShowClock(m_matchCountdown);
+    return;
+  }
+  m_view.HideMoveClock();
+  OnNewGame();
+}
+
 void CGameTable::SendLayout() {
   ClearSelection();
   LayoutRecord layout;

@@ -52,9 +52,11 @@ class CGameTable : private CTurnHost {
   bool AssignPlayers(const SeatAssignment& seats, const EnterData& enter, bool front);
 
   CBoard& Board() { return m_board; }
+  const CBoard& Board() const { return m_board; }
   CMoveRules& Rules() { return m_rules; }
   CGameRecord& Record() { return m_record; }
   CTurnOrder& Turns() { return m_turns; }
+  const CTurnOrder& Turns() const { return m_turns; }
   TableDocument& Doc() { return m_doc; }
   const TableDocument& Doc() const { return m_doc; }
 
@@ -94,6 +96,9 @@ class CGameTable : private CTurnHost {
   void EnterLayoutPhase();
   /// Command IDC_GAME_START and the end of the match-mode countdown.
   void OnNewGame();
+  /// A second of match mode's automatic start while not in play: the seconds left shown in the
+  /// clock, and at 0 the clock hidden and the game started.
+  void OnMatchSecond();
   /// Sends the own layout (GM_LAYOUT) as the board stands, after removing any selection mark.
   void SendLayout();
   void OnSeatPieces(const BYTE* data, size_t size);

@@ -1,39 +1,68 @@
 // The board view in a frame and document made by a document template, as the program makes them,
-// against the test game server over loopback on the program's game socket.
+// against the test game server over loopback on the program's game socket: whole games played by
+// clicks injected at board points, a watcher, and the own clock running out.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "afx.h"
 #include "afx_res.h"
 #include "callback_socket.h"
 #include "game_app.h"
+#include "history_file.h"
 #include "jump_doc.h"
 #include "launch_record.h"
+#include "media_record.h"
+#include "registry_values.h"
 #include "resource_ids.h"
+#include "table_client.h"
 #include "table_host.h"
 #include "test_env.h"
 #include "up_view.h"
+#include "user_events.h"
+#include "win_time.h"
+#include "win_user.h"
 
+using namespace gametest;
 using tarvo::testserver::Server;
+using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
 
 namespace {
 
 const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 // The application as the lobby's launch leaves it: its player table and the own seat.
 class TableApp : public CGameApp {
  public:
   ~TableApp() override { DeletePlayers(); }
-  void Seat(int lobbySeat, const char* name) {
-    auto* p = new CTWPlayer;
-    p->m_pszName = name;
-    p->m_pszNickName = name;
-    p->m_nSeat = lobbySeat;
-    m_arrPlayers.Add(p);
+  void Seat(const std::vector<SeatPlayer>& players, int ownLobbySeat) {
+    for (const SeatPlayer& p : players) {
+      names_.push_back(p.name);
+      auto* player = new CTWPlayer;
+      player->m_nSeat = p.lobbySeat;
+      m_arrPlayers.Add(player);
+      if (p.lobbySeat == ownLobbySeat) own_ = player;
+    }
+    for (int i = 0; CTWPlayer* p = m_arrPlayers.GetAt(i); ++i)
+      p->m_pszName = p->m_pszNickName = names_[i].c_str();
+    m_pszUserName = own_ ? own_->m_pszName : "";
+    g_LaunchRecord.Seat = static_cast<DWORD>(ownLobbySeat);
   }
+
+ private:
+  std::vector<std::string> names_;
+  CTWPlayer* own_ = nullptr;
 };
+
+void WriteSetting(const char* name, DWORD value) {
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", name, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+}
 
 class UpViewTest : public testing::Test {
  protected:
@@ -42,52 +71,232 @@ class UpViewTest : public testing::Test {
     resources_ = LoadLibraryA(kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
+    historyDir_ = tarvo::test::MakeTempDir("upview");
+    SetSaveFolders(historyDir_);
+    // The history is kept without asking.
+    WriteSetting("AutoSave", 1);
+    GetGameSocket().SetMessageHooks(nullptr, AnswerNo);
+    tarvo::user::ResetMessageBoxes();
+    tarvo::media::ClearPlayed();
   }
   void TearDown() override {
     if (frame_ && ::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
     GetGameSocket().Close();
     g_LaunchRecord = TW_LAUNCH_REC{};
+    SetSaveFolders("");
     AfxSetResourceHandle(AfxGetInstanceHandle());
     FreeLibrary(resources_);
   }
 
-  // The document, its frame and the view by the template, as the application opens them.
-  CUpView* Open() {
+  // The document, its frame and the view by the template, as the application opens them, on the
+  // game socket connected to the server; the frame at 1024 x 768.
+  CUpView* Open(Server& server) {
+    if (!GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE)) return nullptr;
     templ_ = std::make_unique<CSingleDocTemplate>(IDD_GAME_FORM, RUNTIME_CLASS(CJumpDoc),
                                                   RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CUpView));
     CDocument* doc = templ_->OpenDocumentFile(nullptr);
     if (!doc) return nullptr;
     POSITION pos = doc->GetFirstViewPosition();
-    auto* view = static_cast<CUpView*>(doc->GetNextView(pos));
-    frame_ = view ? view->GetParentFrame() : nullptr;
-    return view;
+    view_ = static_cast<CUpView*>(doc->GetNextView(pos));
+    frame_ = view_ ? view_->GetParentFrame() : nullptr;
+    if (frame_) frame_->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER);
+    return view_;
+  }
+  CGameTable& Game() { return view_->Session()->Table(); }
+
+  // A person's click at a board point, where the own seat sees it on the screen.
+  void ClickPoint(BoardPoint p) {
+    CRect client;
+    view_->GetClientRect(&client);
+    const BoardGeometry board = BoardGeometry::ForClient(client.Width(), client.Height());
+    LONG x = p.x, y = p.y;
+    TurnToScreen(Game().Board().OwnSeat(), Game().Doc().clockWise, x, y);
+    const RECT r = board.PointRect(x, y);
+    Click(view_, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  // A click at a client point of a window, handled before this returns.
+  static void Click(CWnd* window, POINT at) {
+    window->ClientToScreen(&at);
+    tarvo::user::InjectClick(at.x, at.y);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  }
+  void ClickButton(int id) {
+    CWnd* button = view_->GetDlgItem(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible()) << id;
+    CRect r;
+    button->GetClientRect(&r);
+    Click(button, r.CenterPoint());
+  }
+
+  // The own move when it is the own turn: the piece clicked, and once the server has relayed the
+  // selection, the target.
+  void MoveIfOwnTurn(std::mt19937& random) {
+    CGameTable& t = Game();
+    if (!t.InPlay() || t.InputLocked() || !t.Turns().IsOwnTurn() || view_->Session()->Link().GetWaitDepth() > 0)
+      return;
+    if (pending_ && t.Selected().x == pending_->first.x && t.Selected().y == pending_->first.y) {
+      const BoardPoint to = pending_->second;
+      pending_.reset();
+      ClickPoint(to);
+      ++ownMoves_;
+      return;
+    }
+    pending_ = ChooseMove(t, random);
+    if (pending_) ClickPoint(pending_->first);
+  }
+
+  // Moves the clock on a tenth of a second at a time, handling what came due.
+  static void RunFor(int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      tarvo::clock::Advance(100);
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+  }
+
+  bool Over(TableHost& host) {
+    return host.With([](Table& t) { return t.GamesOver() == 1; }) && !Game().LastHistoryPath().empty() &&
+           view_->Session()->Link().GetWaitDepth() == 0;
+  }
+  bool Played(UINT sound) {
+    for (const auto& p : tarvo::media::PlayedSounds())
+      if (p.what == "#" + std::to_string(sound)) return true;
+    return false;
+  }
+  bool Shown(UINT id) {
+    char text[512] = "";
+    LoadStringA(resources_, id, text, sizeof text);
+    for (const auto& box : tarvo::user::ShownMessageBoxes())
+      if (box.text == text) return true;
+    return false;
   }
 
   HMODULE resources_ = nullptr;
+  std::string historyDir_;
   std::unique_ptr<CSingleDocTemplate> templ_;
   CFrameWnd* frame_ = nullptr;
+  CUpView* view_ = nullptr;
+  std::optional<std::pair<BoardPoint, BoardPoint>> pending_;
+  int ownMoves_ = 0;
 };
+
+class WholeGamesInTheView : public UpViewTest, public testing::WithParamInterface<int> {};
 
 }  // namespace
 
-TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAtTheTable) {
+TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   Server server;
-  TableHost host(server, 2, 1, 5, TableHost::Arrival::Joining);
+  TableHost host(server, 2, 1, 5, kJoining);
   TableApp app;
-  app.m_pszUserName = "north";
-  app.Seat(2, "north");
-  app.Seat(0, "south");
-  g_LaunchRecord.Seat = 2;
-  ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE));
-
-  CUpView* view = Open();
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(g_pUpView, view);
-  EXPECT_EQ(app.m_pUpView, view);
-  ASSERT_NE(view->Session(), nullptr);
-  EXPECT_EQ(view->Session()->Table().Board().OwnSeat(), 2);
-  EXPECT_EQ(view->Session()->Table().Doc().names[0], "south");
-  // The form's buttons are the view's children.
-  EXPECT_NE(view->GetDlgItem(IDC_GAME_START), nullptr);
+  app.Seat(Players(2), 2);
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(g_pUpView, view_);
+  EXPECT_EQ(app.m_pUpView, view_);
+  ASSERT_NE(view_->Session(), nullptr);
+  EXPECT_EQ(Game().Board().OwnSeat(), 2);
+  EXPECT_EQ(Game().Doc().names[0], "south");
+  EXPECT_STREQ(view_->GetDocument()->GetTitle(), "rule STD ");
   EXPECT_TRUE(GetGameSocket().IsNotifyOn());
+  // The layout phase: start, save and load beside the board, give up hidden.
+  for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
+    EXPECT_TRUE(view_->GetDlgItem(id)->IsWindowVisible()) << id;
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_GIVE_UP)->IsWindowVisible());
+
+  // IDleSecond (120 by default) later the keep-alive has gone out.
+  auto connection = server.WaitConnection(0);
+  ASSERT_NE(connection, nullptr);
+  RunFor(121000);
+  ASSERT_TRUE(connection->WaitRecords(2));
+  int keepAlives = 0;
+  for (const auto& r : connection->Records()) keepAlives += r.id == MSG_KEEP_ALIVE;
+  EXPECT_EQ(keepAlives, 1);
+}
+
+TEST_P(WholeGamesInTheView, APersonPlaysByClicksToTheEndAndKeepsTheHistory) {
+  const int players = GetParam();
+  Server server;
+  TableHost host(server, players, players - 1, 17 + players, kJoining);
+  TableApp app;
+  app.Seat(Players(players), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ClickButton(IDC_GAME_START);
+  EXPECT_TRUE(Played(IDW_LAYOUT_SENT));
+  ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
+  EXPECT_TRUE(Played(IDW_GAME_START));
+  EXPECT_TRUE(view_->TurnIndicator().IsWindowVisible());
+  std::mt19937 random(players);
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] { MoveIfOwnTurn(random); }))
+      << "the game stalled at move " << Game().Record().GetMoveCount();
+  EXPECT_GT(ownMoves_, 0);
+  EXPECT_TRUE(Played(IDW_SEAT_OUT));
+
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(Game().LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) {
+    ASSERT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
+    for (DWORD i = 0; i < block.moveCount; ++i) EXPECT_EQ(block.moves[i], t.Record().GetMove(i)) << i;
+    for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(Game().Doc().totals[s], t.Total(s)) << s;
+    for (int i = 0; i < t.Record().GetMoveCount(); ++i) EXPECT_FALSE(t.Record().GetMove(i).IsPass()) << i;
+  });
+  EXPECT_EQ(block.playerCount, static_cast<DWORD>(players));
+  // The next game's layout phase.
+  EXPECT_FALSE(Game().InPlay());
+  EXPECT_TRUE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, WholeGamesInTheView, testing::Values(2, 3, 4));
+
+TEST_F(UpViewTest, AWatchersViewFollowsAGameToItsEnd) {
+  Server server;
+  TableHost host(server, 2, 1, 21, kJoining);
+  std::vector<SeatPlayer> lobby = Players(2);
+  ClientGame player;
+  ASSERT_TRUE(player.Enter(server.Port(), lobby, 0));
+  player.table.OnNewGame();
+  std::mt19937 random(5);
+  auto act = [&] { player.MoveIfOwnTurn(random); };
+  ASSERT_TRUE(Play([&] { return player.table.Record().GetMoveCount() >= 4; }, act));
+
+  lobby.push_back({4, "watcher", "watcher", 0});
+  TableApp app;
+  app.Seat(lobby, 4);
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(Game().Board().TableState(), kTableWatching);
+  // Nothing of a player's: no start button.
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+  ASSERT_TRUE(Play([&] { return Over(host); }, act));
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(Game().LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) { EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount())); });
+}
+
+// The own clock, never answered: five passes, the fifth warned of, then the sixth gives up.
+TEST_F(UpViewTest, TheOwnClockRunsOutIntoPassesAndTheSixthGivesUp) {
+  Server server;
+  TableHost host(server, 2, 1, 9, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ClickButton(IDC_GAME_START);
+  ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
+  // Time passes while it is the own turn; the computer's moves come in real time.
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] {
+    if (Game().Turns().IsOwnTurn() && view_->Session()->Link().GetWaitDepth() == 0) tarvo::clock::Advance(100);
+  }));
+
+  int passes = 0, giveUps = 0;
+  host.With([&](Table& t) {
+    for (int i = 0; i < t.Record().GetMoveCount(); ++i) {
+      const MoveEntry e = t.Record().GetMove(i);
+      passes += e.IsPass();
+      giveUps += e.IsGiveUp();
+    }
+    EXPECT_EQ(t.Total(0), 0);  // below the minimum number of moves: nothing won or lost
+  });
+  EXPECT_EQ(passes, 5);
+  EXPECT_EQ(giveUps, 1);
+  EXPECT_TRUE(Played(IDW_CLOCK_TICK));
+  EXPECT_TRUE(Shown(IDS_GAME_TIMEOUT_WARNING));
 }
