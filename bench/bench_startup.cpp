@@ -22,9 +22,8 @@
 
 namespace {
 
-// The run-log line that marks the table shown: the player list read at entering, until the board
-// view writes its own line at its first painted board.
-constexpr char kBoardPainted[] = "[OnEnterGameDataEx]";
+// The run-log line the board view writes at its first painted board.
+constexpr char kBoardPainted[] = "[CUpView] board painted";
 constexpr double kTimeLimit = 30;  // seconds a start may take before the benchmark gives up
 
 // <chrono> does not compile under the project's execution character set; the monotonic clock does.

@@ -111,13 +111,16 @@ start_client() {
   local n=$1 seat=$2 home=${3:-${TARVO_HOME:-}}
   (if [ -n "$home" ]; then export TARVO_HOME=$home; fi
    exec "$tools/tarvo-lobby" --seat "$seat" --user "Player$n" --nick "${nicks[n - 1]}" \
-     --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo") &
+     --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo" >"$session/client$n.log" 2>&1) &
   started+=($!)
   lobby_pid=$!
   client_started() { client_pid=$(sed -n 's/^started \([0-9]*\)$/\1/p' "$session/lobby$n.log" 2>/dev/null); [ -n "$client_pid" ]; }
   wait_for "the lobby double to start client $n" 10 client_started
   started+=("$client_pid")
 }
+
+# A run log left by an earlier run must not pass for this one's.
+[ "$xvfb" = 1 ] && rm -f "$install/tarvo.log"
 
 # The game seats in seat order (1-based): two players sit opposite each other.
 case $seats in 2) order=(1 3) ;; 3) order=(1 2 3) ;; 4) order=(1 2 3 4) ;; esac
@@ -142,13 +145,16 @@ fi
 if [ "$xvfb" = 0 ]; then
   code=0
   wait "$first_lobby" || code=$?
+  if [ "$code" != 0 ]; then
+    echo "run.sh: the game ended with code $code; its last words ($session/client1.log):" >&2
+    tail -n 5 "$session/client1.log" >&2
+  fi
   exit "$code"
 fi
 
 # Under Xvfb: once the board is drawn and the computer has made some moves, a click on the
 # caption's screenshot button, as a person would make it.
-board_drawn() { grep -aq "$board_line" "$install/tarvo.log" 2>/dev/null; }
-board_line='\[OnEnterGameDataEx\]'
+board_drawn() { grep -aqF '[CUpView] board painted' "$install/tarvo.log" 2>/dev/null; }
 wait_for "the game to draw its board (its run log $install/tarvo.log)" 60 board_drawn
 echo "Tarvo: the board is drawn; letting the computer play a few moves"
 sleep 5
