@@ -143,7 +143,7 @@ class Start {
     while (running_ && !Ended() && Now() - started_ < kTimeLimit) {
       if (ReadAll(LogPath()).find(kBoardPainted) != std::string::npos && shown()) return Now() - started_;
       ServeMessages();
-      usleep(500);
+      usleep(1000);
     }
     return -1;
   }
@@ -203,7 +203,7 @@ bool AnythingShown(const tarvo::test::Xvfb& server) {
 void BM_StartUpToFirstBoardOnAnXServer(benchmark::State& state) {
   tarvo::test::Home();  // the TARVO_HOME of this run, which the program inherits (removed at exit)
   static tarvo::test::Xvfb server(tarvo::test::Xvfb::Root::kBlack);
-  if (server.Pixel(0, 0) != 0) {  // not started, or its screen cannot be read
+  if (server.Pixel(0, 0) == 0xFFFFFFFF) {  // not started, or its screen cannot be read
     state.SkipWithError("Xvfb cannot start");
     return;
   }
@@ -211,7 +211,13 @@ void BM_StartUpToFirstBoardOnAnXServer(benchmark::State& state) {
   setenv("TARVO_DISPLAY", "sdl", 1);
   Memory sum;
   for (auto _ : state) {
-    while (AnythingShown(server)) usleep(1000);  // the last start's window is gone
+    // The last start's window must be gone, or the new one would be seen at once.
+    for (const double since = Now(); AnythingShown(server); usleep(1000))
+      if (Now() - since > kTimeLimit) {
+        state.SkipWithError("the last start's window stays on the X screen");
+        break;
+      }
+    if (state.error_occurred()) break;
     Start start;
     const double seconds = start.WaitForBoard([] { return AnythingShown(server); });
     if (seconds < 0) {
