@@ -17,7 +17,6 @@ CUpView* g_pUpView = nullptr;
 namespace {
 // The chat line the lower pane hands the view while pane data is set.
 constexpr UINT kMsgChatLine = 0x470;
-constexpr int kPromptWidth = 300, kPromptHeight = 25;
 constexpr UINT kBlinkMs = 300, kWatcherMs = 30000, kSecondMs = 1000;
 constexpr COLORREF kTurnBlinkMask = RGB(255, 0, 255);
 }  // namespace
@@ -60,6 +59,8 @@ bool CUpView::Closing() const { return GetDocument() && GetDocument()->m_bClosin
 
 int CUpView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFormView::OnCreate(lpcs) == -1) return -1;
+  // The board is drawn straight onto the view: never over the buttons, panels and clocks.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   // The two classes the view's children are made of (registered once for the program).
   AfxRegisterWndClass(0);
   AfxRegisterWndClass(CS_DBLCLKS);
@@ -147,7 +148,7 @@ void CUpView::CreateControls() {
   for (int seat = 0; seat < kSeatCount; ++seat) {
     if (SeatPlaceOf(seat, board.OwnSeat(), players, TRUE).side < 0) continue;
     auto panel = std::make_unique<CTWAvatarPane>();
-    if (panel->Create(nullptr, 0, this, kSeatPanelBaseId + seat, 2)) m_panels[seat] = std::move(panel);
+    if (panel->Create(nullptr, 0, this, kSeatPanelBaseId + seat, kSeatPanelBorder)) m_panels[seat] = std::move(panel);
   }
 }
 

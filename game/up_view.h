@@ -32,6 +32,10 @@ enum : UINT {
   kTurnIndicatorId = 3103,
   kSeatPanelBaseId = 3110,  // + seat; the panes take their own ids from it
 };
+// The prompt strip at the top right of the view, when open.
+inline constexpr int kPromptWidth = 300, kPromptHeight = 25;
+// The seat panels' size: level 3 with a border of 2 (64 x 88).
+inline constexpr int kSeatPanelLevel = 3, kSeatPanelBorder = 2;
 
 class CUpView : public CFormView,
                 public CViewEffects,

@@ -11,11 +11,13 @@
 #include "afx.h"
 #include "afx_res.h"
 #include "callback_socket.h"
+#include "dib_surface.h"
 #include "game_app.h"
 #include "history_file.h"
 #include "jump_doc.h"
 #include "launch_record.h"
 #include "media_record.h"
+#include "png_file.h"
 #include "registry_values.h"
 #include "resource_ids.h"
 #include "table_client.h"
@@ -23,10 +25,23 @@
 #include "test_env.h"
 #include "up_view.h"
 #include "user_events.h"
+#include "win_olectl.h"
 #include "win_time.h"
 #include "win_user.h"
 
 using namespace gametest;
+
+// The test's main frame: as the program's, it does not paint over its views.
+class ViewFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(ViewFrame)
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    cs.style |= WS_CLIPCHILDREN;
+    return CFrameWnd::PreCreateWindow(cs);
+  }
+};
+IMPLEMENT_DYNCREATE(ViewFrame, CFrameWnd)
+
 using tarvo::testserver::Server;
 using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
@@ -71,6 +86,8 @@ class UpViewTest : public testing::Test {
     resources_ = LoadLibraryA(kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
+    // The seat panels' avatar control, as the platform's install registers it.
+    ASSERT_EQ(tarvo::ole::RegisterServerModule((tarvo::test::InstallDir() + "/Avatar.ocx").c_str()), S_OK);
     historyDir_ = tarvo::test::MakeTempDir("upview");
     SetSaveFolders(historyDir_);
     // The history is kept without asking.
@@ -93,7 +110,7 @@ class UpViewTest : public testing::Test {
   CUpView* Open(Server& server) {
     if (!GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE)) return nullptr;
     templ_ = std::make_unique<CSingleDocTemplate>(IDD_GAME_FORM, RUNTIME_CLASS(CJumpDoc),
-                                                  RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CUpView));
+                                                  RUNTIME_CLASS(ViewFrame), RUNTIME_CLASS(CUpView));
     CDocument* doc = templ_->OpenDocumentFile(nullptr);
     if (!doc) return nullptr;
     POSITION pos = doc->GetFirstViewPosition();
@@ -154,6 +171,17 @@ class UpViewTest : public testing::Test {
       MSG m;
       while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     }
+  }
+
+  // The frame as it stands on the screen, as a PNG for a person to look at.
+  void Shoot(const char* path) {
+    CRect r;
+    frame_->GetWindowRect(&r);
+    DibSurface shot(r.Width(), r.Height(), 0);
+    HDC screen = ::GetWindowDC(frame_->m_hWnd);
+    BitBlt(shot.dc(), 0, 0, r.Width(), r.Height(), screen, 0, 0, SRCCOPY);
+    ::ReleaseDC(frame_->m_hWnd, screen);
+    EXPECT_TRUE(pngfile::Write(path, shot.w(), shot.h(), shot.bits()));
   }
 
   bool Over(TableHost& host) {
@@ -227,6 +255,8 @@ TEST_P(WholeGamesInTheView, APersonPlaysByClicksToTheEndAndKeepsTheHistory) {
   EXPECT_TRUE(Played(IDW_GAME_START));
   EXPECT_TRUE(view_->TurnIndicator().IsWindowVisible());
   std::mt19937 random(players);
+  ASSERT_TRUE(Play([&] { return ownMoves_ >= 8 || Over(host); }, [&] { MoveIfOwnTurn(random); }));
+  if (const char* path = std::getenv("TARVO_VIEW_PNG")) Shoot(path);
   ASSERT_TRUE(Play([&] { return Over(host); }, [&] { MoveIfOwnTurn(random); }))
       << "the game stalled at move " << Game().Record().GetMoveCount();
   EXPECT_GT(ownMoves_, 0);
@@ -281,6 +311,13 @@ TEST_F(UpViewTest, TheOwnClockRunsOutIntoPassesAndTheSixthGivesUp) {
   ASSERT_NE(Open(server), nullptr);
   ClickButton(IDC_GAME_START);
   ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
+  // The own turn first: its clock shows beside the own seat's panel, counting down.
+  ASSERT_TRUE(Game().Turns().IsOwnTurn());
+  RunFor(3000);
+  EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
+  EXPECT_EQ(Game().Turns().GetClock(0), Game().Turns().GetSecondsPerMove() - 3);
+  EXPECT_TRUE(view_->SeatPanel(0)->IsWindowVisible());
+  if (const char* path = std::getenv("TARVO_CLOCK_PNG")) Shoot(path);
   // Time passes while it is the own turn; the computer's moves come in real time.
   ASSERT_TRUE(Play([&] { return Over(host); }, [&] {
     if (Game().Turns().IsOwnTurn() && view_->Session()->Link().GetWaitDepth() == 0) tarvo::clock::Advance(100);
