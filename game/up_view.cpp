@@ -3,6 +3,7 @@
 #include "up_view.h"
 
 #include "board_paint.h"
+#include "afx_commdlg.h"
 #include "callback_socket.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr UINT kMsgChatLine = 0x470;
 constexpr UINT kBlinkMs = 300, kWatcherMs = 30000, kSecondMs = 1000;
 constexpr COLORREF kTurnBlinkMask = RGB(255, 0, 255);
+constexpr char kLayoutFilter[] = "Map files(*.kxs)|*.kxs|All files(*.*)|*.*||";
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CUpView, CFormView)
@@ -39,6 +41,8 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_WM_RBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(kMsgChatLine, OnChatLine)
+  ON_COMMAND(IDC_GAME_SAVE_LAYOUT, OnSaveLayout)
+  ON_COMMAND(IDC_GAME_LOAD_LAYOUT, OnLoadLayout)
   ON_COMMAND(IDC_GAME_START, OnNewGame)
   ON_COMMAND(IDC_GAME_GIVE_UP, OnGiveUp)
   ON_COMMAND(IDC_GAME_LEAVE_REQUEST, OnRequestLeave)
@@ -218,6 +222,20 @@ void CUpView::OnDestroy() {
 HBRUSH CUpView::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
 // ---- The commands of a game ----
+void CUpView::OnSaveLayout() {
+  if (!m_session) return;
+  CFileDialog dialog(FALSE, "KXS", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                     kLayoutFilter, this);
+  if (dialog.DoModal() == IDOK) m_session->Table().SaveLayout(static_cast<LPCSTR>(dialog.GetPathName()));
+}
+
+void CUpView::OnLoadLayout() {
+  if (!m_session) return;
+  CFileDialog dialog(TRUE, "KXS", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kLayoutFilter, this);
+  if (dialog.DoModal() == IDOK)
+    m_session->Table().LoadLayoutFromPath(static_cast<LPCSTR>(dialog.GetPathName()), true);
+}
+
 void CUpView::OnNewGame() {
   if (m_session) m_session->Table().OnNewGame();
 }

@@ -122,6 +122,8 @@ class CUpView : public CFormView,
   void OnRButtonUp(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   LRESULT OnChatLine(WPARAM, LPARAM text);
+  void OnSaveLayout();
+  void OnLoadLayout();
   void OnNewGame();
   void OnGiveUp();
   void OnRequestLeave();

@@ -3,6 +3,7 @@
 // clicks injected at board points, a watcher, and the own clock running out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "test_env.h"
 #include "up_view.h"
 #include "user_events.h"
+#include "win_commdlg.h"
 #include "win_olectl.h"
 #include "win_time.h"
 #include "win_user.h"
@@ -336,4 +338,57 @@ TEST_F(UpViewTest, TheOwnClockRunsOutIntoPassesAndTheSixthGivesUp) {
   EXPECT_EQ(giveUps, 1);
   EXPECT_TRUE(Played(IDW_CLOCK_TICK));
   EXPECT_TRUE(Shown(IDS_GAME_TIMEOUT_WARNING));
+}
+
+// The form's layout buttons: the own layout saved to the file the player names, a swap made by
+// two clicks, and the file loaded back; a file of another version is refused with its message.
+TEST_F(UpViewTest, ALayoutIsSavedAndLoadedBackThroughTheFormsButtons) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  CBoard& board = Game().Board();
+  // The dialogs hand the path over as the platform writes it.
+  auto windowsPath = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  const std::string saved = historyDir_ + "/mine.kxs";
+  tarvo::user::ScriptCommonDialogAnswer(saved);
+  ClickButton(IDC_GAME_SAVE_LAYOUT);
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+  LONG before[kBoardCells];
+  for (int i = 0; i < kBoardCells; ++i) before[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+
+  // Two pieces of the back row that differ change places.
+  const BoardPoint a{6, 16};
+  BoardPoint b{8, 16};
+  if (board.GetBoardCell(a.y, a.x) == board.GetBoardCell(b.y, b.x)) b = {10, 16};
+  ASSERT_NE(board.GetBoardCell(a.y, a.x), board.GetBoardCell(b.y, b.x));
+  ClickPoint(a);
+  ClickPoint(b);
+  ASSERT_EQ(board.GetBoardCell(b.y, b.x), before[a.y * kBoardSize + a.x]);
+
+  // Another version's file: its message names it, the board stays as it is.
+  const std::string old = historyDir_ + "/old.kxs";
+  std::string bytes = tarvo::test::ReadFile(saved);
+  ASSERT_GT(bytes.size(), 12u);
+  bytes[4] = 0;  // the year (1998) at +4
+  bytes[5] = 0;
+  tarvo::test::WriteFile(old, bytes);
+  tarvo::user::ScriptCommonDialogAnswer(old);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  EXPECT_EQ(board.GetBoardCell(b.y, b.x), before[a.y * kBoardSize + a.x]);
+  const auto boxes = tarvo::user::ShownMessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find(windowsPath(old)), std::string::npos);
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+
+  tarvo::user::ScriptCommonDialogAnswer(saved);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  for (int i = 0; i < kBoardCells; ++i)
+    EXPECT_EQ(board.GetBoardCell(i / kBoardSize, i % kBoardSize), before[i]) << i;
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+  EXPECT_FALSE(view_->TurnIndicator().IsWindowVisible());
 }
