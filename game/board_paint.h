@@ -141,7 +141,7 @@ class CBoardPaint {
   void DrawLogo();
   void DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& place);
   void DrawGrid(const CBoard& board);
-  // The piece strips and the mark strip stretched once to the current piece and point sizes.
+  // The piece strips, the mark strip and the topology pictures stretched once per board size.
   void ScalePictures();
   RECT ScreenRect(const BoardPaintFacts& facts, int x, int y) const;
 
