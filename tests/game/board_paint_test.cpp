@@ -427,7 +427,8 @@ TEST_F(BoardPaintTest, LossFrameAndRestore) {
   }
 }
 
-// The whole board mid-game, written as a PNG when TARVO_BOARD_PNG names a file.
+// The whole board mid-game at a large and a small size: the four seats' pieces tell apart by
+// colour. With TARVO_BOARD_PNG naming a file, each size is written as a PNG to look at.
 TEST_F(BoardPaintTest, WholeBoardMidGame) {
   for (int seat = 0; seat < 4; ++seat) {
     const LayoutRecord layout = DefaultLayout(seat);
@@ -440,19 +441,39 @@ TEST_F(BoardPaintTest, WholeBoardMidGame) {
   facts_.lastTo = {8, 10};
   facts_.selectionShown = true;
   facts_.stepNumber = 3;
-  auto window = Paint(1024, 768);
-  paint_.DrawMark(window->dc(), facts_, {7, 12}, Mark::kHover);
-  // Every seat's pieces are on the board in their colour.
-  for (int seat = 0; seat < 4; ++seat) {
-    LONG x = 8, y = 15;  // each arm's middle back row, from its own view
-    const BoardPoint p = OwnViewToBoard(seat, y, x);
-    ASSERT_NE(board_.GetBoardCell(p.y, p.x), 0) << seat;
-    const RECT pr = PieceRect(p.x, p.y);
-    EXPECT_NE(window->At((pr.left + pr.right) / 2, pr.top + 2),
-              PixelOfDC(paint_.BackBuffer(), (pr.left + pr.right) / 2, pr.top + 2))
-        << seat;
+  facts_.drawStepsLeft = 7;
+  // The install folder's theme: the background picture and the board's backing.
+  const std::string theme = tarvo::test::InstallDir() + "/theme/";
+  HBITMAP background = static_cast<HBITMAP>(
+      LoadImageA(nullptr, (theme + "BK_0.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(background, nullptr);
+  facts_.backBitmap = background;
+  facts_.backPicture = true;
+  ASSERT_TRUE(paint_.LoadLogo((theme + "logo_0.bmp").c_str()));
+  const SIZE sizes[] = {{1024, 768}, {520, 340}};
+  for (const SIZE& size : sizes) {
+    auto window = Paint(size.cx, size.cy);
+    paint_.DrawMark(window->dc(), facts_, {7, 12}, Mark::kHover);
+    // The mean colour of each seat's piece in the middle of its back row.
+    int mean[4][3] = {};
+    for (int seat = 0; seat < 4; ++seat) {
+      const BoardPoint p = OwnViewToBoard(seat, 15, 8);
+      ASSERT_NE(board_.GetBoardCell(p.y, p.x), 0) << seat;
+      const auto pixels = Pixels(*window, PieceRect(p.x, p.y));
+      for (COLORREF c : pixels)
+        mean[seat][0] += GetRValue(c), mean[seat][1] += GetGValue(c), mean[seat][2] += GetBValue(c);
+      for (int& m : mean[seat]) m /= static_cast<int>(pixels.size());
+    }
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b) {
+        const int distance = std::abs(mean[a][0] - mean[b][0]) + std::abs(mean[a][1] - mean[b][1]) +
+                             std::abs(mean[a][2] - mean[b][2]);
+        EXPECT_GT(distance, 60) << "seats " << a << " and " << b << " at " << size.cx;
+      }
+    if (const char* path = std::getenv("TARVO_BOARD_PNG"))
+      EXPECT_TRUE(window->SavePng(std::string(path) + "." + std::to_string(size.cx) + ".png"));
   }
-  if (const char* path = std::getenv("TARVO_BOARD_PNG")) EXPECT_TRUE(window->SavePng(path));
+  DeleteObject(background);
 }
 
 }  // namespace
