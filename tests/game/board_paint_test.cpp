@@ -286,6 +286,45 @@ TEST_F(BoardPaintTest, SlotVariantsMatchModeAndCoveredPieces) {
   }
 }
 
+// Whatever the own seat and direction, the own arm is drawn at the bottom of the window and the
+// seat across the table at the top.
+TEST_F(BoardPaintTest, OwnArmAtTheBottom) {
+  for (int own = 0; own < 4; ++own)
+    for (BOOL clockWise : {TRUE, FALSE}) {
+      SCOPED_TRACE("own seat " + std::to_string(own) + (clockWise ? ", clockwise" : ""));
+      board_.SetOwnSeat(own);
+      board_.ClearCells();
+      for (int seat : {own, (own + 2) % 4}) {
+        const LayoutRecord layout = DefaultLayout(seat);
+        for (int i = 0; i < kBoardCells; ++i)
+          if (layout.cells[i]) board_.SetBoardCell(i / kBoardSize, i % kBoardSize, layout.cells[i]);
+      }
+      facts_.clockWise = clockWise;
+      auto window = Paint(34 * 17, 34 * 17);
+      // Screen points as they are, not turned: the middle of the bottom row and of the top row.
+      const BoardGeometry& g = paint_.Geometry();
+      const RECT bottom = g.PointRect(8, 16), top = g.PointRect(8, 0), left = g.PointRect(0, 8);
+      auto drawn = [&](const RECT& r) {
+        const int x = r.left + g.w / 5 + 1, y = r.top + g.h;
+        return window->At(x, y) != PixelOfDC(paint_.BackBuffer(), x, y);
+      };
+      EXPECT_TRUE(drawn(bottom));
+      EXPECT_TRUE(drawn(top));
+      EXPECT_FALSE(drawn(left));
+      // The bottom piece is in the own colour slot.
+      const int slot = CBoardPaint::ColourSlot(own, own, false);
+      const RECT pr = {bottom.left + g.w / 5, bottom.top + g.h / 5,
+                       bottom.left + g.w / 5 + 2 * (g.w - g.w / 5),
+                       bottom.top + g.h / 5 + 2 * (g.h - g.h / 5)};
+      LONG bx = 8, by = 16;
+      TurnToBoard(own, clockWise, bx, by);
+      EXPECT_EQ(Pixels(*window, pr),
+                Frame(kStrip[2][slot == 0 ? 0 : slot == 1 ? 1 : slot + 1], 13,
+                      CBoardPaint::PieceFrame(board_.GetBoardCell(by, bx)), pr.right - pr.left,
+                      pr.bottom - pr.top));
+    }
+}
+
 // A mark is the mask ANDed then the picture ORed over the point; the last move's target only
 // while the selection is shown; redrawing the point removes it.
 TEST_F(BoardPaintTest, MarksFromTheMarkStrip) {
