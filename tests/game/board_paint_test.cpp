@@ -466,6 +466,31 @@ TEST_F(BoardPaintTest, LossFrameAndRestore) {
   }
 }
 
+// A window too small for a board, or none at all, and cells no seat owns: nothing is drawn and
+// nothing is written outside the surfaces.
+TEST_F(BoardPaintTest, NoBoardToDrawAndForeignValues) {
+  const SIZE sizes[] = {{0, 0}, {40, 20}, {-5, 10}};
+  for (const SIZE& size : sizes) {
+    paint_.RebuildBackBuffer({0, 0, size.cx, size.cy}, facts_);
+    Surface window(64, 64);
+    paint_.EraseCopy(window.dc(), {}, facts_);
+    paint_.DrawBoard(window.dc(), facts_, {});
+    paint_.DrawPointValue(window.dc(), facts_, 8, 8, 105);
+    paint_.DrawMark(window.dc(), facts_, {8, 8}, Mark::kHover);
+    paint_.DrawLossFrame(window.dc(), facts_, {8, 14}, 3);
+    EXPECT_EQ(paint_.BackBuffer() != nullptr, size.cx > 0 && size.cy > 0);
+  }
+  auto window = Paint(600, 34 * 15);
+  const auto before = Pixels(*window, {0, 0, 600, 34 * 15});
+  for (LONG value : {-7L, 0L, 450L, 1005L, 99999L}) {
+    paint_.DrawPointValue(window->dc(), facts_, 8, 9, value);
+    paint_.DrawPointValue(window->dc(), facts_, 17, 9, 101);  // off the board
+    paint_.DrawMark(window->dc(), facts_, {-1, -1}, Mark::kLastFrom);
+    paint_.DrawLossFrame(window->dc(), facts_, {8, 14}, 7);  // no such frame
+  }
+  EXPECT_EQ(Pixels(*window, {0, 0, 600, 34 * 15}), before);
+}
+
 // The whole board mid-game at a large and a small size: the four seats' pieces tell apart by
 // colour. With TARVO_BOARD_PNG naming a file, each size is written as a PNG to look at.
 TEST_F(BoardPaintTest, WholeBoardMidGame) {
