@@ -42,9 +42,12 @@ struct Window {
   }
 };
 
-// Four seats' default layouts on one board, seen from seat 0, mid-game captions.
+// Four seats' default layouts on one board, seen from seat 0, mid-game captions, the install
+// folder's background picture.
 struct Table {
   CBoard board;
+  HBITMAP background = static_cast<HBITMAP>(
+      LoadImageA(nullptr, "theme\\BK_0.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   std::string names[4] = {"Ann", "Bo", "Cy", "Di"};
   BoardPaintFacts facts;
   Table() {
@@ -68,7 +71,10 @@ struct Table {
     facts.selectionShown = true;
     facts.stepNumber = 12;
     facts.drawStepsLeft = 4;
+    facts.backBitmap = background;
+    facts.backPicture = background != nullptr;
   }
+  ~Table() { DeleteObject(background); }
 };
 
 // The resource library, loaded once; the benchmarks stop with a message without it.
@@ -78,8 +84,9 @@ HMODULE Resources() {
 }
 
 bool Ready(benchmark::State& state, CBoardPaint& paint) {
-  if (Resources() && paint.LoadBitmaps(Resources())) return true;
-  state.SkipWithError("Tarvo_Res.dll not found: run from the install folder");
+  if (Resources() && paint.LoadBitmaps(Resources()) && paint.LoadLogo("theme\\logo_0.bmp"))
+    return true;
+  state.SkipWithError("Tarvo_Res.dll or the theme pictures not found: run from the install folder");
   return false;
 }
 
