@@ -491,7 +491,7 @@ TEST_F(BoardPaintTest, NoBoardToDrawAndForeignValues) {
   EXPECT_EQ(Pixels(*window, {0, 0, 600, 34 * 15}), before);
 }
 
-// The whole board mid-game at a large and a small size: the four seats' pieces tell apart by
+// The whole board mid-game at each piece size: the four seats' pieces tell apart by
 // colour. With TARVO_BOARD_PNG naming a file, each size is written as a PNG to look at.
 TEST_F(BoardPaintTest, WholeBoardMidGame) {
   for (int seat = 0; seat < 4; ++seat) {
@@ -514,7 +514,7 @@ TEST_F(BoardPaintTest, WholeBoardMidGame) {
   facts_.backBitmap = background;
   facts_.backPicture = true;
   ASSERT_TRUE(paint_.LoadLogo((theme + "logo_0.bmp").c_str()));
-  const SIZE sizes[] = {{1024, 768}, {520, 340}};
+  const SIZE sizes[] = {{1024, 768}, {700, 476}, {520, 340}};
   for (const SIZE& size : sizes) {
     auto window = Paint(size.cx, size.cy);
     paint_.DrawMark(window->dc(), facts_, {7, 12}, Mark::kHover);
