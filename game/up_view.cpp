@@ -95,12 +95,15 @@ void CUpView::OnInitialUpdate() {
     doc->SetTitle((std::string("rule ") + kRuleKinds[kind] + " ").c_str());
   StartTimers();
   // The board's background picture, and the prompt strip at the top right.
-  if (auto* app = dynamic_cast<CTWGameApp*>(AfxGetApp()))
-    m_paint->LoadLogo(app->m_strPath + "\\theme\\logo_0.bmp");
+  if (auto* app = dynamic_cast<CTWGameApp*>(AfxGetApp())) {
+    std::string logo = static_cast<LPCSTR>(app->m_strPath);  // the install folder ends in "\"
+    if (!logo.empty() && logo.back() != '\\') logo += '\\';
+    m_paint->LoadLogo((logo + "theme\\logo_0.bmp").c_str());
+  }
   m_prompt = std::make_unique<CPromptDlg>();
   if (!m_prompt->Create(this, client.right - kPromptWidth, 0, kPromptWidth, kPromptHeight)) m_prompt.reset();
   CloseWaitPopup();
-  RedrawBoard();
+  RebuildAndRedraw();  // with the logo now loaded
 }
 
 // The players as the framework's table holds them, the own lobby seat as the launch record

@@ -135,6 +135,8 @@ class CUpView : public CFormView,
   void StartTimers();
   void LayoutButtons(int cx, int cy);
   void PlaceSeatPanels();
+  /// The back buffer made anew for the client size, the panels placed, everything repainted.
+  void RebuildAndRedraw();
   void OnMatchTick();
   /// The board point under a client point, (-1, -1) off the board.
   BoardPoint HitPoint(CPoint point) const;

@@ -176,7 +176,9 @@ void CUpView::RedrawCaption() {
   m_paint->DrawCaptions(dc.GetSafeHdc(), PaintFactsOf(m_session->Table(), GetDocument()));
 }
 
-void CUpView::RedrawSeats() {
+void CUpView::RedrawSeats() { RebuildAndRedraw(); }
+
+void CUpView::RebuildAndRedraw() {
   if (!m_session || !::IsWindow(m_hWnd)) return;
   CRect client;
   GetClientRect(&client);

@@ -68,6 +68,7 @@ class TableApp : public CGameApp {
     for (int i = 0; CTWPlayer* p = m_arrPlayers.GetAt(i); ++i)
       p->m_pszName = p->m_pszNickName = names_[i].c_str();
     m_pszUserName = own_ ? own_->m_pszName : "";
+    m_strPath = (tarvo::test::InstallDir() + "/").c_str();
     g_LaunchRecord.Seat = static_cast<DWORD>(ownLobbySeat);
   }
 
