@@ -393,3 +393,41 @@ TEST_F(UpViewTest, ALayoutIsSavedAndLoadedBackThroughTheFormsButtons) {
   EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
   EXPECT_FALSE(view_->TurnIndicator().IsWindowVisible());
 }
+
+// Match mode: the other seats are shown as match players, the show-pane button is gone, and after
+// a game the next one starts by itself when the countdown in the clock has run down.
+TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
+  Server server;
+  TableHost host(server, 2, 1, 13, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  // The enter data: 30 seconds a move, match mode, the next game 5 seconds after the last.
+  const DWORD enter[8] = {0, 0, 0, 0, 30, 0, 1, 5};
+  app.m_pEnterBlock1 = enter;
+  app.m_dwEnterLength1 = sizeof enter;
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(Game().Doc().names[2], kMatchPlayerName);
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_SHOW_PANE)->IsWindowVisible());
+  ClickButton(IDC_GAME_START);
+  // The game ends the quick way: the own clock runs out six times.
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] {
+    if (Game().InPlay() && Game().Turns().IsOwnTurn() && view_->Session()->Link().GetWaitDepth() == 0)
+      tarvo::clock::Advance(100);
+  }));
+  EXPECT_FALSE(Game().InPlay());
+  EXPECT_EQ(Game().MatchCountdown(), 5);
+  auto connection = server.WaitConnection(0);
+  auto layouts = [&] {
+    int n = 0;
+    for (const auto& r : connection->Records()) n += r.id == GM_LAYOUT;
+    return n;
+  };
+  ASSERT_EQ(layouts(), 1);
+  RunFor(2000);
+  EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
+  EXPECT_EQ(Game().MatchCountdown(), 3);
+  RunFor(3000);
+  EXPECT_EQ(Game().MatchCountdown(), -1);
+  ASSERT_TRUE(Play([&] { return layouts() == 2; }));
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+}
