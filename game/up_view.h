@@ -62,6 +62,10 @@ class CUpView : public CFormView,
   POINT PointCentre(BoardPoint point) const;
   /// Drawing and timer work stopped (the game connection ended or the table failed).
   bool IsStopped() const { return m_bStopped; }
+  /// The game is inside a nested message loop it started (a message box, an animation's pause, a
+  /// send waiting for its reply) or handling a received message: destroying the view now would
+  /// pull the table from under the code that runs it, so a close should wait until this is false.
+  bool IsBusy();
   CCountdownStatic& MoveClock() { return m_clock; }
   CBlinkButton& TurnIndicator() { return m_turnIndicator; }
   CTWAvatarPane* SeatPanel(int seat) { return m_panels[seat & 3].get(); }

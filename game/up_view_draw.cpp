@@ -139,7 +139,10 @@ void CUpView::OnPaint() {
       !table.FrontFlag()) {
     m_bFirstPaintHint = false;
     PlaySound(IDW_FIRST_PAINT);
+    const HWND self = m_hWnd;
     ShowMessage(IDS_GAME_FIRST_HINT, {}, MB_OK, kFirstHintSeconds);
+    // The program may have closed while the box was up: then this view is gone.
+    if (!::IsWindow(self)) return;
     RedrawBoard();
   }
 }

@@ -235,6 +235,17 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
     EXPECT_TRUE(view_->GetDlgItem(id)->IsWindowVisible()) << id;
   EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_GIVE_UP)->IsWindowVisible());
 
+  // While the view pauses (pumping messages) it is busy: a close then has to wait.
+  static bool busyInPause;
+  busyInPause = false;
+  const UINT_PTR probe = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    busyInPause = g_pUpView && g_pUpView->IsBusy();
+  });
+  view_->Wait(200);
+  KillTimer(nullptr, probe);
+  EXPECT_TRUE(busyInPause);
+  EXPECT_FALSE(view_->IsBusy());
+
   // IDleSecond (120 by default) later the keep-alive has gone out.
   auto connection = server.WaitConnection(0);
   ASSERT_NE(connection, nullptr);
