@@ -146,6 +146,8 @@ class CUpView : public CFormView,
   BoardPoint HitPoint(CPoint point) const;
   bool Closing() const;
   HCURSOR HandCursor();
+  /// The hand over an own piece or a reachable point (kind 1), no entry (2), else the arrow.
+  void ShowCursorKind(int kind);
 
   std::unique_ptr<CTableSession> m_session;
   std::unique_ptr<CBoardPaint> m_paint;

@@ -442,3 +442,31 @@ TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
   ASSERT_TRUE(Play([&] { return layouts() == 2; }));
   EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
 }
+
+// The mouse over the board: over an own piece the hover mark and the hand; off the board neither.
+TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
+  Server server;
+  TableHost host(server, 2, 1, 7, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  auto moveTo = [&](POINT at) {
+    view_->ClientToScreen(&at);
+    tarvo::user::InjectMouseMove(at.x, at.y);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  const BoardPoint own{8, 15};
+  ASSERT_NE(Game().Board().GetBoardCell(own.y, own.x), 0);
+  moveTo(view_->PointCentre(own));
+  EXPECT_EQ(Game().CursorKind(), 1);
+  EXPECT_EQ(Game().Hover().x, own.x);
+  EXPECT_EQ(Game().Hover().y, own.y);
+  EXPECT_NE(GetCursor(), arrow);
+  EXPECT_NE(GetCursor(), nullptr);
+  moveTo({2, 2});
+  EXPECT_EQ(Game().CursorKind(), 0);
+  EXPECT_EQ(Game().Hover().x, -1);
+  EXPECT_EQ(GetCursor(), arrow);
+}
