@@ -470,3 +470,24 @@ TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
   EXPECT_EQ(Game().Hover().x, -1);
   EXPECT_EQ(GetCursor(), arrow);
 }
+
+// The server's end of the connection: the view stops its drawing and timers, marks the document
+// closing and closes the main window.
+TEST_F(UpViewTest, WhenTheConnectionEndsTheViewStopsAndClosesTheGame) {
+  Server server;
+  TableHost host(server, 2, 1, 11, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HWND frame = frame_->m_hWnd;
+  CJumpDoc* doc = view_->GetDocument();
+  bool closingSeen = false;
+  server.WaitConnection(0)->Reset();
+  ASSERT_TRUE(Play([&] {
+    if (::IsWindow(frame) && view_->IsStopped()) closingSeen = doc->m_bClosing != 0;
+    return !::IsWindow(frame);
+  }));
+  EXPECT_TRUE(closingSeen);
+  EXPECT_EQ(g_pUpView, nullptr);
+  frame_ = nullptr;
+}
