@@ -66,6 +66,7 @@ class CUpView : public CFormView,
   /// send waiting for its reply) or handling a received message: destroying the view now would
   /// pull the table from under the code that runs it, so a close should wait until this is false.
   bool IsBusy();
+  const CBoardPaint& Paint() const { return *m_paint; }
   CCountdownStatic& MoveClock() { return m_clock; }
   CBlinkButton& TurnIndicator() { return m_turnIndicator; }
   CTWAvatarPane* SeatPanel(int seat) { return m_panels[seat & 3].get(); }

@@ -11,6 +11,7 @@
 
 #include "afx.h"
 #include "afx_res.h"
+#include "board_paint.h"
 #include "callback_socket.h"
 #include "dib_surface.h"
 #include "game_app.h"
@@ -230,6 +231,23 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   EXPECT_EQ(Game().Doc().names[0], "south");
   EXPECT_STREQ(view_->GetDocument()->GetTitle(), "rule STD ");
   EXPECT_TRUE(GetGameSocket().IsNotifyOn());
+  // The board is on the screen: an own piece drawn over its point, an empty point as the back
+  // buffer has it.
+  view_->UpdateWindow();
+  HDC screen = ::GetDC(view_->m_hWnd);
+  auto onScreen = [&](BoardPoint p) {
+    const POINT c = view_->PointCentre(p);
+    return std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+  };
+  const BoardPoint ownPiece = OwnViewToBoard(2, 15, 8), centre{8, 8};
+  ASSERT_NE(Game().Board().GetBoardCell(ownPiece.y, ownPiece.x), 0);
+  ASSERT_EQ(Game().Board().GetBoardCell(centre.y, centre.x), 0);
+  const auto [pieceShown, pieceBack] = onScreen(ownPiece);
+  EXPECT_NE(pieceShown, pieceBack);
+  const auto [emptyShown, emptyBack] = onScreen(centre);
+  EXPECT_EQ(emptyShown, emptyBack);
+  ::ReleaseDC(view_->m_hWnd, screen);
+
   // The layout phase: start, save and load beside the board, give up hidden.
   for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
     EXPECT_TRUE(view_->GetDlgItem(id)->IsWindowVisible()) << id;
