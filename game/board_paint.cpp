@@ -59,10 +59,13 @@ constexpr TilePictures kTiles[] = {
     {33, IDB_BOARD_SMALL_FRONT_RAIL33, IDB_BOARD_LARGE_FRONT_RAIL33},
     {34, IDB_BOARD_SMALL_FRONT_RAIL34, IDB_BOARD_LARGE_FRONT_RAIL34}};
 
-const TilePictures* TileOf(LONG value) {
-  for (const TilePictures& t : kTiles)
-    if (t.value == value) return &t;
-  return nullptr;
+constexpr int kTileCount = static_cast<int>(std::size(kTiles));
+
+// The index in kTiles of a grid value's picture, -1 for none.
+int TileOf(LONG value) {
+  for (int i = 0; i < kTileCount; ++i)
+    if (kTiles[i].value == value) return i;
+  return -1;
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {
@@ -92,7 +95,9 @@ struct PaintSurface {
   int w = 0, h = 0;
 
   ~PaintSurface() { Free(); }
+  // A surface of that size; one of the same size is kept as it is (it is drawn over whole).
   bool Make(int width, int height) {
+    if (dc && width == w && height == h) return true;
     Free();
     if (width <= 0 || height <= 0) return false;
     BITMAPINFO info{};
@@ -129,7 +134,9 @@ struct CBoardPaint::Impl {
   PaintSurface back;
   PaintSurface pieces[kVariants];  // the chosen strip in each variant, at the piece's size
   PaintSurface marks;              // the mark strip at the point's size
+  PaintSurface tiles;              // the topology pictures side by side at the cell's size
   SIZE piece = {0, 0};
+  SIZE scaledFor = {0, 0};  // the half-spacings the strips were stretched for
 
   ~Impl() {
     for (HBITMAP b : bitmaps)
@@ -230,8 +237,8 @@ void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& f
     for (const SeatPlace& place :
          SeatPlaces(facts.board->OwnSeat(), facts.playerCount, facts.clockWise))
       DrawSeatLabel(facts, place);
-  if (facts.board) DrawGrid(*facts.board);
   ScalePictures();
+  if (facts.board) DrawGrid(*facts.board);
 }
 
 void CBoardPaint::FillBackground(const BoardPaintFacts& facts) {
@@ -282,27 +289,34 @@ void CBoardPaint::DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& p
 
 void CBoardPaint::DrawGrid(const CBoard& board) {
   const BoardGeometry& g = m_geometry;
-  if (g.w <= 0) return;
-  const bool small = g.w < 16 && g.h < 16;
+  const PaintSurface& tiles = m_impl->tiles;
+  if (g.w <= 0 || !tiles.dc) return;
   for (int gy = 0; gy < kGridSize; ++gy)
     for (int gx = 0; gx < kGridSize; ++gx) {
-      const TilePictures* tile = TileOf(board.GridValue(gy, gx));
-      if (!tile) continue;
-      const HBITMAP picture = m_impl->Bitmap(small ? tile->small : tile->large);
-      const SIZE size = BitmapSize(picture);
-      m_impl->Stretch(m_backDC, g.X + gx * g.w, g.Y + gy * g.h, g.w, g.h, picture, 0, 0, size.cx,
-                      size.cy, SRCCOPY);
+      const int tile = TileOf(board.GridValue(gy, gx));
+      if (tile >= 0)
+        BitBlt(m_backDC, g.X + gx * g.w, g.Y + gy * g.h, g.w, g.h, tiles.dc, tile * g.w, 0, SRCCOPY);
     }
 }
 
 void CBoardPaint::ScalePictures() {
   Impl& d = *m_impl;
   const BoardGeometry& g = m_geometry;
+  if (d.scaledFor.cx == g.w && d.scaledFor.cy == g.h && d.marks.dc) return;
+  d.scaledFor = {g.w, g.h};
   d.piece = {2 * (g.w - g.w / 5), 2 * (g.h - g.h / 5)};
   const int size = static_cast<int>(StripSize(g.w, g.h));
   for (int v = 0; v < kVariants; ++v)
     d.ScaleStrip(d.pieces[v], d.Bitmap(kStrips[size][v]), kStripFrames, d.piece);
   d.ScaleStrip(d.marks, d.Bitmap(IDB_MARKS), kMarkFrames, {2 * g.w, 2 * g.h});
+  // Small topology pictures when both half-spacings are below 16.
+  const bool small = g.w < 16 && g.h < 16;
+  if (!d.tiles.Make(g.w * kTileCount, g.h)) return;
+  for (int i = 0; i < kTileCount; ++i) {
+    const HBITMAP picture = d.Bitmap(small ? kTiles[i].small : kTiles[i].large);
+    const SIZE size = BitmapSize(picture);
+    d.Stretch(d.tiles.dc, i * g.w, 0, g.w, g.h, picture, 0, 0, size.cx, size.cy, SRCCOPY);
+  }
 }
 
 RECT CBoardPaint::ScreenRect(const BoardPaintFacts& facts, int x, int y) const {

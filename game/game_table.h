@@ -101,6 +101,12 @@ class CGameTable : private CTurnHost {
   void OnMatchSecond();
   /// Sends the own layout (GM_LAYOUT) as the board stands, after removing any selection mark.
   void SendLayout();
+  /// A layout file chosen by the player is on the board: the turn indicator hidden, the seat
+  /// labels placed, the selection and last-move marks gone, the board redrawn, and the file
+  /// becomes the document's layout. Nothing but the message when the file could not be read.
+  bool LoadLayoutFromPath(const std::string& path, bool showErrors);
+  /// Saves the own layout to a file the player chose, which becomes the document's layout.
+  bool SaveLayout(const std::string& path);
   void OnSeatPieces(const BYTE* data, size_t size);
   void OnGameStart(const BYTE* data, size_t size);
   void OnBoardState(const BYTE* data, size_t size);

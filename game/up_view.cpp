@@ -3,6 +3,7 @@
 #include "up_view.h"
 
 #include "board_paint.h"
+#include "afx_commdlg.h"
 #include "callback_socket.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -17,9 +18,9 @@ CUpView* g_pUpView = nullptr;
 namespace {
 // The chat line the lower pane hands the view while pane data is set.
 constexpr UINT kMsgChatLine = 0x470;
-constexpr int kPromptWidth = 300, kPromptHeight = 25;
 constexpr UINT kBlinkMs = 300, kWatcherMs = 30000, kSecondMs = 1000;
 constexpr COLORREF kTurnBlinkMask = RGB(255, 0, 255);
+constexpr char kLayoutFilter[] = "Map files(*.kxs)|*.kxs|All files(*.*)|*.*||";
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CUpView, CFormView)
@@ -40,6 +41,8 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_WM_RBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(kMsgChatLine, OnChatLine)
+  ON_COMMAND(IDC_GAME_SAVE_LAYOUT, OnSaveLayout)
+  ON_COMMAND(IDC_GAME_LOAD_LAYOUT, OnLoadLayout)
   ON_COMMAND(IDC_GAME_START, OnNewGame)
   ON_COMMAND(IDC_GAME_GIVE_UP, OnGiveUp)
   ON_COMMAND(IDC_GAME_LEAVE_REQUEST, OnRequestLeave)
@@ -60,6 +63,8 @@ bool CUpView::Closing() const { return GetDocument() && GetDocument()->m_bClosin
 
 int CUpView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFormView::OnCreate(lpcs) == -1) return -1;
+  // The board is drawn straight onto the view: never over the buttons, panels and clocks.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   // The two classes the view's children are made of (registered once for the program).
   AfxRegisterWndClass(0);
   AfxRegisterWndClass(CS_DBLCLKS);
@@ -90,12 +95,15 @@ void CUpView::OnInitialUpdate() {
     doc->SetTitle((std::string("rule ") + kRuleKinds[kind] + " ").c_str());
   StartTimers();
   // The board's background picture, and the prompt strip at the top right.
-  if (auto* app = dynamic_cast<CTWGameApp*>(AfxGetApp()))
-    m_paint->LoadLogo(app->m_strPath + "\\theme\\logo_0.bmp");
+  if (auto* app = dynamic_cast<CTWGameApp*>(AfxGetApp())) {
+    std::string logo = static_cast<LPCSTR>(app->m_strPath);  // the install folder ends in "\"
+    if (!logo.empty() && logo.back() != '\\') logo += '\\';
+    m_paint->LoadLogo((logo + "theme\\logo_0.bmp").c_str());
+  }
   m_prompt = std::make_unique<CPromptDlg>();
   if (!m_prompt->Create(this, client.right - kPromptWidth, 0, kPromptWidth, kPromptHeight)) m_prompt.reset();
   CloseWaitPopup();
-  RedrawBoard();
+  RebuildAndRedraw();  // with the logo now loaded
 }
 
 // The players as the framework's table holds them, the own lobby seat as the launch record
@@ -147,7 +155,7 @@ void CUpView::CreateControls() {
   for (int seat = 0; seat < kSeatCount; ++seat) {
     if (SeatPlaceOf(seat, board.OwnSeat(), players, TRUE).side < 0) continue;
     auto panel = std::make_unique<CTWAvatarPane>();
-    if (panel->Create(nullptr, 0, this, kSeatPanelBaseId + seat, 2)) m_panels[seat] = std::move(panel);
+    if (panel->Create(nullptr, 0, this, kSeatPanelBaseId + seat, kSeatPanelBorder)) m_panels[seat] = std::move(panel);
   }
 }
 
@@ -217,6 +225,20 @@ void CUpView::OnDestroy() {
 HBRUSH CUpView::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
 // ---- The commands of a game ----
+void CUpView::OnSaveLayout() {
+  if (!m_session) return;
+  CFileDialog dialog(FALSE, "KXS", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                     kLayoutFilter, this);
+  if (dialog.DoModal() == IDOK) m_session->Table().SaveLayout(static_cast<LPCSTR>(dialog.GetPathName()));
+}
+
+void CUpView::OnLoadLayout() {
+  if (!m_session) return;
+  CFileDialog dialog(TRUE, "KXS", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kLayoutFilter, this);
+  if (dialog.DoModal() == IDOK)
+    m_session->Table().LoadLayoutFromPath(static_cast<LPCSTR>(dialog.GetPathName()), true);
+}
+
 void CUpView::OnNewGame() {
   if (m_session) m_session->Table().OnNewGame();
 }

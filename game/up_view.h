@@ -32,6 +32,10 @@ enum : UINT {
   kTurnIndicatorId = 3103,
   kSeatPanelBaseId = 3110,  // + seat; the panes take their own ids from it
 };
+// The prompt strip at the top right of the view, when open.
+inline constexpr int kPromptWidth = 300, kPromptHeight = 25;
+// The seat panels' size: level 3 with a border of 2 (64 x 88).
+inline constexpr int kSeatPanelLevel = 3, kSeatPanelBorder = 2;
 
 class CUpView : public CFormView,
                 public CViewEffects,
@@ -58,6 +62,11 @@ class CUpView : public CFormView,
   POINT PointCentre(BoardPoint point) const;
   /// Drawing and timer work stopped (the game connection ended or the table failed).
   bool IsStopped() const { return m_bStopped; }
+  /// The game is inside a nested message loop it started (a message box, an animation's pause, a
+  /// send waiting for its reply) or handling a received message: destroying the view now would
+  /// pull the table from under the code that runs it, so a close should wait until this is false.
+  bool IsBusy();
+  const CBoardPaint& Paint() const { return *m_paint; }
   CCountdownStatic& MoveClock() { return m_clock; }
   CBlinkButton& TurnIndicator() { return m_turnIndicator; }
   CTWAvatarPane* SeatPanel(int seat) { return m_panels[seat & 3].get(); }
@@ -118,6 +127,8 @@ class CUpView : public CFormView,
   void OnRButtonUp(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   LRESULT OnChatLine(WPARAM, LPARAM text);
+  void OnSaveLayout();
+  void OnLoadLayout();
   void OnNewGame();
   void OnGiveUp();
   void OnRequestLeave();
@@ -129,11 +140,15 @@ class CUpView : public CFormView,
   void StartTimers();
   void LayoutButtons(int cx, int cy);
   void PlaceSeatPanels();
+  /// The back buffer made anew for the client size, the panels placed, everything repainted.
+  void RebuildAndRedraw();
   void OnMatchTick();
   /// The board point under a client point, (-1, -1) off the board.
   BoardPoint HitPoint(CPoint point) const;
   bool Closing() const;
   HCURSOR HandCursor();
+  /// The hand over an own piece or a reachable point (kind 1), no entry (2), else the arrow.
+  void ShowCursorKind(int kind);
 
   std::unique_ptr<CTableSession> m_session;
   std::unique_ptr<CBoardPaint> m_paint;

@@ -1,5 +1,7 @@
 // CUpView: the layout on resize, painting through the board's drawing, the seat panels, the turn
 // indicator and clock beside the running seat, and the drawing the game asks for.
+#include <algorithm>
+
 #include "board_paint.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -10,7 +12,6 @@
 namespace {
 // The run-log line of the first board on the screen (scripts wait for it).
 constexpr char kBoardPaintedLine[] = "[CUpView] board painted";
-constexpr int kPromptWidth = 300, kPromptHeight = 25;
 constexpr int kSideButtonWiden = 12;
 constexpr int kLossRounds = 5, kLossFrames = 7;
 constexpr DWORD kLossFrameMs = 100;
@@ -29,9 +30,11 @@ void CUpView::OnSize(UINT nType, int cx, int cy) {
   SetScrollSizes(MM_TEXT, CSize(cx, cy));
   m_geometry = BoardGeometry::ForClient(cx, cy);
   LayoutButtons(cx, cy);
-  if (m_prompt && ::IsWindow(m_prompt->m_hWnd))
-    m_prompt->SetWindowPos(nullptr, cx - kPromptWidth, 0, kPromptWidth, kPromptHeight,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_prompt && ::IsWindow(m_prompt->m_hWnd)) {
+    // The strip opens there from now on; while open it moves at once, keeping its size.
+    m_prompt->MoveTo(cx - kPromptWidth, 0);
+    m_prompt->SetWindowPos(nullptr, cx - kPromptWidth, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (!m_session) return;
   m_paint->RebuildBackBuffer(CRect(0, 0, cx, cy), PaintFactsOf(m_session->Table(), GetDocument()));
   PlaceSeatPanels();
@@ -80,19 +83,19 @@ void CUpView::PlaceSeatLabels() {
   const int running = table.Turns().GetRunningSeat();
   const int own = table.Board().OwnSeat();
   const SeatPlace place = SeatPlaceOf(running, own, table.Doc().playerCount, table.Doc().clockWise);
-  if (place.side >= 0 && m_panels[running]) {
-    CRect panel;
-    m_panels[running]->GetWindowRect(&panel);
-    ScreenToClient(&panel);
-    CRect indicator(0, 0, 16, 16);
-    if (::IsWindow(m_turnIndicator.m_hWnd)) {
-      m_turnIndicator.GetWindowRect(&indicator);
-      m_turnIndicator.SetWindowPos(nullptr, panel.right + 2, panel.top, 0, 0,
-                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (::IsWindow(m_clock.m_hWnd))
-      m_clock.SetWindowPos(nullptr, panel.right + 2 + indicator.Width() + 2, panel.top, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (place.side >= 0) {
+    // Along the panel's edge the seat's texts leave free: below the top seat's panel, above the
+    // others'; the clock 2 pixels to the right of the indicator.
+    const POINT panel = SeatPanelOrigin(m_geometry, place.gx, place.gy, place.side);
+    const CSize size = CTWAvatarPane::LevelSize(kSeatPanelLevel, kSeatPanelBorder, 0, 0);
+    CRect indicator(0, 0, 16, 16), clock(0, 0, 0, 0);
+    if (::IsWindow(m_turnIndicator.m_hWnd)) m_turnIndicator.GetWindowRect(&indicator);
+    if (::IsWindow(m_clock.m_hWnd)) m_clock.GetWindowRect(&clock);
+    const int height = std::max(indicator.Height(), clock.Height());
+    const int y = place.side == 2 ? panel.y + size.cy + 2 : panel.y - 2 - height;
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (::IsWindow(m_turnIndicator.m_hWnd)) m_turnIndicator.SetWindowPos(nullptr, panel.x, y, 0, 0, flags);
+    if (::IsWindow(m_clock.m_hWnd)) m_clock.SetWindowPos(nullptr, panel.x + indicator.Width() + 2, y, 0, 0, flags);
   }
   if (table.Doc().matchMode && running != own) HideMoveClock();
   if (table.InPlay() && table.Board().TableState() == kTablePlaying) {
@@ -136,7 +139,10 @@ void CUpView::OnPaint() {
       !table.FrontFlag()) {
     m_bFirstPaintHint = false;
     PlaySound(IDW_FIRST_PAINT);
+    const HWND self = m_hWnd;
     ShowMessage(IDS_GAME_FIRST_HINT, {}, MB_OK, kFirstHintSeconds);
+    // The program may have closed while the box was up: then this view is gone.
+    if (!::IsWindow(self)) return;
     RedrawBoard();
   }
 }
@@ -173,7 +179,9 @@ void CUpView::RedrawCaption() {
   m_paint->DrawCaptions(dc.GetSafeHdc(), PaintFactsOf(m_session->Table(), GetDocument()));
 }
 
-void CUpView::RedrawSeats() {
+void CUpView::RedrawSeats() { RebuildAndRedraw(); }
+
+void CUpView::RebuildAndRedraw() {
   if (!m_session || !::IsWindow(m_hWnd)) return;
   CRect client;
   GetClientRect(&client);

@@ -8,6 +8,24 @@
 #include "tw_msg_box.h"
 #include "up_view.h"
 
+namespace {
+// The view's message boxes and pauses running now. Kept outside the view (there is one for the
+// program's life): a loop must not write into a view that was destroyed while it ran.
+int g_nestedLoops = 0;
+class NestedLoop {
+ public:
+  NestedLoop() { ++g_nestedLoops; }
+  ~NestedLoop() { --g_nestedLoops; }
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+};
+}  // namespace
+
+bool CUpView::IsBusy() {
+  if (g_nestedLoops > 0) return true;
+  return m_session && (m_session->Link().GetWaitDepth() > 0 || m_session->Link().IsDispatching());
+}
+
 void CUpView::PlaySound(UINT id) { g_soundPlayer.PlayGameSound(id); }
 
 std::string CUpView::FormatText(const std::string& format, const std::vector<std::string>& args) {
@@ -29,6 +47,7 @@ std::string CUpView::FormatText(const std::string& format, const std::vector<std
 }
 
 int CUpView::ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int closeSeconds) {
+  const NestedLoop loop;
   if (args.empty()) return TWMessageBoxAfterEnum(id, style, static_cast<UINT>(closeSeconds));
   char format[1024] = "";
   ::LoadStringA(AfxGetResourceHandle(), id, format, sizeof format);
@@ -36,6 +55,7 @@ int CUpView::ShowMessage(UINT id, const std::vector<std::string>& args, UINT sty
 }
 
 int CUpView::ShowText(const std::string& text, UINT style, int closeSeconds) {
+  const NestedLoop loop;
   return TWMessageBoxExAfterEnum(text.c_str(), style, static_cast<UINT>(closeSeconds));
 }
 
@@ -83,6 +103,7 @@ void CUpView::RefreshLowerPane() {}
 void CUpView::RefreshLowerClock() {}
 
 void CUpView::Wait(DWORD ms) {
+  const NestedLoop loop;
   const DWORD start = GetTickCount();
   for (;;) {
     MSG msg;

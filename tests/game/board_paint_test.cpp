@@ -286,6 +286,45 @@ TEST_F(BoardPaintTest, SlotVariantsMatchModeAndCoveredPieces) {
   }
 }
 
+// Whatever the own seat and direction, the own arm is drawn at the bottom of the window and the
+// seat across the table at the top.
+TEST_F(BoardPaintTest, OwnArmAtTheBottom) {
+  for (int own = 0; own < 4; ++own)
+    for (BOOL clockWise : {TRUE, FALSE}) {
+      SCOPED_TRACE("own seat " + std::to_string(own) + (clockWise ? ", clockwise" : ""));
+      board_.SetOwnSeat(own);
+      board_.ClearCells();
+      for (int seat : {own, (own + 2) % 4}) {
+        const LayoutRecord layout = DefaultLayout(seat);
+        for (int i = 0; i < kBoardCells; ++i)
+          if (layout.cells[i]) board_.SetBoardCell(i / kBoardSize, i % kBoardSize, layout.cells[i]);
+      }
+      facts_.clockWise = clockWise;
+      auto window = Paint(34 * 17, 34 * 17);
+      // Screen points as they are, not turned: the middle of the bottom row and of the top row.
+      const BoardGeometry& g = paint_.Geometry();
+      const RECT bottom = g.PointRect(8, 16), top = g.PointRect(8, 0), left = g.PointRect(0, 8);
+      auto drawn = [&](const RECT& r) {
+        const int x = r.left + g.w / 5 + 1, y = r.top + g.h;
+        return window->At(x, y) != PixelOfDC(paint_.BackBuffer(), x, y);
+      };
+      EXPECT_TRUE(drawn(bottom));
+      EXPECT_TRUE(drawn(top));
+      EXPECT_FALSE(drawn(left));
+      // The bottom piece is in the own colour slot.
+      const int slot = CBoardPaint::ColourSlot(own, own, false);
+      const RECT pr = {bottom.left + g.w / 5, bottom.top + g.h / 5,
+                       bottom.left + g.w / 5 + 2 * (g.w - g.w / 5),
+                       bottom.top + g.h / 5 + 2 * (g.h - g.h / 5)};
+      LONG bx = 8, by = 16;
+      TurnToBoard(own, clockWise, bx, by);
+      EXPECT_EQ(Pixels(*window, pr),
+                Frame(kStrip[2][slot == 0 ? 0 : slot == 1 ? 1 : slot + 1], 13,
+                      CBoardPaint::PieceFrame(board_.GetBoardCell(by, bx)), pr.right - pr.left,
+                      pr.bottom - pr.top));
+    }
+}
+
 // A mark is the mask ANDed then the picture ORed over the point; the last move's target only
 // while the selection is shown; redrawing the point removes it.
 TEST_F(BoardPaintTest, MarksFromTheMarkStrip) {
@@ -427,7 +466,33 @@ TEST_F(BoardPaintTest, LossFrameAndRestore) {
   }
 }
 
-// The whole board mid-game, written as a PNG when TARVO_BOARD_PNG names a file.
+// A window too small for a board, or none at all, and cells no seat owns: nothing is drawn and
+// nothing is written outside the surfaces.
+TEST_F(BoardPaintTest, NoBoardToDrawAndForeignValues) {
+  const SIZE sizes[] = {{0, 0}, {40, 20}, {-5, 10}};
+  for (const SIZE& size : sizes) {
+    paint_.RebuildBackBuffer({0, 0, size.cx, size.cy}, facts_);
+    Surface window(64, 64);
+    paint_.EraseCopy(window.dc(), {}, facts_);
+    paint_.DrawBoard(window.dc(), facts_, {});
+    paint_.DrawPointValue(window.dc(), facts_, 8, 8, 105);
+    paint_.DrawMark(window.dc(), facts_, {8, 8}, Mark::kHover);
+    paint_.DrawLossFrame(window.dc(), facts_, {8, 14}, 3);
+    EXPECT_EQ(paint_.BackBuffer() != nullptr, size.cx > 0 && size.cy > 0);
+  }
+  auto window = Paint(600, 34 * 15);
+  const auto before = Pixels(*window, {0, 0, 600, 34 * 15});
+  for (LONG value : {-7L, 0L, 450L, 1005L, 99999L}) {
+    paint_.DrawPointValue(window->dc(), facts_, 8, 9, value);
+    paint_.DrawPointValue(window->dc(), facts_, 17, 9, 101);  // off the board
+    paint_.DrawMark(window->dc(), facts_, {-1, -1}, Mark::kLastFrom);
+    paint_.DrawLossFrame(window->dc(), facts_, {8, 14}, 7);  // no such frame
+  }
+  EXPECT_EQ(Pixels(*window, {0, 0, 600, 34 * 15}), before);
+}
+
+// The whole board mid-game at each piece size: the four seats' pieces tell apart by
+// colour. With TARVO_BOARD_PNG naming a file, each size is written as a PNG to look at.
 TEST_F(BoardPaintTest, WholeBoardMidGame) {
   for (int seat = 0; seat < 4; ++seat) {
     const LayoutRecord layout = DefaultLayout(seat);
@@ -440,19 +505,39 @@ TEST_F(BoardPaintTest, WholeBoardMidGame) {
   facts_.lastTo = {8, 10};
   facts_.selectionShown = true;
   facts_.stepNumber = 3;
-  auto window = Paint(1024, 768);
-  paint_.DrawMark(window->dc(), facts_, {7, 12}, Mark::kHover);
-  // Every seat's pieces are on the board in their colour.
-  for (int seat = 0; seat < 4; ++seat) {
-    LONG x = 8, y = 15;  // each arm's middle back row, from its own view
-    const BoardPoint p = OwnViewToBoard(seat, y, x);
-    ASSERT_NE(board_.GetBoardCell(p.y, p.x), 0) << seat;
-    const RECT pr = PieceRect(p.x, p.y);
-    EXPECT_NE(window->At((pr.left + pr.right) / 2, pr.top + 2),
-              PixelOfDC(paint_.BackBuffer(), (pr.left + pr.right) / 2, pr.top + 2))
-        << seat;
+  facts_.drawStepsLeft = 7;
+  // The install folder's theme: the background picture and the board's backing.
+  const std::string theme = tarvo::test::InstallDir() + "/theme/";
+  HBITMAP background = static_cast<HBITMAP>(
+      LoadImageA(nullptr, (theme + "BK_0.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(background, nullptr);
+  facts_.backBitmap = background;
+  facts_.backPicture = true;
+  ASSERT_TRUE(paint_.LoadLogo((theme + "logo_0.bmp").c_str()));
+  const SIZE sizes[] = {{1024, 768}, {700, 476}, {520, 340}};
+  for (const SIZE& size : sizes) {
+    auto window = Paint(size.cx, size.cy);
+    paint_.DrawMark(window->dc(), facts_, {7, 12}, Mark::kHover);
+    // The mean colour of each seat's piece in the middle of its back row.
+    int mean[4][3] = {};
+    for (int seat = 0; seat < 4; ++seat) {
+      const BoardPoint p = OwnViewToBoard(seat, 15, 8);
+      ASSERT_NE(board_.GetBoardCell(p.y, p.x), 0) << seat;
+      const auto pixels = Pixels(*window, PieceRect(p.x, p.y));
+      for (COLORREF c : pixels)
+        mean[seat][0] += GetRValue(c), mean[seat][1] += GetGValue(c), mean[seat][2] += GetBValue(c);
+      for (int& m : mean[seat]) m /= static_cast<int>(pixels.size());
+    }
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b) {
+        const int distance = std::abs(mean[a][0] - mean[b][0]) + std::abs(mean[a][1] - mean[b][1]) +
+                             std::abs(mean[a][2] - mean[b][2]);
+        EXPECT_GT(distance, 60) << "seats " << a << " and " << b << " at " << size.cx;
+      }
+    if (const char* path = std::getenv("TARVO_BOARD_PNG"))
+      EXPECT_TRUE(window->SavePng(std::string(path) + "." + std::to_string(size.cx) + ".png"));
   }
-  if (const char* path = std::getenv("TARVO_BOARD_PNG")) EXPECT_TRUE(window->SavePng(path));
+  DeleteObject(background);
 }
 
 }  // namespace
