@@ -22,21 +22,12 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The benchmark's own TARVO_HOME (the tests' one, removed at exit), whose profile puts the
-// program's run log there too.
+// The benchmark's own TARVO_HOME (the tests' one, removed at exit). The program keeps its install
+// folder (its own folder): a profile "Path" elsewhere would leave it without its layout file.
 struct Home {
   Home() {
-    const std::string& folder = tarvo::test::Home();
+    tarvo::test::Home();
     setenv("TARVO_DISPLAY", "headless", 1);
-    std::string path = "C:" + folder;
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    HKEY key;
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\tarvo", 0, nullptr, 0,
-                    KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>(path.size() + 1));
-    RegCloseKey(key);
   }
 };
 

@@ -12,15 +12,15 @@ bool Bigger(const SIZE& a, const SIZE& n) {
   return (a.cx > n.cx && a.cy >= n.cy) || (a.cy > n.cy && a.cx >= n.cx);
 }
 
-// A rectangle of a size at a point, kept on the work area.
-RECT At(const FrameSizes& s, POINT at, SIZE size) {
+// A size at a point, kept on the work area.
+FramePlace At(const FrameSizes& s, POINT at, SIZE size) {
   LONG x = std::min(at.x, s.max.cx - size.cx), y = std::min(at.y, s.max.cy - size.cy);
-  return {std::max<LONG>(x, 0), std::max<LONG>(y, 0), size.cx, size.cy};
+  return {{std::max<LONG>(x, 0), std::max<LONG>(y, 0)}, size};
 }
 
-RECT Maximised(const FrameSizes& s) { return At(s, {0, 0}, s.max); }
+FramePlace Maximised(const FrameSizes& s) { return At(s, {0, 0}, s.max); }
 
-RECT FromNormal(const FrameSizes& s, POINT now, FrameMemory* m) {
+FramePlace FromNormal(const FrameSizes& s, POINT now, FrameMemory* m) {
   m->normal_at = now;
   const bool custom = Bigger(m->custom, s.normal);
   if (Same(s.large, s.max)) return custom ? At(s, m->custom_at, m->custom) : Maximised(s);
@@ -30,7 +30,7 @@ RECT FromNormal(const FrameSizes& s, POINT now, FrameMemory* m) {
             s.large);
 }
 
-RECT FromMax(const FrameSizes& s, FrameMemory* m) {
+FramePlace FromMax(const FrameSizes& s, FrameMemory* m) {
   const POINT p = m->normal_at;
   const bool onScreen = p.x + s.normal.cx >= 10 && p.x <= s.max.cx - 10 &&
                         p.y + s.normal.cy >= 10 && p.y <= s.max.cy - 10;
@@ -56,9 +56,9 @@ FrameSizes CalcFrameSizes(int w, int h) {
   return s;
 }
 
-RECT NextFrameRect(const FrameSizes& s, const RECT& now, FrameMemory* m) {
-  const SIZE size{now.right, now.bottom};
-  const POINT at{now.left, now.top};
+FramePlace NextFramePlace(const FrameSizes& s, const FramePlace& now, FrameMemory* m) {
+  const SIZE size = now.size;
+  const POINT at = now.at;
   const bool separate = !Same(s.normal, s.max);
   if (separate && Same(size, s.normal)) return FromNormal(s, at, m);
   if (separate && Same(size, s.max)) return FromMax(s, m);
@@ -76,14 +76,14 @@ RECT NextFrameRect(const FrameSizes& s, const RECT& now, FrameMemory* m) {
   return Maximised(s);
 }
 
-RECT PlaceFrameRect(const FrameSizes& s, int left, int top, int width, int height, int screenW,
-                    int screenH) {
-  if (width < 1 || height < 1) return {0, 0, s.max.cx, s.max.cy};
-  width = std::max(width, static_cast<int>(s.normal.cx));
-  height = std::max(height, static_cast<int>(s.normal.cy));
+FramePlace PlaceFrameOnScreen(const FrameSizes& s, const FramePlace& stored, int screenW, int screenH) {
+  if (stored.size.cx < 1 || stored.size.cy < 1) return {{0, 0}, s.max};
+  const LONG width = std::max(stored.size.cx, s.normal.cx);
+  const LONG height = std::max(stored.size.cy, s.normal.cy);
+  LONG left = stored.at.x, top = stored.at.y;
   if (left > screenW - 20) left = screenW - width;
   if (top > screenH - 20) top = screenH - height;
   if (left + width < 20) left = 0;
   if (top + height < 20) top = 0;
-  return {left, top, width, height};
+  return {{left, top}, {width, height}};
 }

@@ -22,12 +22,17 @@ struct FrameMemory {
   POINT large_at{-4000, -4000};
 };
 
-/// The next rectangle of the cycle from the current one (left, top, width, height in `now`),
-/// updating what is remembered. The result is kept on the work area (the maximum size).
-RECT NextFrameRect(const FrameSizes& sizes, const RECT& now, FrameMemory* memory);
+/// Where the frame stands: its top-left and its size.
+struct FramePlace {
+  POINT at{};
+  SIZE size{};
+};
 
-/// Where a remembered placement (left, top, width, height; width or height below 1: none) puts
-/// the frame on a screen of w x h: at least the normal size and reachable on the screen; without
-/// one, the maximum size at (0, 0). The result holds left, top, width, height.
-RECT PlaceFrameRect(const FrameSizes& sizes, int left, int top, int width, int height, int screenW,
-                    int screenH);
+/// The next place of the cycle from the current one, updating what is remembered. The result is
+/// kept on the work area (the maximum size).
+FramePlace NextFramePlace(const FrameSizes& sizes, const FramePlace& now, FrameMemory* memory);
+
+/// Where a remembered placement (a width or height below 1: none) puts the frame on a screen of
+/// w x h: at least the normal size and reachable on the screen; without one, the maximum size at
+/// (0, 0).
+FramePlace PlaceFrameOnScreen(const FrameSizes& sizes, const FramePlace& stored, int screenW, int screenH);

@@ -39,12 +39,13 @@ void CTWGameWnd::CalcFrameSizes() {
 
 void CTWGameWnd::PlaceFrame() {
   CWinApp* app = AfxGetApp();
-  const RECT r = PlaceFrameRect(m_sizes, static_cast<int>(app->GetProfileInt(kPlacement, "left", 0)),
-                                static_cast<int>(app->GetProfileInt(kPlacement, "top", 0)),
-                                static_cast<int>(app->GetProfileInt(kPlacement, "width", 0)),
-                                static_cast<int>(app->GetProfileInt(kPlacement, "height", 0)),
-                                App()->m_nScreenWidth, App()->m_nScreenHeight);
-  MoveWindow(r.left, r.top, r.right, r.bottom);
+  const auto stored = [app](const char* name) {
+    return static_cast<LONG>(app->GetProfileInt(kPlacement, name, 0));
+  };
+  const FramePlace remembered{{stored("left"), stored("top")}, {stored("width"), stored("height")}};
+  const FramePlace p =
+      PlaceFrameOnScreen(m_sizes, remembered, App()->m_nScreenWidth, App()->m_nScreenHeight);
+  MoveWindow(p.at.x, p.at.y, p.size.cx, p.size.cy);
   ShowWindow(SW_SHOW);
   UpdateWindow();
 }
@@ -53,9 +54,9 @@ void CTWGameWnd::OnMaxRestore() {
   CRect window;
   GetWindowRect(&window);
   // The size is the back image's: the window's own size as last drawn.
-  const RECT now{window.left, window.top, m_picBack.GetWidth(), m_picBack.GetHeight()};
-  const RECT next = NextFrameRect(m_sizes, now, &m_memory);
-  MoveWindow(next.left, next.top, next.right, next.bottom);
+  const FramePlace now{{window.left, window.top}, {m_picBack.GetWidth(), m_picBack.GetHeight()}};
+  const FramePlace next = NextFramePlace(m_sizes, now, &m_memory);
+  MoveWindow(next.at.x, next.at.y, next.size.cx, next.size.cy);
 }
 
 void CTWGameWnd::OnClose() {

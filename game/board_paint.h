@@ -93,7 +93,8 @@ class CBoardPaint {
   /// missing (what loaded stays; a missing picture is not drawn). Keeps the module for the loss
   /// strip and the font's face name (string 108).
   BOOL LoadBitmaps(HMODULE resources);
-  /// The logo picture drawn on the back buffer (a bitmap file); FALSE when it does not load.
+  /// The logo picture (a bitmap file), the board's backing: the back buffer has it stretched under
+  /// the whole board, its edge points' margins included. FALSE when it does not load.
   BOOL LoadLogo(LPCSTR path);
 
   /// Lays the board out for a client of `client`'s size and remakes the back buffer: the
@@ -111,7 +112,8 @@ class CBoardPaint {
   void DrawBoard(HDC dc, const BoardPaintFacts& facts, const std::vector<RECT>& excluded);
   /// Point (x, y) restored from the back buffer, then its cell's piece drawn.
   void DrawPoint(HDC dc, const BoardPaintFacts& facts, int x, int y);
-  /// The same with `value` drawn in place of the cell (0: the empty point).
+  /// The same with `value` drawn in place of the cell (0: the empty point; a value no seat 0 to 3
+  /// owns draws no piece).
   void DrawPointValue(HDC dc, const BoardPaintFacts& facts, int x, int y, LONG value);
   /// A mark from the mark strip over point (x, y), as it stands (masked).
   void DrawMark(HDC dc, const BoardPaintFacts& facts, BoardPoint point, Mark mark);
@@ -131,12 +133,21 @@ class CBoardPaint {
   static PieceSize StripSize(int w, int h);
   /// The colour slot of a piece of `owner`: the owner, or in match mode (owner - own) mod 4.
   static int ColourSlot(LONG owner, int ownSeat, bool matchMode);
-  /// The strip frame of a cell value: its code, frame 0 (covered) for codes above 12, -1 for 0.
+  /// The strip frame of a cell value: its code, frame 0 (covered) for codes above 12, -1 for 0
+  /// and below.
   static int PieceFrame(LONG value);
   /// The draw countdown's two lines, empty unless 1 to 10 steps are left.
   static std::vector<std::string> DrawCountdownLines(int stepsLeft);
 
  private:
+  void FillBackground(const BoardPaintFacts& facts);
+  void DrawLogo();
+  void DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& place);
+  void DrawGrid(const CBoard& board);
+  // The piece strips, the mark strip and the topology pictures stretched once per board size.
+  void ScalePictures();
+  RECT ScreenRect(const BoardPaintFacts& facts, int x, int y) const;
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
   BoardGeometry m_geometry;

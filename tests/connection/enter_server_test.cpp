@@ -152,7 +152,7 @@ TEST_F(Entering, EachResultEntersOrClosesWithItsMessage) {
       if (c.entered) {
         EXPECT_EQ(count_, 3) << c.what;
         EXPECT_EQ(socket_.GetEnterResult(), c.result) << c.what;
-        EXPECT_EQ(socket_.GetEnterResultFlag(), (c.result & 0x80000000u) != 0) << c.what;
+        EXPECT_EQ(socket_.GetEnterResultFlag(), (c.result & kMsgLongHeader) != 0) << c.what;
       }
       if (c.box && show) {
         ASSERT_EQ(g_boxes.size(), 1u) << c.what;

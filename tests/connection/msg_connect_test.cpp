@@ -77,7 +77,7 @@ class MsgConnect : public testing::Test {
   // The server answers every record with its bit-31 form, result 1 and "pong:" before the body.
   void ServerAnswers() {
     server_.SetHandler([](tarvo::testserver::Connection& c, const Record& r) {
-      c.SendRecord(r.id | 0x80000000u, "pong:" + r.body, 1);
+      c.SendRecord(r.id | kMsgLongHeader, "pong:" + r.body, 1);
     });
   }
   // A send-and-wait of "ping" whose reply is the server's answer: records pass both ways.
@@ -89,7 +89,7 @@ class MsgConnect : public testing::Test {
     TWFreeMsg(ping);
     ASSERT_TRUE(answered);
     ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->id, id | 0x80000000u);
+    EXPECT_EQ(reply->id, id | kMsgLongHeader);
     EXPECT_EQ(reply->result, 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(MsgBody(reply)), reply->length), "pong:ping");
     TWFreeMsg(reply);

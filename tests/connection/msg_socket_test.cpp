@@ -342,7 +342,7 @@ TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
 }
 
 TEST_F(MsgSocket, TheServersTransformsApplyToEveryByteAfterMessage352) {
-  server_->SetHandler([](Connection& c, const Record& r) { c.SendRecord(r.id | 0x80000000, r.body, 1); });
+  server_->SetHandler([](Connection& c, const Record& r) { c.SendRecord(r.id | kMsgLongHeader, r.body, 1); });
   conn_->InstallTransforms(0x1234, 0x9876, "client send key", "client receive key, longer");
   const std::string body(300, 'q');
   conn_->SendRecord(0x501, body);

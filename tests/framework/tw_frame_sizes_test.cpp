@@ -8,9 +8,9 @@
 
 namespace {
 
-std::string Text(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "x" +
-         std::to_string(r.bottom);
+std::string Text(const FramePlace& p) {
+  return std::to_string(p.at.x) + "," + std::to_string(p.at.y) + " " + std::to_string(p.size.cx) + "x" +
+         std::to_string(p.size.cy);
 }
 
 TEST(FrameSizes, FromTheWorkArea) {
@@ -43,9 +43,9 @@ TEST(FrameSizes, MaximiseRestoreCycle) {
   struct Case {
     const char* what;
     const FrameSizes* sizes;
-    RECT now;             // left, top, width, height
+    FramePlace now;
     FrameMemory before;
-    RECT next;
+    FramePlace next;
     POINT normalAt;       // remembered afterwards
   } cases[] = {
       {"normal grows to large round its centre", &big, {300, 200, 800, 600}, {}, {188, 116, 1024, 768}, {300, 200}},
@@ -73,19 +73,19 @@ TEST(FrameSizes, MaximiseRestoreCycle) {
   };
   for (const Case& c : cases) {
     FrameMemory m = c.before;
-    const RECT r = NextFrameRect(*c.sizes, c.now, &m);
+    const FramePlace r = NextFramePlace(*c.sizes, c.now, &m);
     EXPECT_EQ(Text(r), Text(c.next)) << c.what;
     EXPECT_EQ(m.normal_at.x, c.normalAt.x) << c.what;
     EXPECT_EQ(m.normal_at.y, c.normalAt.y) << c.what;
   }
   // A dragged size is remembered as the custom size at its place, and large remembers its place.
   FrameMemory m;
-  NextFrameRect(big, {10, 20, 900, 650}, &m);
+  NextFramePlace(big, {{10, 20}, {900, 650}}, &m);
   EXPECT_EQ(m.custom.cx, 900);
   EXPECT_EQ(m.custom.cy, 650);
   EXPECT_EQ(m.custom_at.x, 10);
   EXPECT_EQ(m.custom_at.y, 20);
-  NextFrameRect(big, {33, 44, 1024, 768}, &m);
+  NextFramePlace(big, {{33, 44}, {1024, 768}}, &m);
   EXPECT_EQ(m.large_at.x, 33);
   EXPECT_EQ(m.large_at.y, 44);
 }
@@ -93,8 +93,8 @@ TEST(FrameSizes, MaximiseRestoreCycle) {
 TEST(FrameSizes, PlacementStaysReachableOnAnyScreen) {
   struct Case {
     int screenW, screenH;
-    RECT stored;  // left, top, width, height
-    RECT placed;
+    FramePlace stored;
+    FramePlace placed;
   } cases[] = {
       {1280, 1024, {5000, 0, 800, 600}, {480, 0, 800, 600}},
       {1280, 1024, {100, 2000, 900, 700}, {100, 324, 900, 700}},
@@ -107,8 +107,7 @@ TEST(FrameSizes, PlacementStaysReachableOnAnyScreen) {
   };
   for (const Case& c : cases) {
     const FrameSizes s = CalcFrameSizes(c.screenW, c.screenH);
-    const RECT r = PlaceFrameRect(s, c.stored.left, c.stored.top, c.stored.right, c.stored.bottom, c.screenW,
-                                  c.screenH);
+    const FramePlace r = PlaceFrameOnScreen(s, c.stored, c.screenW, c.screenH);
     EXPECT_EQ(Text(r), Text(c.placed)) << c.screenW << " " << Text(c.stored);
   }
 }

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "advert_pane_host.h"
+#include "wire_ids.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   // Kept in words, as a received record is aligned; room for the header's third word.
   std::vector<uint32_t> words((8 + size + 3) / 4 + 1, 0);
-  const uint32_t id = 0x205, length = static_cast<uint32_t>(size);
+  const uint32_t id = MSG_ADVERT, length = static_cast<uint32_t>(size);
   std::memcpy(words.data(), &id, 4);
   std::memcpy(reinterpret_cast<uint8_t*>(words.data()) + 4, &length, 4);
   if (size) std::memcpy(reinterpret_cast<uint8_t*>(words.data()) + 8, data, size);

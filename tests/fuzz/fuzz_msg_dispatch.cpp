@@ -8,12 +8,16 @@
 
 #include "msg_socket.h"
 #include "msg_socket_env.h"
+#include "wire_ids.h"
 
 namespace {
 
-const DWORD kIds[] = {352,        417,        549,        553,        554,        557,
-                      560,        561,        564,        580,        585,        0x80000202,
-                      0x80000219, 0x8000021A, 0x8000021B, 0x8000021C, 0x80000233, 0xFFFFFFFF};
+// Every id the dispatcher handles, and one it does not.
+const DWORD kIds[] = {MSG_TRANSFORMS,      MSG_RECORD_PROCESS, MSG_OPEN_DOCUMENT, MSG_PLAYER_DROPPED,
+                      MSG_PLAYER_RETURNED, MSG_MAY_LEAVE,      MSG_QUESTION,      MSG_QUERY_ADDRESS,
+                      MSG_SERVER_TEXT,     MSG_OWN_PLAYER_INFO, MSG_POPUP,        MSG_SESSION_END,
+                      MSG_SERVER_EXIT,     MSG_TRUSTEE_EXIT,   MSG_TABLE_NOTICES, MSG_TABLE_WORD,
+                      MSG_SCORE_LIST,      0xFFFFFFFF};
 
 // The client's socket and the server's end, connected anew whenever a message closed them.
 struct Pair {

@@ -4,10 +4,7 @@
 // follows from the board state to the same end.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <random>
 
@@ -17,6 +14,7 @@
 #include "launch_record.h"
 #include "registry_values.h"
 #include "resource_ids.h"
+#include "table_client.h"
 #include "table_host.h"
 #include "table_session.h"
 #include "test_env.h"
@@ -30,63 +28,6 @@ constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 namespace {
 
-int g_questions = 0;  // the wait's question: a reply that did not come within 30 seconds
-int AnswerNo(UINT id, UINT, int) {
-  g_questions += id == IDS_NET_KEEP_WAITING;
-  return IDNO;
-}
-
-class ViewHost : public CRoutingHost, public CLowerPaneSink {
- public:
-  bool ViewExists() override { return true; }
-  void OnAdvert(const BYTE*, size_t) override {}
-  void OnSkinData(const std::string&) override {}
-  void RefreshCurrency() override { ++currencyRefreshes; }
-  void ShowNotice(const std::string&) override {}
-  void TaskProgress(LONG, LONG, LONG) override {}
-  void RedrawNotice() override {}
-  void RedrawSeats() override {}
-  int currencyRefreshes = 0;
-};
-
-// One client program's game: the socket and the board view's game over it, entered at the test
-// server's table and started as the lobby's player table says.
-class ClientGame {
- public:
-  ClientGame() {
-    // A wait that never gets its reply asks after 30 seconds; the answer No ends it.
-    socket.SetMessageHooks(nullptr, AnswerNo);
-  }
-  ~ClientGame() { socket.Close(); }
-
-  bool Enter(int port, const std::vector<SeatPlayer>& players, int ownLobbySeat) {
-    if (!socket.Connect("127.0.0.1", static_cast<UINT>(port), FALSE)) return false;
-    std::string ownName;
-    for (const SeatPlayer& p : players)
-      if (p.lobbySeat == ownLobbySeat) ownName = p.name;
-    return session.Start(players, ownName, ownLobbySeat, nullptr, 0, false);
-  }
-
-  bool MoveIfOwnTurn(std::mt19937& random) { return gametest::MoveIfOwnTurn(table, link, random); }
-
-  CTWCallbackSocket socket;
-  RecordingView view;
-  ViewHost host;
-  CTableSession session{socket, view, host, host};
-  CGameTable& table = session.Table();
-  CGameLink& link = session.Link();
-};
-
-// The lobby's player table of a game of n players: the persons at lobby seats that map onto the
-// test server's seats in play (0 and 2 for two players).
-std::vector<SeatPlayer> Players(int n) {
-  const char* names[] = {"south", "west", "north", "east"};
-  std::vector<SeatPlayer> players;
-  for (int s = 0; s < kSeatCount; ++s)
-    if (Table::SeatInGame(s, n)) players.push_back({s, names[s], names[s], 0});
-  return players;
-}
-
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -95,10 +36,6 @@ class EndToEnd : public testing::Test {
     SetSaveFolders(historyDir_);
   }
   void TearDown() override { SetSaveFolders(""); }
-
-  static bool Play(const std::function<bool()>& done, const std::function<void()>& act = {}) {
-    return gametest::PumpUntil(done, act);
-  }
 
   std::string historyDir_;
 };

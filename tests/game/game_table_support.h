@@ -2,11 +2,8 @@
 // with a scripted server behind it, and records routed to the table's handlers by id.
 #pragma once
 
-#include <time.h>
-
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -189,60 +186,6 @@ inline void SetSaveFolders(const std::string& dir) {
   for (const char* value : {"SavePath", "Path"})
     WriteTWRegistryValue("Game\\Tarvo", value, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
                          static_cast<DWORD>(dir.size() + 1));
-}
-
-// Pumps the thread's messages (every socket of the thread) until `done`, letting `act` make the
-// player's moves; false after a minute of real time without it (the tests run on the virtual
-// clock, so the watchdog reads the real one).
-inline bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& act = {}) {
-  auto realSeconds = [] {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec;
-  };
-  const time_t limit = realSeconds() + 60;
-  while (!done()) {
-    if (realSeconds() > limit) return false;
-    if (act) act();
-    MSG m;
-    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-  }
-  return true;
-}
-
-// The own move when it is the own turn: a fight when there is one, else any legal move, by two
-// clicks as a person makes them. False when it was not the time to move.
-inline bool MoveIfOwnTurn(CGameTable& table, CGameLink& link, std::mt19937& random) {
-  if (!table.InPlay() || table.InputLocked() || !table.Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
-    return false;
-  std::vector<std::pair<BoardPoint, BoardPoint>> moves, fights;
-  CBoard& board = table.Board();
-  CMoveRules probe(board);
-  probe.SetPlayerCount(table.Doc().playerCount);
-  probe.SetRuleFlagA(table.Doc().ruleA != 0);
-  const int own = board.OwnSeat();
-  for (int i = 0; i < kBoardCells; ++i) {
-    const BoardPoint from{i % kBoardSize, i / kBoardSize};
-    const LONG cell = board.GetBoardCell(from.y, from.x);
-    if (CellOwner(cell) != own || cell % 100 == 0 || CellCode(cell) == kPieceMine ||
-        board.PointType(from.x, from.y) == kHeadquarters)
-      continue;
-    for (int j = 0; j < kBoardCells; ++j) {
-      const BoardPoint to{j % kBoardSize, j / kBoardSize};
-      const LONG target = board.GetBoardCell(to.y, to.x);
-      if (CellOwner(target) == own && target % 100 != 0) continue;
-      probe.SetSelected(from);
-      if (!probe.CanMoveTo(to.x, to.y)) continue;
-      (target != 0 ? fights : moves).push_back({from, to});
-    }
-  }
-  auto& pool = fights.empty() ? moves : fights;
-  if (pool.empty()) return false;
-  const auto [from, to] = pool[random() % pool.size()];
-  table.OnLButtonDown(from);
-  table.OnLButtonDown(to);
-  return true;
 }
 
 }  // namespace gametest

@@ -14,7 +14,7 @@
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "game_app.h"
-#include "game_table_support.h"
+#include "table_client.h"
 #include "jump_doc.h"
 #include "launch_record.h"
 #include "main_frame.h"
@@ -151,19 +151,25 @@ class MainFrameTest : public testing::Test {
   // The start button's layout and the computer's: the game is in play.
   void StartGame() {
     Table().OnNewGame();
-    ASSERT_TRUE(gametest::PumpUntil([&] { return Table().InPlay(); }));
+    ASSERT_TRUE(gametest::Play([&] { return Table().InPlay(); }));
   }
   // Own moves against the computer until `moves` are made and it is the own turn.
   void PlayTo(int moves) {
     std::mt19937 random(3);
     CGameLink& link = View()->Session()->Link();
-    ASSERT_TRUE(gametest::PumpUntil(
+    ASSERT_TRUE(gametest::Play(
         [&] {
           return Table().Record().GetMoveCount() >= moves && Table().Turns().IsOwnTurn() &&
                  link.GetWaitDepth() == 0 && !Table().InputLocked();
         },
         [&] {
-          if (Table().Record().GetMoveCount() < moves) gametest::MoveIfOwnTurn(Table(), link, random);
+          if (Table().Record().GetMoveCount() >= moves || !Table().InPlay() || Table().InputLocked() ||
+              !Table().Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
+            return;
+          if (const auto move = gametest::ChooseMove(Table(), random)) {
+            Table().OnLButtonDown(move->first);
+            Table().OnLButtonDown(move->second);
+          }
         }));
   }
   // What the client sent since `from`, by id.
@@ -265,7 +271,7 @@ TEST_F(MainFrameTest, ACloseTheServerDoesNotAllowIsDropped) {
   Open();
   StartGame();
   conn_->SendRecord(MSG_MAY_LEAVE, std::string(4, '\0'));
-  ASSERT_TRUE(gametest::PumpUntil([] { return !GetGameSocket().GetMayLeave(); }));
+  ASSERT_TRUE(gametest::Play([] { return !GetGameSocket().GetMayLeave(); }));
   const size_t before = SentCount();
   Frame()->SendMessage(WM_CLOSE);
   PumpFor(300);
@@ -284,7 +290,7 @@ TEST_F(MainFrameTest, TheServerEndingTheTableSavesTheHistoryAndLeavesWith514) {
   StartGame();
   PlayTo(2);
   conn_->SendRecord(MSG_SERVER_EXIT, "");
-  ASSERT_TRUE(gametest::PumpUntil([&] { return Frame() == nullptr; }));
+  ASSERT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
   const std::vector<uint32_t> sent = SentIds();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), static_cast<uint32_t>(MSG_LOGOUT));

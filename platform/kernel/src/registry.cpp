@@ -374,5 +374,6 @@ LONG WINAPI RegCloseKey(HKEY hKey) {
 
 LONG WINAPI RegFlushKey(HKEY hKey) {
   Target t;
-  return Resolve(hKey, t);
+  if (LONG rc = Resolve(hKey, t); rc != ERROR_SUCCESS) return rc;
+  return tarvo::kernel::reg::Store::Get().Flush() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }

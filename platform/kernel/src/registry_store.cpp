@@ -141,7 +141,9 @@ bool Store::Save() {
     raise(SIGKILL);
   }
   struct stat st;
-  bool ok = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0 && fstat(fd, &st) == 0;
+  // No fsync: the rename already keeps a reader or a crashed writer from a half file, and a sync
+  // on every value written stalls the window thread; RegFlushKey asks for the disk.
+  bool ok = WriteAll(fd, text.data(), text.size()) && fstat(fd, &st) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
@@ -150,6 +152,19 @@ bool Store::Save() {
   seen_ = IdOf(path, st);
   seenFolder_ = folder;
   return true;
+}
+
+bool Store::Flush() {
+  std::lock_guard<std::mutex> g(mu_);
+  std::string folder = HomeFolder();
+  bool ok = true;
+  for (const std::string& path : {FilePath(folder), folder}) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // nothing written yet
+    ok = fsync(fd) == 0 && ok;
+    close(fd);
+  }
+  return ok;
 }
 
 }  // namespace tarvo::kernel::reg

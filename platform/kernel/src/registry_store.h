@@ -49,6 +49,9 @@ class Store {
     return rc;
   }
 
+  // Puts the file as last written, and its name, on the disk.
+  bool Flush();
+
   // A fresh key identity.
   uint64_t NewSerial() { return ++lastSerial_; }
 
