@@ -11,6 +11,7 @@
 
 #include "../framework/control_fixture.h"
 #include "../framework/grid_pictures.h"
+#include "adv_area.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "game_app.h"
@@ -27,6 +28,7 @@
 #include "tw_splitter_grid.h"
 #include "up_view.h"
 #include "user_events.h"
+#include "win_process.h"
 #include "win_time.h"
 #include "wire_ids.h"
 
@@ -221,6 +223,12 @@ TEST_F(MainFrameTest, TheBoardViewFillsTheGameAreaUnderTheLaunchTitle) {
   EXPECT_FALSE(frame->m_pVideoButton->IsEnabled());
   EXPECT_EQ(app_.GetProfileInt("", "KeyValue1", 0), 0x108000u);
   EXPECT_EQ(app_.GetProfileInt("", "KeyValue3", 0), 0x8001u);
+  // The advert area is the game's own pane.
+  auto* root = dynamic_cast<CTWSpliteGrid*>(frame->m_pRoot);
+  ASSERT_NE(root, nullptr);
+  auto* advchat = dynamic_cast<CTWSpliteGrid*>(root->m_pRight);
+  ASSERT_NE(advchat, nullptr);
+  EXPECT_NE(dynamic_cast<CAdvArea*>(advchat->m_pLeft), nullptr);
 
   // A larger window: the view follows the game area.
   frame->MoveWindow(0, 0, 1000, 720);
@@ -372,6 +380,29 @@ TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
     said = said || (call.id == kChatAddLine && call.args.find("<s=10,c=#0#0#FF,b>") != std::string::npos);
   EXPECT_TRUE(said);
   SetChatPane(nullptr);
+}
+
+// Caption button 4 opens the game's web page; without the language file's address, the
+// resource library's.
+TEST_F(MainFrameTest, TheWebPageButtonOpensTheGamesPage) {
+  Open();
+  CTWButtonItem* home = nullptr;
+  for (int i = 0; i < Frame()->m_arrTitleBtns.GetCount(); ++i)
+    if (Frame()->m_arrTitleBtns.GetAt(i)->GetCommand() == kCmdHelp) home = Frame()->m_arrTitleBtns.GetAt(i);
+  ASSERT_NE(home, nullptr);
+  tarvo::process::StartRecording();
+  CRect frame;
+  Frame()->GetWindowRect(&frame);
+  const RECT& r = home->GetRect();
+  tarvo::user::InjectClick(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+  PumpFor(50);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].verb, "open");
+  char page[256] = {};
+  LoadStringA(resources_, IDS_HOME_PAGE, page, sizeof page);
+  EXPECT_EQ(launches[0].program, page);
 }
 
 // Screens of at most 800 usable pixels give the side columns less room; 801 keeps the layout's.
