@@ -203,6 +203,20 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   ExpectTimeLine(log.back(), "结束程序");
 }
 
+// Without its layout file the game window cannot be made: start-up ends, saying why, and the
+// program does not stay behind without a window.
+TEST_F(Program, WithoutItsWindowTheProgramEnds) {
+  ASSERT_EQ(unlink((folder_ + "/tarvo_bk.bgd").c_str()), 0);
+  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  ASSERT_NE(pi.hProcess, nullptr);
+  tarvo::test::WaitForProgram(pi);
+  Strings log = Log();
+  ASSERT_GE(log.size(), 4u);
+  ExpectTimeLine(log[1], "启动程序");
+  EXPECT_NE(std::find(log.begin(), log.end(), "[InitInstance] create mainfram fail!"), log.end());
+  ExpectTimeLine(log.back(), "结束程序");
+}
+
 TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
   using tarvo::lobby::Handover;
   for (Handover how : {Handover::CommandLine, Handover::CommandLineWithMode, Handover::SharedMemory}) {
