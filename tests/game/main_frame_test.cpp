@@ -358,17 +358,19 @@ TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
   CRect frame;
   Frame()->GetWindowRect(&frame);
   const RECT& r = shot->GetRect();
+  // The click is taken without the clock moving: the shot is named by this moment.
+  SYSTEMTIME t;
+  GetLocalTime(&t);
   tarvo::user::InjectClick(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
-  PumpFor(50);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
   std::vector<std::filesystem::path> files;
   for (const auto& f : std::filesystem::directory_iterator(shots_)) files.push_back(f.path());
   ASSERT_EQ(files.size(), 1u);
-  const std::string name = files[0].filename().string();
-  SYSTEMTIME t;
-  GetLocalTime(&t);
   char expected[64];
-  std::snprintf(expected, sizeof expected, "%04d年%02d月%02d日%02d时", t.wYear, t.wMonth, t.wDay, t.wHour);
-  EXPECT_EQ(name.rfind(tarvo::text::Cp936ToUtf8(expected), 0), 0u) << name;
+  std::snprintf(expected, sizeof expected, "%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg", t.wYear, t.wMonth,
+                t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  EXPECT_EQ(files[0].filename().string(), tarvo::text::Cp936ToUtf8(expected));
   EXPECT_EQ(FreeImage_GetFileType(files[0].c_str(), 0), FIF_JPEG);
   if (FIBITMAP* b = FreeImage_Load(FIF_JPEG, files[0].c_str(), 0)) {
     EXPECT_EQ(static_cast<int>(FreeImage_GetWidth(b)), frame.Width());
@@ -377,7 +379,8 @@ TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
   }
   bool said = false;
   for (const auto& call : tarvo::ole::ControlCalls(chat.GetSafeHwnd()))
-    said = said || (call.id == kChatAddLine && call.args.find("<s=10,c=#0#0#FF,b>") != std::string::npos);
+    said = said || (call.id == kChatAddLine && call.args.find("<s=10,c=#0#0#FF,b>截图保存在") != std::string::npos &&
+                    call.args.find(expected) != std::string::npos);
   EXPECT_TRUE(said);
   SetChatPane(nullptr);
 }
