@@ -23,6 +23,10 @@ BOOL CGameApp::InitInstance() {
   const CString layout = ResourceString(IDS_FILE_TYPE_LAYOUT);
   RegisterFileTypes("KXH", "Tarvo", history, ".kxh", 0);
   RegisterFileTypes("KXS", "Tarvo", layout, ".kxs", 1);
+  return OpenGameWindow();
+}
+
+BOOL CGameApp::OpenGameWindow() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CJumpDoc),
                                         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CUpView)));
   OnFileNew();

@@ -100,6 +100,17 @@ class Program : public testing::Test {
   }
   void TearDown() override { RegCloseKey(key_); }
   Strings Log() { return Lines(ReadFile(folder_ + "/tarvo.log")); }
+  // Waits (real time, at most 30 seconds) for the board view's line that its first board is on
+  // the screen.
+  bool WaitForBoard() {
+    for (int i = 0; i < 600; ++i) {
+      for (const std::string& line : Log())
+        if (line == kBoardPainted) return true;
+      usleep(50'000);
+    }
+    return false;
+  }
+  static constexpr char kBoardPainted[] = "[CUpView] board painted";
 
   std::string folder_;
   HKEY key_ = nullptr;
@@ -110,7 +121,9 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
   ASSERT_NE(pi.hProcess, nullptr);
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
-  ASSERT_EQ(Log().size(), 2u);
+  // Without a launch record the board of the demonstration table is shown.
+  ASSERT_TRUE(WaitForBoard());
+  ASSERT_EQ(Log().size(), 3u);
   ExpectTimeLine(Log()[1], "启动程序");
 
   // The lobby hides and shows the game's window; other values change nothing.
@@ -127,10 +140,11 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
   EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
   EXPECT_FALSE(IsWindow(game));
   Strings log = Log();
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0], "");
   ExpectTimeLine(log[1], "启动程序");
-  ExpectTimeLine(log[2], "结束程序");
+  EXPECT_EQ(log[2], kBoardPainted);
+  ExpectTimeLine(log[3], "结束程序");
 }
 
 TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
@@ -180,12 +194,27 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   bool shown = false;
   for (int tries = 0; tries < 300 && !(shown = titleShown()); ++tries) usleep(100'000);
   EXPECT_TRUE(shown) << "no title strip on " << server.Name();
+  EXPECT_TRUE(WaitForBoard());
 
   ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
   EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
   Strings log = Log();
-  ASSERT_EQ(log.size(), 3u);
-  ExpectTimeLine(log[2], "结束程序");
+  ASSERT_EQ(log.size(), 4u);
+  ExpectTimeLine(log.back(), "结束程序");
+}
+
+// Without its layout file the game window cannot be made: start-up ends, saying why, and the
+// program does not stay behind without a window.
+TEST_F(Program, WithoutItsWindowTheProgramEnds) {
+  ASSERT_EQ(unlink((folder_ + "/tarvo_bk.bgd").c_str()), 0);
+  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  ASSERT_NE(pi.hProcess, nullptr);
+  tarvo::test::WaitForProgram(pi);
+  Strings log = Log();
+  ASSERT_GE(log.size(), 4u);
+  ExpectTimeLine(log[1], "启动程序");
+  EXPECT_NE(std::find(log.begin(), log.end(), "[InitInstance] create mainfram fail!"), log.end());
+  ExpectTimeLine(log.back(), "结束程序");
 }
 
 TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
@@ -240,6 +269,7 @@ TEST_F(Program, StartedByTheLobbyItPlaysAtItsTableKeepsAliveAndLeavesWith514OnCl
   HWND game = tarvo::lobby::WaitForGameWindow(lobby.ClientProcess(), lobby.ClientProcessId(), 60'000);
   ASSERT_NE(game, nullptr) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
   EXPECT_TRUE(Visible(game));
+  EXPECT_TRUE(WaitForBoard());
   std::shared_ptr<tarvo::testserver::Connection> conn = server.WaitConnection(0);
   ASSERT_NE(conn, nullptr);
   // The board view says the table its look permission once it is at it (0x8000800A); a keep-alive.
