@@ -109,7 +109,9 @@ fi
 nicks=(玩家一 玩家二 玩家三 玩家四)
 start_client() {
   local n=$1 seat=$2 home=${3:-${TARVO_HOME:-}}
+  # From the install folder, as the lobby starts it: the game writes its own files beside it.
   (if [ -n "$home" ]; then export TARVO_HOME=$home; fi
+   cd "$install"
    exec "$tools/tarvo-lobby" --seat "$seat" --user "Player$n" --nick "${nicks[n - 1]}" \
      --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo" >"$session/client$n.log" 2>&1) &
   started+=($!)
