@@ -53,6 +53,7 @@ void ServeMessages() {
 // part of each kind of mapping, in MB.
 struct Memory {
   double resident = 0, peak = 0, threads = 0;
+  double cpu = 0;        // the program's processor time so far, in ms (its own threads)
   double heap = 0;       // the C heap
   double anonymous = 0;  // other private memory: large allocations (surfaces, pictures), stacks
   double shared = 0;     // shared memory: the lobby's records, the X server's image segments
@@ -62,7 +63,7 @@ struct Memory {
   double other = 0;      // other files mapped
 
   void Add(const Memory& m) {
-    resident += m.resident, peak += m.peak, threads += m.threads, heap += m.heap;
+    resident += m.resident, peak += m.peak, threads += m.threads, cpu += m.cpu, heap += m.heap;
     anonymous += m.anonymous, shared += m.shared, program += m.program, fonts += m.fonts;
     libraries += m.libraries, other += m.other;
   }
@@ -93,6 +94,14 @@ Memory Memory::Of(DWORD pid) {
   m.resident = StatusFigure(status, "VmRSS") / 1024;
   m.peak = StatusFigure(status, "VmHWM") / 1024;
   m.threads = StatusFigure(status, "Threads");
+  // /proc/<pid>/stat: user and system time are fields 14 and 15, counted after the command's ")".
+  const std::string stat = ReadAll(proc + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string skip;
+  double user = 0, system = 0;
+  for (int field = 3; field < 14; ++field) fields >> skip;
+  fields >> user >> system;
+  m.cpu = (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::ifstream smaps(proc + "/smaps");
   double* kind = &m.other;
   for (std::string line; std::getline(smaps, line);) {
@@ -115,6 +124,7 @@ void Report(benchmark::State& state, const Memory& sum) {
   const auto average = benchmark::Counter::kAvgIterations;
   const std::pair<const char*, double> figures[] = {
       {"resident_MB", sum.resident}, {"peak_MB", sum.peak},       {"threads", sum.threads},
+      {"program_cpu_ms", sum.cpu},
       {"heap_MB", sum.heap},         {"anon_MB", sum.anonymous},  {"shared_MB", sum.shared},
       {"program_MB", sum.program},   {"fonts_MB", sum.fonts},     {"libs_MB", sum.libraries},
       {"other_MB", sum.other}};
