@@ -129,7 +129,11 @@ case $seats in 2) order=(1 3) ;; 3) order=(1 2 3) ;; 4) order=(1 2 3 4) ;; esac
 if [ "$watch" = 1 ]; then
   start_client 1 5
   first_lobby=$lobby_pid
-  echo "Tarvo: watching the computer play $seats seats (server log: $session/server.log)"
+  if [ "$xvfb" = 1 ]; then
+    echo "Tarvo: watching the computer play $seats seats under Xvfb (display :$(cat "$session/display"))"
+  else
+    echo "Tarvo: watching the computer play $seats seats, game after game; close the window to end."
+  fi
 else
   start_client 1 "${order[0]}"
   first_lobby=$lobby_pid
@@ -165,17 +169,19 @@ wait_for "the game window on display $DISPLAY" 10 game_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The button's place in the layout file: "btnN=photo,ANCHOR,(left,top,right,bottom)", anchored at
 # the window's top left (lt) or top right (rt) corner.
-IFS=, read -r anchor left top right bottom < <(sed -n 's/^btn[0-9]*=photo,\([a-z]*\),(\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3,\4,\5/p' "$install/tarvo_bk.bgd")
+anchor=
+IFS=, read -r anchor left top right bottom < <(sed -n 's/^btn[0-9]*=photo,\([a-z]*\),(\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3,\4,\5/p' "$install/tarvo_bk.bgd") || true
 case $anchor in
   lt) x=$(((left + right) / 2)) ;;
   rt) x=$((WIDTH - (left + right) / 2)) ;;
   *) echo "run.sh: no screenshot button at the top of $install/tarvo_bk.bgd" >&2; exit 1 ;;
 esac
 xdotool mousemove --window "$window" "$x" $(((top + bottom) / 2)) click 1
+# Saved whole: a JPEG starts with the bytes FF D8 and ends with FF D9.
+jpeg_whole() { [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = ffd8 ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = ffd9 ]; }
 shot_saved() {
-  shot=$(find "$shots" -name '*.jpg' -newer "$session/display" -size +0 | head -n 1)
-  [ -n "$shot" ] && [ "$(head -c 2 "$shot" | od -An -tx1 | tr -d ' ')" = ffd8 ]
+  shot=$(find "$shots" -name '*.jpg' -newer "$session/display" | head -n 1)
+  [ -n "$shot" ] && jpeg_whole "$shot"
 }
 wait_for "the game to save its screenshot in $shots" 15 shot_saved
-sleep 0.5  # written whole: the game writes the file in one go, give it a moment to close it
 echo "Tarvo: screenshot of the game: $shot"
