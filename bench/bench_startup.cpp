@@ -55,7 +55,8 @@ struct Memory {
   double resident = 0, peak = 0, threads = 0;
   double cpu = 0;        // the program's processor time so far, in ms (its own threads)
   double heap = 0;       // the C heap
-  double anonymous = 0;  // other private memory: large allocations (surfaces, pictures), stacks
+  double blocks = 0;     // anonymous mappings of 1 MB or more: surfaces, back buffers, pictures
+  double anonymous = 0;  // other anonymous memory: smaller allocations, stacks
   double shared = 0;     // shared memory: the lobby's records, the X server's image segments
   double program = 0;    // the program and its own modules (.dll, .ocx)
   double fonts = 0;
@@ -64,15 +65,16 @@ struct Memory {
 
   void Add(const Memory& m) {
     resident += m.resident, peak += m.peak, threads += m.threads, cpu += m.cpu, heap += m.heap;
-    anonymous += m.anonymous, shared += m.shared, program += m.program, fonts += m.fonts;
+    blocks += m.blocks, anonymous += m.anonymous, shared += m.shared, program += m.program, fonts += m.fonts;
     libraries += m.libraries, other += m.other;
   }
   static Memory Of(DWORD pid);
 };
 
-// The kind of a mapping, by its smaps header's path.
-double* KindOf(Memory& m, const std::string& path, const std::string& install) {
-  if (path.empty() || path == "[stack]" || path.rfind("[anon", 0) == 0) return &m.anonymous;
+// The kind of a mapping, by its smaps header's path and its size.
+double* KindOf(Memory& m, const std::string& path, size_t bytes, const std::string& install) {
+  if (path.empty() || path.rfind("[anon", 0) == 0) return bytes >= (1u << 20) ? &m.blocks : &m.anonymous;
+  if (path == "[stack]") return &m.anonymous;
   if (path == "[heap]") return &m.heap;
   if (path.rfind("/dev/shm/", 0) == 0 || path.rfind("/SYSV", 0) == 0 || path.rfind("/memfd:", 0) == 0)
     return &m.shared;
@@ -85,6 +87,29 @@ double* KindOf(Memory& m, const std::string& path, const std::string& install) {
 double StatusFigure(const std::string& status, const char* name) {
   const size_t at = status.find(std::string("\n") + name + ":");
   return at == std::string::npos ? 0 : std::atof(status.c_str() + at + std::strlen(name) + 2);
+}
+
+// Adds each mapping's resident size of /proc/<pid>/smaps to its kind.
+void AddMappings(Memory& m, const std::string& smapsPath) {
+  std::ifstream smaps(smapsPath);
+  double* kind = &m.other;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind("Rss:", 0) == 0) {
+      *kind += std::atof(line.c_str() + 4) / 1024;
+      continue;
+    }
+    const size_t dash = line.find('-');
+    if (line.empty() || !std::isxdigit(static_cast<unsigned char>(line[0])) || dash > line.find(' '))
+      continue;
+    // A mapping's header: "start-end perms offset dev inode [path]".
+    std::istringstream fields(line);
+    std::string range, skip, path;
+    fields >> range;
+    for (int i = 0; i < 4; ++i) fields >> skip;
+    std::getline(fields >> std::ws, path);
+    const size_t bytes = std::stoull(range.substr(dash + 1), nullptr, 16) - std::stoull(range.substr(0, dash), nullptr, 16);
+    kind = KindOf(m, path, bytes, tarvo::test::InstallDir());
+  }
 }
 
 Memory Memory::Of(DWORD pid) {
@@ -102,32 +127,17 @@ Memory Memory::Of(DWORD pid) {
   for (int field = 3; field < 14; ++field) fields >> skip;
   fields >> user >> system;
   m.cpu = (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream smaps(proc + "/smaps");
-  double* kind = &m.other;
-  for (std::string line; std::getline(smaps, line);) {
-    if (line.rfind("Rss:", 0) == 0) {
-      *kind += std::atof(line.c_str() + 4) / 1024;
-    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-               line.find('-') < line.find(' ')) {
-      // "start-end perms offset dev inode [path]": the path is the sixth field, if any.
-      std::istringstream fields(line);
-      std::string skip, path;
-      for (int i = 0; i < 5; ++i) fields >> skip;
-      std::getline(fields >> std::ws, path);
-      kind = KindOf(m, path, tarvo::test::InstallDir());
-    }
-  }
+  AddMappings(m, proc + "/smaps");
   return m;
 }
 
 void Report(benchmark::State& state, const Memory& sum) {
   const auto average = benchmark::Counter::kAvgIterations;
   const std::pair<const char*, double> figures[] = {
-      {"resident_MB", sum.resident}, {"peak_MB", sum.peak},       {"threads", sum.threads},
-      {"program_cpu_ms", sum.cpu},
-      {"heap_MB", sum.heap},         {"anon_MB", sum.anonymous},  {"shared_MB", sum.shared},
-      {"program_MB", sum.program},   {"fonts_MB", sum.fonts},     {"libs_MB", sum.libraries},
-      {"other_MB", sum.other}};
+      {"resident_MB", sum.resident}, {"peak_MB", sum.peak},         {"threads", sum.threads},
+      {"program_cpu_ms", sum.cpu},   {"heap_MB", sum.heap},         {"blocks_MB", sum.blocks},
+      {"anon_MB", sum.anonymous},    {"shared_MB", sum.shared},     {"program_MB", sum.program},
+      {"fonts_MB", sum.fonts},       {"libs_MB", sum.libraries},    {"other_MB", sum.other}};
   for (const auto& [name, value] : figures) state.counters[name] = benchmark::Counter(value, average);
 }
 
