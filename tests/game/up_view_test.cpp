@@ -462,7 +462,8 @@ TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
 }
 
 // The mouse over the board: over an own piece the hover mark and the hand; off the board neither.
-TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
+// A click selects the piece, which then blinks.
+TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
   Server server;
   TableHost host(server, 2, 1, 7, kJoining);
   TableApp app;
@@ -487,6 +488,22 @@ TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
   EXPECT_EQ(Game().CursorKind(), 0);
   EXPECT_EQ(Game().Hover().x, -1);
   EXPECT_EQ(GetCursor(), arrow);
+
+  // A selected piece blinks: every 300 ms it is gone from its point, then back.
+  ClickPoint(own);
+  ASSERT_EQ(Game().Selected().x, own.x);
+  const POINT c = view_->PointCentre(own);
+  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
+  std::vector<bool> shown;
+  for (int i = 0; i < 4; ++i) {
+    RunFor(300);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    shown.push_back(GetPixel(screen, c.x, c.y) != empty);
+    ::ReleaseDC(view_->m_hWnd, screen);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
+  EXPECT_NE(shown[2], shown[3]);
 }
 
 // The server's end of the connection: the view stops its drawing and timers, marks the document
