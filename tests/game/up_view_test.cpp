@@ -234,10 +234,12 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   // The board is on the screen: an own piece drawn over its point, an empty point as the back
   // buffer has it.
   view_->UpdateWindow();
-  HDC screen = ::GetDC(view_->m_hWnd);
   auto onScreen = [&](BoardPoint p) {
     const POINT c = view_->PointCentre(p);
-    return std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    HDC screen = ::GetDC(view_->m_hWnd);
+    const auto pixels = std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    ::ReleaseDC(view_->m_hWnd, screen);
+    return pixels;
   };
   const BoardPoint ownPiece = OwnViewToBoard(2, 15, 8), centre{8, 8};
   ASSERT_NE(Game().Board().GetBoardCell(ownPiece.y, ownPiece.x), 0);
@@ -246,7 +248,14 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   EXPECT_NE(pieceShown, pieceBack);
   const auto [emptyShown, emptyBack] = onScreen(centre);
   EXPECT_EQ(emptyShown, emptyBack);
-  ::ReleaseDC(view_->m_hWnd, screen);
+  // Smaller, the board is drawn anew at its new scale.
+  frame_->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+  view_->UpdateWindow();
+  const auto [smallPiece, smallPieceBack] = onScreen(ownPiece);
+  EXPECT_NE(smallPiece, smallPieceBack);
+  const auto [smallEmpty, smallEmptyBack] = onScreen(centre);
+  EXPECT_EQ(smallEmpty, smallEmptyBack);
+  if (const char* path = std::getenv("TARVO_SMALL_PNG")) Shoot(path);
 
   // The layout phase: start, save and load beside the board, give up hidden.
   for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
