@@ -234,10 +234,12 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   // The board is on the screen: an own piece drawn over its point, an empty point as the back
   // buffer has it.
   view_->UpdateWindow();
-  HDC screen = ::GetDC(view_->m_hWnd);
   auto onScreen = [&](BoardPoint p) {
     const POINT c = view_->PointCentre(p);
-    return std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    HDC screen = ::GetDC(view_->m_hWnd);
+    const auto pixels = std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    ::ReleaseDC(view_->m_hWnd, screen);
+    return pixels;
   };
   const BoardPoint ownPiece = OwnViewToBoard(2, 15, 8), centre{8, 8};
   ASSERT_NE(Game().Board().GetBoardCell(ownPiece.y, ownPiece.x), 0);
@@ -246,7 +248,14 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   EXPECT_NE(pieceShown, pieceBack);
   const auto [emptyShown, emptyBack] = onScreen(centre);
   EXPECT_EQ(emptyShown, emptyBack);
-  ::ReleaseDC(view_->m_hWnd, screen);
+  // Smaller, the board is drawn anew at its new scale.
+  frame_->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+  view_->UpdateWindow();
+  const auto [smallPiece, smallPieceBack] = onScreen(ownPiece);
+  EXPECT_NE(smallPiece, smallPieceBack);
+  const auto [smallEmpty, smallEmptyBack] = onScreen(centre);
+  EXPECT_EQ(smallEmpty, smallEmptyBack);
+  if (const char* path = std::getenv("TARVO_SMALL_PNG")) Shoot(path);
 
   // The layout phase: start, save and load beside the board, give up hidden.
   for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
@@ -462,7 +471,8 @@ TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
 }
 
 // The mouse over the board: over an own piece the hover mark and the hand; off the board neither.
-TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
+// A click selects the piece, which then blinks.
+TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
   Server server;
   TableHost host(server, 2, 1, 7, kJoining);
   TableApp app;
@@ -487,6 +497,22 @@ TEST_F(UpViewTest, TheHoverMarksAnOwnPieceAndTheCursorFollows) {
   EXPECT_EQ(Game().CursorKind(), 0);
   EXPECT_EQ(Game().Hover().x, -1);
   EXPECT_EQ(GetCursor(), arrow);
+
+  // A selected piece blinks: every 300 ms it is gone from its point, then back.
+  ClickPoint(own);
+  ASSERT_EQ(Game().Selected().x, own.x);
+  const POINT c = view_->PointCentre(own);
+  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
+  std::vector<bool> shown;
+  for (int i = 0; i < 4; ++i) {
+    RunFor(300);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    shown.push_back(GetPixel(screen, c.x, c.y) != empty);
+    ::ReleaseDC(view_->m_hWnd, screen);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
+  EXPECT_NE(shown[2], shown[3]);
 }
 
 // The server's end of the connection: the view stops its drawing and timers, marks the document
