@@ -67,10 +67,11 @@ class FrameApp : public CGameApp {
   }
 };
 
-// A person at the screen who answers the leave dialog by clicking one of its buttons.
+// A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
+// they first try to close the window once more while the dialog is up.
 class Person {
  public:
-  explicit Person(int button) : button_(button) {
+  Person(int button, HWND closeAgain = nullptr) : button_(button), closeAgain_(closeAgain) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 100, Tick);
   }
@@ -90,12 +91,18 @@ class Person {
     HWND box = FindWindowA("#32770", "离开游戏");
     HWND button = box ? GetDlgItem(box, self ? self->button_ : 0) : nullptr;
     if (!self || !button || !IsWindowVisible(box)) return;
+    if (self->closeAgain_) {
+      PostMessageA(self->closeAgain_, WM_CLOSE, 0, 0);
+      self->closeAgain_ = nullptr;
+      return;
+    }
     RECT r;
     GetWindowRect(button, &r);
     ++self->asked;
     tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
   int button_;
+  HWND closeAgain_;
   UINT_PTR timer_ = 0;
 };
 
@@ -263,7 +270,8 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
     if (c.moves) PlayTo(c.moves);
     const size_t before = SentCount();
     {
-      Person person(c.button);
+      // A second request while the dialog is up is kept out: one dialog, one answer.
+      Person person(c.button, Frame()->m_hWnd);
       Frame()->SendMessage(WM_CLOSE);
       EXPECT_EQ(person.asked, c.button ? 1 : 0);
     }
