@@ -139,7 +139,6 @@ void CUpView::TakeSettings() {
   t.hintWin = doc->m_bHintWin != 0;
   t.agreeLook = doc->m_bAgreeLook;
   t.arrayFile = static_cast<LPCSTR>(doc->m_strArrayFile);
-  g_soundPlayer.m_bEnabled = doc->m_bSoundOn ? TRUE : FALSE;
 }
 
 void CUpView::CreateControls() {

@@ -66,6 +66,7 @@ class CUpView : public CFormView,
   /// send waiting for its reply) or handling a received message: destroying the view now would
   /// pull the table from under the code that runs it, so a close should wait until this is false.
   bool IsBusy();
+  const CBoardPaint& Paint() const { return *m_paint; }
   CCountdownStatic& MoveClock() { return m_clock; }
   CBlinkButton& TurnIndicator() { return m_turnIndicator; }
   CTWAvatarPane* SeatPanel(int seat) { return m_panels[seat & 3].get(); }
@@ -146,6 +147,8 @@ class CUpView : public CFormView,
   BoardPoint HitPoint(CPoint point) const;
   bool Closing() const;
   HCURSOR HandCursor();
+  /// The hand over an own piece or a reachable point (kind 1), no entry (2), else the arrow.
+  void ShowCursorKind(int kind);
 
   std::unique_ptr<CTableSession> m_session;
   std::unique_ptr<CBoardPaint> m_paint;

@@ -39,6 +39,8 @@ void CUpView::OnSize(UINT nType, int cx, int cy) {
   m_paint->RebuildBackBuffer(CRect(0, 0, cx, cy), PaintFactsOf(m_session->Table(), GetDocument()));
   PlaceSeatPanels();
   if (m_session->Table().InPlay()) PlaceSeatLabels();
+  // The whole board moved and changed its scale, not only the area the new size uncovered.
+  Invalidate(TRUE);
 }
 
 // Every button takes the save button's size; the game buttons stand in one column beside the

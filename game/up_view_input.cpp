@@ -31,22 +31,28 @@ void CUpView::OnRButtonDown(UINT, CPoint) {
 }
 
 void CUpView::OnMouseMove(UINT, CPoint point) {
-  if (m_session && !m_bStopped) m_session->Table().OnMouseMove(HitPoint(point));
+  if (!m_session || m_bStopped) return;
+  CGameTable& table = m_session->Table();
+  const int before = table.CursorKind();
+  table.OnMouseMove(HitPoint(point));
+  // The cursor was chosen (WM_SETCURSOR) before this move was known: change it now, not at the
+  // next move.
+  if (table.CursorKind() != before) ShowCursorKind(table.CursorKind());
 }
 
 // The hover follows a button's release as it follows a move.
 void CUpView::OnLButtonUp(UINT flags, CPoint point) { OnMouseMove(flags, point); }
 void CUpView::OnRButtonUp(UINT flags, CPoint point) { OnMouseMove(flags, point); }
 
+void CUpView::ShowCursorKind(int kind) {
+  HCURSOR cursor = kind == 1 ? HandCursor() : nullptr;
+  if (kind == 2) cursor = ::LoadCursorA(nullptr, IDC_NO);
+  ::SetCursor(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
 BOOL CUpView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   const int kind = m_session && nHitTest == HTCLIENT ? m_session->Table().CursorKind() : 0;
-  if (kind == 1 && HandCursor()) {
-    ::SetCursor(HandCursor());
-    return TRUE;
-  }
-  if (kind == 2) {
-    ::SetCursor(::LoadCursorA(nullptr, IDC_NO));
-    return TRUE;
-  }
-  return CFormView::OnSetCursor(pWnd, nHitTest, message);
+  if (kind == 0) return CFormView::OnSetCursor(pWnd, nHitTest, message);
+  ShowCursorKind(kind);
+  return TRUE;
 }

@@ -11,6 +11,7 @@
 
 #include "afx.h"
 #include "afx_res.h"
+#include "board_paint.h"
 #include "callback_socket.h"
 #include "dib_surface.h"
 #include "game_app.h"
@@ -230,6 +231,32 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   EXPECT_EQ(Game().Doc().names[0], "south");
   EXPECT_STREQ(view_->GetDocument()->GetTitle(), "rule STD ");
   EXPECT_TRUE(GetGameSocket().IsNotifyOn());
+  // The board is on the screen: an own piece drawn over its point, an empty point as the back
+  // buffer has it.
+  view_->UpdateWindow();
+  auto onScreen = [&](BoardPoint p) {
+    const POINT c = view_->PointCentre(p);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    const auto pixels = std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    ::ReleaseDC(view_->m_hWnd, screen);
+    return pixels;
+  };
+  const BoardPoint ownPiece = OwnViewToBoard(2, 15, 8), centre{8, 8};
+  ASSERT_NE(Game().Board().GetBoardCell(ownPiece.y, ownPiece.x), 0);
+  ASSERT_EQ(Game().Board().GetBoardCell(centre.y, centre.x), 0);
+  const auto [pieceShown, pieceBack] = onScreen(ownPiece);
+  EXPECT_NE(pieceShown, pieceBack);
+  const auto [emptyShown, emptyBack] = onScreen(centre);
+  EXPECT_EQ(emptyShown, emptyBack);
+  // Smaller, the board is drawn anew at its new scale.
+  frame_->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+  view_->UpdateWindow();
+  const auto [smallPiece, smallPieceBack] = onScreen(ownPiece);
+  EXPECT_NE(smallPiece, smallPieceBack);
+  const auto [smallEmpty, smallEmptyBack] = onScreen(centre);
+  EXPECT_EQ(smallEmpty, smallEmptyBack);
+  if (const char* path = std::getenv("TARVO_SMALL_PNG")) Shoot(path);
+
   // The layout phase: start, save and load beside the board, give up hidden.
   for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
     EXPECT_TRUE(view_->GetDlgItem(id)->IsWindowVisible()) << id;
@@ -441,4 +468,70 @@ TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
   EXPECT_EQ(Game().MatchCountdown(), -1);
   ASSERT_TRUE(Play([&] { return layouts() == 2; }));
   EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+}
+
+// The mouse over the board: over an own piece the hover mark and the hand; off the board neither.
+// A click selects the piece, which then blinks.
+TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
+  Server server;
+  TableHost host(server, 2, 1, 7, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  auto moveTo = [&](POINT at) {
+    view_->ClientToScreen(&at);
+    tarvo::user::InjectMouseMove(at.x, at.y);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  const BoardPoint own{8, 15};
+  ASSERT_NE(Game().Board().GetBoardCell(own.y, own.x), 0);
+  moveTo(view_->PointCentre(own));
+  EXPECT_EQ(Game().CursorKind(), 1);
+  EXPECT_EQ(Game().Hover().x, own.x);
+  EXPECT_EQ(Game().Hover().y, own.y);
+  EXPECT_NE(GetCursor(), arrow);
+  EXPECT_NE(GetCursor(), nullptr);
+  moveTo({2, 2});
+  EXPECT_EQ(Game().CursorKind(), 0);
+  EXPECT_EQ(Game().Hover().x, -1);
+  EXPECT_EQ(GetCursor(), arrow);
+
+  // A selected piece blinks: every 300 ms it is gone from its point, then back.
+  ClickPoint(own);
+  ASSERT_EQ(Game().Selected().x, own.x);
+  const POINT c = view_->PointCentre(own);
+  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
+  std::vector<bool> shown;
+  for (int i = 0; i < 4; ++i) {
+    RunFor(300);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    shown.push_back(GetPixel(screen, c.x, c.y) != empty);
+    ::ReleaseDC(view_->m_hWnd, screen);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
+  EXPECT_NE(shown[2], shown[3]);
+}
+
+// The server's end of the connection: the view stops its drawing and timers, marks the document
+// closing and closes the main window.
+TEST_F(UpViewTest, WhenTheConnectionEndsTheViewStopsAndClosesTheGame) {
+  Server server;
+  TableHost host(server, 2, 1, 11, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HWND frame = frame_->m_hWnd;
+  CJumpDoc* doc = view_->GetDocument();
+  bool closingSeen = false;
+  server.WaitConnection(0)->Reset();
+  ASSERT_TRUE(Play([&] {
+    if (::IsWindow(frame) && view_->IsStopped()) closingSeen = doc->m_bClosing != 0;
+    return !::IsWindow(frame);
+  }));
+  EXPECT_TRUE(closingSeen);
+  EXPECT_EQ(g_pUpView, nullptr);
+  frame_ = nullptr;
 }
