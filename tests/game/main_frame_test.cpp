@@ -21,7 +21,9 @@
 #include "main_frame.h"
 #include "picture_loader.h"
 #include "platform_records.h"
+#include "mmsystem.h"
 #include "resource_ids.h"
+#include "sound_player.h"
 #include "table_host.h"
 #include "test_env.h"
 #include "tw_button_item.h"
@@ -414,6 +416,26 @@ TEST_F(MainFrameTest, TheWebPageButtonOpensTheGamesPage) {
   char page[256] = {};
   LoadStringA(resources_, IDS_HOME_PAGE, page, sizeof page);
   EXPECT_EQ(launches[0].program, page);
+}
+
+// The music's end: the player hears that nothing plays any more, and music set to repeat starts
+// again; an end that was not the music's own changes nothing.
+TEST_F(MainFrameTest, AtTheMusicsEndItRepeatsWhenSetTo) {
+  Open();
+  ASSERT_NE(g_pJumpDoc, nullptr);
+  g_pJumpDoc->m_strMidiFile = (gridtest::Win(tarvo::test::InstallDir()) + "\\none.mid").c_str();
+  struct Case {
+    WPARAM how;
+    DWORD repeat;
+    BOOL playingAfter;
+  } cases[] = {{MCI_NOTIFY_SUCCESSFUL, 0, FALSE}, {MCI_NOTIFY_SUCCESSFUL, 1, TRUE}, {MCI_NOTIFY_ABORTED, 0, TRUE}};
+  for (const Case& c : cases) {
+    g_pJumpDoc->m_bMusicRepeat = c.repeat;
+    g_soundPlayer.m_bMusicPlaying = TRUE;
+    Frame()->SendMessage(MM_MCINOTIFY, c.how, 0);
+    EXPECT_EQ(g_soundPlayer.m_bMusicPlaying, c.playingAfter) << c.how << " " << c.repeat;
+  }
+  g_soundPlayer.StopMusic();
 }
 
 // Screens of at most 800 usable pixels give the side columns less room; 801 keeps the layout's.
