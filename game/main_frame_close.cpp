@@ -16,7 +16,6 @@
 namespace {
 
 constexpr DWORD kStopPauseMs = 500;
-constexpr UINT kWaitTextId = 29911;
 
 CUpView* BoardView() { return static_cast<CUpView*>(GetGameApp()->m_pUpView); }
 
@@ -87,7 +86,7 @@ bool CMainFrame::OnLeaveAnswer(int button) {
     return true;
   }
   if (step == AnswerStep::kProposeEnd) {
-    CTWTextPopupDlg wait(kWaitTextId, FALSE, this);
+    CTWTextPopupDlg wait(IDS_GAME_WAIT, FALSE, this);
     table->SendLeave(2);
   }
   return false;
