@@ -36,7 +36,7 @@ BOOL CGameApp::OpenGameWindow() {
     WriteLog("[InitInstance] create mainfram fail!");
     return FALSE;
   }
-  // The lower view (issue 14) is made here and hung into the chat area the same way.
+  // The lower view is made here, once it exists, and hung into the chat area the same way.
   if (frame->m_pGameArea && m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
     frame->m_pGameArea->AddChild(m_pUpView, CTWNameGrid::kDockFill, &frame->m_pGameArea->m_rect);
     m_pUpView->ShowWindow(SW_SHOW);

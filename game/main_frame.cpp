@@ -70,7 +70,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CTWGameWnd::OnCreate(lpcs) == -1) return -1;
   App()->m_pMainFrame = this;
   AddAboutMenu(kAboutCommand);
-  // The currency dialog comes with issue 14's lower view; the pointer stays null until then.
+  // The currency dialog is made here once it exists; until then its pointer stays null.
   SetTitleFromLaunch();
   bool keysRight = true;
   for (const auto& key : kAdvertKeys)
@@ -181,7 +181,7 @@ void CMainFrame::OpenHomePage() {
   ShellExecuteA(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-// The settings dialog comes with issue 14; the board view then opens it from here.
+// The board view's settings dialog opens from here once it exists.
 void CMainFrame::ShowSettings() {}
 
 void CMainFrame::TakeScreenshot() {
@@ -236,7 +236,7 @@ LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnDestroy() {
-  // The lower view (issue 14) is destroyed here once it exists.
+  // The lower view is destroyed here once it exists.
   if (m_hRecorder) FreeLibrary(m_hRecorder);
   m_hRecorder = nullptr;
   KillTimer(kCloseRetryTimer);

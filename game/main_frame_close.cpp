@@ -16,7 +16,6 @@
 namespace {
 
 constexpr DWORD kStopPauseMs = 500;
-constexpr UINT kWaitTextId = 29911;
 
 CUpView* BoardView() { return static_cast<CUpView*>(GetGameApp()->m_pUpView); }
 
@@ -63,7 +62,7 @@ void CMainFrame::OnClose() {
       else socket.Close();
       break;
     default:
-      // The lower view's task counter stops here once the lower view exists (issue 14).
+      // The lower view's task counter stops here once the lower view exists.
       if (table && table->SettlementArrived()) table->GameEndSaveHistory();
       if (step == CloseStep::kLogout) socket.Logout();
       if (step == CloseStep::kAsk && !OnLeaveAnswer(static_cast<int>(CConfirmDlg(this).DoModal()))) {
@@ -87,14 +86,14 @@ bool CMainFrame::OnLeaveAnswer(int button) {
     return true;
   }
   if (step == AnswerStep::kProposeEnd) {
-    CTWTextPopupDlg wait(kWaitTextId, FALSE, this);
+    CTWTextPopupDlg wait(IDS_GAME_WAIT, FALSE, this);
     table->SendLeave(2);
   }
   return false;
 }
 
 void CMainFrame::Leave() {
-  // The lower view's task counter stops here once the lower view exists (issue 14).
+  // The lower view's task counter stops here once the lower view exists.
   if (!ChatMayClose()) {
     PostMessage(WM_CLOSE_RETRY);
     return;
@@ -131,7 +130,7 @@ void CMainFrame::CloseNow() {
   CTWGameWnd::OnClose();
 }
 
-// Recording needs the recorder library, which issue 16 brings; without it the video button is
+// Recording needs the recorder library, which is not there yet; without it the video button is
 // disabled at creation and a start only says that the library is missing.
 void CMainFrame::StartVideo() {
   if (!m_hRecorder) {

@@ -21,7 +21,9 @@
 #include "main_frame.h"
 #include "picture_loader.h"
 #include "platform_records.h"
+#include "mmsystem.h"
 #include "resource_ids.h"
+#include "sound_player.h"
 #include "table_host.h"
 #include "test_env.h"
 #include "tw_button_item.h"
@@ -67,10 +69,11 @@ class FrameApp : public CGameApp {
   }
 };
 
-// A person at the screen who answers the leave dialog by clicking one of its buttons.
+// A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
+// they first try to close the window once more while the dialog is up.
 class Person {
  public:
-  explicit Person(int button) : button_(button) {
+  Person(int button, HWND closeAgain = nullptr) : button_(button), closeAgain_(closeAgain) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 100, Tick);
   }
@@ -90,12 +93,18 @@ class Person {
     HWND box = FindWindowA("#32770", "离开游戏");
     HWND button = box ? GetDlgItem(box, self ? self->button_ : 0) : nullptr;
     if (!self || !button || !IsWindowVisible(box)) return;
+    if (self->closeAgain_) {
+      PostMessageA(self->closeAgain_, WM_CLOSE, 0, 0);
+      self->closeAgain_ = nullptr;
+      return;
+    }
     RECT r;
     GetWindowRect(button, &r);
     ++self->asked;
     tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
   int button_;
+  HWND closeAgain_;
   UINT_PTR timer_ = 0;
 };
 
@@ -263,7 +272,8 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
     if (c.moves) PlayTo(c.moves);
     const size_t before = SentCount();
     {
-      Person person(c.button);
+      // A second request while the dialog is up is kept out: one dialog, one answer.
+      Person person(c.button, Frame()->m_hWnd);
       Frame()->SendMessage(WM_CLOSE);
       EXPECT_EQ(person.asked, c.button ? 1 : 0);
     }
@@ -406,6 +416,26 @@ TEST_F(MainFrameTest, TheWebPageButtonOpensTheGamesPage) {
   char page[256] = {};
   LoadStringA(resources_, IDS_HOME_PAGE, page, sizeof page);
   EXPECT_EQ(launches[0].program, page);
+}
+
+// The music's end: the player hears that nothing plays any more, and music set to repeat starts
+// again; an end that was not the music's own changes nothing.
+TEST_F(MainFrameTest, AtTheMusicsEndItRepeatsWhenSetTo) {
+  Open();
+  ASSERT_NE(g_pJumpDoc, nullptr);
+  g_pJumpDoc->m_strMidiFile = (gridtest::Win(tarvo::test::InstallDir()) + "\\none.mid").c_str();
+  struct Case {
+    WPARAM how;
+    DWORD repeat;
+    BOOL playingAfter;
+  } cases[] = {{MCI_NOTIFY_SUCCESSFUL, 0, FALSE}, {MCI_NOTIFY_SUCCESSFUL, 1, TRUE}, {MCI_NOTIFY_ABORTED, 0, TRUE}};
+  for (const Case& c : cases) {
+    g_pJumpDoc->m_bMusicRepeat = c.repeat;
+    g_soundPlayer.m_bMusicPlaying = TRUE;
+    Frame()->SendMessage(MM_MCINOTIFY, c.how, 0);
+    EXPECT_EQ(g_soundPlayer.m_bMusicPlaying, c.playingAfter) << c.how << " " << c.repeat;
+  }
+  g_soundPlayer.StopMusic();
 }
 
 // Screens of at most 800 usable pixels give the side columns less room; 801 keeps the layout's.
