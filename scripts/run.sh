@@ -31,15 +31,20 @@ done
 : "${computers:=$((seats - 1))}"
 [[ $computers =~ ^[0-9]+$ ]] && [ "$computers" -lt "$seats" ] ||
   { echo "run.sh: --computers takes 0 to $((seats - 1)) with $seats seats" >&2; exit 2; }
-if [ "$xvfb" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display here: showing the game under Xvfb; to play, run ./scripts/run.sh in a desktop session (DISPLAY set)."
-  xvfb=1
+
+./scripts/install-deps.sh
+if [ "$xvfb" = 0 ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "No display here: showing the game under Xvfb; to play, run ./scripts/run.sh in a desktop session (DISPLAY set)."
+    xvfb=1
+  elif ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "The display $DISPLAY does not answer: showing the game under Xvfb; to play, run ./scripts/run.sh where DISPLAY names a display that answers."
+    xvfb=1
+  fi
 fi
 # Under Xvfb nobody can play a seat: the computer plays them all and the window watches.
 [ "$xvfb" = 1 ] && watch=1
 [ "$watch" = 1 ] && computers=$seats
-
-./scripts/install-deps.sh
 # A build of its own: the tests' build under build/ is sanitized, and switching one build between
 # the two would rebuild everything each time.
 cmake -S . -B build/run -G Ninja -DTARVO_SANITIZE=OFF -DTARVO_TESTS=OFF >/dev/null
