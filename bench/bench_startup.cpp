@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
