@@ -53,6 +53,7 @@ class CTWButtonItem {
   int IsVisible() const { return m_bVisible; }
   int IsEnabled() const { return m_bEnabled; }
   int IsUseOther() const { return m_bUseOther; }
+  LPCSTR GetTip() const { return m_strTip; }
   CTWPicture* GetPicture() const { return m_pPicture; }
   CTWSpliteGrid* GetOwner() const { return m_pOwner; }
 

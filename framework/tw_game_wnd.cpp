@@ -256,7 +256,7 @@ CTWGrid* CTWGameWnd::CreateSplite(CIniFile& ini, LPCSTR section, LPCSTR name, CT
 CTWGrid* CTWGameWnd::CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent) {
   // The game area becomes a game grid (NewGameGrid, OnCreateGameWnd) once scenes exist; until
   // then it is a name grid that the game's view docks in.
-  CTWNameGrid* grid = NewNameGrid();
+  CTWNameGrid* grid = NewNameGrid(name);
   if (!grid) return LogWith(this, "[CreateArea] New Grid(%s) failed!", name), nullptr;
   if (!grid->Create(section, name, parent)) {
     delete grid;
@@ -269,7 +269,7 @@ CTWGrid* CTWGameWnd::CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWG
   return grid;
 }
 
-CTWNameGrid* CTWGameWnd::NewNameGrid() { return new CTWNameGrid; }
+CTWNameGrid* CTWGameWnd::NewNameGrid(LPCSTR) { return new CTWNameGrid; }
 
 CTWSpliteGrid* CTWGameWnd::NewSpliteGrid() { return new CTWSpliteGrid; }
 

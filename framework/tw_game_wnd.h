@@ -87,7 +87,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   /// The game grid of the "game" area; null until scenes exist, and the area is then a name grid.
   virtual CTWGameGrid* NewGameGrid() { return nullptr; }
   virtual int OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR section);
-  virtual CTWNameGrid* NewNameGrid();
+  /// The grid of the area of that name (the layout's name without its leading "_").
+  virtual CTWNameGrid* NewNameGrid(LPCSTR name);
   virtual int OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
   virtual CTWSpliteGrid* NewSpliteGrid();
   virtual int OnCreateSpliteGrid(CTWSpliteGrid*, CIniFile&, LPCSTR) { return 1; }
@@ -155,6 +156,7 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   FrameMemory m_memory;  // what the maximise/restore cycle keeps
   int m_bActive = 1;
   int m_nAboutCmd = 0;
+  int m_nAdvertKey = 0;  // the advert pane's key with the platform, set by the game
   CTWPtrArray<CTWButtonItem> m_arrTitleBtns{10};
   // Tool pointer state (SetToolPointer).
   int m_nToolValue = 0;

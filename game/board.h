@@ -83,6 +83,11 @@ class CBoard {
   /// kCellStoreFaultText).
   BOOL RebuildCellStore(LPCSTR arrayFile = nullptr);
   bool HasCellStore() const { return m_store != nullptr; }
+  /// Frees the cell store (the window is going); table state and own seat are kept.
+  void FreeCellStore() {
+    m_store.reset();
+    m_offset = 0;
+  }
   /// The storage offset of the current store (10 to 69; 0 without a store).
   LONG StorageOffset() const { return m_offset; }
 

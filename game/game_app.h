@@ -25,6 +25,14 @@ class CGameApp : public CTWGameApp {
   CGameApp();
   ~CGameApp() override = default;
 
+  /// The framework's start-up, GDI+, the skin, the chat skin, the file types, then the document,
+  /// the main frame and the board view by the document template, the view hung into the game
+  /// area and the frame placed. FALSE when the framework's start-up fails or there is no frame.
+  BOOL InitInstance() override;
+  /// The document template's document, main frame and board view, the view hung into the frame's
+  /// game area, the frame placed and shown. FALSE (logged) when the frame could not be made.
+  BOOL OpenGameWindow();
+
   void OnEnterGameDataEx(int launchMode, const void* blob1, const void* blob2, int length1,
                          int length2) override;
 

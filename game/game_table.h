@@ -76,6 +76,10 @@ class CGameTable : private CTurnHost {
   bool ServerClosed() const { return m_serverClosed; }
   const std::string& ServerText() const { return m_serverText; }
   const std::string& LastHistoryPath() const { return m_lastHistoryPath; }
+  /// The game stopped because the connection ended.
+  bool Stopped() const { return m_stopped; }
+  /// The settlement of the last game arrived and its history is not saved yet.
+  bool SettlementArrived() const { return m_settlementArrived; }
 
   // Selecting and moving.
   /// The left button at a board point (the view's hit test and turning done).

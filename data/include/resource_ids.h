@@ -198,6 +198,12 @@
 #define IDD_LOWER_VIEW 131
 #define IDD_PROMPT 213
 #define IDD_CONFIRM_LEAVE 129
+/* The game's document template (the frame's first title line) and its icon, shown by the about
+   box; the descriptions of the two file types; the web page when the language file names none. */
+#define IDR_MAINFRAME 101
+#define IDS_FILE_TYPE_HISTORY 4005
+#define IDS_FILE_TYPE_LAYOUT 4006
+#define IDS_HOME_PAGE 57345
 /* The lower pane's items: two hidden at start, and the three web-page buttons (their commands). */
 #define IDC_LOWER_HIDDEN1 1002
 #define IDC_LOWER_HIDDEN2 1014

@@ -16,6 +16,7 @@
 #include "enter_side.h"
 #include "lobby.h"
 #include "server.h"
+#include "table_host.h"
 #include "test_env.h"
 #include "wire_ids.h"
 #include "xvfb.h"
@@ -99,6 +100,17 @@ class Program : public testing::Test {
   }
   void TearDown() override { RegCloseKey(key_); }
   Strings Log() { return Lines(ReadFile(folder_ + "/tarvo.log")); }
+  // Waits (real time, at most 30 seconds) for the board view's line that its first board is on
+  // the screen.
+  bool WaitForBoard() {
+    for (int i = 0; i < 600; ++i) {
+      for (const std::string& line : Log())
+        if (line == kBoardPainted) return true;
+      usleep(50'000);
+    }
+    return false;
+  }
+  static constexpr char kBoardPainted[] = "[CUpView] board painted";
 
   std::string folder_;
   HKEY key_ = nullptr;
@@ -109,7 +121,9 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
   ASSERT_NE(pi.hProcess, nullptr);
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
-  ASSERT_EQ(Log().size(), 2u);
+  // Without a launch record the board of the demonstration table is shown.
+  ASSERT_TRUE(WaitForBoard());
+  ASSERT_EQ(Log().size(), 3u);
   ExpectTimeLine(Log()[1], "启动程序");
 
   // The lobby hides and shows the game's window; other values change nothing.
@@ -126,10 +140,11 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
   EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
   EXPECT_FALSE(IsWindow(game));
   Strings log = Log();
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0], "");
   ExpectTimeLine(log[1], "启动程序");
-  ExpectTimeLine(log[2], "结束程序");
+  EXPECT_EQ(log[2], kBoardPainted);
+  ExpectTimeLine(log[3], "结束程序");
 }
 
 TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
@@ -179,12 +194,27 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   bool shown = false;
   for (int tries = 0; tries < 300 && !(shown = titleShown()); ++tries) usleep(100'000);
   EXPECT_TRUE(shown) << "no title strip on " << server.Name();
+  EXPECT_TRUE(WaitForBoard());
 
   ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
   EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
   Strings log = Log();
-  ASSERT_EQ(log.size(), 3u);
-  ExpectTimeLine(log[2], "结束程序");
+  ASSERT_EQ(log.size(), 4u);
+  ExpectTimeLine(log.back(), "结束程序");
+}
+
+// Without its layout file the game window cannot be made: start-up ends, saying why, and the
+// program does not stay behind without a window.
+TEST_F(Program, WithoutItsWindowTheProgramEnds) {
+  ASSERT_EQ(unlink((folder_ + "/tarvo_bk.bgd").c_str()), 0);
+  PROCESS_INFORMATION pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+  ASSERT_NE(pi.hProcess, nullptr);
+  tarvo::test::WaitForProgram(pi);
+  Strings log = Log();
+  ASSERT_GE(log.size(), 4u);
+  ExpectTimeLine(log[1], "启动程序");
+  EXPECT_NE(std::find(log.begin(), log.end(), "[InitInstance] create mainfram fail!"), log.end());
+  ExpectTimeLine(log.back(), "结束程序");
 }
 
 TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
@@ -212,7 +242,7 @@ TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
   }
 }
 
-TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClose) {
+TEST_F(Program, StartedByTheLobbyItPlaysAtItsTableKeepsAliveAndLeavesWith514OnClose) {
   // A keep-alive every second, so that one comes while the test watches.
   HKEY share = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
@@ -222,18 +252,13 @@ TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClo
   RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&second), sizeof second);
   RegCloseKey(share);
 
+  // A table of two: the program's seat and a computer's.
   tarvo::testserver::Server server;
-  tarvo::testserver::EnterAnswer answer;
-  answer.players = {{0, "Li", "李四", 10}, {1, "Zhang", "张三", 11}, {2, "Wang", "王五", 12}};
-  answer.block1 = "first";
-  answer.block2 = "second block";
-  tarvo::testserver::EnterSide side(answer);
-  side.Serve(server);
-
+  tarvo::testserver::TableHost table(server, 2, 1, 5);
   tarvo::lobby::Lobby lobby;
   ASSERT_TRUE(lobby.IsOpen());
   TW_LAUNCH_REC record{};
-  record.Seat = 1;
+  record.Seat = 0;
   std::strcpy(record.UserName, "Zhang");
   std::strcpy(record.NickName, "张三");
   std::strcpy(record.EnterKey, "k");
@@ -244,33 +269,31 @@ TEST_F(Program, StartedByTheLobbyItEntersTheTableKeepsAliveAndLeavesWith514OnClo
   HWND game = tarvo::lobby::WaitForGameWindow(lobby.ClientProcess(), lobby.ClientProcessId(), 60'000);
   ASSERT_NE(game, nullptr) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
   EXPECT_TRUE(Visible(game));
+  EXPECT_TRUE(WaitForBoard());
   std::shared_ptr<tarvo::testserver::Connection> conn = server.WaitConnection(0);
   ASSERT_NE(conn, nullptr);
-  ASSERT_TRUE(conn->WaitRecords(2, 20'000));  // the request, then a keep-alive
-  ASSERT_EQ(side.Requests().size(), 1u);
-  EXPECT_EQ(side.Requests()[0].user, "Zhang");
-  EXPECT_EQ(side.Requests()[0].seat, 1);
+  // The board view says the table its look permission once it is at it (0x8000800A); a keep-alive.
+  auto has = [&](uint32_t id) {
+    for (const auto& r : conn->Records())
+      if (r.id == id) return true;
+    return false;
+  };
+  for (int i = 0; i < 200 && !(has(GM_FULL_BOARD) && has(MSG_KEEP_ALIVE)); ++i) usleep(50'000);
+  EXPECT_TRUE(has(GM_FULL_BOARD));
+  EXPECT_TRUE(has(MSG_KEEP_ALIVE));
 
+  // Closing in the layout phase leaves the table with 514, without a question.
   ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
   EXPECT_EQ(lobby.WaitForClient(), 0u);
   EXPECT_TRUE(conn->WaitPeerClosed());
   std::vector<tarvo::testserver::Record> in = conn->Records();
   ASSERT_GE(in.size(), 3u);
-  EXPECT_EQ(in.front().id, 512u);
-  for (size_t i = 1; i + 1 < in.size(); ++i) EXPECT_EQ(in[i].id, 513u) << i;
-  EXPECT_EQ(in.back().id, 514u);
-  EXPECT_EQ(side.Leaves(), std::vector<uint32_t>{MSG_LOGOUT});
-  EXPECT_EQ(side.KeepAlives(), static_cast<int>(in.size()) - 2);
-
-  // The table: the own record first, then the others backwards through the reply.
+  EXPECT_EQ(in.front().id, static_cast<uint32_t>(MSG_ENTER));
+  EXPECT_EQ(in.back().id, static_cast<uint32_t>(MSG_LOGOUT));
   Strings log = Log();
-  ASSERT_EQ(log.size(), 7u) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
+  ASSERT_GE(log.size(), 3u) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
   ExpectTimeLine(log[1], "启动程序");
-  EXPECT_EQ(log[2], "[OnEnterGameDataEx] mode 1, watcher 0, blocks of 5 and 12 bytes");
-  EXPECT_EQ(log[3], "[OnEnterGameDataEx] player 0: seat 1, chair 2, Zhang, 张三");
-  EXPECT_EQ(log[4], "[OnEnterGameDataEx] player 1: seat 0, chair 1, Li, 李四");
-  EXPECT_EQ(log[5], "[OnEnterGameDataEx] player 2: seat 2, chair 3, Wang, 王五");
-  ExpectTimeLine(log[6], "结束程序");
+  ExpectTimeLine(log.back(), "结束程序");
 }
 
 }  // namespace

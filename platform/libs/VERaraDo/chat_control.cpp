@@ -2,6 +2,7 @@
 // coloured runs) under or beside its member pane, whose columns and rows come from the header and
 // row calls; it keeps the chat server it is told and answers its members.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,6 +82,17 @@ struct Column {
 
 // A text of at most `width` bytes at `at`, cut at its terminator.
 std::string Field(const CHAR* at, DWORD width) { return std::string(at, strnlen(at, width)); }
+
+// How many of the next questions whether the control may close it answers "not yet", as while a
+// line is still being sent; set by a test through ChatRefuseClose.
+std::atomic<int> g_closeRefusals{0};
+
+bool TakeCloseRefusal() {
+  int left = g_closeRefusals.load();
+  while (left > 0 && !g_closeRefusals.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
 
 class ChatControl : public tarvo::controls::ControlObject {
  protected:
@@ -203,7 +215,7 @@ HRESULT ChatControl::Call(DISPID id, WORD flags, const Arguments& args, VARIANT*
       Redraw();
       return S_OK;
     case 56:
-      tarvo::controls::SetLong(result, 1);
+      tarvo::controls::SetLong(result, TakeCloseRefusal() ? 0 : 1);
       return Need(args, 0);
     case 76: return Need(args, 3);
     case 77: return Need(args, 1);
@@ -273,3 +285,8 @@ void ChatControl::Paint(HDC dc, const RECT& client) {
 }  // namespace
 
 TARVO_CONTROL_MODULE(ChatControl, kChatClass)
+
+// For tests: the control answers "not yet" to the next `times` questions whether it may close.
+extern "C" __attribute__((visibility("default"))) void ChatRefuseClose(int times) {
+  g_closeRefusals.store(times > 0 ? times : 0);
+}

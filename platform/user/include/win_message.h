@@ -107,6 +107,9 @@ typedef DWORD_PTR* PDWORD_PTR;
 #define WM_EXITSIZEMOVE 0x0232u
 #define WM_MOUSEHOVER 0x02A1u
 #define WM_MOUSELEAVE 0x02A3u
+// The palette: another window realised its own (wParam that window), a window may realise its.
+#define WM_QUERYNEWPALETTE 0x030Fu
+#define WM_PALETTECHANGED 0x0311u
 #define WM_USER 0x0400u
 #define WM_APP 0x8000u
 

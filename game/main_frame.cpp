@@ -1,0 +1,244 @@
+// CMainFrame: creation, the layout's areas and splitters, the caption commands, size, palette,
+// music and the screenshot.
+#include "main_frame.h"
+
+#include <cstdio>
+
+#include "adv_area.h"
+#include "callback_socket.h"
+#include "chat_pane_host.h"
+#include "control_call.h"
+#include "game_app.h"
+#include "jump_doc.h"
+#include "mmsystem.h"
+#include "platform_env.h"
+#include "resource_ids.h"
+#include "sound_player.h"
+#include "tw_button_item.h"
+#include "tw_msg_box.h"
+#include "tw_splitter_grid.h"
+#include "up_view.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CTWGameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CTWGameWnd)
+  ON_WM_CREATE()
+  ON_WM_PALETTECHANGED()
+  ON_WM_QUERYNEWPALETTE()
+  ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
+  ON_WM_SIZE()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+  ON_WM_SYSCOMMAND()
+  ON_WM_TIMER()
+  ON_COMMAND(ID_CLOSE_REQUEST, OnCloseRequest)
+  ON_MESSAGE(WM_CLOSE_RETRY, OnCloseRetry)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The system menu's about entry.
+constexpr int kAboutCommand = 0x0010;
+// The advert pane's key with the platform.
+constexpr int kAdvertKey = 0x8004;
+// The advert pane's profile values and what they must hold.
+constexpr struct {
+  const char* name;
+  int value;
+} kAdvertKeys[] = {{"KeyValue1", 0x108000}, {"KeyValue2", 0x8000}, {"KeyValue3", 0x8001}};
+// Screens this short give the board more room: the side columns keep less of it.
+constexpr int kSmallScreenHeight = 800;
+constexpr int kVideoCommand = kCmdMute;
+constexpr int kScreenshotQuality = 80;
+
+CGameApp* App() { return GetGameApp(); }
+
+}  // namespace
+
+CMainFrame::CMainFrame() { m_nAdvertKey = kAdvertKey; }
+
+CMainFrame::~CMainFrame() {
+  if (App() && App()->m_pMainFrame == this) App()->m_pMainFrame = nullptr;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.hMenu = nullptr;
+  return CTWGameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CTWGameWnd::OnCreate(lpcs) == -1) return -1;
+  App()->m_pMainFrame = this;
+  AddAboutMenu(kAboutCommand);
+  // The currency dialog is made here once it exists; until then its pointer stays null.
+  SetTitleFromLaunch();
+  bool keysRight = true;
+  for (const auto& key : kAdvertKeys)
+    keysRight = keysRight && static_cast<int>(App()->GetProfileInt("", key.name, 0)) == key.value;
+  if (!keysRight)
+    for (const auto& key : kAdvertKeys) App()->WriteProfileInt("", key.name, key.value);
+  for (int i = 0; i < m_arrTitleBtns.GetCount(); ++i)
+    if (m_arrTitleBtns.GetAt(i)->GetCommand() == kVideoCommand) m_pVideoButton = m_arrTitleBtns.GetAt(i);
+  m_hRecorder = LoadLibraryA(".\\Rekkam.dll");
+  if (!m_hRecorder && m_pVideoButton) m_pVideoButton->SetEnabled(0, 1);
+  LoadButtonPicture(m_picStopVideo, "btn_stopVid.png");
+  LoadButtonPicture(m_picVideo, "btn_video.png");
+  if (m_pVideoButton) {
+    m_pVideoButton->SetOtherPicture(&m_picStopVideo);
+    m_pVideoButton->SetTips(m_pVideoButton->GetTip(), "结束录像");
+  }
+  SaveSize();
+  return 0;
+}
+
+void CMainFrame::SetTitleFromLaunch() {
+  const CGameApp* app = App();
+  CString title;
+  title.Format(app->m_bWatcher ? "Tarvo %s [%s]（旁观）" : "Tarvo %s [%s]",
+               app->m_pszNickName ? app->m_pszNickName : "", app->m_pszUserName ? app->m_pszUserName : "");
+  SetWindowText(title);
+}
+
+// The pictures are the install folder's: a program started from another working folder would
+// otherwise stop at a message box for each picture it has.
+void CMainFrame::LoadButtonPicture(CTWPicture& picture, LPCSTR file) {
+  if (picture.LoadFile(App()->m_strPath + "picture\\" + file)) return;
+  CString text;
+  text.Format("按钮图片\"%s\"未找到!", file);
+  TWMessageBoxEx(text, MB_OK, 0);
+  picture.Allocate(92, 23, 24);
+}
+
+void CMainFrame::SaveSize() {
+  CRect r;
+  GetWindowRect(&r);
+  m_dwWidth = static_cast<DWORD>(r.Width());
+  m_dwHeight = static_cast<DWORD>(r.Height());
+}
+
+CString CMainFrame::GetGameInfoFile() {
+  const CString& folder = App()->m_strSkinFolder;
+  if (folder.IsEmpty()) return CTWGameWnd::GetGameInfoFile();
+  CString file;
+  file.Format("%s\\%s_bk.bgd", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(App()->m_strGameName));
+  return file;
+}
+
+CTWNameGrid* CMainFrame::NewNameGrid(LPCSTR name) {
+  if (name && _stricmp(name, "area_adv") == 0) return new CAdvArea;
+  return CTWGameWnd::NewNameGrid(name);
+}
+
+int CMainFrame::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
+  if (!CTWGameWnd::OnCreateNameWnd(grid, ini, section)) return 0;
+  if (grid->m_strName.CompareNoCase("area_game") == 0) m_pGameArea = grid;
+  else if (grid->m_strName.CompareNoCase("area_chat") == 0) m_pChatArea = grid;
+  return 1;
+}
+
+int CMainFrame::OnCreateSpliteGrid(CTWSpliteGrid* grid, CIniFile&, LPCSTR) {
+  if (GetSystemMetrics(SM_CYFULLSCREEN) > kSmallScreenHeight) return 1;
+  const short size = grid->m_bStacked ? 120 : 160;
+  if (grid->m_strName == "area") grid->m_nMinRight = size;
+  else if (grid->m_strName == "area_advchat") grid->m_nMinLeft = size;
+  return 1;
+}
+
+void CMainFrame::OnItemCommand(int id) {
+  switch (id) {
+    case kCmdExit: OnCloseButton(); break;
+    case kCmdMax: OnMaxRestore(); break;
+    case kCmdMin: OnMinimize(); break;
+    case kCmdHelp: OpenHomePage(); break;
+    case kCmdSetting: ShowSettings(); break;
+    case kCmdPhoto: TakeScreenshot(); break;
+    case kCmdMute: StartVideo(); break;
+    default: break;
+  }
+}
+
+// While recording the frame keeps its place and size, so that the recorded rectangle stays.
+void CMainFrame::OnMaxRestore() {
+  if (m_bRecording) return;
+  CTWGameWnd::OnMaxRestore();
+  SaveSize();
+}
+
+void CMainFrame::OnMinimize() {
+  if (m_bRecording) return;
+  ShowWindow(SW_MINIMIZE);
+}
+
+void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  const UINT command = id & 0xFFF0;
+  if (m_bRecording && (command == SC_MOVE || command == SC_SIZE || command == SC_RESTORE)) return;
+  CTWGameWnd::OnSysCommand(id, lParam);
+}
+
+void CMainFrame::OpenHomePage() {
+  CString address = GetLangString("Tarvo");
+  if (address.IsEmpty()) address = ResourceString(IDS_HOME_PAGE);
+  ShellExecuteA(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
+}
+
+// The board view's settings dialog opens from here once it exists.
+void CMainFrame::ShowSettings() {}
+
+void CMainFrame::TakeScreenshot() {
+  char name[MAX_PATH] = {};
+  App()->SaveWindowShot(name, kScreenshotQuality);
+  CString line;
+  line.Format("截图保存在%s。", name);
+  AddChatLine(line);
+}
+
+void CMainFrame::AddChatLine(LPCSTR text) {
+  if (!g_pChatPane) return;
+  const CString line = CString("\r\n<s=10,c=#0#0#FF,b>") + text;
+  TryControlCall([&] { g_pChatPane->AddLine(line); });
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  if (m_bRecording) return;
+  CTWGameWnd::OnSize(type, cx, cy);
+  CWnd* view = App()->m_pUpView;
+  if (m_pGameArea && view && ::IsWindow(view->m_hWnd)) {
+    const RECT& r = m_pGameArea->m_rect;
+    view->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  SaveSize();
+}
+
+void CMainFrame::OnPaletteChanged(CWnd* focus) {
+  if (focus == this) return;
+  Invalidate();
+  if (g_pJumpDoc) g_pJumpDoc->m_bPaletteChanged = TRUE;
+}
+
+BOOL CMainFrame::OnQueryNewPalette() {
+  CJumpDoc* doc = static_cast<CJumpDoc*>(GetActiveDocument());
+  if (!doc) return FALSE;
+  if (!doc->m_bPaletteChanged) return TRUE;
+  HDC dc = ::GetDC(m_hWnd);
+  doc->m_bmpBackground.RealizePalette(m_hWnd, dc, FALSE);
+  ::ReleaseDC(m_hWnd, dc);
+  Invalidate();
+  doc->m_bPaletteChanged = FALSE;
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM) {
+  if (wParam != MCI_NOTIFY_SUCCESSFUL) return 0;
+  g_soundPlayer.m_bMusicPlaying = FALSE;
+  CJumpDoc* doc = static_cast<CJumpDoc*>(GetActiveDocument());
+  if (doc && doc->m_bMusicRepeat) g_soundPlayer.PlayMusic(doc->m_strMidiFile);
+  return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  // The lower view is destroyed here once it exists.
+  if (m_hRecorder) FreeLibrary(m_hRecorder);
+  m_hRecorder = nullptr;
+  KillTimer(kCloseRetryTimer);
+  CTWGameWnd::OnDestroy();
+}

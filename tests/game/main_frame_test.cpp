@@ -1,0 +1,489 @@
+// The game's main frame as the application opens it, with the install folder's look, at the test
+// server's table over loopback: the board view in the game area, the close and leave flow (514,
+// 515, 0x8004 and the leave dialog's three answers), the close retry while the chat control
+// refuses, the screenshot command, the splitters on small screens and the recording guard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "../framework/control_fixture.h"
+#include "../framework/grid_pictures.h"
+#include "adv_area.h"
+#include "callback_socket.h"
+#include "chat_pane_host.h"
+#include "game_app.h"
+#include "table_client.h"
+#include "jump_doc.h"
+#include "launch_record.h"
+#include "main_frame.h"
+#include "picture_loader.h"
+#include "platform_records.h"
+#include "mmsystem.h"
+#include "resource_ids.h"
+#include "sound_player.h"
+#include "table_host.h"
+#include "test_env.h"
+#include "tw_button_item.h"
+#include "tw_splitter_grid.h"
+#include "up_view.h"
+#include "user_events.h"
+#include "win_process.h"
+#include "win_time.h"
+#include "wire_ids.h"
+
+using tarvo::testserver::Connection;
+using tarvo::testserver::Server;
+using tarvo::testserver::TableHost;
+
+namespace {
+
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+
+// The application as the lobby's launch leaves it: the install folder (its look), the own names
+// and the table's players.
+class FrameApp : public CGameApp {
+ public:
+  FrameApp() {
+    SetRegistryKey("Tessarwind\\Game");
+    m_strPath = (gridtest::Win(tarvo::test::InstallDir()) + "\\").c_str();
+    m_nScreenWidth = 1024;
+    m_nScreenHeight = 768;
+    m_pszUserName = "south";
+    m_pszNickName = "南方";
+    WriteProfileString("MainFrame", nullptr, nullptr);
+  }
+  ~FrameApp() override {
+    WriteProfileString("MainFrame", nullptr, nullptr);
+    DeletePlayers();
+  }
+  void ClearPlayers() { DeletePlayers(); }
+  void Seat(int lobbySeat, const char* name) {
+    auto* p = new CTWPlayer;
+    p->m_pszName = name;
+    p->m_pszNickName = name;
+    p->m_nSeat = lobbySeat;
+    m_arrPlayers.Add(p);
+  }
+};
+
+// A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
+// they first try to close the window once more while the dialog is up.
+class Person {
+ public:
+  Person(int button, HWND closeAgain = nullptr) : button_(button), closeAgain_(closeAgain) {
+    Current() = this;
+    timer_ = SetTimer(nullptr, 0, 100, Tick);
+  }
+  ~Person() {
+    KillTimer(nullptr, timer_);
+    Current() = nullptr;
+  }
+  int asked = 0;  // the dialogs answered
+
+ private:
+  static Person*& Current() {
+    static Person* current = nullptr;
+    return current;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Person* self = Current();
+    HWND box = FindWindowA("#32770", "离开游戏");
+    HWND button = box ? GetDlgItem(box, self ? self->button_ : 0) : nullptr;
+    if (!self || !button || !IsWindowVisible(box)) return;
+    if (self->closeAgain_) {
+      PostMessageA(self->closeAgain_, WM_CLOSE, 0, 0);
+      self->closeAgain_ = nullptr;
+      return;
+    }
+    RECT r;
+    GetWindowRect(button, &r);
+    ++self->asked;
+    tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  int button_;
+  HWND closeAgain_;
+  UINT_PTR timer_ = 0;
+};
+
+class MainFrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    resources_ = LoadLibraryA(kResDll.c_str());
+    ASSERT_NE(resources_, nullptr);
+    AfxSetResourceHandle(resources_);
+    GetGameSocket().SetShowMessages(FALSE);
+    shots_ = tarvo::test::MakeTempDir("shots");
+  }
+  void TearDown() override {
+    if (Frame()) Frame()->DestroyWindow();
+    GetGameSocket().Close();
+    g_LaunchRecord = TW_LAUNCH_REC{};
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(resources_);
+  }
+
+  // Two seats, the second a computer's; the program's player sits at lobby seat 0 (south).
+  void Open() {
+    host_.reset();
+    server_ = std::make_unique<Server>();
+    host_ = std::make_unique<TableHost>(*server_, 2, 1, 9, TableHost::Arrival::Joining);
+    app_.m_pMainWnd = nullptr;
+    app_.m_pUpView = nullptr;
+    app_.Seat(0, "south");
+    app_.Seat(2, "north");
+    ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server_->Port()), FALSE));
+    ASSERT_TRUE(app_.OpenGameWindow());
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(View()->Session(), nullptr);
+    conn_ = server_->WaitConnection(0);
+    ASSERT_NE(conn_, nullptr);
+    if (g_pJumpDoc) g_pJumpDoc->m_strScrnShotPath = gridtest::Win(shots_).c_str();
+  }
+  // The window and the connection gone, and the quit their end posted taken, as the program's
+  // loop would: the next table starts afresh.
+  void CloseTable() {
+    if (Frame()) Frame()->DestroyWindow();
+    GetGameSocket().Close();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  CMainFrame* Frame() {
+    return app_.m_pMainFrame && ::IsWindow(app_.m_pMainFrame->m_hWnd) ? app_.m_pMainFrame : nullptr;
+  }
+  CUpView* View() { return static_cast<CUpView*>(app_.m_pUpView); }
+  CGameTable& Table() { return View()->Session()->Table(); }
+
+  // The start button's layout and the computer's: the game is in play.
+  void StartGame() {
+    Table().OnNewGame();
+    ASSERT_TRUE(gametest::Play([&] { return Table().InPlay(); }));
+  }
+  // Own moves against the computer until `moves` are made and it is the own turn.
+  void PlayTo(int moves) {
+    std::mt19937 random(3);
+    CGameLink& link = View()->Session()->Link();
+    ASSERT_TRUE(gametest::Play(
+        [&] {
+          return Table().Record().GetMoveCount() >= moves && Table().Turns().IsOwnTurn() &&
+                 link.GetWaitDepth() == 0 && !Table().InputLocked();
+        },
+        [&] {
+          if (Table().Record().GetMoveCount() >= moves || !Table().InPlay() || Table().InputLocked() ||
+              !Table().Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
+            return;
+          if (const auto move = gametest::ChooseMove(Table(), random)) {
+            Table().OnLButtonDown(move->first);
+            Table().OnLButtonDown(move->second);
+          }
+        }));
+  }
+  // What the client sent since `from`, by id.
+  std::vector<uint32_t> SentIds(size_t from = 0) {
+    std::vector<uint32_t> ids;
+    const auto records = conn_->Records();
+    for (size_t i = from; i < records.size(); ++i)
+      if (records[i].id != MSG_KEEP_ALIVE) ids.push_back(records[i].id);
+    return ids;
+  }
+  size_t SentCount() { return conn_->Records().size(); }
+  // Moves the virtual clock on by `ms` in steps, taking what each step brought.
+  static void PumpFor(DWORD ms) {
+    for (DWORD t = 0; t < ms; t += 10) {
+      tarvo::clock::Advance(10);
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+  }
+
+  HMODULE resources_ = nullptr;
+  FrameApp app_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<TableHost> host_;
+  std::shared_ptr<Connection> conn_;
+  std::string shots_;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, TheBoardViewFillsTheGameAreaUnderTheLaunchTitle) {
+  Open();
+  CMainFrame* frame = Frame();
+  EXPECT_TRUE(frame->IsWindowVisible());
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_STREQ(title, "Tarvo 南方 [south]");
+  ASSERT_NE(frame->m_pGameArea, nullptr);
+  EXPECT_EQ(View()->GetParent(), frame);
+  EXPECT_TRUE(View()->IsWindowVisible());
+  CRect view;
+  View()->GetWindowRect(&view);
+  frame->ScreenToClient(&view);
+  const RECT& area = frame->m_pGameArea->m_rect;
+  EXPECT_EQ(view, CRect(area));
+  EXPECT_GT(view.Width(), 300);
+  // Without the recorder library the video button is there but disabled.
+  ASSERT_NE(frame->m_pVideoButton, nullptr);
+  EXPECT_FALSE(frame->m_pVideoButton->IsEnabled());
+  EXPECT_EQ(app_.GetProfileInt("", "KeyValue1", 0), 0x108000u);
+  EXPECT_EQ(app_.GetProfileInt("", "KeyValue3", 0), 0x8001u);
+  // The advert area is the game's own pane.
+  auto* root = dynamic_cast<CTWSpliteGrid*>(frame->m_pRoot);
+  ASSERT_NE(root, nullptr);
+  auto* advchat = dynamic_cast<CTWSpliteGrid*>(root->m_pRight);
+  ASSERT_NE(advchat, nullptr);
+  EXPECT_NE(dynamic_cast<CAdvArea*>(advchat->m_pLeft), nullptr);
+
+  // A larger window: the view follows the game area.
+  frame->MoveWindow(0, 0, 1000, 720);
+  View()->GetWindowRect(&view);
+  frame->ScreenToClient(&view);
+  EXPECT_EQ(view, CRect(frame->m_pGameArea->m_rect));
+}
+
+// The close request by the state of the table and the leave dialog's answer: what goes to the
+// server and whether the window goes.
+TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
+  struct Case {
+    const char* what;
+    bool inPlay;
+    int moves;      // own moves made before closing
+    int button;     // the leave dialog's answer (0: no dialog expected)
+    std::vector<uint32_t> sent;
+    bool closed;
+  } cases[] = {
+      {"layout phase", false, 0, 0, {MSG_LOGOUT}, true},
+      {"cancel", true, 0, IDCANCEL, {}, false},
+      {"no", true, 0, IDNO, {MSG_LEAVE}, true},
+      {"yes before the minimum", true, 0, IDYES, {}, false},
+      // The computer agrees: the game ends and the client settles.
+      {"yes after the minimum", true, 20, IDYES, {GM_AGREE, GM_SETTLE}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_.ClearPlayers();
+    Open();
+    if (c.inPlay) StartGame();
+    if (c.moves) PlayTo(c.moves);
+    const size_t before = SentCount();
+    {
+      // A second request while the dialog is up is kept out: one dialog, one answer.
+      Person person(c.button, Frame()->m_hWnd);
+      Frame()->SendMessage(WM_CLOSE);
+      EXPECT_EQ(person.asked, c.button ? 1 : 0);
+    }
+    PumpFor(300);
+    EXPECT_EQ(SentIds(before), c.sent);
+    EXPECT_EQ(Frame() == nullptr, c.closed);
+    if (Frame()) EXPECT_EQ(Frame()->m_bCloseGuard, 0u) << "a later request is taken again";
+    CloseTable();
+  }
+}
+
+TEST_F(MainFrameTest, ACloseTheServerDoesNotAllowIsDropped) {
+  Open();
+  StartGame();
+  conn_->SendRecord(MSG_MAY_LEAVE, std::string(4, '\0'));
+  ASSERT_TRUE(gametest::Play([] { return !GetGameSocket().GetMayLeave(); }));
+  const size_t before = SentCount();
+  Frame()->SendMessage(WM_CLOSE);
+  PumpFor(300);
+  EXPECT_NE(Frame(), nullptr);
+  EXPECT_TRUE(SentIds(before).empty());
+  EXPECT_EQ(Frame()->m_bCloseGuard, 0u);
+}
+
+// The server marked the table free to leave and asks the window to close: the game so far is kept
+// as a history file, then the client leaves the table with 514.
+TEST_F(MainFrameTest, TheServerEndingTheTableSavesTheHistoryAndLeavesWith514) {
+  const std::string histories = tarvo::test::MakeTempDir("histories");
+  gametest::SetSaveFolders(histories);
+  Open();
+  Table().Doc().autoSave = true;
+  StartGame();
+  PlayTo(2);
+  conn_->SendRecord(MSG_SERVER_EXIT, "");
+  ASSERT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
+  const std::vector<uint32_t> sent = SentIds();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), static_cast<uint32_t>(MSG_LOGOUT));
+  int kept = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(histories))
+    kept += f.path().extension() == ".KXH";
+  EXPECT_EQ(kept, 1);
+  gametest::SetSaveFolders("");
+}
+
+// A chat control that is not ready to close is asked again after a pause, until it is; the
+// window waits meanwhile without spinning the message loop.
+TEST_F(MainFrameTest, AChatControlThatRefusesIsAskedAgainLater) {
+  tarvo::test::RegisterControl("VERaraDo.dll");
+  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+  Open();
+  // The chat control outlives the frame here, so that its calls can be read afterwards.
+  CFrameWnd* host = new CFrameWnd;
+  ASSERT_TRUE(host->Create(nullptr, "chat host", WS_POPUP, CRect(0, 0, 10, 10)));
+  CVERaraDo chat;
+  ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), host, 77));
+  SetChatPane(&chat);
+  HMODULE module = LoadLibraryA((tarvo::test::InstallDir() + "/VERaraDo.dll").c_str());
+  auto refuse = reinterpret_cast<void (*)(int)>(GetProcAddress(module, "ChatRefuseClose"));
+  ASSERT_NE(refuse, nullptr);
+  refuse(3);
+  auto asks = [&] {
+    int n = 0;
+    for (const auto& call : tarvo::ole::ControlCalls(chat.GetSafeHwnd())) n += call.id == kChatMayClose;
+    return n;
+  };
+  Frame()->SendMessage(WM_CLOSE);
+  PumpFor(CMainFrame::kCloseRetryMs / 2);
+  EXPECT_NE(Frame(), nullptr);
+  EXPECT_LE(asks(), 2) << "asked again without a pause";
+  PumpFor(CMainFrame::kCloseRetryMs * 4);
+  EXPECT_EQ(Frame(), nullptr);
+  EXPECT_EQ(asks(), 4);
+  SetChatPane(nullptr);
+  host->DestroyWindow();
+}
+
+// Caption button 6: a JPEG of the window in the screenshot folder, named by the local time, and
+// its path in the chat pane.
+TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
+  tarvo::test::RegisterControl("VERaraDo.dll");
+  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+  SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
+  Open();
+  CVERaraDo chat;
+  ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
+  SetChatPane(&chat);
+  CTWButtonItem* shot = nullptr;
+  for (int i = 0; i < Frame()->m_arrTitleBtns.GetCount(); ++i)
+    if (Frame()->m_arrTitleBtns.GetAt(i)->GetCommand() == kCmdPhoto) shot = Frame()->m_arrTitleBtns.GetAt(i);
+  ASSERT_NE(shot, nullptr);
+  CRect frame;
+  Frame()->GetWindowRect(&frame);
+  const RECT& r = shot->GetRect();
+  // The click is taken without the clock moving: the shot is named by this moment.
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  tarvo::user::InjectClick(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(shots_)) files.push_back(f.path());
+  ASSERT_EQ(files.size(), 1u);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg", t.wYear, t.wMonth,
+                t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  EXPECT_EQ(files[0].filename().string(), tarvo::text::Cp936ToUtf8(expected));
+  EXPECT_EQ(FreeImage_GetFileType(files[0].c_str(), 0), FIF_JPEG);
+  if (FIBITMAP* b = FreeImage_Load(FIF_JPEG, files[0].c_str(), 0)) {
+    EXPECT_EQ(static_cast<int>(FreeImage_GetWidth(b)), frame.Width());
+    EXPECT_EQ(static_cast<int>(FreeImage_GetHeight(b)), frame.Height());
+    FreeImage_Unload(b);
+  }
+  bool said = false;
+  for (const auto& call : tarvo::ole::ControlCalls(chat.GetSafeHwnd()))
+    said = said || (call.id == kChatAddLine && call.args.find("<s=10,c=#0#0#FF,b>截图保存在") != std::string::npos &&
+                    call.args.find(expected) != std::string::npos);
+  EXPECT_TRUE(said);
+  SetChatPane(nullptr);
+}
+
+// Caption button 4 opens the game's web page; without the language file's address, the
+// resource library's.
+TEST_F(MainFrameTest, TheWebPageButtonOpensTheGamesPage) {
+  Open();
+  CTWButtonItem* home = nullptr;
+  for (int i = 0; i < Frame()->m_arrTitleBtns.GetCount(); ++i)
+    if (Frame()->m_arrTitleBtns.GetAt(i)->GetCommand() == kCmdHelp) home = Frame()->m_arrTitleBtns.GetAt(i);
+  ASSERT_NE(home, nullptr);
+  tarvo::process::StartRecording();
+  CRect frame;
+  Frame()->GetWindowRect(&frame);
+  const RECT& r = home->GetRect();
+  tarvo::user::InjectClick(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+  PumpFor(50);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].verb, "open");
+  char page[256] = {};
+  LoadStringA(resources_, IDS_HOME_PAGE, page, sizeof page);
+  EXPECT_EQ(launches[0].program, page);
+}
+
+// The music's end: the player hears that nothing plays any more, and music set to repeat starts
+// again; an end that was not the music's own changes nothing.
+TEST_F(MainFrameTest, AtTheMusicsEndItRepeatsWhenSetTo) {
+  Open();
+  ASSERT_NE(g_pJumpDoc, nullptr);
+  g_pJumpDoc->m_strMidiFile = (gridtest::Win(tarvo::test::InstallDir()) + "\\none.mid").c_str();
+  struct Case {
+    WPARAM how;
+    DWORD repeat;
+    BOOL playingAfter;
+  } cases[] = {{MCI_NOTIFY_SUCCESSFUL, 0, FALSE}, {MCI_NOTIFY_SUCCESSFUL, 1, TRUE}, {MCI_NOTIFY_ABORTED, 0, TRUE}};
+  for (const Case& c : cases) {
+    g_pJumpDoc->m_bMusicRepeat = c.repeat;
+    g_soundPlayer.m_bMusicPlaying = TRUE;
+    Frame()->SendMessage(MM_MCINOTIFY, c.how, 0);
+    EXPECT_EQ(g_soundPlayer.m_bMusicPlaying, c.playingAfter) << c.how << " " << c.repeat;
+  }
+  g_soundPlayer.StopMusic();
+}
+
+// Screens of at most 800 usable pixels give the side columns less room; 801 keeps the layout's.
+TEST_F(MainFrameTest, TheSplittersShrinkOnSmallScreensOnly) {
+  const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  struct Case {
+    int usable;
+    short minRight, minTop;
+  } cases[] = {{800, 160, 120}, {801, 180, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usable);
+    tarvo::user::SetScreenSize(1024, c.usable + GetSystemMetrics(SM_CYCAPTION));
+    ASSERT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), c.usable);
+    app_.ClearPlayers();
+    Open();
+    auto* area = dynamic_cast<CTWSpliteGrid*>(Frame()->m_pRoot);
+    ASSERT_NE(area, nullptr);
+    ASSERT_STREQ(area->m_strName, "area");
+    EXPECT_EQ(area->m_nMinRight, c.minRight);
+    auto* advchat = dynamic_cast<CTWSpliteGrid*>(area->m_pRight);
+    ASSERT_NE(advchat, nullptr);
+    EXPECT_EQ(advchat->m_nMinLeft, c.minTop);
+    CloseTable();
+  }
+  tarvo::user::SetScreenSize(screen.cx, screen.cy);
+}
+
+// While recording the frame keeps its place and size: the caption's maximise and minimise, the
+// system menu's move, size and restore, and sizing itself do nothing.
+TEST_F(MainFrameTest, WhileRecordingTheFrameStaysAsItIs) {
+  Open();
+  CMainFrame* frame = Frame();
+  CRect before;
+  frame->GetWindowRect(&before);
+  frame->m_bRecording = 1;
+  frame->OnItemCommand(kCmdMax);
+  frame->OnItemCommand(kCmdMin);
+  for (UINT command : {SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE, SC_SIZE, SC_MOVE})
+    frame->SendMessage(WM_SYSCOMMAND, command, 0);
+  PumpFor(50);
+  CRect now;
+  frame->GetWindowRect(&now);
+  EXPECT_EQ(now, before);
+  EXPECT_FALSE(frame->IsIconic());
+
+  frame->m_bRecording = 0;
+  frame->OnItemCommand(kCmdMax);
+  frame->GetWindowRect(&now);
+  EXPECT_NE(now, before);
+  EXPECT_EQ(frame->m_dwWidth, static_cast<DWORD>(now.Width()));
+}
