@@ -16,6 +16,10 @@ inline POINT WindowCentre(HWND window) {
   GetWindowRect(window, &r);
   return CentreOf(r);
 }
+inline void PressKey(int key) {
+  tarvo::user::InjectKey(key, true);
+  tarvo::user::InjectKey(key, false);
+}
 // A click at the centre of a dialog's control.
 inline void ClickItem(HWND dialog, int id) {
   POINT p = WindowCentre(GetDlgItem(dialog, id));

@@ -24,11 +24,6 @@ inline std::string SkinFixtureFolder() {
   return dir.substr(0, dir.rfind('/')) + "/fixtures/skin/";
 }
 
-inline void PressKey(int key) {
-  tarvo::user::InjectKey(key, true);
-  tarvo::user::InjectKey(key, false);
-}
-
 // Handles what is queued, as the framework's loop does (PreTranslateMessage first).
 inline void PumpMessages() {
   MSG msg;
