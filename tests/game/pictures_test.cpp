@@ -7,44 +7,14 @@
 
 #include "gdiplus_session.h"
 #include "adv_area.h"
+#include "dib_surface.h"
 #include "afx_wnd.h"
 #include "pictures.h"
 #include "test_env.h"
 
 namespace {
 
-// A memory DC over a top-down 32-bit DIB; pixels read as COLORREF.
-class Surface {
- public:
-  Surface(int w, int h, COLORREF fill) : w_(w) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    old_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < w * h; ++i) bits_[i] = Raw(fill);
-  }
-  ~Surface() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    const uint32_t v = bits_[y * w_ + x];
-    return RGB(v >> 16 & 255, v >> 8 & 255, v & 255);
-  }
-  static uint32_t Raw(COLORREF c) { return GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); }
-
- private:
-  int w_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-  uint32_t* bits_;
-};
+using Surface = DibSurface;
 
 // A 2 x 1 bitmap: the picture pixel on the left, the grey mask value on the right.
 HBITMAP PictureAndMask(COLORREF picture, BYTE mask) {

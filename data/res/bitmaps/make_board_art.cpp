@@ -1,5 +1,6 @@
 // Draws the board view's pictures (24-bit BMP): the board tiles small and large, the piece strips
-// of every size and seat colour, the mark strip and the loss strip, and the view's background.
+// of every size and seat colour, the mark strip and the loss strip, the view's background and the
+// board's backing.
 //
 //   cmake --build build --target make_board_art && build/data/make_board_art data/res/bitmaps
 //
@@ -408,6 +409,53 @@ Strip LossStrip(int n) {
   return s;
 }
 
+// ---- The view's background and the board's backing ---------------------------------------------
+
+constexpr Rgb kTableTop = Hex(0x2F6B57);     // the view's background: a green table, lighter ...
+constexpr Rgb kTableEdge = Hex(0x173A2F);    // ... in the middle than at the edges
+constexpr Rgb kFrame = Hex(0x8B6A43);        // the board's wooden frame
+constexpr Rgb kCornerPanel = Hex(0x2B5F4D);  // the empty corners, where the seats' panels stand
+
+// The view's background: the table, darkening towards the edges, so the board stands out and the
+// seats' white names over their black shadow read well.
+Canvas TablePicture(int w, int h) {
+  Canvas c(w, h, kTableTop);
+  c.Shade([&](float x, float y, Rgb& out) {
+    const float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
+    out = Mix(kTableTop, kTableEdge, std::clamp((dx * dx + dy * dy) / 2.0f, 0.0f, 1.0f));
+    return true;
+  });
+  return c;
+}
+
+// The board's backing, drawn by the view under the whole board: 34 half-spacings square (u
+// pixels each), the board's surface in a wooden frame, the four empty corners between the arms as
+// felt panels with a star, where the seats' panels and white names stand.
+Canvas BoardBacking(int u) {
+  const int n = 34 * u;
+  Canvas c(n, n, kFrame);
+  const float f = 0.28f * u;  // the frame's width
+  c.Fill([&](float x, float y) { return InRoundRect(x, y, f, f, n - f, n - f, u * 0.6f); }, kBoard);
+  // Corner panels: up to the arms' first points (half-spacing 12 is their edge).
+  const float lo = 0.9f * u, hi = 10.6f * u, r = 0.8f * u, rim = std::max(1.0f, 0.12f * u);
+  for (float ox : {0.0f, float(n) - hi - lo})
+    for (float oy : {0.0f, float(n) - hi - lo}) {
+      const float x0 = ox + lo, y0 = oy + lo, x1 = ox + hi, y1 = oy + hi;
+      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, size = (x1 - x0) * 0.34f;
+      c.Fill([&](float x, float y) { return InRoundRect(x, y, x0, y0, x1, y1, r); }, kFrame);
+      c.Fill([&](float x, float y) { return InRoundRect(x, y, x0 + rim, y0 + rim, x1 - rim, y1 - rim, r); },
+             kCornerPanel);
+      // A four-pointed star: inside when |dx|^k + |dy|^k stays small along either diagonal pair.
+      c.Fill([&](float x, float y) {
+        const float dx = std::fabs(x - cx) / size, dy = std::fabs(y - cy) / size;
+        return std::sqrt(dx) + std::sqrt(dy) <= 1.0f;
+      }, Mix(kCornerPanel, kBoard, 0.12f));
+      c.Fill([&](float x, float y) { return std::hypot(x - cx, y - cy) <= size * 0.16f; },
+             Mix(kCornerPanel, kFrame, 0.5f));
+    }
+  return c;
+}
+
 // ---- The files ----------------------------------------------------------------------------------
 
 // Grid values in the order of their pictures' names.
@@ -439,8 +487,10 @@ int main(int argc, char** argv) {
     }
     WriteBmp(out + "/marks.bmp", MarkStrip(32));
     WriteBmp(out + "/loss.bmp", LossStrip(48));
-    // The view's background: the board's own surface, so the board's gaps show no seam.
-    if (argc > 2) WriteBmp(std::string(argv[2]) + "/BK_0.bmp", Canvas(16, 16, kBoard));
+    if (argc > 2) {
+      WriteBmp(std::string(argv[2]) + "/BK_0.bmp", TablePicture(160, 120));
+      WriteBmp(std::string(argv[2]) + "/logo_0.bmp", BoardBacking(12));
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

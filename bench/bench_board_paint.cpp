@@ -1,0 +1,161 @@
+// The board view's drawing at 1024 x 768: a full redraw (back buffer rebuilt, erased into the
+// window and every point drawn) against a plain copy of the same pixels, and a move's redraw.
+// Run from the install folder (scripts/bench.sh does), where the resource library lies.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "board_paint.h"
+#include "windows.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+// <chrono> does not compile under the project's execution character set; the monotonic clock does.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A window's surface: a memory DC over a 32-bit DIB of the client size.
+struct Window {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  Window() {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(dc, bitmap);
+  }
+  ~Window() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+};
+
+// Four seats' default layouts on one board, seen from seat 0, mid-game captions, the install
+// folder's background picture.
+struct Table {
+  CBoard board;
+  HBITMAP background = static_cast<HBITMAP>(
+      LoadImageA(nullptr, "theme\\BK_0.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  std::string names[4] = {"Ann", "Bo", "Cy", "Di"};
+  BoardPaintFacts facts;
+  Table() {
+    board.SetTableState(kTablePlaying);
+    board.RebuildCellStore();
+    for (int seat = 1; seat < 4; ++seat) {
+      CBoard arm;
+      arm.SetTableState(kTablePlaying);
+      arm.SetOwnSeat(seat);
+      arm.RebuildCellStore();
+      arm.TurnOwnLayoutToArm();
+      for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x)
+          if (const LONG v = arm.GetBoardCell(y, x)) board.SetBoardCell(y, x, v);
+    }
+    facts.board = &board;
+    facts.names = names;
+    facts.secondNames = names;
+    facts.lastFrom = {8, 11};
+    facts.lastTo = {8, 10};
+    facts.selectionShown = true;
+    facts.stepNumber = 12;
+    facts.drawStepsLeft = 4;
+    facts.backBitmap = background;
+    facts.backPicture = background != nullptr;
+  }
+  ~Table() { DeleteObject(background); }
+};
+
+// The resource library, loaded once; the benchmarks stop with a message without it.
+HMODULE Resources() {
+  static HMODULE module = LoadLibraryA("Tarvo_Res.dll");
+  return module;
+}
+
+bool Ready(benchmark::State& state, CBoardPaint& paint) {
+  if (Resources() && paint.LoadBitmaps(Resources()) && paint.LoadLogo("theme\\logo_0.bmp"))
+    return true;
+  state.SkipWithError("Tarvo_Res.dll or the theme pictures not found: run from the install folder");
+  return false;
+}
+
+// Seconds of one plain copy of the client's pixels, best of a few rounds (the ratio's yardstick).
+double CopySeconds(HDC to, HDC from) {
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    const double t0 = Now();
+    for (int i = 0; i < 20; ++i) BitBlt(to, 0, 0, kW, kH, from, 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+    best = std::min(best, (Now() - t0) / 20);
+  }
+  return best;
+}
+
+void BM_BoardFullRedraw(benchmark::State& state) {
+  CBoardPaint paint;
+  if (!Ready(state, paint)) return;
+  Table table;
+  Window window;
+  paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
+  const double copy = CopySeconds(window.dc, paint.BackBuffer());
+  double total = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
+    paint.EraseCopy(window.dc, {}, table.facts);
+    paint.DrawBoard(window.dc, table.facts, {});
+    benchmark::ClobberMemory();
+    total += Now() - t0;
+  }
+  state.counters["x_copy"] = total / static_cast<double>(state.iterations()) / copy;
+}
+
+// The redraw after a move as the view does it: the source point emptied, the target drawn, the
+// last move's marks and the captions.
+void BM_BoardMoveRedraw(benchmark::State& state) {
+  CBoardPaint paint;
+  if (!Ready(state, paint)) return;
+  Table table;
+  Window window;
+  paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
+  paint.EraseCopy(window.dc, {}, table.facts);
+  paint.DrawBoard(window.dc, table.facts, {});
+  for (auto _ : state) {
+    paint.DrawPointValue(window.dc, table.facts, 8, 11, 0);
+    paint.DrawPoint(window.dc, table.facts, 8, 10);
+    paint.DrawMark(window.dc, table.facts, {8, 11}, Mark::kLastFrom);
+    paint.DrawMark(window.dc, table.facts, {8, 10}, Mark::kLastTo);
+    paint.DrawCaptions(window.dc, table.facts);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_BoardPlainCopy(benchmark::State& state) {
+  CBoardPaint paint;
+  if (!Ready(state, paint)) return;
+  Table table;
+  Window window;
+  paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
+  for (auto _ : state) {
+    BitBlt(window.dc, 0, 0, kW, kH, paint.BackBuffer(), 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BoardFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardMoveRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardPlainCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
