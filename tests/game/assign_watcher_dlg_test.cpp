@@ -177,6 +177,7 @@ TEST_F(WatcherDialog, AColumnClickSortsAndASecondOneReverses) {
       },
       [&](Dialog& d) {
         take(d);
+        SaveShot("watchers");
         EXPECT_EQ(d.GetSortColumn(), 4);
         EXPECT_TRUE(d.IsSortAscending());
         ClickItem(d.m_hWnd, IDOK);

@@ -1,11 +1,8 @@
 // The balloon: the twelve stem positions and the choice among them, wrapping without splitting a
 // double-byte character, the tip on its target, the shape and colours, the see-through window, the
 // show time on the virtual clock, a click closing it, and the daily-task list.
-#include <cstdlib>
-
 #include "balloon_wnd.h"
 #include "dialog_env.h"
-#include "display.h"
 
 using namespace tarvo::test;
 
@@ -177,8 +174,7 @@ TEST_F(Balloon, TheTaskListShowsEachTaskWithItsState) {
   EXPECT_EQ(balloon.Lines()[6], "状态:已过期");
   EXPECT_EQ(balloon.Lines()[3], "状态:已完成");
 
-  if (const char* out = std::getenv("TARVO_BALLOON_SHOT"))
-    tarvo::display::WritePpm(tarvo::display::Snapshot(), out);
+  SaveShot("balloon");
   balloon.DrawTaskList(0, tasks, 1);  // none under way: an empty list closes the balloon
   EXPECT_TRUE(balloon.Lines().empty());
   EXPECT_FALSE(balloon.IsShown());

@@ -123,7 +123,12 @@ TEST_F(CurrencyDialog, ACurrencyTableWritesTheMemberPane) {
 }
 
 TEST_F(CurrencyDialog, ClosingHidesTheWindowWithoutDestroyingIt) {
+  doc->m_dwPlayers = 4;
+  dlg.FillNames(*doc);
+  dlg.Refresh(*doc, CurrencyTableFacts{}, &pane);
   dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateWindow();
+  SaveShot("currency");
   dlg.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);  // the caption's close button
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);

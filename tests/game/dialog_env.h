@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "afx_res.h"
+#include "display.h"
 #include "scripted_dialog.h"
 #include "test_env.h"
 #include "win_commctrl.h"
@@ -39,6 +41,13 @@ struct GameDialogTest : testing::Test {
     return text;
   }
 };
+
+// The screen as a person sees it, written to $TARVO_TEST_SHOTS/<name>.ppm when that folder is set,
+// for a person to look at.
+inline void SaveShot(const std::string& name) {
+  if (const char* folder = std::getenv("TARVO_TEST_SHOTS"))
+    tarvo::display::WritePpm(tarvo::display::Snapshot(), std::string(folder) + "/" + name + ".ppm");
+}
 
 inline std::string CellText(HWND list, int row, int column) {
   char text[256] = "";

@@ -175,6 +175,7 @@ TEST_F(SettingsDialog, TheColourBackgroundAndItsSwatch) {
         inside = ::GetPixel(dc, r.right / 2, r.bottom / 2);
         edge = ::GetPixel(dc, 1, 1);  // the two pixels around the colour keep the control's own
         ::ReleaseDC(swatch, dc);
+        SaveShot("settings");
         ClickItem(d.m_hWnd, IDOK);
       },
   };
