@@ -68,9 +68,9 @@ TW_MSG* BuildTicketRequest(LPCSTR user, LPCSTR ticketLong) {
   return m;
 }
 
-// The ticket of a granting reply, read within its body: its text up to a zero, the body's end or
-// kMaxTicketText bytes, whichever comes first. False for a refusal or a body without its value.
-bool TicketOfReply(const TW_MSG* reply, std::string* ticket) {
+}  // namespace
+
+bool ReadTicketReply(const TW_MSG* reply, std::string* ticket) {
   if (reply->id != MSG_TICKET_REPLY || reply->result != kTicketGranted || reply->length < kReplyValue)
     return false;
   const char* text = reinterpret_cast<const char*>(MsgBody(reply)) + kReplyValue;
@@ -78,8 +78,6 @@ bool TicketOfReply(const TW_MSG* reply, std::string* ticket) {
   ticket->assign(text, strnlen(text, room));
   return true;
 }
-
-}  // namespace
 
 int RequestLoginTicket(std::string* ticket, LPCSTR server, UINT port, LPCSTR user, LPCSTR ticketLong,
                        LPCSTR platformFolder) {
@@ -101,7 +99,7 @@ int RequestLoginTicket(std::string* ticket, LPCSTR server, UINT port, LPCSTR use
     }
     TW_MSG* reply = nullptr;
     if (socket.SendMsg(request, reinterpret_cast<INT_PTR>(&reply), MSG_TICKET_REPLY) && reply)
-      result = TicketOfReply(reply, ticket) ? 1 : 0;
+      result = ReadTicketReply(reply, ticket) ? 1 : 0;
     if (reply) TWFreeMsg(reply);
     socket.Close();
     break;  // a server that was reached decides

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "callback_socket.h"
 #include "launch_record.h"
 #include "platform_env.h"
 #include "room_record.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "msg_wire.h"
 #include "windows.h"
 
 /// The longest ticket text taken from a register server's reply.
@@ -22,6 +23,11 @@ std::string ExpandUrlMacros(const std::string& templ);
 /// A login ticket for the user of the launch record from the register server the room record
 /// names. 1 with the ticket, else 0.
 int ReadRoomRecord(std::string* ticket);
+
+/// The ticket of a register server's granting reply (a whole record, its length within what the
+/// caller holds), read within its body: its text up to a zero, the body's end or kMaxTicketText
+/// bytes, whichever comes first. False for a refusal or a body without its value word.
+bool ReadTicketReply(const TW_MSG* reply, std::string* ticket);
 
 /// Asks the register servers that the platform's files list for `server` (cut at ';' or '('),
 /// fastest measured first, at most three, for a ticket: 1 with the ticket, 0 when none was had.

@@ -1,7 +1,6 @@
 // tarvo-testserver [seats [computers]]: the test game server for a person. A table of 2 to 4
 // seats (2 by default), the last `computers` of them (1 by default) played by the server; the
-// others are taken by clients in the order they connect, and later clients watch. Beside it a
-// register server gives web pages their login tickets (the lobby's --register names it).
+// others are taken by clients in the order they connect, and later clients watch.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,15 +19,17 @@ int main(int argc, char** argv) {
   }
   tarvo::testserver::Server server;
   tarvo::testserver::TableHost host(server, seats, computers, static_cast<uint32_t>(getpid()));
-  std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
-              server.Port(), seats, computers);
+  // Beside the table, a register server gives web pages their login tickets (the lobby's
+  // --register names it).
   tarvo::testserver::Server registrar;
+  registrar.SetKeeping(false);
   tarvo::testserver::RegisterSide tickets(registrar);
   tickets.SetAnswer(tarvo::testserver::RegisterSide::Answer::Grant, "ticket-" + std::to_string(getpid()));
+  std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
+              server.Port(), seats, computers);
   std::printf("register server at 127.0.0.1:%u (tarvo-lobby --register 127.0.0.1:%u)\n", registrar.Port(),
               registrar.Port());
   std::fflush(stdout);
-  server.SetKeeping(false);
-  registrar.SetKeeping(false);  // a long session must not grow its byte log without end
+  server.SetKeeping(false);  // a long session must not grow its byte log without end
   for (;;) pause();
 }
