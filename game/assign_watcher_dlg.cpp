@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform_env.h"
+#include "table_seats.h"
 #include "tw_msg_box.h"
 
 namespace {
@@ -179,4 +180,38 @@ void CAssignWatcherDlg::WriteColumnTitles() {
     column.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(title));
     m_list.SetColumn(c, &column);
   }
+}
+
+void LoadWatchers(const CWatcherKeeper& keeper, const std::vector<WatcherRecord>& records,
+                  WatcherSettings* settings) {
+  settings->mode = keeper.Mode();
+  settings->watchers.clear();
+  for (const WatcherRecord& r : records) {
+    WatcherEntry e;
+    lstrcpynA(e.name, r.name.c_str(), sizeof e.name);
+    lstrcpynA(e.nickname, r.text1.c_str(), sizeof e.nickname);
+    lstrcpynA(e.group, r.text2.c_str(), sizeof e.group);
+    e.member = r.value != 0;
+    e.allowed = keeper.IsAllowed(r.name);
+    settings->watchers.push_back(e);
+  }
+}
+
+void ApplyWatchers(CWatcherKeeper& keeper, const WatcherSettings& settings, std::vector<WatcherRecord>& records) {
+  CWatcherKeeper::WriteMode(settings.mode);
+  keeper.SetMode(settings.mode);
+  for (size_t i = 0; i < records.size() && i < settings.watchers.size(); ++i) {
+    records[i].allowedBefore = keeper.IsAllowed(records[i].name);
+    records[i].allowedAfter = settings.watchers[i].allowed != 0;
+  }
+  keeper.ApplyChanges(records);
+}
+
+INT_PTR RunWatcherAssignment(CWatcherKeeper& keeper, WatcherSettings& settings, std::vector<WatcherRecord>& records,
+                             CWnd* parent) {
+  LoadWatchers(keeper, records, &settings);
+  CAssignWatcherDlg dialog(&settings, parent);
+  const INT_PTR result = dialog.DoModal();
+  if (result == IDOK) ApplyWatchers(keeper, settings, records);
+  return result;
 }

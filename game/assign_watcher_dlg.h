@@ -68,3 +68,18 @@ class CAssignWatcherDlg : public CDialog {
   int m_sortColumn = -1;
   BOOL m_ascending = TRUE;
 };
+
+class CWatcherKeeper;
+struct WatcherRecord;
+
+/// The watcher command around the dialog. The list is made from the watchers the member pane
+/// shows (name; nickname and group from its two further texts; a member when its value is not 0),
+/// each allowed as the keeper last sent it.
+void LoadWatchers(const CWatcherKeeper& keeper, const std::vector<WatcherRecord>& records,
+                  WatcherSettings* settings);
+/// After OK: the chosen mode is kept for the next start and taken by the keeper, each record's new
+/// state comes from the list, and the changes are sent.
+void ApplyWatchers(CWatcherKeeper& keeper, const WatcherSettings& settings, std::vector<WatcherRecord>& records);
+/// LoadWatchers, the dialog, and ApplyWatchers on OK; the dialog's result.
+INT_PTR RunWatcherAssignment(CWatcherKeeper& keeper, WatcherSettings& settings, std::vector<WatcherRecord>& records,
+                             CWnd* parent);

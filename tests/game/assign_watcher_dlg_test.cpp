@@ -1,10 +1,13 @@
 // The watcher assignment driven by clicks: the mode radios enabling the list and the rules, the
 // members' and own group's rules keeping their watchers allowed (refusals -1 and -2 with their
-// messages, once per action), the buttons, a double click, sorting by a column and its title mark.
+// messages, once per action), the buttons, a double click, sorting by a column and its title mark;
+// and the watcher command around it: the list from the member pane's watchers, what OK sends.
 #include <cstring>
 
 #include "assign_watcher_dlg.h"
 #include "dialog_env.h"
+#include "game_table_support.h"
+#include "table_seats.h"
 
 using namespace tarvo::test;
 
@@ -190,4 +193,56 @@ TEST_F(WatcherDialog, AColumnClickSortsAndASecondOneReverses) {
   EXPECT_EQ(names[1], "dan cat bob ann ");
   EXPECT_EQ(names[2].substr(0, 8), "dan bob ");
   EXPECT_EQ(titles, (std::vector<std::string>{"用户名(↑)|帮派", "用户名(↓)|帮派", "用户名|帮派(↑)"}));
+}
+
+TEST_F(WatcherDialog, TheCommandSendsWhatTheDialogChanged) {
+  gametest::FakeLink link;
+  CWatcherKeeper keeper(link, 2, kTablePlaying);
+  std::vector<WatcherRecord> records = {{"kim", "金", "青龙", 1}, {"lee", "李", "", 0}};
+  WatcherSettings kept;
+  LoadWatchers(keeper, records, &kept);
+  ASSERT_EQ(kept.watchers.size(), 2u);
+  EXPECT_STREQ(kept.watchers[0].nickname, "金");
+  EXPECT_STREQ(kept.watchers[0].group, "青龙");
+  EXPECT_EQ(kept.watchers[0].member, 1u);
+  EXPECT_EQ(kept.watchers[1].allowed, 0u);
+
+  Dialog d(&kept);
+  d.steps = {
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDC_WATCH_MODE_CHOSEN); },
+      [&](Dialog& d) {
+        ClickRow(List(d), 1);  // lee, twice: allowed
+        ClickRow(List(d), 1);
+      },
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
+  };
+  ASSERT_EQ(d.DoModal(), IDOK);
+  ApplyWatchers(keeper, kept, records);
+  EXPECT_EQ(CWatcherKeeper::ReadMode(), WatcherSettings::kModeChosen);
+  EXPECT_EQ(keeper.Mode(), WatcherSettings::kModeChosen);
+  ASSERT_EQ(link.SentWith(MSG_WATCHER_PERMIT).size(), 1u);
+  WatcherPermitRecord permit;
+  const auto sent = link.SentWith(MSG_WATCHER_PERMIT)[0];
+  ASSERT_TRUE(ParseRecord(sent.data(), sent.size(), &permit));
+  EXPECT_EQ(permit.allowed, 1);
+  EXPECT_EQ(permit.names, std::vector<std::string>{"lee"});
+  EXPECT_EQ(link.SentWith(GM_FULL_BOARD).size(), 1u);  // the look permission follows
+  EXPECT_TRUE(keeper.IsAllowed("lee"));
+
+  // The next time the list shows lee allowed; none allowed, then OK, refuses him again.
+  LoadWatchers(keeper, records, &kept);
+  EXPECT_EQ(kept.watchers[1].allowed, 1u);
+  Dialog again(&kept);
+  again.steps = {
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDC_WATCH_NONE_ALLOWED); },
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
+  };
+  ASSERT_EQ(again.DoModal(), IDOK);
+  ApplyWatchers(keeper, kept, records);
+  ASSERT_EQ(link.SentWith(MSG_WATCHER_PERMIT).size(), 2u);
+  const auto refused = link.SentWith(MSG_WATCHER_PERMIT)[1];
+  ASSERT_TRUE(ParseRecord(refused.data(), refused.size(), &permit));
+  EXPECT_EQ(permit.allowed, 0);
+  EXPECT_EQ(permit.names, std::vector<std::string>{"lee"});
+  CWatcherKeeper::WriteMode(0);
 }
