@@ -3,6 +3,7 @@
 #include "setting_dlg.h"
 
 #include "afx_commdlg.h"
+#include "helpers_path.h"
 #include "afx_gdi.h"
 #include "jump_doc.h"
 #include "registry_values.h"
@@ -100,10 +101,10 @@ void CSettingDlg::EnableItems(std::initializer_list<int> ids, BOOL enable) {
 }
 
 void CSettingDlg::EnableRuleControls() {
-  const bool proposable = m_facts.noMoveYet && m_facts.tableState == 2 && m_facts.inPlay && m_facts.ownTurn;
+  const bool proposable = m_facts.noMoveYet && m_facts.tableState == kTablePlaying && m_facts.inPlay && m_facts.ownTurn;
   EnableItems({IDC_SETTINGS_RULE_A, IDC_SETTINGS_RULE_B, IDC_SETTINGS_SECONDS}, proposable);
   // A watcher sends nothing, so the wait popup around sends means nothing to it.
-  if (m_facts.tableState != 2) EnableItems({IDC_SETTINGS_HINT_WIN}, FALSE);
+  if (m_facts.tableState != kTablePlaying) EnableItems({IDC_SETTINGS_HINT_WIN}, FALSE);
 }
 
 void CSettingDlg::OnMusic() {
@@ -203,4 +204,40 @@ void CSettingDlg::OnOK() {
   WriteFolder("ScrnShotPath", m_strShotFolder);
   WriteFolder("VideoPath", m_strVideoFolder);
   CDialog::OnOK();
+}
+
+namespace {
+
+void ApplyMusic(const CJumpDoc& doc) {
+  const bool file = !doc.m_strMidiFile.IsEmpty() && FileExists(doc.m_strMidiFile);
+  if (!g_soundPlayer.m_bMusicPlaying) {
+    if (doc.m_bMusicOn == 1 && file) g_soundPlayer.PlayMusic(doc.m_strMidiFile);
+  } else if (!doc.m_bMusicOn) {
+    g_soundPlayer.StopMusic();
+  } else if (file) {
+    g_soundPlayer.PlayMusic(doc.m_strMidiFile);
+  }
+}
+
+void ApplyBackground(CJumpDoc& doc, LPCSTR installFolder) {
+  CString path = doc.m_strBackgroundFile;
+  if (path.IsEmpty() || !FileExists(path)) path = CString(installFolder ? installFolder : "") + "\\theme\\BK_0.bmp";
+  if (!FileExists(path) || !doc.m_bmpBackground.LoadFromFile(path, true, 0, 0)) doc.m_bBmpBackground = 0;
+}
+
+}  // namespace
+
+SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, int tableState, LPCSTR installFolder) {
+  g_soundPlayer.m_bEnabled = doc.m_bSoundOn != 0;
+  ApplyMusic(doc);
+  ApplyBackground(doc, installFolder);
+  SettingsOutcome out;
+  out.redraw = dialog.m_bChanged != FALSE;
+  out.ruleA = static_cast<DWORD>(dialog.m_bRuleA);
+  out.ruleB = static_cast<DWORD>(dialog.m_bRuleB);
+  out.seconds = dialog.m_nSeconds;
+  const bool changed = out.ruleA != doc.m_bRuleA || out.ruleB != doc.m_bRuleB ||
+                       static_cast<DWORD>(out.seconds) != doc.m_dwMoveSeconds;
+  out.proposeRules = changed && tableState == kTablePlaying;
+  return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx_dlg.h"
+#include "board.h"
 #include "resource_ids.h"
 
 class CJumpDoc;
@@ -10,7 +11,7 @@ class CJumpDoc;
 /// What the board view tells the dialog of the game, for the rule controls.
 struct SettingsGameFacts {
   bool noMoveYet = true;  // no move made in this game yet
-  int tableState = 2;     // 2 playing at the table, 3 watching
+  int tableState = kTablePlaying;  // or kTableWatching
   bool inPlay = false;
   bool ownTurn = false;
 };
@@ -66,3 +67,18 @@ class CSettingDlg : public CDialog {
   DWORD m_bAgreeLook = 1;
   COLORREF m_crBack = 0;
 };
+
+/// What is left to the board view after the settings were taken: a redraw of the board, and a rule
+/// change to propose to the table.
+struct SettingsOutcome {
+  bool redraw = false;
+  bool proposeRules = false;
+  DWORD ruleA = 0, ruleB = 0;
+  int seconds = 0;
+};
+
+/// After the dialog's OK: the sound player follows the sound setting; music starts or stops as
+/// the setting and the file say; the background picture (the chosen file, else the install
+/// folder's "\theme\BK_0.bmp") is loaded, and without one the background becomes the colour. A rule
+/// change is proposed only at a table the player plays at (kTablePlaying).
+SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, int tableState, LPCSTR installFolder);

@@ -215,3 +215,39 @@ TEST_F(SettingsDialog, SecondsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(d.m_bRuleA, 1);
   EXPECT_EQ(doc->m_dwMoveSeconds, 30u);  // the rule values are only read by the caller
 }
+
+// What the board view's settings command does with the dialog's answer.
+TEST_F(SettingsDialog, AfterOkMusicBackgroundAndTheRuleProposalFollow) {
+  const std::string install = InstallDir();
+  const std::string music = WriteFile(MakeTempDir("tunes") + "/song.mid", "MThd");
+  g_soundPlayer.StopMusic();
+  CSettingDlg dialog(doc.get(), {});
+  doc->m_strMidiFile = music.c_str();
+  doc->m_bMusicOn = 1;
+  doc->m_strBackgroundFile = "/nowhere/picture.bmp";  // missing: the install folder's picture
+  SettingsOutcome out = ApplySettings(*doc, dialog, kTablePlaying, install.c_str());
+  EXPECT_TRUE(g_soundPlayer.m_bMusicPlaying);
+  EXPECT_EQ(doc->m_bBmpBackground, 1u);
+  EXPECT_FALSE(out.redraw);
+  EXPECT_FALSE(out.proposeRules);  // nothing of the rules changed
+
+  doc->m_bMusicOn = 0;
+  dialog.m_bChanged = TRUE;
+  dialog.m_nSeconds = 45;
+  dialog.m_bRuleB = 1;
+  out = ApplySettings(*doc, dialog, kTablePlaying, (install + "/none").c_str());
+  EXPECT_FALSE(g_soundPlayer.m_bMusicPlaying);
+  EXPECT_EQ(doc->m_bBmpBackground, 0u);  // no picture anywhere: the colour
+  EXPECT_TRUE(out.redraw);
+  EXPECT_TRUE(out.proposeRules);
+  EXPECT_EQ(out.ruleA, 0u);
+  EXPECT_EQ(out.ruleB, 1u);
+  EXPECT_EQ(out.seconds, 45);
+  EXPECT_EQ(doc->m_dwMoveSeconds, 30u);  // changed only once the table accepts
+
+  EXPECT_FALSE(ApplySettings(*doc, dialog, kTableWatching, install.c_str()).proposeRules);  // local only
+  doc->m_bMusicOn = 1;
+  doc->m_strMidiFile = "/nowhere/song.mid";
+  ApplySettings(*doc, dialog, kTableWatching, install.c_str());
+  EXPECT_FALSE(g_soundPlayer.m_bMusicPlaying);  // no file: no music
+}
