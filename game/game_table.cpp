@@ -15,6 +15,7 @@ namespace {
 constexpr int kSeatOutMessageSeconds = 10;
 constexpr int kSavedMessageSeconds = 5;
 constexpr int kHistoryFailedMessageSeconds = 10;
+constexpr int kLayoutMessageSeconds = 10;
 // The centre point of each seat's arm, where its loss is shown.
 constexpr BoardPoint kArmCentre[kSeatCount] = {{8, 14}, {2, 8}, {8, 2}, {14, 8}};
 
@@ -115,12 +116,46 @@ void CGameTable::OnNewGame() {
   m_view.RedrawCaption();
 }
 
+void CGameTable::OnMatchSecond() {
+  if (!m_doc.matchMode || m_inPlay || m_matchCountdown < 0) return;
+  if (--m_matchCountdown > 0) {
+    m_view.ShowClock(m_matchCountdown);
+    return;
+  }
+  m_view.HideMoveClock();
+  OnNewGame();
+}
+
 void CGameTable::SendLayout() {
   ClearSelection();
   LayoutRecord layout;
   layout.seat = static_cast<DWORD>(m_board.OwnSeat());
   CurrentCells(layout.cells);
   m_link.Send(BuildRecord(layout));
+}
+
+bool CGameTable::LoadLayoutFromPath(const std::string& path, bool showErrors) {
+  const LayoutRead read = ::LoadLayoutFromPath(m_board, path.c_str());
+  if (read != LayoutRead::kLoaded) {
+    if (const UINT message = LayoutReadMessage(read); message && showErrors)
+      m_view.ShowMessage(message, {path}, MB_ICONERROR, kLayoutMessageSeconds);
+    return false;
+  }
+  m_view.ShowTurnIndicator(false);
+  m_view.PlaceSeatLabels();
+  ClearSelection();
+  ClearMarks();
+  m_view.RedrawBoard();
+  m_doc.arrayFile = path;
+  return true;
+}
+
+bool CGameTable::SaveLayout(const std::string& path) {
+  const int own = m_board.OwnSeat();
+  if (!SaveLayoutFile(path.c_str(), m_board, own, m_doc.secondNames[own].c_str(), m_doc.names[own].c_str()))
+    return false;
+  m_doc.arrayFile = path;
+  return true;
 }
 
 void CGameTable::OnSeatPieces(const BYTE* data, size_t size) {

@@ -52,9 +52,11 @@ class CGameTable : private CTurnHost {
   bool AssignPlayers(const SeatAssignment& seats, const EnterData& enter, bool front);
 
   CBoard& Board() { return m_board; }
+  const CBoard& Board() const { return m_board; }
   CMoveRules& Rules() { return m_rules; }
   CGameRecord& Record() { return m_record; }
   CTurnOrder& Turns() { return m_turns; }
+  const CTurnOrder& Turns() const { return m_turns; }
   TableDocument& Doc() { return m_doc; }
   const TableDocument& Doc() const { return m_doc; }
 
@@ -90,8 +92,17 @@ class CGameTable : private CTurnHost {
   void EnterLayoutPhase();
   /// Command IDC_GAME_START and the end of the match-mode countdown.
   void OnNewGame();
+  /// A second of match mode's automatic start while not in play: the seconds left shown in the
+  /// clock, and at 0 the clock hidden and the game started.
+  void OnMatchSecond();
   /// Sends the own layout (GM_LAYOUT) as the board stands, after removing any selection mark.
   void SendLayout();
+  /// A layout file chosen by the player is on the board: the turn indicator hidden, the seat
+  /// labels placed, the selection and last-move marks gone, the board redrawn, and the file
+  /// becomes the document's layout. Nothing but the message when the file could not be read.
+  bool LoadLayoutFromPath(const std::string& path, bool showErrors);
+  /// Saves the own layout to a file the player chose, which becomes the document's layout.
+  bool SaveLayout(const std::string& path);
   void OnSeatPieces(const BYTE* data, size_t size);
   void OnGameStart(const BYTE* data, size_t size);
   void OnBoardState(const BYTE* data, size_t size);

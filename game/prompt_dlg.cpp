@@ -36,7 +36,7 @@ BOOL CPromptDlg::OnInitDialog() {
   CClientDC screen(this);
   m_memDC.CreateCompatibleDC(&screen);
   m_bitmap.CreateCompatibleBitmap(&screen, m_nWidth, m_nHeight);
-  m_pOldBitmap = m_memDC.SelectObject(&m_bitmap);
+  m_hOldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_bitmap.GetSafeHandle());
   m_memDC.FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crBack);
   SetTimer(kWaitTimer, kWaitMs, nullptr);
   return TRUE;
@@ -145,8 +145,8 @@ void CPromptDlg::OnDestroy() {
   EnterCriticalSection(&m_lock);
   m_queue.clear();
   LeaveCriticalSection(&m_lock);
-  if (m_pOldBitmap) m_memDC.SelectObject(m_pOldBitmap);
-  m_pOldBitmap = nullptr;
+  if (m_hOldBitmap) ::SelectObject(m_memDC.GetSafeHdc(), m_hOldBitmap);
+  m_hOldBitmap = nullptr;
   CDialog::OnDestroy();
 }
 

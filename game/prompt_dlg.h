@@ -58,7 +58,7 @@ class CPromptDlg : public CDialog {
   CRITICAL_SECTION m_lock;
   CDC m_memDC;
   CBitmap m_bitmap;
-  CBitmap* m_pOldBitmap = nullptr;
+  HGDIOBJ m_hOldBitmap = nullptr;  // a handle: the wrapper SelectObject gives is temporary
   COLORREF m_crBack = RGB(0, 0, 255);
   COLORREF m_crText = RGB(255, 0, 0);
   char m_szText[kTextBytes] = {};

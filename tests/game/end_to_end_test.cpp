@@ -4,10 +4,7 @@
 // follows from the board state to the same end.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <random>
 
@@ -17,6 +14,7 @@
 #include "launch_record.h"
 #include "registry_values.h"
 #include "resource_ids.h"
+#include "table_client.h"
 #include "table_host.h"
 #include "table_session.h"
 #include "test_env.h"
@@ -30,95 +28,6 @@ constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 namespace {
 
-int g_questions = 0;  // the wait's question: a reply that did not come within 30 seconds
-int AnswerNo(UINT id, UINT, int) {
-  g_questions += id == IDS_NET_KEEP_WAITING;
-  return IDNO;
-}
-
-class ViewHost : public CRoutingHost, public CLowerPaneSink {
- public:
-  bool ViewExists() override { return true; }
-  void OnAdvert(const BYTE*, size_t) override {}
-  void OnSkinData(const std::string&) override {}
-  void RefreshCurrency() override { ++currencyRefreshes; }
-  void ShowNotice(const std::string&) override {}
-  void TaskProgress(LONG, LONG, LONG) override {}
-  void RedrawNotice() override {}
-  void RedrawSeats() override {}
-  int currencyRefreshes = 0;
-};
-
-// One client program's game: the socket and the board view's game over it, entered at the test
-// server's table and started as the lobby's player table says.
-class ClientGame {
- public:
-  ClientGame() {
-    // A wait that never gets its reply asks after 30 seconds; the answer No ends it.
-    socket.SetMessageHooks(nullptr, AnswerNo);
-  }
-  ~ClientGame() { socket.Close(); }
-
-  bool Enter(int port, const std::vector<SeatPlayer>& players, int ownLobbySeat) {
-    if (!socket.Connect("127.0.0.1", static_cast<UINT>(port), FALSE)) return false;
-    std::string ownName;
-    for (const SeatPlayer& p : players)
-      if (p.lobbySeat == ownLobbySeat) ownName = p.name;
-    return session.Start(players, ownName, ownLobbySeat, nullptr, 0, false);
-  }
-
-  // The own move when it is the own turn: a fight when there is one, else any legal move, by two
-  // clicks as a person makes them. False when it was not the time to move.
-  bool MoveIfOwnTurn(std::mt19937& random) {
-    if (!table.InPlay() || table.InputLocked() || !table.Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
-      return false;
-    std::vector<std::pair<BoardPoint, BoardPoint>> moves, fights;
-    CBoard& board = table.Board();
-    CMoveRules probe(board);
-    probe.SetPlayerCount(table.Doc().playerCount);
-    probe.SetRuleFlagA(table.Doc().ruleA != 0);
-    const int own = board.OwnSeat();
-    for (int i = 0; i < kBoardCells; ++i) {
-      const BoardPoint from{i % kBoardSize, i / kBoardSize};
-      const LONG cell = board.GetBoardCell(from.y, from.x);
-      if (CellOwner(cell) != own || cell % 100 == 0 || CellCode(cell) == kPieceMine ||
-          board.PointType(from.x, from.y) == kHeadquarters)
-        continue;
-      for (int j = 0; j < kBoardCells; ++j) {
-        const BoardPoint to{j % kBoardSize, j / kBoardSize};
-        const LONG target = board.GetBoardCell(to.y, to.x);
-        if (CellOwner(target) == own && target % 100 != 0) continue;
-        probe.SetSelected(from);
-        if (!probe.CanMoveTo(to.x, to.y)) continue;
-        (target != 0 ? fights : moves).push_back({from, to});
-      }
-    }
-    auto& pool = fights.empty() ? moves : fights;
-    if (pool.empty()) return false;
-    const auto [from, to] = pool[random() % pool.size()];
-    table.OnLButtonDown(from);
-    table.OnLButtonDown(to);
-    return true;
-  }
-
-  CTWCallbackSocket socket;
-  RecordingView view;
-  ViewHost host;
-  CTableSession session{socket, view, host, host};
-  CGameTable& table = session.Table();
-  CGameLink& link = session.Link();
-};
-
-// The lobby's player table of a game of n players: the persons at lobby seats that map onto the
-// test server's seats in play (0 and 2 for two players).
-std::vector<SeatPlayer> Players(int n) {
-  const char* names[] = {"south", "west", "north", "east"};
-  std::vector<SeatPlayer> players;
-  for (int s = 0; s < kSeatCount; ++s)
-    if (Table::SeatInGame(s, n)) players.push_back({s, names[s], names[s], 0});
-  return players;
-}
-
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -127,27 +36,6 @@ class EndToEnd : public testing::Test {
     SetSaveFolders(historyDir_);
   }
   void TearDown() override { SetSaveFolders(""); }
-
-  // Pumps the thread's messages (every socket of the thread) until `done`, letting `act` make the
-  // player's moves; false after a minute of real time without it.
-  static bool Play(const std::function<bool()>& done, const std::function<void()>& act = {}) {
-    const time_t limit = RealSeconds() + 60;
-    while (!done()) {
-      if (RealSeconds() > limit) return false;
-      if (act) act();
-      MSG m;
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    return true;
-  }
-
-  // The test runs on the virtual clock; the watchdog needs the real one.
-  static time_t RealSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec;
-  }
 
   std::string historyDir_;
 };

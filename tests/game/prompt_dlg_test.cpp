@@ -111,3 +111,14 @@ TEST_F(PromptWindow, ATextLongerThanItsRecordIsCutToIt) {
   EXPECT_EQ(std::string(prompt_.CurrentText()).size(), size_t(CPromptDlg::kTextBytes - 1));
   EXPECT_GE(RunUntilShowing("ab", 60000), 0);
 }
+
+// The program's idle time frees the temporary wrappers of GDI objects; the window destroyed after
+// that still puts its memory DC's own bitmap back.
+TEST_F(PromptWindow, ItIsDestroyedCleanlyAfterTheProgramWasIdle) {
+  prompt_.AddMessage("idle");
+  ASSERT_GE(RunUntilShowing("idle", 1100), 0);
+  CGdiObject::DeleteTempMap();
+  CDC::DeleteTempMap();
+  EXPECT_TRUE(prompt_.DestroyWindow());
+  EXPECT_EQ(prompt_.m_hWnd, nullptr);
+}

@@ -358,4 +358,26 @@ TEST_F(Controls, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {
   DeleteObject(brush);
 }
 
+// A push button asks too, but only an owner-drawn button would paint with the brush: the face
+// keeps the system's colour (a parent answering the null brush for its statics does not make its
+// buttons see-through).
+TEST_F(Controls, APushButtonsFaceKeepsTheSystemColourWhateverBrushItsParentAnswers) {
+  for (HBRUSH brush : {CreateSolidBrush(RGB(0, 160, 0)), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))}) {
+    Recorder::Answer() = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_CTLCOLORBTN) return std::nullopt;
+      return reinterpret_cast<LRESULT>(brush);
+    };
+    HWND button = Child("Button", "MMMM", BS_PUSHBUTTON, 9, {10, 10, 110, 40});
+    Recorder::Clear();
+    UpdateWindow(button);
+    bool asked = false;
+    for (const Seen& seen : Recorder::For(parent)) asked |= seen.message == WM_CTLCOLORBTN;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(PixelAt(button, 95, 5), GetSysColor(COLOR_BTNFACE));
+    DestroyWindow(button);
+    DeleteObject(brush);
+  }
+  Recorder::Answer() = nullptr;
+}
+
 }  // namespace

@@ -109,7 +109,10 @@ void DrawImage(HDC dc, const ButtonState& s, const RECT& r) {
 }
 
 void DrawPush(HWND b, HDC dc, const ButtonState& s, RECT r, bool isDefault) {
-  FillRect(dc, &r, ControlBrush(b, dc, WM_CTLCOLORBTN));
+  // The parent hears WM_CTLCOLORBTN (it may set the DC's colours), but a push button's face keeps
+  // the system's colour whatever brush it answers: only owner-drawn buttons use that brush.
+  ControlBrush(b, dc, WM_CTLCOLORBTN);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   if (isDefault) {
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     InflateRect(&r, -1, -1);

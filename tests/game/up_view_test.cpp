@@ -1,0 +1,541 @@
+// The board view in a frame and document made by a document template, as the program makes them,
+// against the test game server over loopback on the program's game socket: whole games played by
+// clicks injected at board points, a watcher, and the own clock running out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "afx.h"
+#include "afx_res.h"
+#include "board_paint.h"
+#include "callback_socket.h"
+#include "dib_surface.h"
+#include "game_app.h"
+#include "history_file.h"
+#include "jump_doc.h"
+#include "launch_record.h"
+#include "media_record.h"
+#include "png_file.h"
+#include "registry_values.h"
+#include "resource_ids.h"
+#include "table_client.h"
+#include "table_host.h"
+#include "test_env.h"
+#include "up_view.h"
+#include "user_events.h"
+#include "win_commdlg.h"
+#include "win_olectl.h"
+#include "win_time.h"
+#include "win_user.h"
+
+using namespace gametest;
+
+// The test's main frame: as the program's, it does not paint over its views.
+class ViewFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(ViewFrame)
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    cs.style |= WS_CLIPCHILDREN;
+    return CFrameWnd::PreCreateWindow(cs);
+  }
+};
+IMPLEMENT_DYNCREATE(ViewFrame, CFrameWnd)
+
+using tarvo::testserver::Server;
+using tarvo::testserver::Table;
+using tarvo::testserver::TableHost;
+
+namespace {
+
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
+
+// The application as the lobby's launch leaves it: its player table and the own seat.
+class TableApp : public CGameApp {
+ public:
+  ~TableApp() override { DeletePlayers(); }
+  void Seat(const std::vector<SeatPlayer>& players, int ownLobbySeat) {
+    for (const SeatPlayer& p : players) {
+      names_.push_back(p.name);
+      auto* player = new CTWPlayer;
+      player->m_nSeat = p.lobbySeat;
+      m_arrPlayers.Add(player);
+      if (p.lobbySeat == ownLobbySeat) own_ = player;
+    }
+    for (int i = 0; CTWPlayer* p = m_arrPlayers.GetAt(i); ++i)
+      p->m_pszName = p->m_pszNickName = names_[i].c_str();
+    m_pszUserName = own_ ? own_->m_pszName : "";
+    m_strPath = (tarvo::test::InstallDir() + "/").c_str();
+    g_LaunchRecord.Seat = static_cast<DWORD>(ownLobbySeat);
+  }
+
+ private:
+  std::vector<std::string> names_;
+  CTWPlayer* own_ = nullptr;
+};
+
+void WriteSetting(const char* name, DWORD value) {
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", name, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+}
+
+class UpViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    resources_ = LoadLibraryA(kResDll.c_str());
+    ASSERT_NE(resources_, nullptr);
+    AfxSetResourceHandle(resources_);
+    // The seat panels' avatar control, as the platform's install registers it.
+    ASSERT_EQ(tarvo::ole::RegisterServerModule((tarvo::test::InstallDir() + "/Avatar.ocx").c_str()), S_OK);
+    historyDir_ = tarvo::test::MakeTempDir("upview");
+    SetSaveFolders(historyDir_);
+    // The history is kept without asking.
+    WriteSetting("AutoSave", 1);
+    GetGameSocket().SetMessageHooks(nullptr, AnswerNo);
+    tarvo::user::ResetMessageBoxes();
+    tarvo::media::ClearPlayed();
+  }
+  void TearDown() override {
+    if (frame_ && ::IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+    GetGameSocket().Close();
+    g_LaunchRecord = TW_LAUNCH_REC{};
+    SetSaveFolders("");
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(resources_);
+  }
+
+  // The document, its frame and the view by the template, as the application opens them, on the
+  // game socket connected to the server; the frame at 1024 x 768.
+  CUpView* Open(Server& server) {
+    if (!GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server.Port()), FALSE)) return nullptr;
+    templ_ = std::make_unique<CSingleDocTemplate>(IDD_GAME_FORM, RUNTIME_CLASS(CJumpDoc),
+                                                  RUNTIME_CLASS(ViewFrame), RUNTIME_CLASS(CUpView));
+    CDocument* doc = templ_->OpenDocumentFile(nullptr);
+    if (!doc) return nullptr;
+    POSITION pos = doc->GetFirstViewPosition();
+    view_ = static_cast<CUpView*>(doc->GetNextView(pos));
+    frame_ = view_ ? view_->GetParentFrame() : nullptr;
+    if (frame_) frame_->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER);
+    return view_;
+  }
+  CGameTable& Game() { return view_->Session()->Table(); }
+
+  // A person's click at a board point, where the own seat sees it on the screen.
+  void ClickPoint(BoardPoint p) {
+    CRect client;
+    view_->GetClientRect(&client);
+    const BoardGeometry board = BoardGeometry::ForClient(client.Width(), client.Height());
+    LONG x = p.x, y = p.y;
+    TurnToScreen(Game().Board().OwnSeat(), Game().Doc().clockWise, x, y);
+    const RECT r = board.PointRect(x, y);
+    Click(view_, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  // A click at a client point of a window, handled before this returns.
+  static void Click(CWnd* window, POINT at) {
+    window->ClientToScreen(&at);
+    tarvo::user::InjectClick(at.x, at.y);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  }
+  void ClickButton(int id) {
+    CWnd* button = view_->GetDlgItem(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible()) << id;
+    CRect r;
+    button->GetClientRect(&r);
+    Click(button, r.CenterPoint());
+  }
+
+  // The own move when it is the own turn: the piece clicked, and once the server has relayed the
+  // selection, the target.
+  void MoveIfOwnTurn(std::mt19937& random) {
+    CGameTable& t = Game();
+    if (!t.InPlay() || t.InputLocked() || !t.Turns().IsOwnTurn() || view_->Session()->Link().GetWaitDepth() > 0)
+      return;
+    if (pending_ && t.Selected().x == pending_->first.x && t.Selected().y == pending_->first.y) {
+      const BoardPoint to = pending_->second;
+      pending_.reset();
+      ClickPoint(to);
+      ++ownMoves_;
+      return;
+    }
+    pending_ = ChooseMove(t, random);
+    if (pending_) ClickPoint(pending_->first);
+  }
+
+  // Moves the clock on a tenth of a second at a time, handling what came due.
+  static void RunFor(int ms) {
+    for (int t = 0; t < ms; t += 100) {
+      tarvo::clock::Advance(100);
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+  }
+
+  // The frame as it stands on the screen, as a PNG for a person to look at.
+  void Shoot(const char* path) {
+    CRect r;
+    frame_->GetWindowRect(&r);
+    DibSurface shot(r.Width(), r.Height(), 0);
+    HDC screen = ::GetWindowDC(frame_->m_hWnd);
+    BitBlt(shot.dc(), 0, 0, r.Width(), r.Height(), screen, 0, 0, SRCCOPY);
+    ::ReleaseDC(frame_->m_hWnd, screen);
+    EXPECT_TRUE(pngfile::Write(path, shot.w(), shot.h(), shot.bits()));
+  }
+
+  bool Over(TableHost& host) {
+    return host.With([](Table& t) { return t.GamesOver() == 1; }) && !Game().LastHistoryPath().empty() &&
+           view_->Session()->Link().GetWaitDepth() == 0;
+  }
+  bool Played(UINT sound) {
+    for (const auto& p : tarvo::media::PlayedSounds())
+      if (p.what == "#" + std::to_string(sound)) return true;
+    return false;
+  }
+  bool Shown(UINT id) {
+    char text[512] = "";
+    LoadStringA(resources_, id, text, sizeof text);
+    for (const auto& box : tarvo::user::ShownMessageBoxes())
+      if (box.text == text) return true;
+    return false;
+  }
+
+  HMODULE resources_ = nullptr;
+  std::string historyDir_;
+  std::unique_ptr<CSingleDocTemplate> templ_;
+  CFrameWnd* frame_ = nullptr;
+  CUpView* view_ = nullptr;
+  std::optional<std::pair<BoardPoint, BoardPoint>> pending_;
+  int ownMoves_ = 0;
+};
+
+class WholeGamesInTheView : public UpViewTest, public testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
+  Server server;
+  TableHost host(server, 2, 1, 5, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 2);
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(g_pUpView, view_);
+  EXPECT_EQ(app.m_pUpView, view_);
+  ASSERT_NE(view_->Session(), nullptr);
+  EXPECT_EQ(Game().Board().OwnSeat(), 2);
+  EXPECT_EQ(Game().Doc().names[0], "south");
+  EXPECT_STREQ(view_->GetDocument()->GetTitle(), "rule STD ");
+  EXPECT_TRUE(GetGameSocket().IsNotifyOn());
+  // The board is on the screen: an own piece drawn over its point, an empty point as the back
+  // buffer has it.
+  view_->UpdateWindow();
+  auto onScreen = [&](BoardPoint p) {
+    const POINT c = view_->PointCentre(p);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    const auto pixels = std::make_pair(GetPixel(screen, c.x, c.y), GetPixel(view_->Paint().BackBuffer(), c.x, c.y));
+    ::ReleaseDC(view_->m_hWnd, screen);
+    return pixels;
+  };
+  const BoardPoint ownPiece = OwnViewToBoard(2, 15, 8), centre{8, 8};
+  ASSERT_NE(Game().Board().GetBoardCell(ownPiece.y, ownPiece.x), 0);
+  ASSERT_EQ(Game().Board().GetBoardCell(centre.y, centre.x), 0);
+  const auto [pieceShown, pieceBack] = onScreen(ownPiece);
+  EXPECT_NE(pieceShown, pieceBack);
+  const auto [emptyShown, emptyBack] = onScreen(centre);
+  EXPECT_EQ(emptyShown, emptyBack);
+  // Smaller, the board is drawn anew at its new scale.
+  frame_->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+  view_->UpdateWindow();
+  const auto [smallPiece, smallPieceBack] = onScreen(ownPiece);
+  EXPECT_NE(smallPiece, smallPieceBack);
+  const auto [smallEmpty, smallEmptyBack] = onScreen(centre);
+  EXPECT_EQ(smallEmpty, smallEmptyBack);
+  if (const char* path = std::getenv("TARVO_SMALL_PNG")) Shoot(path);
+
+  // The layout phase: start, save and load beside the board, give up hidden.
+  for (int id : {IDC_GAME_START, IDC_GAME_SAVE_LAYOUT, IDC_GAME_LOAD_LAYOUT})
+    EXPECT_TRUE(view_->GetDlgItem(id)->IsWindowVisible()) << id;
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_GIVE_UP)->IsWindowVisible());
+
+  // While the view pauses (pumping messages) it is busy: a close then has to wait.
+  static bool busyInPause;
+  busyInPause = false;
+  const UINT_PTR probe = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    busyInPause = g_pUpView && g_pUpView->IsBusy();
+  });
+  view_->Wait(200);
+  KillTimer(nullptr, probe);
+  EXPECT_TRUE(busyInPause);
+  EXPECT_FALSE(view_->IsBusy());
+
+  // IDleSecond (120 by default) later the keep-alive has gone out.
+  auto connection = server.WaitConnection(0);
+  ASSERT_NE(connection, nullptr);
+  RunFor(121000);
+  ASSERT_TRUE(connection->WaitRecords(2));
+  int keepAlives = 0;
+  for (const auto& r : connection->Records()) keepAlives += r.id == MSG_KEEP_ALIVE;
+  EXPECT_EQ(keepAlives, 1);
+}
+
+TEST_P(WholeGamesInTheView, APersonPlaysByClicksToTheEndAndKeepsTheHistory) {
+  const int players = GetParam();
+  Server server;
+  TableHost host(server, players, players - 1, 17 + players, kJoining);
+  TableApp app;
+  app.Seat(Players(players), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ClickButton(IDC_GAME_START);
+  EXPECT_TRUE(Played(IDW_LAYOUT_SENT));
+  ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
+  EXPECT_TRUE(Played(IDW_GAME_START));
+  EXPECT_TRUE(view_->TurnIndicator().IsWindowVisible());
+  std::mt19937 random(players);
+  ASSERT_TRUE(Play([&] { return ownMoves_ >= 8 || Over(host); }, [&] { MoveIfOwnTurn(random); }));
+  if (const char* path = std::getenv("TARVO_VIEW_PNG")) Shoot(path);
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] { MoveIfOwnTurn(random); }))
+      << "the game stalled at move " << Game().Record().GetMoveCount();
+  EXPECT_GT(ownMoves_, 0);
+  EXPECT_TRUE(Played(IDW_SEAT_OUT));
+
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(Game().LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) {
+    ASSERT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount()));
+    for (DWORD i = 0; i < block.moveCount; ++i) EXPECT_EQ(block.moves[i], t.Record().GetMove(i)) << i;
+    for (int s = 0; s < kSeatCount; ++s) EXPECT_EQ(Game().Doc().totals[s], t.Total(s)) << s;
+    for (int i = 0; i < t.Record().GetMoveCount(); ++i) EXPECT_FALSE(t.Record().GetMove(i).IsPass()) << i;
+  });
+  EXPECT_EQ(block.playerCount, static_cast<DWORD>(players));
+  // The next game's layout phase.
+  EXPECT_FALSE(Game().InPlay());
+  EXPECT_TRUE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, WholeGamesInTheView, testing::Values(2, 3, 4));
+
+TEST_F(UpViewTest, AWatchersViewFollowsAGameToItsEnd) {
+  Server server;
+  TableHost host(server, 2, 1, 21, kJoining);
+  std::vector<SeatPlayer> lobby = Players(2);
+  ClientGame player;
+  ASSERT_TRUE(player.Enter(server.Port(), lobby, 0));
+  player.table.OnNewGame();
+  std::mt19937 random(5);
+  auto act = [&] { player.MoveIfOwnTurn(random); };
+  ASSERT_TRUE(Play([&] { return player.table.Record().GetMoveCount() >= 4; }, act));
+
+  lobby.push_back({4, "watcher", "watcher", 0});
+  TableApp app;
+  app.Seat(lobby, 4);
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(Game().Board().TableState(), kTableWatching);
+  // Nothing of a player's: no start button.
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+  ASSERT_TRUE(Play([&] { return Over(host); }, act));
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(Game().LastHistoryPath().c_str(), &block));
+  host.With([&](Table& t) { EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount())); });
+}
+
+// The own clock, never answered: five passes, the fifth warned of, then the sixth gives up.
+TEST_F(UpViewTest, TheOwnClockRunsOutIntoPassesAndTheSixthGivesUp) {
+  Server server;
+  TableHost host(server, 2, 1, 9, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ClickButton(IDC_GAME_START);
+  ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
+  // The own turn first: its clock shows beside the own seat's panel, counting down.
+  ASSERT_TRUE(Game().Turns().IsOwnTurn());
+  RunFor(3000);
+  EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
+  EXPECT_EQ(Game().Turns().GetClock(0), Game().Turns().GetSecondsPerMove() - 3);
+  EXPECT_TRUE(view_->SeatPanel(0)->IsWindowVisible());
+  if (const char* path = std::getenv("TARVO_CLOCK_PNG")) Shoot(path);
+  // Time passes while it is the own turn; the computer's moves come in real time.
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] {
+    if (Game().Turns().IsOwnTurn() && view_->Session()->Link().GetWaitDepth() == 0) tarvo::clock::Advance(100);
+  }));
+
+  int passes = 0, giveUps = 0;
+  host.With([&](Table& t) {
+    for (int i = 0; i < t.Record().GetMoveCount(); ++i) {
+      const MoveEntry e = t.Record().GetMove(i);
+      passes += e.IsPass();
+      giveUps += e.IsGiveUp();
+    }
+    EXPECT_EQ(t.Total(0), 0);  // below the minimum number of moves: nothing won or lost
+  });
+  EXPECT_EQ(passes, 5);
+  EXPECT_EQ(giveUps, 1);
+  EXPECT_TRUE(Played(IDW_CLOCK_TICK));
+  EXPECT_TRUE(Shown(IDS_GAME_TIMEOUT_WARNING));
+}
+
+// The form's layout buttons: the own layout saved to the file the player names, a swap made by
+// two clicks, and the file loaded back; a file of another version is refused with its message.
+TEST_F(UpViewTest, ALayoutIsSavedAndLoadedBackThroughTheFormsButtons) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  CBoard& board = Game().Board();
+  // The dialogs hand the path over as the platform writes it.
+  auto windowsPath = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  const std::string saved = historyDir_ + "/mine.kxs";
+  tarvo::user::ScriptCommonDialogAnswer(saved);
+  ClickButton(IDC_GAME_SAVE_LAYOUT);
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+  LONG before[kBoardCells];
+  for (int i = 0; i < kBoardCells; ++i) before[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+
+  // Two pieces of the back row that differ change places.
+  const BoardPoint a{6, 16};
+  BoardPoint b{8, 16};
+  if (board.GetBoardCell(a.y, a.x) == board.GetBoardCell(b.y, b.x)) b = {10, 16};
+  ASSERT_NE(board.GetBoardCell(a.y, a.x), board.GetBoardCell(b.y, b.x));
+  ClickPoint(a);
+  ClickPoint(b);
+  ASSERT_EQ(board.GetBoardCell(b.y, b.x), before[a.y * kBoardSize + a.x]);
+
+  // Another version's file: its message names it, the board stays as it is.
+  const std::string old = historyDir_ + "/old.kxs";
+  std::string bytes = tarvo::test::ReadFile(saved);
+  ASSERT_GT(bytes.size(), 12u);
+  bytes[4] = 0;  // the year (1998) at +4
+  bytes[5] = 0;
+  tarvo::test::WriteFile(old, bytes);
+  tarvo::user::ScriptCommonDialogAnswer(old);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  EXPECT_EQ(board.GetBoardCell(b.y, b.x), before[a.y * kBoardSize + a.x]);
+  const auto boxes = tarvo::user::ShownMessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find(windowsPath(old)), std::string::npos);
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+
+  tarvo::user::ScriptCommonDialogAnswer(saved);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  for (int i = 0; i < kBoardCells; ++i)
+    EXPECT_EQ(board.GetBoardCell(i / kBoardSize, i % kBoardSize), before[i]) << i;
+  EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
+  EXPECT_FALSE(view_->TurnIndicator().IsWindowVisible());
+}
+
+// Match mode: the other seats are shown as match players, the show-pane button is gone, and after
+// a game the next one starts by itself when the countdown in the clock has run down.
+TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
+  Server server;
+  TableHost host(server, 2, 1, 13, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  // The enter data: 30 seconds a move, match mode, the next game 5 seconds after the last.
+  const DWORD enter[8] = {0, 0, 0, 0, 30, 0, 1, 5};
+  app.m_pEnterBlock1 = enter;
+  app.m_dwEnterLength1 = sizeof enter;
+  ASSERT_NE(Open(server), nullptr);
+  EXPECT_EQ(Game().Doc().names[2], kMatchPlayerName);
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_SHOW_PANE)->IsWindowVisible());
+  ClickButton(IDC_GAME_START);
+  // The game ends the quick way: the own clock runs out six times.
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] {
+    if (Game().InPlay() && Game().Turns().IsOwnTurn() && view_->Session()->Link().GetWaitDepth() == 0)
+      tarvo::clock::Advance(100);
+  }));
+  EXPECT_FALSE(Game().InPlay());
+  EXPECT_EQ(Game().MatchCountdown(), 5);
+  auto connection = server.WaitConnection(0);
+  auto layouts = [&] {
+    int n = 0;
+    for (const auto& r : connection->Records()) n += r.id == GM_LAYOUT;
+    return n;
+  };
+  ASSERT_EQ(layouts(), 1);
+  RunFor(2000);
+  EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
+  EXPECT_EQ(Game().MatchCountdown(), 3);
+  RunFor(3000);
+  EXPECT_EQ(Game().MatchCountdown(), -1);
+  ASSERT_TRUE(Play([&] { return layouts() == 2; }));
+  EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
+}
+
+// The mouse over the board: over an own piece the hover mark and the hand; off the board neither.
+// A click selects the piece, which then blinks.
+TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
+  Server server;
+  TableHost host(server, 2, 1, 7, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  auto moveTo = [&](POINT at) {
+    view_->ClientToScreen(&at);
+    tarvo::user::InjectMouseMove(at.x, at.y);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  const BoardPoint own{8, 15};
+  ASSERT_NE(Game().Board().GetBoardCell(own.y, own.x), 0);
+  moveTo(view_->PointCentre(own));
+  EXPECT_EQ(Game().CursorKind(), 1);
+  EXPECT_EQ(Game().Hover().x, own.x);
+  EXPECT_EQ(Game().Hover().y, own.y);
+  EXPECT_NE(GetCursor(), arrow);
+  EXPECT_NE(GetCursor(), nullptr);
+  moveTo({2, 2});
+  EXPECT_EQ(Game().CursorKind(), 0);
+  EXPECT_EQ(Game().Hover().x, -1);
+  EXPECT_EQ(GetCursor(), arrow);
+  // The hover mark went with the mouse; the piece stayed.
+  const POINT c = view_->PointCentre(own);
+  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
+  HDC screen = ::GetDC(view_->m_hWnd);
+  EXPECT_NE(GetPixel(screen, c.x, c.y), empty);
+  ::ReleaseDC(view_->m_hWnd, screen);
+
+  // A selected piece blinks: every 300 ms it is gone from its point, then back.
+  ClickPoint(own);
+  ASSERT_EQ(Game().Selected().x, own.x);
+  std::vector<bool> shown;
+  for (int i = 0; i < 4; ++i) {
+    RunFor(300);
+    HDC screen = ::GetDC(view_->m_hWnd);
+    shown.push_back(GetPixel(screen, c.x, c.y) != empty);
+    ::ReleaseDC(view_->m_hWnd, screen);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
+  EXPECT_NE(shown[2], shown[3]);
+}
+
+// The server's end of the connection: the view stops its drawing and timers, marks the document
+// closing and closes the main window.
+TEST_F(UpViewTest, WhenTheConnectionEndsTheViewStopsAndClosesTheGame) {
+  Server server;
+  TableHost host(server, 2, 1, 11, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  const HWND frame = frame_->m_hWnd;
+  CJumpDoc* doc = view_->GetDocument();
+  bool closingSeen = false;
+  server.WaitConnection(0)->Reset();
+  ASSERT_TRUE(Play([&] {
+    if (::IsWindow(frame) && view_->IsStopped()) closingSeen = doc->m_bClosing != 0;
+    return !::IsWindow(frame);
+  }));
+  EXPECT_TRUE(closingSeen);
+  EXPECT_EQ(g_pUpView, nullptr);
+  frame_ = nullptr;
+}
