@@ -1,11 +1,13 @@
 // The currency dialog's list and the member pane's amounts.
 #include "currency_dlg.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "afx_disp.h"
-#include "jump_doc.h"
+#include "game_table.h"
 #include "table_panes.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 constexpr DISPID kChatMemberValue = 68;
 
 // The seats the table's players sit at; none for a count that is no table.
-std::vector<int> TableSeats(DWORD players) {
+std::vector<int> TableSeats(int players) {
   switch (players) {
     case 2: return {0, 2};
     case 3: return {0, 1, 2};
@@ -23,11 +25,11 @@ std::vector<int> TableSeats(DWORD players) {
   }
 }
 
-void WriteMember(CWnd* pane, const CString& name, LONG amount) {
+void WriteMember(CWnd* pane, const std::string& name, LONG amount) {
   static const BYTE kParams[] = VTS_BSTR VTS_BSTR VTS_BSTR;
   const std::string value = std::to_string(amount);
   try {
-    pane->InvokeHelper(kChatMemberValue, DISPATCH_METHOD, VT_EMPTY, nullptr, kParams, static_cast<LPCSTR>(name),
+    pane->InvokeHelper(kChatMemberValue, DISPATCH_METHOD, VT_EMPTY, nullptr, kParams, name.c_str(),
                        CCurrencyDlg::kAmountLabel, value.c_str());
   } catch (COleException* e) {
     e->Delete();  // the pane keeps what it showed
@@ -60,31 +62,31 @@ BOOL CCurrencyDlg::OnInitDialog() {
 // Closing the window only hides it: the frame keeps it for the next show.
 void CCurrencyDlg::OnCancel() { ShowWindow(SW_HIDE); }
 
-void CCurrencyDlg::FillNames(const CJumpDoc& doc) {
+void CCurrencyDlg::FillNames(const TableDocument& doc) {
   m_list.DeleteAllItems();
   int row = 0;
-  for (int seat : TableSeats(doc.m_dwPlayers)) {
-    m_list.CListCtrl::InsertItem(row, doc.m_strNames[seat], seat);
+  for (int seat : TableSeats(doc.playerCount)) {
+    m_list.CListCtrl::InsertItem(row, doc.names[seat].c_str(), seat);
     m_list.SetItemData(row++, static_cast<DWORD_PTR>(seat));
   }
 }
 
-void CCurrencyDlg::Refresh(const CJumpDoc& doc, const CurrencyTableFacts& facts, CWnd* memberPane) {
+void CCurrencyDlg::Refresh(const TableDocument& doc, const CurrencyTableFacts& facts, CWnd* memberPane) {
   int row = 0;
-  for (int seat : TableSeats(doc.m_dwPlayers)) {
-    m_list.SetItemText(row, 1, std::to_string(doc.m_nTotals[seat]).c_str());
-    const int amount = facts.useSet1 ? doc.m_nSet1[seat] : doc.m_nSet2[seat];
+  for (int seat : TableSeats(doc.playerCount)) {
+    m_list.SetItemText(row, 1, std::to_string(doc.totals[seat]).c_str());
+    const LONG amount = facts.useSet1 ? doc.tableValues1[seat] : doc.tableValues2[seat];
     m_list.SetItemText(row++, 2, std::to_string(amount).c_str());
   }
   if (!facts.currencyTable || !memberPane) return;
-  for (int seat : TableSeats(doc.m_dwPlayers))
-    WriteMember(memberPane, doc.m_strNames[seat], facts.seatBase[seat] + doc.m_nSet1[seat]);
+  for (int seat : TableSeats(doc.playerCount))
+    WriteMember(memberPane, doc.names[seat], facts.seatBase[seat] + doc.tableValues1[seat]);
 }
 
-void CCurrencyDlg::RefreshMemberPane(const CJumpDoc& doc, const CurrencyTableFacts& facts, CWnd* memberPane) {
+void CCurrencyDlg::RefreshMemberPane(const TableDocument& doc, const CurrencyTableFacts& facts, CWnd* memberPane) {
   if (!facts.currencyTable || !memberPane) return;
-  const bool anySet1 = doc.m_nSet1[0] || doc.m_nSet1[1] || doc.m_nSet1[2] || doc.m_nSet1[3];
+  const bool anySet1 = std::any_of(std::begin(doc.tableValues1), std::end(doc.tableValues1), [](LONG v) { return v != 0; });
   if (!facts.useSet1 && !anySet1) return;
-  for (int seat : TableSeats(doc.m_dwPlayers))
-    WriteMember(memberPane, doc.m_strNames[seat], (facts.useSet1 ? facts.baseAmount : 0) + doc.m_nSet1[seat]);
+  for (int seat : TableSeats(doc.playerCount))
+    WriteMember(memberPane, doc.names[seat], (facts.useSet1 ? facts.baseAmount : 0) + doc.tableValues1[seat]);
 }

@@ -6,8 +6,8 @@
 #include "resource_ids.h"
 #include "widgets/sort_list_ctrl.h"
 
-class CJumpDoc;
 class CTablePanes;
+struct TableDocument;
 
 /// What the board view holds for the currency amounts.
 struct CurrencyTableFacts {
@@ -31,11 +31,12 @@ class CCurrencyDlg : public CDialog {
   BOOL Create(CWnd* parent);
 
   /// The players' names by the seats of the table (2 players: seats 0 and 2).
-  void FillNames(const CJumpDoc& doc);
-  /// The amounts of the list, then, on a currency table, the member pane's (when there is one).
-  void Refresh(const CJumpDoc& doc, const CurrencyTableFacts& facts, CWnd* memberPane);
+  void FillNames(const TableDocument& doc);
+  /// The amounts of the list (the totals, and set 1 or set 2 of the table values), then, on a
+  /// currency table, the member pane's (when there is one).
+  void Refresh(const TableDocument& doc, const CurrencyTableFacts& facts, CWnd* memberPane);
   /// The member pane's amounts alone, on a currency table.
-  static void RefreshMemberPane(const CJumpDoc& doc, const CurrencyTableFacts& facts, CWnd* memberPane);
+  static void RefreshMemberPane(const TableDocument& doc, const CurrencyTableFacts& facts, CWnd* memberPane);
 
   CSortListCtrl m_list;
 

@@ -5,6 +5,7 @@
 #include "afx_commdlg.h"
 #include "helpers_path.h"
 #include "afx_gdi.h"
+#include "game_table.h"
 #include "jump_doc.h"
 #include "registry_values.h"
 #include "sound_player.h"
@@ -53,9 +54,9 @@ void CSettingDlg::LoadFromDocument() {
   m_strMusicFile = m_pDoc->m_strMidiFile;
   m_strPictureFile = m_pDoc->m_strBackgroundFile;
   m_nBackKind = m_pDoc->m_bBmpBackground ? 1 : 0;
-  m_bRuleA = m_pDoc->m_bRuleA != 0;
-  m_bRuleB = m_pDoc->m_bRuleB != 0;
-  m_nSeconds = static_cast<int>(m_pDoc->m_dwMoveSeconds);
+  m_bRuleA = m_facts.ruleA != 0;
+  m_bRuleB = m_facts.ruleB != 0;
+  m_nSeconds = m_facts.secondsPerMove;
   m_bGreenChg = m_pDoc->m_bGreenChg != 0;
   m_bAutoSave = m_pDoc->m_bAutoSave != 0;
   m_bHintWin = m_pDoc->m_bHintWin != 0;
@@ -227,7 +228,20 @@ void ApplyBackground(CJumpDoc& doc, LPCSTR installFolder) {
 
 }  // namespace
 
-SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, int tableState, LPCSTR installFolder) {
+SettingsGameFacts SettingsFactsOf(CGameTable& table) {
+  SettingsGameFacts f;
+  f.noMoveYet = table.Record().GetMoveCount() == 0;
+  f.tableState = table.Board().TableState();
+  f.inPlay = table.InPlay();
+  f.ownTurn = table.Turns().IsOwnTurn();
+  f.ruleA = table.Doc().ruleA;
+  f.ruleB = table.Doc().ruleB;
+  f.secondsPerMove = table.Doc().secondsPerMove;
+  return f;
+}
+
+SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, LPCSTR installFolder) {
+  const SettingsGameFacts& game = dialog.Facts();
   g_soundPlayer.m_bEnabled = doc.m_bSoundOn != 0;
   ApplyMusic(doc);
   ApplyBackground(doc, installFolder);
@@ -236,8 +250,7 @@ SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, int tabl
   out.ruleA = static_cast<DWORD>(dialog.m_bRuleA);
   out.ruleB = static_cast<DWORD>(dialog.m_bRuleB);
   out.seconds = dialog.m_nSeconds;
-  const bool changed = out.ruleA != doc.m_bRuleA || out.ruleB != doc.m_bRuleB ||
-                       static_cast<DWORD>(out.seconds) != doc.m_dwMoveSeconds;
-  out.proposeRules = changed && tableState == kTablePlaying;
+  const bool changed = out.ruleA != game.ruleA || out.ruleB != game.ruleB || out.seconds != game.secondsPerMove;
+  out.proposeRules = changed && game.tableState == kTablePlaying;
   return out;
 }

@@ -6,15 +6,20 @@
 #include "board.h"
 #include "resource_ids.h"
 
+class CGameTable;
 class CJumpDoc;
 
-/// What the board view tells the dialog of the game, for the rule controls.
+/// What the board view tells the dialog of the game: whether the rules may be proposed, and the
+/// rule values the game runs by.
 struct SettingsGameFacts {
   bool noMoveYet = true;  // no move made in this game yet
   int tableState = kTablePlaying;  // or kTableWatching
   bool inPlay = false;
   bool ownTurn = false;
+  DWORD ruleA = 0, ruleB = 0;
+  int secondsPerMove = 30;
 };
+SettingsGameFacts SettingsFactsOf(CGameTable& table);
 
 class CSettingDlg : public CDialog {
  public:
@@ -27,11 +32,12 @@ class CSettingDlg : public CDialog {
 
   /// Set when something that needs the board redrawn changed (read after OK).
   BOOL m_bChanged = FALSE;
-  // The rule values, filled by the caller from the document and read back after OK.
+  // The rule values, from the game's, read back after OK.
   int m_bRuleA = 0, m_bRuleB = 0;
   int m_nSeconds = 30;
 
   COLORREF GetBackColor() const { return m_crBack; }
+  const SettingsGameFacts& Facts() const { return m_facts; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -81,4 +87,4 @@ struct SettingsOutcome {
 /// the setting and the file say; the background picture (the chosen file, else the install
 /// folder's "\theme\BK_0.bmp") is loaded, and without one the background becomes the colour. A rule
 /// change is proposed only at a table the player plays at (kTablePlaying).
-SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, int tableState, LPCSTR installFolder);
+SettingsOutcome ApplySettings(CJumpDoc& doc, const CSettingDlg& dialog, LPCSTR installFolder);

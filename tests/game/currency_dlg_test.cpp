@@ -6,7 +6,7 @@
 #include "currency_dlg.h"
 #include "dialog_env.h"
 #include "dispatch_double.h"
-#include "jump_doc.h"
+#include "game_table.h"
 
 using namespace tarvo::test;
 using Arg = RecordingDispatch::Arg;
@@ -17,13 +17,12 @@ class CurrencyDialog : public GameDialogTest {
  protected:
   void SetUp() override {
     GameDialogTest::SetUp();
-    doc = std::make_unique<CJumpDoc>();
     const char* names[] = {"甲", "乙", "丙", "丁"};
     for (int s = 0; s < 4; ++s) {
-      doc->m_strNames[s] = names[s];
-      doc->m_nTotals[s] = 100 * (s + 1);
-      doc->m_nSet1[s] = 10 + s;
-      doc->m_nSet2[s] = -(20 + s);
+      doc.names[s] = names[s];
+      doc.totals[s] = 100 * (s + 1);
+      doc.tableValues1[s] = 10 + s;
+      doc.tableValues2[s] = -(20 + s);
     }
     ASSERT_TRUE(dlg.Create(nullptr));
     ASSERT_TRUE(pane.CreateEx(0, "STATIC", "members", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
@@ -32,7 +31,6 @@ class CurrencyDialog : public GameDialogTest {
   void TearDown() override {
     pane.DestroyWindow();
     dlg.DestroyWindow();
-    doc.reset();
     GameDialogTest::TearDown();
   }
   // Each row as "name total amount".
@@ -55,7 +53,7 @@ class CurrencyDialog : public GameDialogTest {
     return out;
   }
 
-  std::unique_ptr<CJumpDoc> doc;
+  TableDocument doc;
   CCurrencyDlg dlg;
   CWnd pane;
   RecordingDispatch chat;
@@ -68,7 +66,7 @@ TEST_F(CurrencyDialog, RowsFollowTheSeatsOfTheTable) {
   EXPECT_EQ(ColumnTitle(dlg.m_list.m_hWnd, 0), String(IDS_CURRENCY_PLAYER));
   EXPECT_EQ(dlg.m_list.GetColumnWidth(0), 90);
   struct Case {
-    DWORD players;
+    int players;
     bool useSet1;
     std::vector<std::string> rows;
   } cases[] = {
@@ -78,11 +76,11 @@ TEST_F(CurrencyDialog, RowsFollowTheSeatsOfTheTable) {
       {5, true, {}},
   };
   for (const Case& c : cases) {
-    doc->m_dwPlayers = c.players;
+    doc.playerCount = c.players;
     CurrencyTableFacts facts;
     facts.useSet1 = c.useSet1;
-    dlg.FillNames(*doc);
-    dlg.Refresh(*doc, facts, &pane);
+    dlg.FillNames(doc);
+    dlg.Refresh(doc, facts, &pane);
     EXPECT_EQ(Rows(), c.rows) << c.players;
   }
   EXPECT_TRUE(chat.calls.empty());  // not a currency table: the member pane is left alone
@@ -94,38 +92,38 @@ TEST_F(CurrencyDialog, ACurrencyTableWritesTheMemberPane) {
   facts.baseAmount = 1000;
   facts.seatBase[0] = 500;
   facts.seatBase[2] = 700;
-  doc->m_dwPlayers = 2;
-  dlg.FillNames(*doc);
-  dlg.Refresh(*doc, facts, &pane);
+  doc.playerCount = 2;
+  dlg.FillNames(doc);
+  dlg.Refresh(doc, facts, &pane);
   EXPECT_EQ(Members(), (std::vector<std::string>{"甲 Zorbin 510", "丙 Zorbin 712"}));
 
   // The pane alone: with the set-1 flag the base amount and set 1, without it set 1 alone.
   facts.useSet1 = true;
-  CCurrencyDlg::RefreshMemberPane(*doc, facts, &pane);
+  CCurrencyDlg::RefreshMemberPane(doc, facts, &pane);
   EXPECT_EQ(Members(), (std::vector<std::string>{"甲 Zorbin 1010", "丙 Zorbin 1012"}));
   facts.useSet1 = false;
-  doc->m_dwPlayers = 3;
-  CCurrencyDlg::RefreshMemberPane(*doc, facts, &pane);
+  doc.playerCount = 3;
+  CCurrencyDlg::RefreshMemberPane(doc, facts, &pane);
   EXPECT_EQ(Members(), (std::vector<std::string>{"甲 Zorbin 10", "乙 Zorbin 11", "丙 Zorbin 12"}));
-  for (int& v : doc->m_nSet1) v = 0;
-  CCurrencyDlg::RefreshMemberPane(*doc, facts, &pane);
+  for (LONG& v : doc.tableValues1) v = 0;
+  CCurrencyDlg::RefreshMemberPane(doc, facts, &pane);
   EXPECT_TRUE(Members().empty());  // all of set 1 zero: the pane keeps its amounts
-  doc->m_dwPlayers = 1;
+  doc.playerCount = 1;
   facts.useSet1 = true;
-  CCurrencyDlg::RefreshMemberPane(*doc, facts, &pane);
+  CCurrencyDlg::RefreshMemberPane(doc, facts, &pane);
   EXPECT_TRUE(Members().empty());
 
   // A pane that refuses the call leaves the dialog as it was.
   chat.answer = E_FAIL;
-  doc->m_dwPlayers = 2;
-  dlg.Refresh(*doc, facts, &pane);
+  doc.playerCount = 2;
+  dlg.Refresh(doc, facts, &pane);
   EXPECT_EQ(Rows().size(), 2u);
 }
 
 TEST_F(CurrencyDialog, ClosingHidesTheWindowWithoutDestroyingIt) {
-  doc->m_dwPlayers = 4;
-  dlg.FillNames(*doc);
-  dlg.Refresh(*doc, CurrencyTableFacts{}, &pane);
+  doc.playerCount = 4;
+  dlg.FillNames(doc);
+  dlg.Refresh(doc, CurrencyTableFacts{}, &pane);
   dlg.ShowWindow(SW_SHOW);
   dlg.UpdateWindow();
   SaveShot("currency");

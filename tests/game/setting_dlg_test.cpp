@@ -214,6 +214,7 @@ TEST_F(SettingsDialog, SecondsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(d.m_nSeconds, 3600);
   EXPECT_EQ(d.m_bRuleA, 1);
   EXPECT_EQ(doc->m_dwMoveSeconds, 30u);  // the rule values are only read by the caller
+  EXPECT_TRUE(ApplySettings(*doc, d, InstallDir().c_str()).proposeRules);
 }
 
 // What the board view's settings command does with the dialog's answer.
@@ -221,11 +222,16 @@ TEST_F(SettingsDialog, AfterOkMusicBackgroundAndTheRuleProposalFollow) {
   const std::string install = InstallDir();
   const std::string music = WriteFile(MakeTempDir("tunes") + "/song.mid", "MThd");
   g_soundPlayer.StopMusic();
-  CSettingDlg dialog(doc.get(), {});
+  SettingsGameFacts game;
+  game.ruleA = 1;
+  game.secondsPerMove = 60;
+  CSettingDlg dialog(doc.get(), game);
+  EXPECT_EQ(dialog.m_bRuleA, 1);  // the rules the game runs by
+  EXPECT_EQ(dialog.m_nSeconds, 60);
   doc->m_strMidiFile = music.c_str();
   doc->m_bMusicOn = 1;
   doc->m_strBackgroundFile = "/nowhere/picture.bmp";  // missing: the install folder's picture
-  SettingsOutcome out = ApplySettings(*doc, dialog, kTablePlaying, install.c_str());
+  SettingsOutcome out = ApplySettings(*doc, dialog, install.c_str());
   EXPECT_TRUE(g_soundPlayer.m_bMusicPlaying);
   EXPECT_EQ(doc->m_bBmpBackground, 1u);
   EXPECT_FALSE(out.redraw);
@@ -235,19 +241,21 @@ TEST_F(SettingsDialog, AfterOkMusicBackgroundAndTheRuleProposalFollow) {
   dialog.m_bChanged = TRUE;
   dialog.m_nSeconds = 45;
   dialog.m_bRuleB = 1;
-  out = ApplySettings(*doc, dialog, kTablePlaying, (install + "/none").c_str());
+  out = ApplySettings(*doc, dialog, (install + "/none").c_str());
   EXPECT_FALSE(g_soundPlayer.m_bMusicPlaying);
   EXPECT_EQ(doc->m_bBmpBackground, 0u);  // no picture anywhere: the colour
   EXPECT_TRUE(out.redraw);
   EXPECT_TRUE(out.proposeRules);
-  EXPECT_EQ(out.ruleA, 0u);
+  EXPECT_EQ(out.ruleA, 1u);
   EXPECT_EQ(out.ruleB, 1u);
   EXPECT_EQ(out.seconds, 45);
-  EXPECT_EQ(doc->m_dwMoveSeconds, 30u);  // changed only once the table accepts
 
-  EXPECT_FALSE(ApplySettings(*doc, dialog, kTableWatching, install.c_str()).proposeRules);  // local only
+  game.tableState = kTableWatching;  // a watcher changes its own settings only
+  CSettingDlg watching(doc.get(), game);
+  watching.m_nSeconds = 45;
+  EXPECT_FALSE(ApplySettings(*doc, watching, install.c_str()).proposeRules);
   doc->m_bMusicOn = 1;
   doc->m_strMidiFile = "/nowhere/song.mid";
-  ApplySettings(*doc, dialog, kTableWatching, install.c_str());
+  ApplySettings(*doc, watching, install.c_str());
   EXPECT_FALSE(g_soundPlayer.m_bMusicPlaying);  // no file: no music
 }
