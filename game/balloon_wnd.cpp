@@ -158,6 +158,7 @@ void CBalloonWndEx::DrawTaskList(int number, const std::vector<DailyTask>& tasks
 }
 
 void CBalloonWndEx::ShowAt(LPCSTR text, int areaWidth, int areaHeight, int x, int y, int content) {
+  if (!m_hWnd) return;  // not created (its creation failed): the view goes on without it
   m_strText = text ? text : "";
   m_area = SIZE{areaWidth, areaHeight};
   m_target = POINT{x, y};
