@@ -169,6 +169,7 @@ TEST_F(TicketExchange, TheFastestReachableOfTheFirstThreeGivesTheTicket) {
   std::string ticket;
   EXPECT_EQ(Request(&ticket), 1);  // 4 and 5 refuse the connection, 2 answers
   EXPECT_EQ(ticket, "from-2");
+  EXPECT_TRUE(tarvo::user::ShownMessageBoxes().empty());  // refused connections say nothing
   ASSERT_EQ(sides_[2]->Requests().size(), 1u);
   EXPECT_EQ(sides_[1]->Requests().size(), 0u);
 
