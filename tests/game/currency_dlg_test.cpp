@@ -127,7 +127,14 @@ TEST_F(CurrencyDialog, ClosingHidesTheWindowWithoutDestroyingIt) {
   dlg.ShowWindow(SW_SHOW);
   dlg.UpdateWindow();
   SaveShot("currency");
-  dlg.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);  // the caption's close button
+  // The caption's close button, at the right end of the caption.
+  RECT r;
+  dlg.GetWindowRect(&r);
+  const int frame = GetSystemMetrics(SM_CXFIXEDFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  const POINT close{r.right - frame - caption / 2, r.top + frame + caption / 2};
+  ASSERT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLOSE);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  tarvo::user::InjectClick(close.x, close.y);
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
   EXPECT_TRUE(IsWindow(dlg.m_hWnd));
