@@ -39,6 +39,13 @@ class SettingsDialog : public GameDialogTest {
     ::GetDlgItemTextA(d.m_hWnd, id, text, sizeof text);
     return text;
   }
+  // Clicks into an edit, clears it with the backspace key and types digits.
+  static void TypeDigits(Dialog& d, int id, const std::string& digits) {
+    ClickItem(d.m_hWnd, id);
+    PressKey(VK_END);
+    for (int i = 0; i < 8; ++i) PressKey(VK_BACK);
+    for (char c : digits) PressKey(c);
+  }
   static std::string RegistryText(LPCSTR name) {
     char text[MAX_PATH] = "";
     ReadTWRegistryValueEx("Game\\Tarvo\\Settings", name, reinterpret_cast<BYTE*>(text), sizeof text - 1, 0);
@@ -56,11 +63,11 @@ TEST_F(SettingsDialog, RuleControlsOnlyBeforeTheFirstMoveOnTheOwnTurn) {
     SettingsGameFacts facts;
     bool rules, hintWin;
   } cases[] = {
-      {{true, 2, true, true}, true, true},
-      {{false, 2, true, true}, false, true},   // a move was made
-      {{true, 2, true, false}, false, true},   // another seat's turn
-      {{true, 2, false, true}, false, true},   // not in play
-      {{true, 3, true, true}, false, false},   // watching
+      {{true, kTablePlaying, true, true}, true, true},
+      {{false, kTablePlaying, true, true}, false, true},   // a move was made
+      {{true, kTablePlaying, true, false}, false, true},   // another seat's turn
+      {{true, kTablePlaying, false, true}, false, true},   // not in play
+      {{true, kTableWatching, true, true}, false, false},   // watching
   };
   for (const Case& c : cases) {
     Dialog d(doc.get(), c.facts, &button);
@@ -190,23 +197,22 @@ TEST_F(SettingsDialog, TheColourBackgroundAndItsSwatch) {
 }
 
 TEST_F(SettingsDialog, SecondsOutsideTheirRangeAreRefused) {
-  Dialog d(doc.get(), {true, 2, true, true}, &button);
+  Dialog d(doc.get(), {true, kTablePlaying, true, true}, &button);
   std::vector<std::string> texts;
   d.steps = {
       [&](Dialog& d) {
-        ::SetDlgItemTextA(d.m_hWnd, IDC_SETTINGS_SECONDS, "19");
+        TypeDigits(d, IDC_SETTINGS_SECONDS, "19");
         ClickItem(d.m_hWnd, IDC_SETTINGS_RULE_A);
       },
       [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
       [&](Dialog& d) {
         texts = BoxTexts();  // refused: still open
-        ::SetDlgItemTextA(d.m_hWnd, IDC_SETTINGS_SECONDS, "3601");
-        ClickItem(d.m_hWnd, IDOK);
+        EXPECT_EQ(Text(d, IDC_SETTINGS_SECONDS), "19");
+        TypeDigits(d, IDC_SETTINGS_SECONDS, "3601");
       },
-      [&](Dialog& d) {
-        ::SetDlgItemTextA(d.m_hWnd, IDC_SETTINGS_SECONDS, "3600");
-        ClickItem(d.m_hWnd, IDOK);
-      },
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
+      [&](Dialog& d) { TypeDigits(d, IDC_SETTINGS_SECONDS, "3600"); },
+      [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
   };
   EXPECT_EQ(d.DoModal(), IDOK);
   EXPECT_EQ(texts.size(), 1u);
