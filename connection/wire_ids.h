@@ -22,6 +22,8 @@ enum : uint32_t {
   MSG_TRUSTEE_REQUEST = 538,
   MSG_WATCHER_PERMIT = 562,
   MSG_PORT_HEADER = 1635,  // the port a relay is to connect to, before any other record
+  MSG_TICKET_REQUEST = 1627,  // to a register server: the login ticket for a web page
+  MSG_TICKET_REPLY = kMsgLongHeader | MSG_TICKET_REQUEST,
   MSG_QUESTION_ANSWER = 0x80000230,
   MSG_LOCAL_ADDRESS = 0x80000231,
 

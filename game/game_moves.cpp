@@ -212,13 +212,13 @@ void CGameTable::AnimateMovePath(BoardPoint target, LONG value, bool fight,
   if (!m_replaying) {
     BoardPoint previous = from;
     for (const BoardPoint& step : path) {
-      m_view.RedrawPoint(previous);
+      m_view.ClearPoint(previous);
       m_view.DrawPiece(step, value);
       m_view.PlaySound(IDW_STEP);
       m_view.Wait(100);
       previous = step;
     }
-    m_view.RedrawPoint(previous);
+    m_view.ClearPoint(previous);
     const LONG now = m_board.GetBoardCell(target.y, target.x);
     m_view.RedrawPoint(target);
     if (now != 0) {

@@ -20,6 +20,7 @@ class CJumpDoc : public CDocument {
 
   BOOL m_bPaletteChanged = FALSE;
   CTWBitmap m_bmpBackground;
+  CString m_strBackgroundFile;  // the picture chosen in the settings, for this session
   CString m_strPlatformPage;  // share "Path" + "\gg.htm"
   DWORD m_dwIdleSecond = 120;
   DWORD m_dwFlagShown[4] = {};

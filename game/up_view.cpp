@@ -186,7 +186,7 @@ void CUpView::OnTimer(UINT_PTR id) {
       if (m_bSelectionBlinkOn)
         DrawPiece(table.Selected(), table.Board().GetBoardCell(table.Selected().y, table.Selected().x));
       else
-        RedrawPoint(table.Selected());
+        ClearPoint(table.Selected());
       break;
     case kTimerLastMoveBlink:
       if (table.Selected().x >= 0 || table.LastTo().x < 0) break;

@@ -86,6 +86,7 @@ class CUpView : public CFormView,
   void RefreshLowerPane() override;
   void RefreshLowerClock() override;
   void RedrawPoint(BoardPoint point) override;
+  void ClearPoint(BoardPoint point) override;
   void DrawPiece(BoardPoint point, LONG value) override;
   void DrawMark(BoardPoint point, Mark mark) override;
   void RedrawBoard() override;

@@ -153,6 +153,12 @@ void CUpView::OnPaint() {
 void CUpView::RedrawPoint(BoardPoint point) {
   if (m_bStopped || !m_session || !m_paint->BackBuffer()) return;
   CClientDC dc(this);
+  m_paint->DrawPoint(dc.GetSafeHdc(), PaintFactsOf(m_session->Table(), GetDocument()), point.x, point.y);
+}
+
+void CUpView::ClearPoint(BoardPoint point) {
+  if (m_bStopped || !m_session || !m_paint->BackBuffer()) return;
+  CClientDC dc(this);
   m_paint->BlitPoint(dc.GetSafeHdc(), PaintFactsOf(m_session->Table(), GetDocument()), point.x, point.y);
 }
 

@@ -3,6 +3,7 @@
 // closing the game, faults, and the lower pane's notices (that pane is not part of this program).
 #include "game_app.h"
 #include "jump_doc.h"
+#include "main_frame.h"
 #include "resource_ids.h"
 #include "sound_player.h"
 #include "tw_msg_box.h"
@@ -121,7 +122,9 @@ void CUpView::Wait(DWORD ms) {
   }
 }
 
-void CUpView::StopVideo() {}
+void CUpView::StopVideo() {
+  if (CMainFrame* frame = GetGameApp()->m_pMainFrame) frame->StopVideo(0);
+}
 
 void CUpView::CloseGame() {
   m_bStopped = true;

@@ -38,8 +38,11 @@ class CViewEffects {
   virtual void BringToFront() = 0;
   virtual void RefreshLowerPane() = 0;
   virtual void RefreshLowerClock() = 0;
-  /// Redraws a board point from the back buffer (removing any mark there).
+  /// Draws a board point again: its background and its cell's piece (removing any mark there).
   virtual void RedrawPoint(BoardPoint point) = 0;
+  /// Copies a board point from the back buffer: its background alone, no piece (a moving
+  /// piece's previous point, the selected piece's blink).
+  virtual void ClearPoint(BoardPoint point) = 0;
   /// Draws a piece value at a point (an animation step or a placed piece).
   virtual void DrawPiece(BoardPoint point, LONG value) = 0;
   virtual void DrawMark(BoardPoint point, Mark mark) = 0;

@@ -28,6 +28,7 @@ class NullView : public CViewEffects {
   void RefreshLowerPane() override {}
   void RefreshLowerClock() override {}
   void RedrawPoint(BoardPoint) override {}
+  void ClearPoint(BoardPoint) override {}
   void DrawPiece(BoardPoint, LONG) override {}
   void DrawMark(BoardPoint, Mark) override {}
   void RedrawBoard() override {}

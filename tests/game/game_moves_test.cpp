@@ -102,7 +102,7 @@ TEST_F(MovesTest, ClicksSelectThenMoveThroughTheServer) {
   EXPECT_EQ(table_.Turns().GetRunningSeat(), 2);
   EXPECT_FALSE(view_.buttons[IDC_GAME_GIVE_UP]);
   // One animation step per point passed, then the piece at the target.
-  const std::vector<std::string> steps{"draw 6,10 5", SoundLine(IDW_STEP), "wait 100", "redraw 6,10",
+  const std::vector<std::string> steps{"draw 6,10 5", SoundLine(IDW_STEP), "wait 100", "clear 6,10",
                                        "draw 6,9 5",  SoundLine(IDW_STEP), "wait 100"};
   auto at = std::search(view_.calls.begin(), view_.calls.end(), steps.begin(), steps.end());
   EXPECT_NE(at, view_.calls.end());

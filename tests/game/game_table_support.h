@@ -39,6 +39,7 @@ class RecordingView : public CViewEffects {
   void RefreshLowerPane() override {}
   void RefreshLowerClock() override {}
   void RedrawPoint(BoardPoint p) override { Add("redraw " + Pt(p)); }
+  void ClearPoint(BoardPoint p) override { Add("clear " + Pt(p)); }
   void DrawPiece(BoardPoint p, LONG value) override {
     Add("draw " + Pt(p) + " " + std::to_string(value));
   }

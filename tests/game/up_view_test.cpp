@@ -497,12 +497,16 @@ TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
   EXPECT_EQ(Game().CursorKind(), 0);
   EXPECT_EQ(Game().Hover().x, -1);
   EXPECT_EQ(GetCursor(), arrow);
+  // The hover mark went with the mouse; the piece stayed.
+  const POINT c = view_->PointCentre(own);
+  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
+  HDC screen = ::GetDC(view_->m_hWnd);
+  EXPECT_NE(GetPixel(screen, c.x, c.y), empty);
+  ::ReleaseDC(view_->m_hWnd, screen);
 
   // A selected piece blinks: every 300 ms it is gone from its point, then back.
   ClickPoint(own);
   ASSERT_EQ(Game().Selected().x, own.x);
-  const POINT c = view_->PointCentre(own);
-  const COLORREF empty = GetPixel(view_->Paint().BackBuffer(), c.x, c.y);
   std::vector<bool> shown;
   for (int i = 0; i < 4; ++i) {
     RunFor(300);

@@ -273,3 +273,20 @@ TEST(Modules, EnvironmentHidesModulesAndEntriesInAChildProcess) {
 }
 
 }  // namespace
+
+// The window module has no file: code that binds its layered-window entries by name finds them.
+TEST(Modules, TheWindowModuleGivesItsEntriesByName) {
+  HMODULE user = LoadLibraryA("user32");
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(GetModuleHandleA("User32.DLL"), user);
+  auto entry = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(
+      GetProcAddress(user, "SetLayeredWindowAttributes"));
+  EXPECT_EQ(entry, &SetLayeredWindowAttributes);
+  EXPECT_NE(GetProcAddress(user, "UpdateLayeredWindow"), nullptr);
+  EXPECT_EQ(GetProcAddress(user, "CreateWindowExA"), nullptr);  // only what is bound by name
+  EXPECT_TRUE(FreeLibrary(user));
+  EXPECT_EQ(GetModuleHandleA("USER32.DLL"), user);  // never unloaded
+  tarvo::modules::HideEntry("USER32.DLL", "SetLayeredWindowAttributes");
+  EXPECT_EQ(GetProcAddress(user, "SetLayeredWindowAttributes"), nullptr);
+  tarvo::modules::ResetHidden();
+}

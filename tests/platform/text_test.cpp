@@ -335,3 +335,31 @@ TEST(Arithmetic, MulDivRoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
   EXPECT_EQ(MulDiv(0x40000000, 4, 2), -1);
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
+
+TEST(Text, UrlEscapeEscapesUnsafeBytesAndRefusesASmallBuffer) {
+  struct Case {
+    const char* in;
+    DWORD flags;
+    const char* out;
+  } cases[] = {
+      {"abc-_.~!*'();:@&=+$,/09", 0, "abc-_.~!*'();:@&=+$,/09"},  // safe as they stand
+      {"a b\"<>\\^`{|}[]", 0, "a%20b%22%3C%3E%5C%5E%60%7B%7C%7D%5B%5D"},
+      {"\xC4\xE3\x01", 0, "%C4%E3%01"},                       // double-byte and control bytes
+      {"100%", 0, "100%"},
+      {"100%", URL_ESCAPE_PERCENT, "100%25"},
+      {"p a?q b#c d", 0, "p%20a?q b#c d"},                    // the query stays as it is
+      {"p a?q/b#c", URL_ESCAPE_SEGMENT_ONLY, "p%20a%3Fq%2Fb%23c"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    DWORD size = sizeof out;
+    ASSERT_EQ(UrlEscapeA(c.in, out, &size, c.flags), S_OK) << c.in;
+    EXPECT_STREQ(out, c.out) << c.in;
+    EXPECT_EQ(size, std::strlen(c.out));
+  }
+  char small[6];
+  DWORD size = sizeof small;
+  EXPECT_EQ(UrlEscapeA("a b c", small, &size, 0), E_POINTER);  // "a%20b%20c" and its terminator
+  EXPECT_EQ(size, 10u);
+}

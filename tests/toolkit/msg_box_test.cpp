@@ -60,11 +60,6 @@ std::string ItemText(HWND box, int id) {
 
 bool ItemVisible(HWND box, int id) { return IsWindowVisible(GetDlgItem(box, id)) != FALSE; }
 
-void ClickItem(HWND box, int id) {
-  POINT p = WindowCentre(GetDlgItem(box, id));
-  InjectClick(p.x, p.y);
-}
-
 RECT ItemRect(HWND box, int id) {
   RECT r;
   GetWindowRect(GetDlgItem(box, id), &r);

@@ -52,6 +52,10 @@ Lobby::Lobby() {
   std::memcpy(view_ + kRoomRecordLobbyWindowOffset, &handle, sizeof handle);
 }
 
+void Lobby::PublishRoom(const TW_ROOM_FIELDS& fields) {
+  if (view_) WriteRoomFields(view_, fields);
+}
+
 Lobby::~Lobby() {
   CloseClient();
   if (view_) UnmapViewOfFile(view_);

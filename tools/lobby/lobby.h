@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launch_record.h"
+#include "room_record.h"
 #include "windows.h"
 
 namespace tarvo::lobby {
@@ -39,6 +40,9 @@ class Lobby {
   /// True when the window and the room record were made.
   bool IsOpen() const { return view_ != nullptr; }
   HWND Window() const { return window_; }
+  /// Publishes the user's fields in the room record (the web pages' values and the register
+  /// server), as the lobby does once the user has logged in.
+  void PublishRoom(const TW_ROOM_FIELDS& fields);
 
   /// Starts the client program with the launch record (as the client is to read it: Seat
   /// 0-based) handed over the given way. False when the program cannot start.

@@ -8,6 +8,10 @@
 //     --key TEXT         enter key   --extra TEXT   extra text   --room TAG NUMBER   room
 //     --mode N           hand the launch mode over too        --shared-memory  hand it in a block
 //     --log FILE         write the events to FILE instead of the terminal
+//   the room record's fields for web pages (default empty or 0):
+//     --password TEXT  --money N  --coin N  --faction TEXT  --duty TEXT  --sex N  --member N
+//     --register HOST:PORT (register server)  --digital-id N  --member-rank N  --coin-score N
+//     --ticket-long TEXT
 //   tarvo-lobby show | hide         shows or hides every game window of this TARVO_HOME
 //
 // Events, one line each: "started PID", "notice VALUE WPARAM TEXT", "message ID WPARAM LPARAM",
@@ -25,6 +29,7 @@ namespace {
 
 struct Options {
   TW_LAUNCH_REC record{};
+  TW_ROOM_FIELDS room;
   Handover how = Handover::CommandLine;
   std::string program;
   std::string log;
@@ -42,6 +47,29 @@ void SetAddress(CHAR (&field)[N], WORD* port, const std::string& text) {
   size_t colon = text.rfind(':');
   Set(field, text.substr(0, colon).c_str());
   *port = colon == std::string::npos ? 0 : static_cast<WORD>(std::atoi(text.c_str() + colon + 1));
+}
+
+// A room record option with its value at argv[i + 1]; false when `name` is none of them.
+bool ParseRoomOption(const std::string& name, const char* value, TW_ROOM_FIELDS* room) {
+  const DWORD number = static_cast<DWORD>(std::strtoul(value, nullptr, 10));
+  if (name == "--password") room->password = value;
+  else if (name == "--money") room->money = number;
+  else if (name == "--coin") room->coin = number;
+  else if (name == "--faction") room->faction = value;
+  else if (name == "--duty") room->duty = value;
+  else if (name == "--sex") room->sex = static_cast<BYTE>(number);
+  else if (name == "--member") room->member = static_cast<BYTE>(number);
+  else if (name == "--digital-id") room->digitalId = std::strtoll(value, nullptr, 10);
+  else if (name == "--member-rank") room->memberRank = number;
+  else if (name == "--coin-score") room->coinScore = number;
+  else if (name == "--ticket-long") room->ticketLong = value;
+  else if (name == "--register") {
+    std::string text = value;
+    size_t colon = text.rfind(':');
+    room->registerServer = text.substr(0, colon);
+    room->registerPort = colon == std::string::npos ? 0 : static_cast<DWORD>(std::atoi(value + colon + 1));
+  } else return false;
+  return true;
 }
 
 bool Parse(int argc, char** argv, Options* o) {
@@ -68,6 +96,7 @@ bool Parse(int argc, char** argv, Options* o) {
       r.LaunchMode = static_cast<DWORD>(std::atoi(argv[++i]));
       if (o->how == Handover::CommandLine) o->how = Handover::CommandLineWithMode;
     } else if (a == "--log" && hasValue) o->log = argv[++i];
+    else if (hasValue && ParseRoomOption(a, argv[i + 1], &o->room)) ++i;
     else if (a[0] != '-' && o->program.empty()) o->program = a;
     else return false;
   }
@@ -109,6 +138,7 @@ int RunTable(const Options& o) {
   std::FILE* out = o.log.empty() ? stdout : fopen(o.log.c_str(), "w");
   if (!out) return 2;
   Lobby lobby;
+  lobby.PublishRoom(o.room);
   lobby.onEvent = [out](const Event& e) { Report(out, Describe(e)); };
   if (!lobby.IsOpen() || !lobby.StartClient(o.program, o.record, o.how)) {
     Report(out, "cannot start " + o.program);

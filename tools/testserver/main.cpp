@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "register_side.h"
 #include "table_host.h"
 
 namespace {
@@ -25,8 +27,16 @@ int main(int argc, char** argv) {
   }
   tarvo::testserver::Server server;
   tarvo::testserver::TableHost host(server, seats, computers, static_cast<uint32_t>(getpid()));
+  // Beside the table, a register server gives web pages their login tickets (the lobby's
+  // --register names it).
+  tarvo::testserver::Server registrar;
+  registrar.SetKeeping(false);
+  tarvo::testserver::RegisterSide tickets(registrar);
+  tickets.SetAnswer(tarvo::testserver::RegisterSide::Answer::Grant, "ticket-" + std::to_string(getpid()));
   std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
               server.Port(), seats, computers);
+  std::printf("register server at 127.0.0.1:%u (tarvo-lobby --register 127.0.0.1:%u)\n", registrar.Port(),
+              registrar.Port());
   std::fflush(stdout);
   server.SetKeeping(false);  // a long session must not grow its byte log without end
   if (computers < seats)

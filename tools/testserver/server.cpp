@@ -273,12 +273,18 @@ void Connection::ReadIn() {
 
 // ---- Server ----
 
-Server::Server() {
+Server::Server() : Server(INADDR_LOOPBACK, 0) {}
+
+Server::Server(uint32_t address, uint16_t port) {
+  assert((address >> 24) == 127);  // a test server serves the loopback range only
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   assert(listener_ >= 0);
+  int reuse = 1;
+  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_addr.s_addr = htonl(address);
+  a.sin_port = htons(port);
   int r = ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
   assert(r == 0);
   r = ::listen(listener_, 16);

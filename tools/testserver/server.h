@@ -96,6 +96,9 @@ class Server {
   using AcceptHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
   Server();  // listening on 127.0.0.1 at a port of the system's choice
+  // Listening on another loopback address (host order, 127.x.y.z) and port (0: the system's
+  // choice), so that a test can stand several hosts at one port.
+  Server(uint32_t address, uint16_t port);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

@@ -147,6 +147,11 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
 
 namespace tarvo::modules {
 
+// Makes a module of the platform itself known by its file name ("USER32.DLL"): LoadLibraryA and
+// GetModuleHandleA find it without a file, GetProcAddress asks `resolve` for its entries, and
+// FreeLibrary never unloads it.
+void RegisterSystemModule(const char* fileName, FARPROC (*resolve)(const char* name));
+
 // Makes LoadLibraryA of that file name fail with ERROR_MOD_NOT_FOUND (and GetModuleHandleA find
 // nothing). The environment variable TARVO_HIDE ("a.dll,b.dll:Entry") is read on first use, so a
 // child process can start with hidden modules and entries.

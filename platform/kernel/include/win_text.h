@@ -113,6 +113,16 @@ char* __cdecl _ui64toa(ULONGLONG value, char* buffer, int radix);
 // Leading blanks, a sign and decimal digits; saturates at the 64-bit limits.
 __int64 __cdecl _atoi64(const char* text);
 
+// Escapes the bytes of an address that may be altered in transport (controls, space, bytes of
+// 0x80 and above, and " < > [ \ ] ^ ` { | }) as "%XX", '%' only with URL_ESCAPE_PERCENT. Without
+// URL_ESCAPE_SEGMENT_ONLY the text is a whole address: the part from the first '?' or '#' on stays as
+// it is; with it the text is one segment, and '#', '/' and '?' are escaped too. *size gives
+// the buffer's size and receives the length written (without the terminator), or the size needed
+// (with it) and E_POINTER when the buffer is too small.
+#define URL_ESCAPE_SEGMENT_ONLY 0x00002000u
+#define URL_ESCAPE_PERCENT 0x00001000u
+HRESULT WINAPI UrlEscapeA(LPCSTR url, LPSTR escaped, LPDWORD size, DWORD flags);
+
 namespace tarvo::text {
 
 // System code page text to UTF-8 and back, for the edges (file names, terminal). Never fails:

@@ -16,6 +16,9 @@ struct ModuleRecord {
   void* library = nullptr;  // dlopen handle; null for a module loaded as a data file
   bool dataFile = false;
   bool program = false;
+  // A module of the platform itself (no file): its entries come from this resolver, and it is
+  // never unloaded.
+  FARPROC (*resolve)(const char* name) = nullptr;
   int refs = 1;
   std::unique_ptr<ResourceTable> resources;  // read from the file on first use
 };

@@ -233,7 +233,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (m->program || --m->refs > 0) return TRUE;
+  if (m->program || m->resolve || --m->refs > 0) return TRUE;
   reg.loaded.erase(std::find(reg.loaded.begin(), reg.loaded.end(), m));
   if (m->library) dlclose(m->library);
   delete m;
@@ -322,6 +322,12 @@ static void* OwnEntry(ModuleList& reg, ModuleRecord& m, LPCSTR name) {
   bool hidden = std::any_of(reg.hidden.entries.begin(), reg.hidden.entries.end(), [&](auto& e) {
     return SameNameNoCase(e.first, m.fileName) && e.second == name;
   });
+  if (m.resolve) {
+    void* entry = nullptr;  // a function pointer held by its bytes, as dlsym gives it
+    FARPROC fn = hidden ? nullptr : m.resolve(name);
+    std::memcpy(&entry, &fn, sizeof entry);
+    return entry;
+  }
   void* sym = hidden || !m.library ? nullptr : dlsym(m.library, name);
   Dl_info info;
   if (!sym || m.program) return sym;
@@ -362,6 +368,15 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 }
 
 namespace tarvo::modules {
+
+void RegisterSystemModule(const char* fileName, FARPROC (*resolve)(const char* name)) {
+  ModuleList& reg = Modules();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  auto* m = new ModuleRecord;  // lives as long as the process, as the platform's own modules do
+  m->fileName = tarvo::text::Cp936ToUtf8(fileName);
+  m->resolve = resolve;
+  reg.loaded.push_back(m);
+}
 
 void HideModule(const char* fileName) {
   ModuleList& reg = Modules();

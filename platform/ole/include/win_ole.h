@@ -24,7 +24,6 @@ inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 #define IsEqualIID(a, b) ((a) == (b))
 
 #define E_NOINTERFACE static_cast<HRESULT>(0x80004002)
-#define E_POINTER static_cast<HRESULT>(0x80004003)
 #define STG_E_INVALIDFUNCTION static_cast<HRESULT>(0x80030001)
 #define STG_E_MEDIUMFULL static_cast<HRESULT>(0x80030070)
 #define CTL_E_INVALIDPICTURE static_cast<HRESULT>(0x800A01E1)

@@ -5,6 +5,7 @@
 
 #include "paint_internal.h"
 #include "user_events.h"
+#include "win_modules.h"
 
 namespace tarvo::user {
 namespace {
@@ -134,6 +135,9 @@ void DropLayerPicture(HWND window) {
     st->spareLayer.reset();
   }
 }
+
+// The window module as code that binds its entries by name finds it.
+const bool g_windowModuleRegistered = (tarvo::modules::RegisterSystemModule("USER32.DLL", &ExportedEntry), true);
 
 FARPROC ExportedEntry(const char* name) {
   if (!name || IS_INTRESOURCE(name)) return nullptr;
