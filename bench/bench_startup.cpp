@@ -1,19 +1,29 @@
-// Start-up of the program Tarvo from its start to its first frame: headless, and shown on an X
-// server (Xvfb) with what the program then holds in memory and threads.
+// Start-up of the program Tarvo to its first painted board, entering a two-seat table of the test
+// game server through the lobby double, headless and shown on an X server (Xvfb), and what the
+// program then holds in memory, by what holds it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "lobby.h"
+#include "server.h"
+#include "table_host.h"
 #include "test_env.h"
 #include "windows.h"
 #include "xvfb.h"
 
 namespace {
+
+// The run-log line the board view writes at its first painted board.
+constexpr char kBoardPainted[] = "[CUpView] board painted";
+constexpr double kTimeLimit = 30;  // seconds a start may take before the benchmark gives up
 
 // <chrono> does not compile under the project's execution character set; the monotonic clock does.
 double Now() {
@@ -22,56 +32,182 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The benchmark's own TARVO_HOME (the tests' one, removed at exit). The program keeps its install
-// folder (its own folder): a profile "Path" elsewhere would leave it without its layout file.
-struct Home {
-  Home() {
-    tarvo::test::Home();
-    setenv("TARVO_DISPLAY", "headless", 1);
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// Serves this thread's messages: the lobby window answers the program's notices.
+void ServeMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
   }
+}
+
+// What the program holds, from /proc/<pid>/status and smaps: resident and peak, and the resident
+// part of each kind of mapping, in MB.
+struct Memory {
+  double resident = 0, peak = 0, threads = 0;
+  double cpu = 0;        // the program's processor time so far, in ms (its own threads)
+  double heap = 0;       // the C heap
+  double blocks = 0;     // anonymous mappings of 1 MB or more: surfaces, back buffers, pictures
+  double anonymous = 0;  // other anonymous memory: smaller allocations, stacks
+  double shared = 0;     // shared memory: the lobby's records, the X server's image segments
+  double program = 0;    // the program and its own modules (.dll, .ocx)
+  double fonts = 0;
+  double libraries = 0;  // the system's shared libraries
+  double other = 0;      // other files mapped
+
+  void Add(const Memory& m) {
+    resident += m.resident, peak += m.peak, threads += m.threads, cpu += m.cpu, heap += m.heap;
+    blocks += m.blocks, anonymous += m.anonymous, shared += m.shared, program += m.program, fonts += m.fonts;
+    libraries += m.libraries, other += m.other;
+  }
+  static Memory Of(DWORD pid);
 };
 
-// The command line of the program the build put in its install folder.
-std::string ProgramLine() { return "\"" + tarvo::test::InstallDir() + "/Tarvo\""; }
-
-bool StartProgram(std::string& line, PROCESS_INFORMATION* pi) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, pi);
+// The kind of a mapping, by its smaps header's path and its size.
+double* KindOf(Memory& m, const std::string& path, size_t bytes, const std::string& install) {
+  if (path.empty() || path.rfind("[anon", 0) == 0) return bytes >= (1u << 20) ? &m.blocks : &m.anonymous;
+  if (path == "[stack]") return &m.anonymous;
+  if (path == "[heap]") return &m.heap;
+  if (path.rfind("/dev/shm/", 0) == 0 || path.rfind("/SYSV", 0) == 0 || path.rfind("/memfd:", 0) == 0)
+    return &m.shared;
+  if (path.rfind(install + "/", 0) == 0) return &m.program;
+  if (path.find("/fonts/") != std::string::npos) return &m.fonts;
+  if (path.find(".so") != std::string::npos) return &m.libraries;
+  return &m.other;
 }
 
-// Closes the program through its window (or ends it when it has none) and waits for it.
-void EndProgram(HWND game, PROCESS_INFORMATION& pi) {
-  if (game) PostMessageA(game, WM_CLOSE, 0, 0);
-  else TerminateProcess(pi.hProcess, 1);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+double StatusFigure(const std::string& status, const char* name) {
+  const size_t at = status.find(std::string("\n") + name + ":");
+  return at == std::string::npos ? 0 : std::atof(status.c_str() + at + std::strlen(name) + 2);
 }
 
-// One start: the time until the frame is shown and the program's loop answers (its first paint
-// has run by then), after which the program is closed and waited for outside the timing.
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-  static Home home;
-  std::string line = ProgramLine();
-  for (auto _ : state) {
-    const double start = Now();
-    PROCESS_INFORMATION pi{};
-    if (!StartProgram(line, &pi)) {
-      state.SkipWithError("the program does not start");
-      return;
+// Adds each mapping's resident size of /proc/<pid>/smaps to its kind.
+void AddMappings(Memory& m, const std::string& smapsPath) {
+  std::ifstream smaps(smapsPath);
+  double* kind = &m.other;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind("Rss:", 0) == 0) {
+      *kind += std::atof(line.c_str() + 4) / 1024;
+      continue;
     }
-    HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 30'000);
-    if (game) SendMessageA(game, WM_NULL, 0, 0);
-    state.SetIterationTime(Now() - start);
-    EndProgram(game, pi);
-    if (!game) {
-      state.SkipWithError("no game window");
-      return;
-    }
+    const size_t dash = line.find('-');
+    if (line.empty() || !std::isxdigit(static_cast<unsigned char>(line[0])) || dash > line.find(' '))
+      continue;
+    // A mapping's header: "start-end perms offset dev inode [path]".
+    std::istringstream fields(line);
+    std::string range, skip, path;
+    fields >> range;
+    for (int i = 0; i < 4; ++i) fields >> skip;
+    std::getline(fields >> std::ws, path);
+    const size_t bytes = std::stoull(range.substr(dash + 1), nullptr, 16) - std::stoull(range.substr(0, dash), nullptr, 16);
+    kind = KindOf(m, path, bytes, tarvo::test::InstallDir());
   }
 }
-BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+Memory Memory::Of(DWORD pid) {
+  Memory m;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const std::string status = ReadAll(proc + "/status");
+  m.resident = StatusFigure(status, "VmRSS") / 1024;
+  m.peak = StatusFigure(status, "VmHWM") / 1024;
+  m.threads = StatusFigure(status, "Threads");
+  // /proc/<pid>/stat: user and system time are fields 14 and 15, counted after the command's ")".
+  const std::string stat = ReadAll(proc + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string skip;
+  double user = 0, system = 0;
+  for (int field = 3; field < 14; ++field) fields >> skip;
+  fields >> user >> system;
+  m.cpu = (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  AddMappings(m, proc + "/smaps");
+  return m;
+}
+
+void Report(benchmark::State& state, const Memory& sum) {
+  const auto average = benchmark::Counter::kAvgIterations;
+  const std::pair<const char*, double> figures[] = {
+      {"resident_MB", sum.resident}, {"peak_MB", sum.peak},         {"threads", sum.threads},
+      {"program_cpu_ms", sum.cpu},   {"heap_MB", sum.heap},         {"blocks_MB", sum.blocks},
+      {"anon_MB", sum.anonymous},    {"shared_MB", sum.shared},     {"program_MB", sum.program},
+      {"fonts_MB", sum.fonts},       {"libs_MB", sum.libraries},    {"other_MB", sum.other}};
+  for (const auto& [name, value] : figures) state.counters[name] = benchmark::Counter(value, average);
+}
+
+// One start of the program at a table of its own: seat 1 of two, the other the server's.
+class Start {
+ public:
+  Start() : host_(server_, 2, 1, 7) {
+    unlink(LogPath().c_str());
+    TW_LAUNCH_REC record{};
+    std::strcpy(record.UserName, "Player1");
+    std::strcpy(record.NickName, "Player1");
+    std::strcpy(record.GameServerAddress, "127.0.0.1");
+    record.GameServerPort = server_.Port();
+    started_ = Now();
+    running_ = lobby_.IsOpen() &&
+               lobby_.StartClient(tarvo::test::InstallDir() + "/Tarvo", record, tarvo::lobby::Handover::CommandLine);
+  }
+  ~Start() { Close(); }
+
+  /// Waits, serving the lobby, until the run log says the board is painted and `shown` holds:
+  /// the seconds since the start, or a negative number when the program ended or took too long.
+  template <class Shown> double WaitForBoard(Shown shown) {
+    while (running_ && !Ended() && Now() - started_ < kTimeLimit) {
+      if (ReadAll(LogPath()).find(kBoardPainted) != std::string::npos && shown()) return Now() - started_;
+      ServeMessages();
+      usleep(1000);
+    }
+    return -1;
+  }
+  Memory Held() const { return Memory::Of(lobby_.ClientProcessId()); }
+
+ private:
+  static std::string LogPath() { return tarvo::test::InstallDir() + "/tarvo.log"; }
+  bool Ended() const { return WaitForSingleObject(lobby_.ClientProcess(), 0) == WAIT_OBJECT_0; }
+  // Closes the program through its window and waits for it; ends it when it does not close.
+  void Close() {
+    if (!running_) return;
+    if (HWND game = tarvo::lobby::FindGameWindow(lobby_.ClientProcessId())) PostMessageA(game, WM_CLOSE, 0, 0);
+    for (double asked = Now(); !Ended() && Now() - asked < 5;) {
+      ServeMessages();
+      usleep(1000);
+    }
+    if (!Ended()) TerminateProcess(lobby_.ClientProcess(), 1);
+    WaitForSingleObject(lobby_.ClientProcess(), INFINITE);
+  }
+
+  tarvo::testserver::Server server_;
+  tarvo::testserver::TableHost host_;
+  tarvo::lobby::Lobby lobby_;
+  double started_ = 0;
+  bool running_ = false;
+};
+
+// Headless: the time until the run log says the board is painted.
+void BM_StartUpToFirstBoard(benchmark::State& state) {
+  tarvo::test::Home();  // the TARVO_HOME of this run, which the program inherits (removed at exit)
+  setenv("TARVO_DISPLAY", "headless", 1);
+  Memory sum;
+  for (auto _ : state) {
+    Start start;
+    const double seconds = start.WaitForBoard([] { return true; });
+    if (seconds < 0) {
+      state.SkipWithError("no board painted (see the run log in the install folder)");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    sum.Add(start.Held());
+  }
+  Report(state, sum);
+}
+BENCHMARK(BM_StartUpToFirstBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 // Whether anything shows on the X server's black screen, looked at on a coarse grid of points.
 bool AnythingShown(const tarvo::test::Xvfb& server) {
@@ -81,58 +217,40 @@ bool AnythingShown(const tarvo::test::Xvfb& server) {
   return false;
 }
 
-// A figure of /proc/<pid>/status ("VmRSS", "VmHWM" in kB, "Threads").
-double StatusFigure(DWORD pid, const std::string& name) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1));
-  return 0;
-}
-
-// One start shown through the SDL presenter: the time until the X screen shows the program's first
-// frame; then what the program holds once its window answers.
-void BM_StartUpToFirstFrameOnAnXServer(benchmark::State& state) {
-  static Home home;
+// Shown through the SDL presenter: the time until the board is painted and the X screen shows
+// the window.
+void BM_StartUpToFirstBoardOnAnXServer(benchmark::State& state) {
+  tarvo::test::Home();  // the TARVO_HOME of this run, which the program inherits (removed at exit)
   static tarvo::test::Xvfb server(tarvo::test::Xvfb::Root::kBlack);
-  if (server.Pixel(0, 0) != 0) {  // not started, or its screen cannot be read
+  if (server.Pixel(0, 0) == 0xFFFFFFFF) {  // not started, or its screen cannot be read
     state.SkipWithError("Xvfb cannot start");
     return;
   }
   setenv("DISPLAY", server.Name().c_str(), 1);
   setenv("TARVO_DISPLAY", "sdl", 1);
-  std::string line = ProgramLine();
-  double rss = 0, hwm = 0, threads = 0;
+  Memory sum;
   for (auto _ : state) {
-    while (AnythingShown(server)) usleep(1000);  // the last start's window is gone
-    const double start = Now();
-    PROCESS_INFORMATION pi{};
-    if (!StartProgram(line, &pi)) {
-      state.SkipWithError("the program does not start");
+    // The last start's window must be gone, or the new one would be seen at once.
+    for (const double since = Now(); AnythingShown(server); usleep(1000))
+      if (Now() - since > kTimeLimit) {
+        state.SkipWithError("the last start's window stays on the X screen");
+        break;
+      }
+    if (state.error_occurred()) break;
+    Start start;
+    const double seconds = start.WaitForBoard([] { return AnythingShown(server); });
+    if (seconds < 0) {
+      state.SkipWithError("no board on the X screen");
       break;
     }
-    bool shown = false;
-    while (!(shown = AnythingShown(server)) && Now() - start < 30 && WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
-      usleep(200);
-    state.SetIterationTime(Now() - start);
-    HWND game = shown ? tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 30'000) : nullptr;
-    if (game) SendMessageA(game, WM_NULL, 0, 0);
-    rss += StatusFigure(pi.dwProcessId, "VmRSS") / 1024;
-    hwm += StatusFigure(pi.dwProcessId, "VmHWM") / 1024;
-    threads += StatusFigure(pi.dwProcessId, "Threads");
-    EndProgram(game, pi);
-    if (!game) {
-      state.SkipWithError("no frame on the X screen");
-      break;
-    }
+    state.SetIterationTime(seconds);
+    sum.Add(start.Held());
   }
   unsetenv("DISPLAY");
   setenv("TARVO_DISPLAY", "headless", 1);
-  const auto average = benchmark::Counter::kAvgIterations;
-  state.counters["resident_MB"] = benchmark::Counter(rss, average);
-  state.counters["peak_MB"] = benchmark::Counter(hwm, average);
-  state.counters["threads"] = benchmark::Counter(threads, average);
+  Report(state, sum);
 }
-BENCHMARK(BM_StartUpToFirstFrameOnAnXServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToFirstBoardOnAnXServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 }  // namespace
 

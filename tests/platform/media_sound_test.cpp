@@ -1,6 +1,7 @@
 // PlaySound: resource, file and memory sounds, one at a time, cut by the next, purged, looped.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,17 @@ TEST_F(PlaySoundTest, FilesAndMemoryImagesPlay) {
   ASSERT_EQ(played.size(), 2u);
   ExpectPlayed(played[0], path.c_str(), t0_, 300, t0_, true);
   ExpectPlayed(played[1], "memory", t0_, 300, t0_ + 300, false);
+}
+
+// A program without a window system never reads the quit event SDL would make of SIGINT and
+// SIGTERM: once the sound device is open, those signals must still end the process.
+TEST_F(PlaySoundTest, WithTheSoundDeviceOpenTheEndingSignalsStillEndTheProcess) {
+  ASSERT_TRUE(Play(1));
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal);
+  }
 }
 
 // The mixer's real path: a program plays a tone into SDL's disk driver, which writes what the

@@ -230,4 +230,35 @@ TEST(TestServerOverSockets, TheClientsSocketEnteringMidGameHearsTheBoardStateOnc
   SetEnterPopupMaker(nullptr);
 }
 
+// A table whose every seat the server plays waits for its owner's steps, so a watcher sees each
+// layout and move as it comes, through to the game's end and into the next game.
+TEST(TestServerOverSockets, AWatchedTableOfComputersPlaysOneStepAtATime) {
+  Server server;
+  TableHost host(server, 2, 2, 4);
+  Client watcher(server.Port());
+  Record r;
+  watcher.Send(MSG_ENTER, EnterRequestBody("watcher", 0));  // seat 0 is the server's: it watches
+  ASSERT_TRUE(watcher.Next(&r));
+  ASSERT_EQ(r.id, static_cast<uint32_t>(MSG_ENTER_REPLY));
+  host.With([](Table& t) { EXPECT_EQ(t.GetPhase(), Table::Phase::Layout); });
+  EXPECT_EQ(host.Step(), Table::Phase::Layout);  // one seat laid out
+  EXPECT_EQ(host.Step(), Table::Phase::Play);    // the other: the game starts
+  int moves = 0;
+  while (host.Step() == Table::Phase::Play) {
+    ++moves;
+    host.With([&](Table& t) { ASSERT_EQ(t.Record().GetMoveCount(), moves); });
+    ASSERT_LT(moves, 2000) << "the game never ends";
+  }
+  Follower follower(2);
+  while (follower.gamesOver == 0) {
+    ASSERT_TRUE(watcher.Next(&r)) << "the watcher stalled at move " << follower.moveCount;
+    ASSERT_TRUE(follower.Apply(r.id, r.result, r.body)) << std::hex << r.id;
+  }
+  EXPECT_EQ(follower.starts, 1);
+  EXPECT_EQ(follower.lastMoveCount, moves + 1);  // the last step's move ended the game
+  EXPECT_EQ(host.Step(), Table::Phase::Layout);  // the next game
+  EXPECT_EQ(host.Step(), Table::Phase::Layout);
+  EXPECT_EQ(host.Step(), Table::Phase::Play);
+}
+
 }  // namespace

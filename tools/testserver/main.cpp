@@ -1,6 +1,7 @@
 // tarvo-testserver [seats [computers]]: the test game server for a person. A table of 2 to 4
 // seats (2 by default), the last `computers` of them (1 by default) played by the server; the
-// others are taken by clients in the order they connect, and later clients watch.
+// others are taken by clients in the order they connect, and later clients watch. When the
+// server plays every seat, it plays at a pace a watcher can follow, game after game.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,11 +11,18 @@
 #include "register_side.h"
 #include "table_host.h"
 
+namespace {
+
+constexpr useconds_t kStepPause = 400'000;      // between two layouts or moves
+constexpr useconds_t kGameOverPause = 5'000'000;  // the end of a game stays on the board this long
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const int seats = argc > 1 ? std::atoi(argv[1]) : 2;
   const int computers = argc > 2 ? std::atoi(argv[2]) : 1;
-  if (argc > 3 || seats < 2 || seats > 4 || computers < 0 || computers >= seats) {
-    std::fprintf(stderr, "usage: tarvo-testserver [seats 2-4 [computers 0 to seats-1]]\n");
+  if (argc > 3 || seats < 2 || seats > 4 || computers < 0 || computers > seats) {
+    std::fprintf(stderr, "usage: tarvo-testserver [seats 2-4 [computers 0 to seats]]\n");
     return 2;
   }
   tarvo::testserver::Server server;
@@ -31,5 +39,7 @@ int main(int argc, char** argv) {
               registrar.Port());
   std::fflush(stdout);
   server.SetKeeping(false);  // a long session must not grow its byte log without end
-  for (;;) pause();
+  if (computers < seats)
+    for (;;) pause();
+  for (;;) usleep(host.Step() == tarvo::testserver::Table::Phase::Over ? kGameOverPause : kStepPause);
 }

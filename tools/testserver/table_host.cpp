@@ -9,13 +9,15 @@ namespace tarvo::testserver {
 
 TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t seed, Arrival arrival)
     : m_arrival(arrival), m_table(playerCount, seed) {
-  for (int seat = kSeatCount - 1; seat >= 0 && computers > 0; --seat)
-    if (m_table.SeatInGame(seat)) m_table.SetComputer(seat), --computers;
-  assert(computers == 0);
+  int left = computers;
+  for (int seat = kSeatCount - 1; seat >= 0 && left > 0; --seat)
+    if (m_table.SeatInGame(seat)) m_table.SetComputer(seat), --left;
+  assert(left == 0);
   m_table.SetSink([this](int seat, uint32_t id, uint32_t answer, std::string_view body) {
     Deliver(seat, id, answer, body);
   });
-  m_table.Pump();
+  // A table without persons would play its whole game here: its owner steps it instead.
+  if (computers < playerCount) m_table.Pump();
   server.SetAcceptHandler([this](const std::shared_ptr<Connection>& c) { OnAccept(c); });
   m_enter.SetAnswerMaker([this](Connection& c, const EnterRequest& r) { return Enter(c, r); });
   server.SetHandler([this](Connection& c, const Record& r) {
@@ -24,6 +26,13 @@ TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t se
     std::lock_guard<std::mutex> g(m_lock);
     SendGameUnderWay(c, Seat(c));  // after the enter reply, which Handle has sent
   });
+}
+
+Table::Phase TableHost::Step() {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (m_table.GetPhase() == Table::Phase::Over) m_table.NextGame();
+  else m_table.Pump(1);
+  return m_table.GetPhase();
 }
 
 void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body) {

@@ -27,6 +27,11 @@ class TableHost {
   TableHost(const TableHost&) = delete;
   TableHost& operator=(const TableHost&) = delete;
 
+  /// One step of a table whose every seat the server plays, at the caller's pace so that
+  /// watchers can follow: the next layout or move, or the next game once one is over. The
+  /// table's phase after the step.
+  Table::Phase Step();
+
   /// Runs f on the table under the host's lock (the server's thread works on it too).
   template <class F> auto With(F f) {
     std::lock_guard<std::mutex> g(m_lock);

@@ -67,6 +67,9 @@ class Mixer {
   }
 
   bool TryOpen() {
+    // SDL makes a quit event of SIGINT and SIGTERM, which only the SDL presenter's pump reads:
+    // without it (headless), the signals must keep ending the process.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = 44100;
