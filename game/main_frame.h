@@ -19,8 +19,8 @@ constexpr UINT ID_CLOSE_REQUEST = 191;
 class CMainFrame : public CTWGameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
-  /// The timer that posts WM_CLOSE_RETRY, and its interval: a chat control that refuses to close
-  /// is asked again a little later, not in a loop.
+  /// The timer that posts WM_CLOSE_RETRY, and its interval: a chat control that refuses to close,
+  /// or a busy board view, is asked again a little later, not in a loop.
   static constexpr UINT_PTR kCloseRetryTimer = 0x812C;
   static constexpr UINT kCloseRetryMs = 200;
 
@@ -91,6 +91,8 @@ class CMainFrame : public CTWGameWnd {
   bool OnLeaveAnswer(int button);
   /// The last step of a close: the window goes once the chat control allows it.
   void Leave();
+  /// Whether the window may go now: the board view is not busy and the chat control allows it.
+  bool MayCloseNow() const;
   /// The chat control answers whether the window may close (no chat control: it may).
   bool ChatMayClose() const;
   /// Frees the board's cells and lets the framework save the placement and close.

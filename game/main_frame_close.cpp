@@ -94,17 +94,17 @@ bool CMainFrame::OnLeaveAnswer(int button) {
 
 void CMainFrame::Leave() {
   // The lower view's task counter stops here once the lower view exists.
-  if (!ChatMayClose()) {
+  if (!MayCloseNow()) {
     PostMessage(WM_CLOSE_RETRY);
     return;
   }
   CloseNow();
 }
 
-// A chat control that refuses is asked again after a pause: posting the retry straight back
-// would spin the message loop for as long as it refuses.
+// A chat control that refuses, or a busy view, is asked again after a pause: posting the retry
+// straight back would spin the message loop for as long as it refuses.
 LRESULT CMainFrame::OnCloseRetry(WPARAM, LPARAM) {
-  if (ChatMayClose()) CloseNow();
+  if (MayCloseNow()) CloseNow();
   else SetTimer(kCloseRetryTimer, kCloseRetryMs, nullptr);
   return 1;
 }
@@ -116,6 +116,13 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   }
   KillTimer(kCloseRetryTimer);
   PostMessage(WM_CLOSE_RETRY);
+}
+
+// The view's pauses, boxes and waits for the server run on the table that closing frees.
+bool CMainFrame::MayCloseNow() const {
+  CUpView* view = BoardView();
+  if (view && ::IsWindow(view->m_hWnd) && view->IsBusy()) return false;
+  return ChatMayClose();
 }
 
 bool CMainFrame::ChatMayClose() const {

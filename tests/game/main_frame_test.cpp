@@ -351,6 +351,53 @@ TEST_F(MainFrameTest, AChatControlThatRefusesIsAskedAgainLater) {
   host->DestroyWindow();
 }
 
+// A close while the board view pauses, or while one of its boxes is up, waits until that has
+// ended: it runs on the table that the close frees.
+TEST_F(MainFrameTest, ACloseWhileTheViewIsBusyWaitsUntilItIsNot) {
+  Open();
+  static HWND frame;
+  frame = Frame()->m_hWnd;
+  const UINT_PTR closer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+  });
+  View()->Wait(300);
+  KillTimer(nullptr, closer);
+  EXPECT_NE(Frame(), nullptr);
+  PumpFor(CMainFrame::kCloseRetryMs * 2);
+  EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_F(MainFrameTest, TheServerEndingTheTableWhileAViewBoxIsUpClosesAfterTheBox) {
+  Open();
+  static HWND frame;
+  static Connection* server;
+  static bool sent, frameWhileBoxUp;
+  frame = Frame()->m_hWnd;
+  server = conn_.get();
+  sent = frameWhileBoxUp = false;
+  // A person at the screen reads the box; meanwhile the server ends the table. Once the client has
+  // taken that, the person closes the box.
+  tarvo::user::SetPersonPresent(true);
+  const UINT_PTR person = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!sent) {
+      sent = true;
+      server->SendRecord(MSG_SERVER_EXIT, "");
+      return;
+    }
+    if (!GetGameSocket().IsServerExit()) return;
+    frameWhileBoxUp = ::IsWindow(frame) != FALSE;
+    HWND box = GetActiveWindow();
+    if (box && box != frame) EndDialog(box, IDOK);
+  });
+  View()->ShowText("box", MB_OK, 0);
+  KillTimer(nullptr, person);
+  tarvo::user::SetPersonPresent(false);
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(frameWhileBoxUp);
+  EXPECT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
+}
+
 // Caption button 6: a JPEG of the window in the screenshot folder, named by the local time, and
 // its path in the chat pane.
 TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
