@@ -51,6 +51,9 @@ class CMainFrame : public CTWGameWnd {
   void StopVideo(int state);
   /// A chat-pane line with the game's mark-up prefix; nothing without a chat pane.
   void AddChatLine(LPCSTR text);
+  /// Shows an advert record of the table (the whole record, `size` bytes) in the advert pane when
+  /// it is for the pane's position.
+  void ShowAdvert(const BYTE* data, size_t size);
   /// What the close request knows of the server and the table.
   LeaveFacts GatherLeaveFacts() const;
 

@@ -8,6 +8,7 @@
 #include "game_app.h"
 #include "jump_doc.h"
 #include "launch_record.h"
+#include "main_frame.h"
 #include "prompt_dlg.h"
 #include "resource_ids.h"
 #include "sound_player.h"
@@ -258,7 +259,7 @@ LRESULT CUpView::OnChatLine(WPARAM, LPARAM text) {
 // ---- CRoutingHost ----
 bool CUpView::ViewExists() { return ::IsWindow(m_hWnd) != FALSE; }
 void CUpView::OnAdvert(const BYTE* data, size_t size) {
-  if (m_pFrameHost) m_pFrameHost->OnAdvert(data, size);
+  if (CMainFrame* frame = GetGameApp()->m_pMainFrame) frame->ShowAdvert(data, size);
 }
 void CUpView::OnSkinData(const std::string& text) {
   if (auto* game = dynamic_cast<CGameApp*>(AfxGetApp())) game->m_skinManager.HandleNetSkinData(text.c_str());

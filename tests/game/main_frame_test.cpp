@@ -4,6 +4,7 @@
 // refuses, the screenshot command, the splitters on small screens and the recording guard.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "table_host.h"
 #include "test_env.h"
 #include "tw_button_item.h"
+#include "tw_game_wnd_panes.h"
 #include "tw_splitter_grid.h"
 #include "up_view.h"
 #include "user_events.h"
@@ -396,6 +398,33 @@ TEST_F(MainFrameTest, TheServerEndingTheTableWhileAViewBoxIsUpClosesAfterTheBox)
   EXPECT_TRUE(sent);
   EXPECT_TRUE(frameWhileBoxUp);
   EXPECT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
+}
+
+// An advert the server sends at the table goes to the frame's advert pane, with the launch's
+// names in its address.
+TEST_F(MainFrameTest, AnAdvertAtTheTableGoesToTheAdvertPane) {
+  tarvo::test::RegisterControl("VAReZoro.ocx");
+  tarvo::test::InstallSharedFile("VAReZoro.ocx", tarvo::test::Release::kCurrent);
+  std::strcpy(g_LaunchRecord.UserName, "south");
+  std::strcpy(g_LaunchRecord.NickName, "nan");
+  Open();
+  // The install folder's look makes no advert pane; one that asks for it gets this control.
+  CVAReZoro& pane = Frame()->m_pPanes->m_wndAdv;
+  ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), Frame(), kAdvertPaneId));
+  auto word = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  // For the pane's position (its id), number 5, pages 7 and 8, an address and a text.
+  const std::string address = "http://ads.example/?u=%1&n=%2", text = "ad";
+  const std::string advert = word(3) + word(5) + word(7u << 16 | 8) + word(0) + word(0) + word(0) +
+                             static_cast<char>(address.size()) + std::string(2, '\0') +
+                             static_cast<char>(text.size()) + address + text;
+  auto shown = [&] {
+    for (const std::string& call : tarvo::test::CallsOf(pane))
+      if (call.starts_with("9(")) return call;
+    return std::string();
+  };
+  conn_->SendRecord(MSG_ADVERT, advert);
+  ASSERT_TRUE(gametest::Play([&] { return !shown().empty(); }));
+  EXPECT_EQ(shown(), "9(5,\"http://ads.example/?u=south&n=nan\",null,\"ad\",8,7)");
 }
 
 // Caption button 6: a JPEG of the window in the screenshot folder, named by the local time, and
