@@ -139,6 +139,8 @@ struct CBoardPaint::Impl {
   SIZE scaledFor = {0, 0};  // the half-spacings the strips were stretched for
 
   ~Impl() {
+    // The font is selected into the back buffer, and a selected font cannot be deleted.
+    back.Free();
     for (HBITMAP b : bitmaps)
       if (b) DeleteObject(b);
     if (logo) DeleteObject(logo);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,20 @@ TEST_F(BoardPaintTest, BackBufferAtSeveralSizes) {
           ASSERT_EQ(window->At(tx + dx, ty + dy), tile[dy * g.w + dx]) << p.x << "," << p.y;
     }
   }
+}
+
+// The painter leaves no font or picture behind when it goes.
+TEST_F(BoardPaintTest, ThePainterFreesItsFontAndPictures) {
+  auto paint = std::make_unique<CBoardPaint>();
+  ASSERT_TRUE(paint->LoadBitmaps(module_));
+  paint->RebuildBackBuffer({0, 0, 640, 480}, facts_);
+  const HGDIOBJ font = GetCurrentObject(paint->BackBuffer(), OBJ_FONT);
+  const HGDIOBJ back = GetCurrentObject(paint->BackBuffer(), OBJ_BITMAP);
+  ASSERT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+  ASSERT_EQ(GetObjectType(back), static_cast<DWORD>(OBJ_BITMAP));
+  paint.reset();
+  EXPECT_EQ(GetObjectType(font), 0u);
+  EXPECT_EQ(GetObjectType(back), 0u);
 }
 
 // Every size, every colour slot: the piece is its strip's frame stretched into the point's
