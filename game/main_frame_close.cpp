@@ -65,9 +65,14 @@ void CMainFrame::OnClose() {
       // The lower view's task counter stops here once the lower view exists.
       if (table && table->SettlementArrived()) table->GameEndSaveHistory();
       if (step == CloseStep::kLogout) socket.Logout();
-      if (step == CloseStep::kAsk && !OnLeaveAnswer(static_cast<int>(CConfirmDlg(this).DoModal()))) {
-        m_bCloseGuard = 0;
-        return;
+      if (step == CloseStep::kAsk) {
+        const int button = static_cast<int>(CConfirmDlg(this).DoModal());
+        // A connection that ended while the dialog was up leaves no table to stay at.
+        const CGameTable* now = Table();
+        if ((!now || !now->Stopped()) && !OnLeaveAnswer(button)) {
+          m_bCloseGuard = 0;
+          return;
+        }
       }
       break;
   }

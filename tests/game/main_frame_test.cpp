@@ -72,10 +72,11 @@ class FrameApp : public CGameApp {
 };
 
 // A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
-// they first try to close the window once more while the dialog is up.
+// they first try to close the window once more while the dialog is up, or wait until `ready`.
 class Person {
  public:
-  Person(int button, HWND closeAgain = nullptr) : button_(button), closeAgain_(closeAgain) {
+  Person(int button, HWND closeAgain = nullptr, std::function<bool()> ready = {})
+      : button_(button), closeAgain_(closeAgain), ready_(std::move(ready)) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 100, Tick);
   }
@@ -100,6 +101,7 @@ class Person {
       self->closeAgain_ = nullptr;
       return;
     }
+    if (self->ready_ && !self->ready_()) return;
     RECT r;
     GetWindowRect(button, &r);
     ++self->asked;
@@ -107,6 +109,7 @@ class Person {
   }
   int button_;
   HWND closeAgain_;
+  std::function<bool()> ready_;
   UINT_PTR timer_ = 0;
 };
 
@@ -285,6 +288,26 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
     if (Frame()) EXPECT_EQ(Frame()->m_bCloseGuard, 0u) << "a later request is taken again";
     CloseTable();
   }
+}
+
+// The connection ends while the leave dialog is up: whatever the answer, there is no table to
+// stay at, and the window goes.
+TEST_F(MainFrameTest, AConnectionThatEndsWhileTheLeaveDialogIsUpLeaves) {
+  Open();
+  StartGame();
+  bool ended = false;
+  {
+    Person person(IDCANCEL, nullptr, [&] {
+      if (!ended) conn_->Close();
+      ended = true;
+      return Table().Stopped();
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(person.asked, 1);
+  }
+  ASSERT_TRUE(ended);
+  PumpFor(300);
+  EXPECT_EQ(Frame(), nullptr);
 }
 
 TEST_F(MainFrameTest, ACloseTheServerDoesNotAllowIsDropped) {
