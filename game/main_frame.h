@@ -3,6 +3,7 @@
 #pragma once
 
 #include "leave_flow.h"
+#include "resource_ids.h"
 #include "tw_game_wnd.h"
 #include "tw_picture.h"
 
@@ -13,8 +14,6 @@ class CUpView;
 
 /// The frame's private message: ask the chat control again whether the window may close.
 constexpr UINT WM_CLOSE_RETRY = 0x812C;
-/// The close request's command (the same handler as WM_CLOSE).
-constexpr UINT ID_CLOSE_REQUEST = 191;
 
 class CMainFrame : public CTWGameWnd {
   DECLARE_DYNCREATE(CMainFrame)

@@ -102,8 +102,11 @@ class BoardPaintTest : public testing::Test {
 };
 
 // The strip ids by size and colour variant (slot 0, 1, 1 green, 2, 3).
-constexpr UINT kStrip[3][5] = {{142, 141, 200, 139, 140}, {174, 175, 201, 176, 177},
-                               {147, 146, 199, 144, 145}};
+constexpr UINT kStrip[3][5] = {
+    {IDB_PIECES_SMALL_0, IDB_PIECES_SMALL_1, IDB_PIECES_SMALL_1_GREEN, IDB_PIECES_SMALL_2, IDB_PIECES_SMALL_3},
+    {IDB_PIECES_MIDDLE_0, IDB_PIECES_MIDDLE_1, IDB_PIECES_MIDDLE_1_GREEN, IDB_PIECES_MIDDLE_2,
+     IDB_PIECES_MIDDLE_3},
+    {IDB_PIECES_LARGE_0, IDB_PIECES_LARGE_1, IDB_PIECES_LARGE_1_GREEN, IDB_PIECES_LARGE_2, IDB_PIECES_LARGE_3}};
 
 TEST(BoardPaintRules, StripSizeAtItsBoundaries) {
   struct Case {
