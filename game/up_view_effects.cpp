@@ -140,7 +140,7 @@ void CUpView::ReportFault(const std::string& text) {
   auto* game = dynamic_cast<CGameApp*>(AfxGetApp());
   if (!game) return;
   const DWORD code = text == kCellStoreFaultText ? kFaultBoardB : kFaultBoardA;
-  game->ReportFault(95, 726, kFaultRoom, 0, code, game->FormatFaultText(text.c_str()), 0);
+  game->ReportFault(code, text.c_str());
 }
 
 // ---- CLowerPaneSink: the lower pane's notice window and task panel are not in this program ----
