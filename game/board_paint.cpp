@@ -43,7 +43,7 @@ constexpr UINT kStrips[3][5] = {
 constexpr int kVariants = 5;
 constexpr int kStripFrames = 13;
 constexpr int kMarkFrames = 6;
-constexpr int kLossFrames = 14;
+constexpr int kLossPictures = 14;  // the loss strip: each frame's picture, then its mask
 
 // The topology pictures by grid value: value, small, large.
 struct TilePictures {
@@ -236,7 +236,7 @@ std::vector<std::string> CBoardPaint::DrawCountdownLines(int stepsLeft) {
 void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& facts) {
   Impl& d = *m_impl;
   const int cx = client.right - client.left, cy = client.bottom - client.top;
-  m_geometry = BoardGeometry::ForClient(cx, cy);
+  LayOut(cx, cy);
   m_backDC = nullptr;
   m_backSize = {0, 0};
   if (!d.back.Make(cx, cy)) return;
@@ -428,13 +428,13 @@ RECT CBoardPaint::LossRect(const BoardPaintFacts& facts, BoardPoint centre) cons
 void CBoardPaint::DrawLossFrame(HDC dc, const BoardPaintFacts& facts, BoardPoint centre,
                                 int frame) {
   Impl& d = *m_impl;
-  if (frame < 0 || frame >= kLossFrames / 2 || !IsOnBoard(centre.x, centre.y)) return;
+  if (frame < 0 || frame >= kLossPictures / 2 || !IsOnBoard(centre.x, centre.y)) return;
   if (!d.bitmaps[IDB_LOSS] && d.resources)
     d.bitmaps[IDB_LOSS] = LoadBitmapA(d.resources, MAKEINTRESOURCEA(IDB_LOSS));
   const HBITMAP strip = d.bitmaps[IDB_LOSS];
   const SIZE size = BitmapSize(strip);
   if (!size.cx) return;
-  const int fw = size.cx / kLossFrames;
+  const int fw = size.cx / kLossPictures;
   const RECT r = LossRect(facts, centre);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int saved = SaveDC(dc);

@@ -98,6 +98,8 @@ class CBoardPaint {
   /// the whole board, its edge points' margins included. FALSE when it does not load.
   BOOL LoadLogo(LPCSTR path);
 
+  /// Lays the board out for a client of cx x cy (RebuildBackBuffer does it too).
+  void LayOut(int cx, int cy) { m_geometry = BoardGeometry::ForClient(cx, cy); }
   /// Lays the board out for a client of `client`'s size and remakes the back buffer: the
   /// background, the logo, the seat labels (when the board has its cells), every topology cell.
   void RebuildBackBuffer(const RECT& client, const BoardPaintFacts& facts);

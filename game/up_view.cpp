@@ -215,9 +215,7 @@ void CUpView::OnDestroy() {
   }
   CFormView::OnDestroy();
   g_soundPlayer.StopMusic();
-  for (UINT_PTR id : {kTimerSelectionBlink, kTimerLastMoveBlink, kTimerKeepAlive, kTimerWatchers,
-                      kTimerMatchStart, kTimerMoveClock})
-    KillTimer(id);
+  for (UINT_PTR id : kViewTimers) KillTimer(id);
   if (m_prompt && ::IsWindow(m_prompt->m_hWnd)) m_prompt->DestroyWindow();
   m_waitPopup.reset();
 }

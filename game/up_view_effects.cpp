@@ -128,9 +128,8 @@ void CUpView::StopVideo() {
 
 void CUpView::CloseGame() {
   m_bStopped = true;
-  for (UINT_PTR id : {kTimerMoveClock, kTimerSelectionBlink, kTimerLastMoveBlink, kTimerKeepAlive,
-                      kTimerWatchers, kTimerMatchStart})
-    if (m_hWnd) KillTimer(id);
+  if (m_hWnd)
+    for (UINT_PTR id : kViewTimers) KillTimer(id);
   if (CJumpDoc* doc = GetDocument()) doc->m_bClosing = 1;
   if (CWnd* main = AfxGetMainWnd(); main && ::IsWindow(main->m_hWnd)) main->PostMessage(WM_CLOSE);
 }

@@ -36,6 +36,7 @@
 #include "win_time.h"
 #include "wire_ids.h"
 
+using gametest::PumpFor;
 using tarvo::testserver::Connection;
 using tarvo::testserver::Server;
 using tarvo::testserver::TableHost;
@@ -179,13 +180,7 @@ class MainFrameTest : public testing::Test {
                  link.GetWaitDepth() == 0 && !Table().InputLocked();
         },
         [&] {
-          if (Table().Record().GetMoveCount() >= moves || !Table().InPlay() || Table().InputLocked() ||
-              !Table().Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
-            return;
-          if (const auto move = gametest::ChooseMove(Table(), random)) {
-            Table().OnLButtonDown(move->first);
-            Table().OnLButtonDown(move->second);
-          }
+          if (Table().Record().GetMoveCount() < moves) gametest::MoveIfOwnTurn(Table(), link, random);
         }));
   }
   // What the client sent since `from`, by id.
@@ -197,14 +192,6 @@ class MainFrameTest : public testing::Test {
     return ids;
   }
   size_t SentCount() { return conn_->Records().size(); }
-  // Moves the virtual clock on by `ms` in steps, taking what each step brought.
-  static void PumpFor(DWORD ms) {
-    for (DWORD t = 0; t < ms; t += 10) {
-      tarvo::clock::Advance(10);
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
-  }
 
   HMODULE resources_ = nullptr;
   FrameApp app_;
