@@ -62,8 +62,11 @@ void CGameTable::OnAgreeRequest(const BYTE* data, size_t size) {
   BringToFrontIfFlagged();
   AgreeRecord request;
   if (!ParseRecord(data, size, &request)) return;
+  // A header-only proposal has no seat word to judge: it stands for the running seat, unnamed.
+  RecordHeader header;
+  const bool hasSeat = ReadRecordHeader(data, size, &header) && header.bodyLength > 0;
   const DWORD seat = request.seatWord ^ static_cast<DWORD>(m_record.GetMoveCount());
-  if (seat != static_cast<DWORD>(m_turns.GetRunningSeat())) return;
+  if (hasSeat && seat != static_cast<DWORD>(m_turns.GetRunningSeat())) return;
   const std::string name = request.name[0] ? request.name : kUnnamedProposer;
   m_view.PlaySound(IDW_AGREE_ASKED);
   const int button = m_view.ShowMessage(IDS_GAME_AGREE_ASKED, {name}, kAskYesNo, kAskSeconds);

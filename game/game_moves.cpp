@@ -179,7 +179,9 @@ void CGameTable::OnMoveResult(const BYTE* data, size_t size) {
   // Without a selection there is nothing to move: the next board state brings the client back.
   if (from.x < 0) return;
   m_view.CloseWaitPopup();
-  m_record.RecordMove(from.x, from.y, result.target.x, result.target.y, m_selectionFlag);
+  // A full record cannot take the move, but the board must stay in step with the server.
+  if (!m_record.RecordMove(from.x, from.y, result.target.x, result.target.y, m_selectionFlag))
+    m_view.ShowMessage(IDS_GAME_MOVE_CAP, {}, MB_OK, kTurnMessageSeconds);
   ApplyOutcome(result);
   m_view.RedrawCaption();
   if (result.followUp == MoveResultRecord::FOLLOW_DRAW_ONLY) return;

@@ -477,10 +477,15 @@ TEST_F(FlowTest, EndingByAgreement) {
   other.seatWord = SeatWord(2, 20);
   Route(table_, BuildRecord(other));
   EXPECT_EQ(link_.SentWith(GM_AGREE_ANSWER).size(), 0u);
+  // A header-only proposal has no seat to judge: it asks, for an unnamed proposer.
+  const BYTE headerOnly[8] = {BYTE(GM_AGREE & 0xFF), BYTE(GM_AGREE >> 8), 0, 0, 0, 0, 0, 0};
+  Route(table_, std::vector<BYTE>(headerOnly, headerOnly + 8));
+  EXPECT_EQ(link_.SentWith(GM_AGREE_ANSWER).size(), 1u);
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_AGREE_ASKED, "1.06 user /10")));
   Route(table_, proposals[0]);
   auto answers = link_.SentWith(GM_AGREE_ANSWER);
-  ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0][8], 1);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1][8], 1);
   EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_AGREE_ASKED, "south /10")));
 
   AgreeAnswerRecord refused;

@@ -216,6 +216,16 @@ TEST_F(MovesTest, TheThousandthMoveIsRefused) {
   Click(10, 10);
   EXPECT_EQ(link_.SentWith(GM_MOVE).size(), 1u);
   EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_MOVE_CAP, "/10")));
+
+  // A result the server sends anyway at the cap moves the piece and says the record is full.
+  view_.calls.clear();
+  const LONG piece = Cell(10, 11);
+  Route(table_, SelectOf(0, 10, 11));
+  Route(table_, ResultOf(10, 10, 0, 0, 0, 0));
+  EXPECT_EQ(Cell(10, 10), piece);
+  EXPECT_EQ(Cell(10, 11), 0);
+  EXPECT_EQ(table_.Record().GetMoveCount(), 999);
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_MOVE_CAP, "/10")));
 }
 
 TEST_F(MovesTest, HoverFollowsOwnPiecesAndReachablePoints) {
