@@ -33,6 +33,8 @@ enum : LONG {
 
 // Piece codes the rules know; the others differ only in their pictures and fights.
 enum : LONG { kPieceEngineer = 8, kPieceFlag = 9, kPieceMine = 11, kPieceBomb = 12 };
+// Another seat's piece whose kind this client is not told (any code above the bomb's).
+constexpr LONG kPieceCovered = 13;
 
 // A visited empty point holds this value during a path search.
 constexpr LONG kVisitMark = 1000;

@@ -1,7 +1,8 @@
 // The client's game end to end: the game's table, its routing and the callback socket against the
 // test game server over real loopback sockets. The client plays one seat by clicks against computer
-// seats to the game's end, settles and writes its history file; a watcher that comes in mid-game
-// follows from the board state to the same end.
+// seats to the game's end, never told the kinds of their pieces, settles and writes its history
+// file; a watcher that comes in mid-game follows from the board state to the same end, seeing the
+// pieces of the seats that let it look.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,12 +63,20 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   client.table.OnNewGame();  // the start button: the layout goes out
 
   std::mt19937 random(players);
-  int ownMoves = 0;
+  int ownMoves = 0, mostCovered = 0, mostTold = 0;
   auto over = [&] { return host.With([](Table& t) { return t.GamesOver() == 1; }); };
   ASSERT_TRUE(Play([&] { return over() && client.host.currencyRefreshes > 0; },
-                   [&] { ownMoves += client.MoveIfOwnTurn(random); }))
+                   [&] {
+                     ownMoves += client.MoveIfOwnTurn(random);
+                     const OthersPieces others = CountOthersPieces(client.table);
+                     mostCovered = std::max(mostCovered, others.covered);
+                     mostTold = std::max(mostTold, others.told);
+                   }))
       << "the game stalled at move " << client.table.Record().GetMoveCount();
   EXPECT_GT(ownMoves, 0);
+  // The others' pieces stood on the client's board covered all game long.
+  EXPECT_GE(mostCovered, 25);
+  EXPECT_EQ(mostTold, 0);
 
   // The settlement: the server's values stand in the document, the history file reads back.
   HistoryBlock block;
@@ -88,6 +97,13 @@ TEST_P(WholeGames, TheClientPlaysToTheEndSettlesAndKeepsTheHistory) {
   EXPECT_NE(std::string(block.summary).find("by south(hall12). time "), std::string::npos)
       << block.summary;
   EXPECT_EQ(block.startBoard[16 * kBoardSize + 7], 9);  // the own flag where it was laid out
+  // The history keeps the others' pieces as they were laid out, not covered.
+  int othersLaidOut = 0;
+  for (LONG v : block.startBoard) {
+    EXPECT_LE(CellCode(v), kPieceBomb);
+    othersLaidOut += v != 0 && CellOwner(v) != 0;
+  }
+  EXPECT_EQ(othersLaidOut, 25 * (players - 1));
   // The table is ready for the next game: the layout phase, the start button shown.
   EXPECT_FALSE(client.table.InPlay());
   EXPECT_TRUE(client.view.buttons[IDC_GAME_START]);
@@ -113,19 +129,26 @@ TEST_F(EndToEnd, AWatcherComingInMidGameFollowsFromTheBoardStateToTheEnd) {
   ASSERT_TRUE(watcher.Enter(server.Port(), lobby, 4));
   EXPECT_EQ(watcher.table.Board().TableState(), kTableWatching);
   ASSERT_TRUE(Play([&] { return watcher.table.InPlay(); }));
-  // In step with the server whenever the table waits for the player.
-  for (int checks = 0; checks < 3; ++checks) {
+  // In step with the server whenever the table waits for the player: the computer's pieces as
+  // they are, the player's covered until it lets watchers look.
+  for (int checks = 0; checks < 4; ++checks) {
+    const bool looking = checks >= 2;
+    if (checks == 2) player.session.Watchers()->SendLookPermission(true);
     ASSERT_TRUE(Play([&] {
+      const int moves = player.table.Record().GetMoveCount();
       return player.table.Turns().IsOwnTurn() && player.link.GetWaitDepth() == 0 &&
-             watcher.table.Record().GetMoveCount() == player.table.Record().GetMoveCount();
+             watcher.table.Record().GetMoveCount() == moves && watcher.table.Turns().GetStepNumber() == moves &&
+             watcher.table.LookShown() == looking;
     }));
     host.With([&](Table& t) {
       ASSERT_EQ(t.GetPhase(), Table::Phase::Play);
       EXPECT_EQ(watcher.table.Record().GetMoveCount(), t.Record().GetMoveCount());
       EXPECT_EQ(watcher.table.Turns().GetRunningSeat(), t.RunningSeat());
-      for (int i = 0; i < kBoardCells; ++i)
+      for (int i = 0; i < kBoardCells; ++i) {
+        const LONG truth = t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize);
         ASSERT_EQ(watcher.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize),
-                  t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+                  looking ? truth : CellAsTold(truth, {2}, watcher.table.Doc().flagShown)) << i;
+      }
     });
     act();
   }
@@ -232,13 +255,17 @@ TEST_F(EndToEnd, APlayerComingBackMidGamePlaysOnFromTheBoardState) {
 
   ClientGame back;
   ASSERT_TRUE(back.Enter(server.Port(), lobby, 0));
-  ASSERT_TRUE(Play([&] { return back.table.InPlay(); }));
+  ASSERT_TRUE(Play([&] { return back.table.InPlay() && back.table.Turns().GetStepNumber() > 0; }));
   host.With([&](Table& t) {
     EXPECT_EQ(back.table.Record().GetMoveCount(), t.Record().GetMoveCount());
+    EXPECT_EQ(back.table.Turns().GetStepNumber(), t.Record().GetMoveCount());
     EXPECT_EQ(back.table.Turns().GetRunningSeat(), t.RunningSeat());
-    for (int i = 0; i < kBoardCells; ++i)
+    // Its own pieces as they are, the computer's covered.
+    for (int i = 0; i < kBoardCells; ++i) {
+      const LONG truth = t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize);
       ASSERT_EQ(back.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize),
-                t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+                CellAsTold(truth, {0}, back.table.Doc().flagShown)) << i;
+    }
   });
   EXPECT_TRUE(back.table.Turns().IsOwnTurn());
   ASSERT_TRUE(Play([&] { return host.With([](Table& t) { return t.GamesOver() == 1; }) &&

@@ -4,7 +4,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <utility>
@@ -103,6 +105,31 @@ class ClientGame {
   CGameTable& table = session.Table();
   CGameLink& link = session.Link();
 };
+
+// The cell a client may hold where the server's board holds `truth`: the pieces of the `open`
+// seats and a shown flag as they are, every other piece covered.
+inline LONG CellAsTold(LONG truth, std::initializer_list<int> open, const bool flagShown[kSeatCount]) {
+  const int owner = CellOwner(truth);
+  if (truth == 0 || std::find(open.begin(), open.end(), owner) != open.end()) return truth;
+  if (CellCode(truth) == kPieceFlag && flagShown[owner]) return truth;
+  return owner * 100 + kPieceCovered;
+}
+
+// Other seats' pieces a client holds: covered, or with their kind told (only a shown flag may be).
+struct OthersPieces {
+  int covered = 0, told = 0;
+};
+inline OthersPieces CountOthersPieces(CGameTable& table) {
+  OthersPieces count;
+  const CBoard& board = table.Board();
+  for (int i = 0; i < kBoardCells; ++i) {
+    const LONG v = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+    if (v == 0 || CellOwner(v) == board.OwnSeat()) continue;
+    if (CellCode(v) == kPieceCovered) ++count.covered;
+    else if (CellCode(v) != kPieceFlag || !table.Doc().flagShown[CellOwner(v)]) ++count.told;
+  }
+  return count;
+}
 
 // The lobby's player table of a game of n players: the persons at lobby seats that map onto the
 // test server's seats in play (0 and 2 for two players).

@@ -19,7 +19,8 @@ class Follower {
     EXPECT_TRUE(m_board.RebuildCellStore());
   }
 
-  /// Applies one record as it came; false when the client's code refuses it.
+  /// Applies one record as it came; false when the client's code refuses it or a step number
+  /// is not the count of the game's turns taken.
   bool Apply(uint32_t id, uint32_t answer, std::string_view body) {
     switch (id) {
       case GM_LAYOUT: {
@@ -47,6 +48,13 @@ class Follower {
         SeatOut(running);
         return true;
       }
+      case GM_STEP_NUMBER: {
+        StepNumberRecord r;
+        if (!Parse(body, answer, &r)) return false;
+        stepNumber = r.value;
+        // The step of the turn that ended a game comes after its end.
+        return stepNumber == moveCount || (moveCount == 0 && gamesOver > 0 && stepNumber == lastMoveCount);
+      }
       default: return true;
     }
   }
@@ -56,6 +64,7 @@ class Follower {
   int moveCount = 0;
   int starts = 0;
   int fights = 0;
+  int stepNumber = -1;  // the last one heard
   int lastMoveCount = 0;  // of the game that ended last
   bool out[kSeatCount] = {};
   int gamesOver = 0;

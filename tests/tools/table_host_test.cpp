@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callback_socket.h"
@@ -51,11 +52,14 @@ void PlayMoves(Client& player, int moves) {
   Follower follower(2);
   player.Send(GM_LAYOUT, DefaultLayoutBody());
   Record r;
+  int actedAt = -1;
   while (follower.moveCount < moves) {
     ASSERT_TRUE(player.Next(&r));
     ASSERT_TRUE(follower.Apply(r.id, r.result, r.body));
-    if (follower.starts && follower.running == 0 && r.id != GM_SELECT && follower.moveCount < moves)
+    if (follower.starts && follower.running == 0 && actedAt != follower.moveCount && follower.moveCount < moves) {
+      actedAt = follower.moveCount;
       player.Send(GM_TIMEOUT, {});
+    }
   }
 }
 
@@ -80,9 +84,11 @@ TEST_P(TestServerOverSockets, APersonPlaysAWholeGameAgainstComputersAndSettlesIt
     }
   }
   EXPECT_GT(follower.fights, 0);
+  EXPECT_GT(follower.stepNumber, 0);
   client.Send(GM_SETTLE, RecordBody(SettlementRecord{}));
   StartBoardRecord start;
-  ASSERT_TRUE(client.Next(&r));
+  do ASSERT_TRUE(client.Next(&r));
+  while (r.id == GM_STEP_NUMBER);  // the step of the game's last turn
   ASSERT_TRUE(Parse(r, &start));
   CurrencyValuesRecord values;
   ASSERT_TRUE(client.Next(&r));
@@ -122,16 +128,29 @@ TEST(TestServerOverSockets, AClientJoiningMidGameGetsTheBoardStateAndFollowsOn) 
     for (DWORD i = 0; i < state.moveCount; ++i) EXPECT_EQ(state.moves[i], t.Record().GetMove(i));
   });
   EXPECT_EQ(state.moveCount, 8u);
-  EXPECT_EQ(cells[16 * 17 + 7], 9);  // the start board: seat 0's flag ...
-  EXPECT_EQ(cells[0 * 17 + 8] / 100, 2);  // ... and seat 2's pieces as laid out
-  // The watcher follows on: seat 0's next time-out reaches it, then the computer's move.
+  // The board as it stands: the computer's pieces as they are, seat 0's covered (it has not let
+  // watchers look).
+  host.With([&](Table& t) {
+    int covered = 0;
+    for (int i = 0; i < kBoardCells; ++i) {
+      const LONG v = t.Board().GetBoardCell(i / kBoardSize, i % kBoardSize);
+      covered += v != cells[i];
+      ASSERT_EQ(cells[i], v != 0 && CellOwner(v) == 0 ? kPieceCovered : v) << i;
+    }
+    EXPECT_GT(covered, 20);
+  });
+  // The watcher follows on from the step the game has reached: seat 0's next time-out reaches
+  // it, then the computer's move, each with its step.
+  std::vector<std::pair<uint32_t, int>> heard;
   player.Send(GM_TIMEOUT, {});
-  ASSERT_TRUE(watcher.Next(&r));
-  EXPECT_EQ(r.id, static_cast<uint32_t>(GM_TIMEOUT));
-  ASSERT_TRUE(watcher.Next(&r));
-  EXPECT_EQ(r.id, static_cast<uint32_t>(GM_SELECT));
-  ASSERT_TRUE(watcher.Next(&r));
-  EXPECT_EQ(r.id, static_cast<uint32_t>(GM_MOVE_RESULT));
+  for (int i = 0; i < 6 && watcher.Next(&r); ++i) {
+    StepNumberRecord step;
+    heard.push_back({r.id, Parse(r, &step) ? step.value : -1});
+  }
+  const std::vector<std::pair<uint32_t, int>> expected{
+      {GM_STEP_NUMBER, 8}, {GM_TIMEOUT, -1}, {GM_STEP_NUMBER, 9},
+      {GM_SELECT, -1},     {GM_MOVE_RESULT, -1}, {GM_STEP_NUMBER, 10}};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST(TestServerOverSockets, EnteringTakesTheSeatAskedForAndListsEverySeatOfTheGame) {

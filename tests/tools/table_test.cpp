@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -234,14 +235,22 @@ TEST_P(TestServerFullRecord, TheRunningSeatKeepsItsTurnAndComputerSeatsGiveUpUnt
 
 INSTANTIATE_TEST_SUITE_P(Seats, TestServerFullRecord, testing::Values(2, 3, 4));
 
-TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
-  Table table(4, 3);
-  table.SetComputer(1);
-  table.SetComputer(3);
+// A table of four with computers at the given seats, recording everything it sends.
+struct RecordedTable {
+  RecordedTable(uint32_t seed, std::initializer_list<int> computers) : table(4, seed) {
+    for (int seat : computers) table.SetComputer(seat);
+    table.SetSink([this](int seat, uint32_t id, uint32_t answer, std::string_view body) {
+      got.push_back({seat, id, answer, std::string(body)});
+    });
+  }
+  Table table;
   std::vector<Sent> got;
-  table.SetSink([&](int seat, uint32_t id, uint32_t answer, std::string_view body) {
-    got.push_back({seat, id, answer, std::string(body)});
-  });
+};
+
+TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
+  RecordedTable recorded(3, {1, 3});
+  Table& table = recorded.table;
+  std::vector<Sent>& got = recorded.got;
   RuleChangeRecord rule;
   rule.ruleA = 1;
   rule.secondsPerMove = 45;
@@ -280,11 +289,117 @@ TEST(TestServerTable, AgreementAndRuleChangeWaitForEveryPerson) {
   for (int s = 0; s < 4; ++s) EXPECT_EQ(table.GameValue(s), 0);
 }
 
+// Checks cells told to a receiver against the table's board: the pieces of the `open` seats as
+// they are, the others' covered; with `only` a seat, only that seat's pieces are told (a layout).
+void ExpectSeen(const LONG cells[kBoardCells], const CBoard& board, std::vector<int> open, int only = -1) {
+  for (int i = 0; i < kBoardCells; ++i) {
+    const LONG v = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+    const int owner = CellOwner(v);
+    const bool told = v != 0 && (only < 0 || owner == only);
+    const bool isOpen = std::find(open.begin(), open.end(), owner) != open.end();
+    ASSERT_EQ(cells[i], !told ? 0 : isOpen ? v : owner * 100 + kPieceCovered) << "cell " << i << " of seat " << owner;
+  }
+}
+
+template <class R> R ParsedAs(const Sent& sent) {
+  R record;
+  EXPECT_EQ(sent.id, R::kId);
+  EXPECT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(sent.body.data()), sent.body.size(), sent.answer, &record));
+  return record;
+}
+
+TEST(TestServerTable, EachReceiverIsToldTheKindsOfOnlyThePiecesItMayLookAt) {
+  RecordedTable recorded(5, {2, 3});
+  Table& table = recorded.table;
+  std::vector<Sent>& got = recorded.got;
+  table.Receive(1, GM_FULL_BOARD, 1 | kLookAllowedBit, {});  // seat 1 lets watchers look
+  for (int seat : {0, 1}) table.Receive(seat, GM_LAYOUT, 0, LayoutBody(seat));
+  table.Pump();
+  ASSERT_EQ(table.GetPhase(), Table::Phase::Play);
+  ASSERT_EQ(table.RunningSeat(), 0);
+
+  // The layouts before the start: persons see only their own pieces' kinds, watchers also those
+  // of the seats that let them look and of the server's computers.
+  std::vector<std::pair<int, int>> relayed;  // receiver, seat of the layout
+  for (const Sent& sent : got) {
+    if (sent.id != GM_LAYOUT) continue;
+    const LayoutRecord layout = ParsedAs<LayoutRecord>(sent);
+    const int seat = static_cast<int>(layout.seat);
+    relayed.push_back({sent.seat, seat});
+    const std::vector<int> open = sent.seat == kWatchers ? std::vector<int>{1, 2, 3} : std::vector<int>{sent.seat};
+    ExpectSeen(layout.cells, table.Board(), open, seat);
+  }
+  EXPECT_EQ(relayed.size(), 10u);  // three layouts to each person, four to the watchers
+
+  // Seat 0 lets watchers look in play, seat 1 no longer: the watchers get the board anew each
+  // time; a permission that changes nothing or names another seat sends nothing.
+  struct Change {
+    int seat;
+    uint32_t answer;
+    std::vector<int> open;  // to the watchers then; empty: nothing sent
+  } changes[] = {{0, 0 | kLookAllowedBit, {0, 1, 2, 3}},
+                 {1, 1, {0, 2, 3}},
+                 {1, 1, {}},
+                 {0, 1 | kLookAllowedBit, {}}};
+  for (const Change& c : changes) {
+    got.clear();
+    table.Receive(c.seat, GM_FULL_BOARD, c.answer, {});
+    ASSERT_EQ(got.size(), c.open.empty() ? 0u : 1u) << c.seat;
+    if (c.open.empty()) continue;
+    EXPECT_EQ(got[0].seat, kWatchers);
+    EXPECT_EQ(got[0].answer, c.answer & kLookAllowedBit);
+    ExpectSeen(ParsedAs<FullBoardRecord>(got[0]).cells, table.Board(), c.open);
+  }
+
+  // A client entering mid-game sees the board as its place lets it.
+  for (int receiver : {0, 1, kWatchers}) {
+    const std::string body = table.BoardStateBody(receiver, 0);
+    BoardStateRecord state;
+    ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), 0, &state));
+    LONG cells[kBoardCells];
+    state.DecodeCells(0, cells);
+    ExpectSeen(cells, table.Board(), receiver == kWatchers ? std::vector<int>{0, 2, 3} : std::vector<int>{receiver});
+  }
+}
+
+// Once a seat's commander has fallen its flag is shown to all: a board state tells it as it is.
+TEST(TestServerTable, AFlagShownStandsUncoveredInTheBoardState) {
+  Table table(2, 7);
+  table.SetComputer(0);
+  table.SetComputer(2);
+  int shown = -1;
+  table.SetSink([&](int, uint32_t id, uint32_t answer, std::string_view body) {
+    MoveResultRecord result;
+    if (id != GM_MOVE_RESULT || !ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), answer, &result))
+      return;
+    if (result.flagShownA) shown = static_cast<int>(result.seatA);
+    if (result.flagShownB) shown = static_cast<int>(result.seatB);
+  });
+  while (shown < 0 && table.GetPhase() != Table::Phase::Over) table.Pump(1);
+  ASSERT_GE(shown, 0) << "no commander fell in the game";
+  ASSERT_EQ(table.GetPhase(), Table::Phase::Play);
+  const int other = 2 - shown;
+  const std::string body = table.BoardStateBody(other, 0);
+  BoardStateRecord state;
+  ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), 0, &state));
+  EXPECT_NE(state.flagShown[shown], 0u);
+  LONG cells[kBoardCells];
+  state.DecodeCells(0, cells);
+  int flags = 0;
+  for (int i = 0; i < kBoardCells; ++i) {
+    const LONG v = table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize);
+    if (CellOwner(v) != shown || v == 0) continue;
+    flags += CellCode(v) == kPieceFlag;
+    EXPECT_EQ(cells[i], CellCode(v) == kPieceFlag ? v : shown * 100 + kPieceCovered) << i;
+  }
+  EXPECT_EQ(flags, 1);
+}
+
 TEST(TestServerTable, TheBoardStateCarriesTheBoardAsItStandsAndTheMovesXoredForTheReceiver) {
   PersonTable p(3);
   p.LayOut();
   for (int i = 0; i < 4; ++i) p.table.Receive(0, GM_TIMEOUT, 0, {}), p.table.Pump();
-  const std::string body = p.table.BoardStateBody(-1, 2);
+  const std::string body = p.table.BoardStateBody(0, 2);
   BoardStateRecord state;
   ASSERT_TRUE(ParseRecordBody(reinterpret_cast<const BYTE*>(body.data()), body.size(), 0, &state));
   EXPECT_EQ(state.playState, 1u);
@@ -296,9 +411,8 @@ TEST(TestServerTable, TheBoardStateCarriesTheBoardAsItStandsAndTheMovesXoredForT
   state.DecodeCells(2, cells);
   EXPECT_EQ(cells[16 * 17 + 6], 11);  // seat 0's mine at (6, 16) as laid out
   EXPECT_EQ(state.cells[16 * 17 + 6], 11 ^ 2);
-  // The board as it stands now, not the start board.
-  for (int i = 0; i < kBoardCells; ++i)
-    ASSERT_EQ(cells[i], p.table.Board().GetBoardCell(i / kBoardSize, i % kBoardSize)) << i;
+  // The board as it stands now, not the start board, as seat 0 may see it.
+  ExpectSeen(cells, p.table.Board(), {0});
 }
 
 }  // namespace

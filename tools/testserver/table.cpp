@@ -66,6 +66,25 @@ void Table::Broadcast(uint32_t id, uint32_t answer, std::string_view body, int e
   Send(kWatchers, id, answer, body);
 }
 
+void Table::BroadcastEach(uint32_t id, const std::function<std::string(int receiver)>& bodyFor, int except) {
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (SeatInGame(seat) && !m_computer[seat] && seat != except) Send(seat, id, 0, bodyFor(seat));
+  Send(kWatchers, id, 0, bodyFor(kWatchers));
+}
+
+LONG Table::SeenBy(int receiver, LONG value) const {
+  const int owner = CellOwner(value);
+  if (value == 0 || owner == receiver) return value;
+  // The server plays its computer seats in the open.
+  if (receiver == kWatchers && (m_computer[owner] || m_agreeLook[owner])) return value;
+  if (CellCode(value) == kPieceFlag && m_flagShown[owner]) return value;
+  return owner * 100 + kPieceCovered;
+}
+
+void Table::BoardSeenBy(int receiver, LONG cells[kBoardCells]) const {
+  for (int i = 0; i < kBoardCells; ++i) cells[i] = SeenBy(receiver, m_board.GetBoardCell(i / kBoardSize, i % kBoardSize));
+}
+
 bool Table::EveryPersonAnswered(const bool answered[kSeatCount]) const {
   for (int seat = 0; seat < kSeatCount; ++seat)
     if (SeatInGame(seat) && !m_computer[seat] && !answered[seat]) return false;
@@ -85,10 +104,7 @@ void Table::Receive(int seat, uint32_t id, uint32_t answer, std::string_view bod
     case GM_SETTLE: return OnSettle(seat, body);
     case GM_RULE_CHANGE: return OnRuleChange(seat, body);
     case GM_RULE_ANSWER: return OnRuleAnswer(seat, answer);
-    case GM_FULL_BOARD:  // the look permission: own seat, bit 31 watchers may look
-      if ((answer & ~kLookAllowedBit) != static_cast<DWORD>(seat)) return Ignored(seat, id, "seat");
-      m_agreeLook[seat] = (answer & kLookAllowedBit) != 0;
-      return;
+    case GM_FULL_BOARD: return OnLookPermission(seat, answer);
     case MSG_KEEP_ALIVE: return;
     default: return Ignored(seat, id, "not a game record");
   }
@@ -120,16 +136,18 @@ void Table::OnLayout(int seat, std::string_view body) {
 void Table::StartIfAllLaidOut() {
   for (int seat = 0; seat < kSeatCount; ++seat)
     if (SeatInGame(seat) && !m_laidOut[seat]) return;
-  // Every client learns the others' pieces, then the game starts.
+  // Every client learns where the others' pieces stand, then the game starts.
   for (int seat = 0; seat < kSeatCount; ++seat) {
     if (!SeatInGame(seat)) continue;
-    LayoutRecord layout;
-    layout.seat = seat;
-    for (int i = 0; i < kBoardCells; ++i) {
-      const LONG v = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
-      layout.cells[i] = CellOwner(v) == seat ? v : 0;
-    }
-    Broadcast(GM_LAYOUT, 0, RecordBody(layout), seat);
+    BroadcastEach(GM_LAYOUT, [this, seat](int receiver) {
+      LayoutRecord layout;
+      layout.seat = seat;
+      for (int i = 0; i < kBoardCells; ++i) {
+        const LONG v = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+        layout.cells[i] = CellOwner(v) == seat ? SeenBy(receiver, v) : 0;
+      }
+      return RecordBody(layout);
+    }, seat);
   }
   for (int i = 0; i < kBoardCells; ++i) m_startCells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
   m_record.Reset();
@@ -369,7 +387,21 @@ void Table::FinishRuleChange(bool accepted) {
   Broadcast(GM_RULE_ANSWER, accepted ? 1 : 0, RecordBody(result));
 }
 
-// ---- The board state of a client entering ----
+// ---- What watchers may see, and the board state of a client entering ----
+
+// The look permission: own seat, bit 31 watchers may look. Watchers of a game in play get the
+// board anew as the seat now lets them see it.
+void Table::OnLookPermission(int seat, uint32_t answer) {
+  if ((answer & ~kLookAllowedBit) != static_cast<DWORD>(seat)) return Ignored(seat, GM_FULL_BOARD, "seat");
+  const bool allowed = (answer & kLookAllowedBit) != 0;
+  if (allowed == m_agreeLook[seat]) return;
+  m_agreeLook[seat] = allowed;
+  if (m_phase != Phase::Play) return;
+  FullBoardRecord full;
+  full.answer = allowed ? kLookAllowedBit : 0;
+  BoardSeenBy(kWatchers, full.cells);
+  Send(kWatchers, GM_FULL_BOARD, full.answer, RecordBody(full));
+}
 
 std::string Table::BoardStateBody(int seat, DWORD receiverRunningSeat) const {
   BoardStateRecord state;
@@ -392,7 +424,7 @@ std::string Table::BoardStateBody(int seat, DWORD receiverRunningSeat) const {
   // The board as it stands: the client sets these cells and only records the moves (their
   // fights' outcomes are not in them).
   LONG cells[kBoardCells];
-  for (int i = 0; i < kBoardCells; ++i) cells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  BoardSeenBy(IsSeat(seat) ? seat : kWatchers, cells);
   state.EncodeCells(cells, receiverRunningSeat);
   if (inPlay)
     for (int i = 0; i < m_record.GetMoveCount(); ++i) state.moves.push_back(m_record.GetMove(i));

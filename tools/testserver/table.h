@@ -1,5 +1,6 @@
 // The test game server's table: one game of two to four seats as records in and records out,
-// deciding fights, turns, seats out and the game's end; computer seats act through Pump.
+// deciding fights, turns, seats out and the game's end; computer seats act through Pump. Each
+// receiver is told the kinds of only the pieces it may look at.
 #pragma once
 
 #include <climits>
@@ -60,7 +61,8 @@ class Table {
   void NextGame();
 
   /// The board state (0x8006 body) for a client entering at `seat` (or watching: -1) whose
-  /// running seat is as given: the game's start board and its moves while in play.
+  /// running seat is as given: the board as it stands, as that client may see it, and the
+  /// game's moves while in play.
   std::string BoardStateBody(int seat, DWORD receiverRunningSeat) const;
 
   Phase GetPhase() const { return m_phase; }
@@ -84,6 +86,7 @@ class Table {
   void OnSettle(int seat, std::string_view body);
   void OnRuleChange(int seat, std::string_view body);
   void OnRuleAnswer(int seat, uint32_t answer);
+  void OnLookPermission(int seat, uint32_t answer);
 
   void StartIfAllLaidOut();
   void PlaceLayout(int seat, const LONG cells[kBoardCells]);
@@ -101,9 +104,16 @@ class Table {
   void ShowFlags(MoveResultRecord& result, LONG mover, LONG target);
   BoardPoint FlagOf(int seat) const;
 
+  // A cell as `receiver` (a seat or kWatchers) is told it: another seat's piece covered unless
+  // the receiver may look at that seat's pieces or it is a flag shown to all.
+  LONG SeenBy(int receiver, LONG value) const;
+  void BoardSeenBy(int receiver, LONG cells[kBoardCells]) const;
+
   void Send(int seat, uint32_t id, uint32_t answer, std::string_view body);
   // To every person at the table and every watcher; `except` (a seat) left out.
   void Broadcast(uint32_t id, uint32_t answer, std::string_view body, int except = -2);
+  // The same, each receiver's body made for it.
+  void BroadcastEach(uint32_t id, const std::function<std::string(int receiver)>& bodyFor, int except);
   bool EveryPersonAnswered(const bool answered[kSeatCount]) const;
 
   int m_playerCount;
@@ -121,7 +131,7 @@ class Table {
   bool m_laidOut[kSeatCount] = {};
   bool m_out[kSeatCount] = {};
   bool m_flagShown[kSeatCount] = {};
-  bool m_agreeLook[kSeatCount] = {};
+  bool m_agreeLook[kSeatCount] = {};  // watchers may look at the seat's pieces
   bool m_answered[kSeatCount] = {};  // the settlement, agreement or rule change under way
   LONG m_startCells[kBoardCells] = {};
   LONG m_totals[kSeatCount] = {};

@@ -36,6 +36,18 @@ Table::Phase TableHost::Step() {
 }
 
 void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body) {
+  SendTo(seat, id, answer, body);
+  // A turn moved or passed is a step, counted as the game record counts its entries.
+  if (id == GM_MOVE_RESULT || id == GM_TIMEOUT) SendTo(seat, GM_STEP_NUMBER, 0, StepNumberBody());
+}
+
+std::string TableHost::StepNumberBody() const {
+  StepNumberRecord step;
+  step.value = static_cast<WORD>(m_table.Record().GetMoveCount());
+  return RecordBody(step);
+}
+
+void TableHost::SendTo(int seat, uint32_t id, uint32_t answer, std::string_view body) {
   if (seat == kWatchers) {
     for (auto& w : m_watchers) w->SendRecord(id, body, answer);
   } else if (IsSeat(seat) && m_seats[seat]) {
@@ -74,8 +86,9 @@ bool TableHost::SeatFree(int seat) const {
 
 void TableHost::SendGameUnderWay(Connection& connection, int seat) {
   // A new client's running seat is 0.
-  if (m_table.GetPhase() != Table::Phase::Layout)
-    connection.SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
+  if (m_table.GetPhase() == Table::Phase::Layout) return;
+  connection.SendRecord(GM_BOARD_STATE, m_table.BoardStateBody(seat, 0));
+  if (m_table.GetPhase() == Table::Phase::Play) connection.SendRecord(GM_STEP_NUMBER, StepNumberBody());
 }
 
 EnterAnswer TableHost::Enter(Connection& connection, const EnterRequest& request) {

@@ -47,7 +47,10 @@ class TableHost {
   bool SeatFree(int seat) const;
   // The board state of a game under way, for a client that has just come.
   void SendGameUnderWay(Connection& connection, int seat);
+  // A record of the table to its receivers, and after each turn taken the step number.
   void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);
+  void SendTo(int seat, uint32_t id, uint32_t answer, std::string_view body);
+  std::string StepNumberBody() const;
   // The enter reply: the connection takes the seat it asks for when that seat is a free
   // person's; the table lists every seat of the game.
   EnterAnswer Enter(Connection& connection, const EnterRequest& request);
