@@ -12,10 +12,24 @@ namespace {
 // The view's 58 pictures in the order it loads them: the small topology pictures, the large ones
 // with the mark strip, then the piece strips by size.
 constexpr UINT kLoadOrder[] = {
-    161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 131, 138, 137, 135, 132,
-    134, 133, 136, 150, 151, 152, 185, 189, 187, 188, 190, 184, 156, 153, 181, 160, 157, 154,
-    182, 178, 159, 155, 183, 179, 186, 174, 175, 201, 176, 177, 142, 141, 200, 139, 140, 147,
-    146, 199, 144, 145};
+    IDB_BOARD_SMALL_HEADQUARTERS, IDB_BOARD_SMALL_CAMP, IDB_BOARD_SMALL_STATION,
+    IDB_BOARD_SMALL_ROAD_ACROSS, IDB_BOARD_SMALL_ROAD_ALONG, IDB_BOARD_SMALL_ROAD_FALL,
+    IDB_BOARD_SMALL_ROAD_RISE, IDB_BOARD_SMALL_RAIL_ACROSS, IDB_BOARD_SMALL_RAIL_ALONG,
+    IDB_BOARD_SMALL_ARC_FALL1, IDB_BOARD_SMALL_ARC_FALL2, IDB_BOARD_SMALL_ARC_RISE1,
+    IDB_BOARD_SMALL_ARC_RISE2, IDB_BOARD_SMALL_FRONT_RAIL33, IDB_BOARD_SMALL_FRONT_RAIL29,
+    IDB_BOARD_SMALL_FRONT_RAIL31, IDB_BOARD_SMALL_FRONT_RAIL27, IDB_BOARD_SMALL_FRONT_RAIL34,
+    IDB_BOARD_SMALL_FRONT_RAIL30, IDB_BOARD_SMALL_FRONT_RAIL32, IDB_BOARD_SMALL_FRONT_RAIL28,
+    IDB_BOARD_LARGE_HEADQUARTERS, IDB_BOARD_LARGE_CAMP, IDB_BOARD_LARGE_STATION,
+    IDB_BOARD_LARGE_ROAD_ACROSS, IDB_BOARD_LARGE_ROAD_ALONG, IDB_BOARD_LARGE_ROAD_FALL,
+    IDB_BOARD_LARGE_ROAD_RISE, IDB_BOARD_LARGE_RAIL_ACROSS, IDB_BOARD_LARGE_RAIL_ALONG,
+    IDB_BOARD_LARGE_ARC_FALL1, IDB_BOARD_LARGE_ARC_FALL2, IDB_BOARD_LARGE_ARC_RISE1,
+    IDB_BOARD_LARGE_ARC_RISE2, IDB_BOARD_LARGE_FRONT_RAIL33, IDB_BOARD_LARGE_FRONT_RAIL29,
+    IDB_BOARD_LARGE_FRONT_RAIL31, IDB_BOARD_LARGE_FRONT_RAIL27, IDB_BOARD_LARGE_FRONT_RAIL34,
+    IDB_BOARD_LARGE_FRONT_RAIL30, IDB_BOARD_LARGE_FRONT_RAIL32, IDB_BOARD_LARGE_FRONT_RAIL28,
+    IDB_MARKS, IDB_PIECES_MIDDLE_0, IDB_PIECES_MIDDLE_1, IDB_PIECES_MIDDLE_1_GREEN,
+    IDB_PIECES_MIDDLE_2, IDB_PIECES_MIDDLE_3, IDB_PIECES_SMALL_0, IDB_PIECES_SMALL_1,
+    IDB_PIECES_SMALL_1_GREEN, IDB_PIECES_SMALL_2, IDB_PIECES_SMALL_3, IDB_PIECES_LARGE_0,
+    IDB_PIECES_LARGE_1, IDB_PIECES_LARGE_1_GREEN, IDB_PIECES_LARGE_2, IDB_PIECES_LARGE_3};
 static_assert(std::size(kLoadOrder) == 58);
 
 // Piece strips by size, each in the colour variants slot 0, slot 1, slot 1 green, slot 2, slot 3.
@@ -29,7 +43,7 @@ constexpr UINT kStrips[3][5] = {
 constexpr int kVariants = 5;
 constexpr int kStripFrames = 13;
 constexpr int kMarkFrames = 6;
-constexpr int kLossFrames = 14;
+constexpr int kLossPictures = 14;  // the loss strip: each frame's picture, then its mask
 
 // The topology pictures by grid value: value, small, large.
 struct TilePictures {
@@ -139,6 +153,8 @@ struct CBoardPaint::Impl {
   SIZE scaledFor = {0, 0};  // the half-spacings the strips were stretched for
 
   ~Impl() {
+    // The font is selected into the back buffer, and a selected font cannot be deleted.
+    back.Free();
     for (HBITMAP b : bitmaps)
       if (b) DeleteObject(b);
     if (logo) DeleteObject(logo);
@@ -220,7 +236,7 @@ std::vector<std::string> CBoardPaint::DrawCountdownLines(int stepsLeft) {
 void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& facts) {
   Impl& d = *m_impl;
   const int cx = client.right - client.left, cy = client.bottom - client.top;
-  m_geometry = BoardGeometry::ForClient(cx, cy);
+  LayOut(cx, cy);
   m_backDC = nullptr;
   m_backSize = {0, 0};
   if (!d.back.Make(cx, cy)) return;
@@ -412,13 +428,13 @@ RECT CBoardPaint::LossRect(const BoardPaintFacts& facts, BoardPoint centre) cons
 void CBoardPaint::DrawLossFrame(HDC dc, const BoardPaintFacts& facts, BoardPoint centre,
                                 int frame) {
   Impl& d = *m_impl;
-  if (frame < 0 || frame >= kLossFrames / 2 || !IsOnBoard(centre.x, centre.y)) return;
+  if (frame < 0 || frame >= kLossPictures / 2 || !IsOnBoard(centre.x, centre.y)) return;
   if (!d.bitmaps[IDB_LOSS] && d.resources)
     d.bitmaps[IDB_LOSS] = LoadBitmapA(d.resources, MAKEINTRESOURCEA(IDB_LOSS));
   const HBITMAP strip = d.bitmaps[IDB_LOSS];
   const SIZE size = BitmapSize(strip);
   if (!size.cx) return;
-  const int fw = size.cx / kLossFrames;
+  const int fw = size.cx / kLossPictures;
   const RECT r = LossRect(facts, centre);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int saved = SaveDC(dc);

@@ -67,8 +67,9 @@ SeatPlace SeatPlaceOf(int seat, int ownSeat, int playerCount, BOOL clockWise);
 POINT SeatPanelOrigin(const BoardGeometry& geometry, int gx, int gy, int side);
 
 /// The game buttons' column: the top-left corner of row 1 to 4 (rows 6/5 of a button's height
-/// apart from Y + 22h, at x = X + 21w + (7w - 64) / 2). Row 1 start and 1025; row 2 save, 1024
-/// and give up; row 3 load, 1023 and leave request; row 4 button 1026.
+/// apart from Y + 22h, at x = X + 21w + (7w - 64) / 2). Row 1 start and IDC_GAME_SPARE3; row 2
+/// save, IDC_GAME_SPARE2 and give up; row 3 load, IDC_GAME_SPARE1 and leave request; row 4
+/// IDC_GAME_SPARE4.
 POINT GameButtonOrigin(const BoardGeometry& geometry, int row, SIZE button);
 /// The other buttons, bottom up, each a button 12 pixels wider than `button`.
 inline constexpr int kSideButtons[] = {IDC_GAME_ASSIGN_WATCHERS, IDC_GAME_SHOW_PANE,
@@ -97,6 +98,8 @@ class CBoardPaint {
   /// the whole board, its edge points' margins included. FALSE when it does not load.
   BOOL LoadLogo(LPCSTR path);
 
+  /// Lays the board out for a client of cx x cy (RebuildBackBuffer does it too).
+  void LayOut(int cx, int cy) { m_geometry = BoardGeometry::ForClient(cx, cy); }
   /// Lays the board out for a client of `client`'s size and remakes the back buffer: the
   /// background, the logo, the seat labels (when the board has its cells), every topology cell.
   void RebuildBackBuffer(const RECT& client, const BoardPaintFacts& facts);

@@ -82,6 +82,10 @@ void CGameApp::ReportFault(DWORD a, DWORD b, LPCSTR text1, DWORD c, DWORD code, 
   }
 }
 
+void CGameApp::ReportFault(DWORD code, LPCSTR error) {
+  ReportFault(95, 726, kFaultRoom, 0, code, FormatFaultText(error), 0);
+}
+
 CString CGameApp::FormatFaultText(LPCSTR error) {
   CString text = error ? error : "";
   if (static_cast<size_t>(text.GetLength()) > kErrorTextLimit) text = "客户端信息异常";
@@ -173,7 +177,7 @@ int CGameApp::SaveWindowShot(char* fileName, int quality) {
   HGLOBAL dib = BitmapToDIBHandle(bitmap, BI_RGB, nullptr);
   if (!onClipboard) ::DeleteObject(bitmap);
   if (!dib) {
-    ReportFault(95, 726, kFaultRoom, 0, kFaultScreenshot, FormatFaultText("加载资源文件失败"), 0);
+    ReportFault(kFaultScreenshot, "加载资源文件失败");
     return 0;
   }
   SYSTEMTIME t;

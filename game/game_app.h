@@ -41,6 +41,8 @@ class CGameApp : public CTWGameApp {
   int SaveWindowShot(char* fileName, int quality);
   /// Posts one fault to the platform's fault library, at most once per fault code and run.
   void ReportFault(DWORD a, DWORD b, LPCSTR text1, DWORD c, DWORD code, LPCSTR text2, BYTE d);
+  /// The game's fault `code` with its error text, in the form every fault of the game takes.
+  void ReportFault(DWORD code, LPCSTR error);
   /// The fault report's text: the system's name, the own user name and the error text.
   CString FormatFaultText(LPCSTR error);
   /// The system's product name and service pack into out (at least 128 bytes); 1 or 0.

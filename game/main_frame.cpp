@@ -5,16 +5,19 @@
 #include <cstdio>
 
 #include "adv_area.h"
+#include "advert_pane_host.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "control_call.h"
 #include "game_app.h"
 #include "jump_doc.h"
+#include "launch_record.h"
 #include "mmsystem.h"
 #include "platform_env.h"
 #include "resource_ids.h"
 #include "sound_player.h"
 #include "tw_button_item.h"
+#include "tw_game_wnd_panes.h"
 #include "tw_msg_box.h"
 #include "tw_splitter_grid.h"
 #include "up_view.h"
@@ -89,6 +92,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   SaveSize();
   return 0;
+}
+
+void CMainFrame::ShowAdvert(const BYTE* data, size_t size) {
+  if (!data || size < sizeof(TW_MSG)) return;
+  const auto* record = reinterpret_cast<const TW_MSG*>(data);
+  if (MsgTotalSize(record->id, record->length) > size) return;
+  CVAReZoro* pane = &m_pPanes->m_wndAdv;
+  if (!::IsWindow(pane->m_hWnd)) return;
+  CVAReZoro* const panes[] = {pane};
+  CVAReZoro::DispatchAdvertMessage(record, FieldText(g_LaunchRecord.UserName), FieldText(g_LaunchRecord.NickName),
+                                   panes);
 }
 
 void CMainFrame::SetTitleFromLaunch() {

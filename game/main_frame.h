@@ -3,6 +3,7 @@
 #pragma once
 
 #include "leave_flow.h"
+#include "resource_ids.h"
 #include "tw_game_wnd.h"
 #include "tw_picture.h"
 
@@ -13,14 +14,12 @@ class CUpView;
 
 /// The frame's private message: ask the chat control again whether the window may close.
 constexpr UINT WM_CLOSE_RETRY = 0x812C;
-/// The close request's command (the same handler as WM_CLOSE).
-constexpr UINT ID_CLOSE_REQUEST = 191;
 
 class CMainFrame : public CTWGameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
-  /// The timer that posts WM_CLOSE_RETRY, and its interval: a chat control that refuses to close
-  /// is asked again a little later, not in a loop.
+  /// The timer that posts WM_CLOSE_RETRY, and its interval: a chat control that refuses to close,
+  /// or a busy board view, is asked again a little later, not in a loop.
   static constexpr UINT_PTR kCloseRetryTimer = 0x812C;
   static constexpr UINT kCloseRetryMs = 200;
 
@@ -51,6 +50,9 @@ class CMainFrame : public CTWGameWnd {
   void StopVideo(int state);
   /// A chat-pane line with the game's mark-up prefix; nothing without a chat pane.
   void AddChatLine(LPCSTR text);
+  /// Shows an advert record of the table (the whole record, `size` bytes) in the advert pane when
+  /// it is for the pane's position.
+  void ShowAdvert(const BYTE* data, size_t size);
   /// What the close request knows of the server and the table.
   LeaveFacts GatherLeaveFacts() const;
 
@@ -91,6 +93,8 @@ class CMainFrame : public CTWGameWnd {
   bool OnLeaveAnswer(int button);
   /// The last step of a close: the window goes once the chat control allows it.
   void Leave();
+  /// Whether the window may go now: the board view is not busy and the chat control allows it.
+  bool MayCloseNow() const;
   /// The chat control answers whether the window may close (no chat control: it may).
   bool ChatMayClose() const;
   /// Frees the board's cells and lets the framework save the placement and close.

@@ -65,9 +65,14 @@ void CMainFrame::OnClose() {
       // The lower view's task counter stops here once the lower view exists.
       if (table && table->SettlementArrived()) table->GameEndSaveHistory();
       if (step == CloseStep::kLogout) socket.Logout();
-      if (step == CloseStep::kAsk && !OnLeaveAnswer(static_cast<int>(CConfirmDlg(this).DoModal()))) {
-        m_bCloseGuard = 0;
-        return;
+      if (step == CloseStep::kAsk) {
+        const int button = static_cast<int>(CConfirmDlg(this).DoModal());
+        // A connection that ended while the dialog was up leaves no table to stay at.
+        const CGameTable* now = Table();
+        if ((!now || !now->Stopped()) && !OnLeaveAnswer(button)) {
+          m_bCloseGuard = 0;
+          return;
+        }
       }
       break;
   }
@@ -94,17 +99,17 @@ bool CMainFrame::OnLeaveAnswer(int button) {
 
 void CMainFrame::Leave() {
   // The lower view's task counter stops here once the lower view exists.
-  if (!ChatMayClose()) {
+  if (!MayCloseNow()) {
     PostMessage(WM_CLOSE_RETRY);
     return;
   }
   CloseNow();
 }
 
-// A chat control that refuses is asked again after a pause: posting the retry straight back
-// would spin the message loop for as long as it refuses.
+// A chat control that refuses, or a busy view, is asked again after a pause: posting the retry
+// straight back would spin the message loop for as long as it refuses.
 LRESULT CMainFrame::OnCloseRetry(WPARAM, LPARAM) {
-  if (ChatMayClose()) CloseNow();
+  if (MayCloseNow()) CloseNow();
   else SetTimer(kCloseRetryTimer, kCloseRetryMs, nullptr);
   return 1;
 }
@@ -116,6 +121,13 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   }
   KillTimer(kCloseRetryTimer);
   PostMessage(WM_CLOSE_RETRY);
+}
+
+// The view's pauses, boxes and waits for the server run on the table that closing frees.
+bool CMainFrame::MayCloseNow() const {
+  CUpView* view = BoardView();
+  if (view && ::IsWindow(view->m_hWnd) && view->IsBusy()) return false;
+  return ChatMayClose();
 }
 
 bool CMainFrame::ChatMayClose() const {

@@ -8,6 +8,7 @@
 #include "game_app.h"
 #include "jump_doc.h"
 #include "launch_record.h"
+#include "main_frame.h"
 #include "prompt_dlg.h"
 #include "resource_ids.h"
 #include "sound_player.h"
@@ -214,9 +215,7 @@ void CUpView::OnDestroy() {
   }
   CFormView::OnDestroy();
   g_soundPlayer.StopMusic();
-  for (UINT_PTR id : {kTimerSelectionBlink, kTimerLastMoveBlink, kTimerKeepAlive, kTimerWatchers,
-                      kTimerMatchStart, kTimerMoveClock})
-    KillTimer(id);
+  for (UINT_PTR id : kViewTimers) KillTimer(id);
   if (m_prompt && ::IsWindow(m_prompt->m_hWnd)) m_prompt->DestroyWindow();
   m_waitPopup.reset();
 }
@@ -258,7 +257,7 @@ LRESULT CUpView::OnChatLine(WPARAM, LPARAM text) {
 // ---- CRoutingHost ----
 bool CUpView::ViewExists() { return ::IsWindow(m_hWnd) != FALSE; }
 void CUpView::OnAdvert(const BYTE* data, size_t size) {
-  if (m_pFrameHost) m_pFrameHost->OnAdvert(data, size);
+  if (CMainFrame* frame = GetGameApp()->m_pMainFrame) frame->ShowAdvert(data, size);
 }
 void CUpView::OnSkinData(const std::string& text) {
   if (auto* game = dynamic_cast<CGameApp*>(AfxGetApp())) game->m_skinManager.HandleNetSkinData(text.c_str());

@@ -25,6 +25,9 @@ enum : UINT_PTR {
   kTimerWatchers = 2001,
   kTimerMatchStart = 2002,
 };
+/// Every timer of the view, for stopping them all.
+inline constexpr UINT_PTR kViewTimers[] = {kTimerMoveClock, kTimerSelectionBlink, kTimerLastMoveBlink,
+                                           kTimerKeepAlive, kTimerWatchers, kTimerMatchStart};
 
 // The view's own child controls (not in its form's template).
 enum : UINT {
@@ -54,10 +57,6 @@ class CUpView : public CFormView,
 
   /// Null until OnInitialUpdate started it.
   CTableSession* Session() { return m_session.get(); }
-  /// Where the advert records go (the main frame's advert pane); null drops them.
-  void SetFrameHost(CRoutingHost* host) { m_pFrameHost = host; }
-  /// The board's place in the client area as the last resize laid it out.
-  const BoardGeometry& Geometry() const { return m_geometry; }
   /// The client point at the centre of board point (x, y) as the own seat sees it turned.
   POINT PointCentre(BoardPoint point) const;
   /// Drawing and timer work stopped (the game connection ended or the table failed).
@@ -159,8 +158,6 @@ class CUpView : public CFormView,
   CCountdownStatic m_clock;
   CBlinkButton m_turnIndicator;
   UINT m_nClockPause = 1;  // the clock control stands: the move clock's timer sets its time
-  BoardGeometry m_geometry;
-  CRoutingHost* m_pFrameHost = nullptr;
   HCURSOR m_hHand = nullptr;
   bool m_bStopped = false;
   bool m_bFirstPaint = true;

@@ -28,7 +28,7 @@ constexpr int kButtonRows[][3] = {
 void CUpView::OnSize(UINT nType, int cx, int cy) {
   CFormView::OnSize(nType, cx, cy);
   SetScrollSizes(MM_TEXT, CSize(cx, cy));
-  m_geometry = BoardGeometry::ForClient(cx, cy);
+  m_paint->LayOut(cx, cy);
   LayoutButtons(cx, cy);
   if (m_prompt && ::IsWindow(m_prompt->m_hWnd)) {
     // The strip opens there from now on; while open it moves at once, keeping its size.
@@ -52,7 +52,7 @@ void CUpView::LayoutButtons(int cx, int cy) {
   save->GetWindowRect(&r);
   const CSize button = r.Size();
   for (int row = 0; row < 4; ++row) {
-    const POINT at = GameButtonOrigin(m_geometry, row + 1, button);
+    const POINT at = GameButtonOrigin(m_paint->Geometry(), row + 1, button);
     for (int id : kButtonRows[row])
       if (CWnd* b = id ? GetDlgItem(id) : nullptr)
         b->SetWindowPos(nullptr, at.x, at.y, button.cx, button.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -73,7 +73,7 @@ void CUpView::PlaceSeatPanels() {
     const SeatPlace place =
         SeatPlaceOf(seat, table.Board().OwnSeat(), table.Doc().playerCount, table.Doc().clockWise);
     if (place.side < 0) continue;
-    const POINT at = SeatPanelOrigin(m_geometry, place.gx, place.gy, place.side);
+    const POINT at = SeatPanelOrigin(m_paint->Geometry(), place.gx, place.gy, place.side);
     m_panels[seat]->SetSizeLevel(at.x, at.y, -1, 0, 0);
     m_panels[seat]->DrawStatusBitmap(static_cast<int>(table.Doc().statusWords[seat]));
   }
@@ -88,7 +88,7 @@ void CUpView::PlaceSeatLabels() {
   if (place.side >= 0) {
     // Along the panel's edge the seat's texts leave free: below the top seat's panel, above the
     // others'; the clock 2 pixels to the right of the indicator.
-    const POINT panel = SeatPanelOrigin(m_geometry, place.gx, place.gy, place.side);
+    const POINT panel = SeatPanelOrigin(m_paint->Geometry(), place.gx, place.gy, place.side);
     const CSize size = CTWAvatarPane::LevelSize(kSeatPanelLevel, kSeatPanelBorder, 0, 0);
     CRect indicator(0, 0, 16, 16), clock(0, 0, 0, 0);
     if (::IsWindow(m_turnIndicator.m_hWnd)) m_turnIndicator.GetWindowRect(&indicator);
@@ -222,6 +222,6 @@ POINT CUpView::PointCentre(BoardPoint point) const {
     const CGameTable& t = m_session->Table();
     TurnToScreen(t.Board().OwnSeat(), t.Doc().clockWise, x, y);
   }
-  const RECT r = m_geometry.PointRect(x, y);
+  const RECT r = m_paint->Geometry().PointRect(x, y);
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }

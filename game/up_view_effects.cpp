@@ -128,9 +128,8 @@ void CUpView::StopVideo() {
 
 void CUpView::CloseGame() {
   m_bStopped = true;
-  for (UINT_PTR id : {kTimerMoveClock, kTimerSelectionBlink, kTimerLastMoveBlink, kTimerKeepAlive,
-                      kTimerWatchers, kTimerMatchStart})
-    if (m_hWnd) KillTimer(id);
+  if (m_hWnd)
+    for (UINT_PTR id : kViewTimers) KillTimer(id);
   if (CJumpDoc* doc = GetDocument()) doc->m_bClosing = 1;
   if (CWnd* main = AfxGetMainWnd(); main && ::IsWindow(main->m_hWnd)) main->PostMessage(WM_CLOSE);
 }
@@ -140,7 +139,7 @@ void CUpView::ReportFault(const std::string& text) {
   auto* game = dynamic_cast<CGameApp*>(AfxGetApp());
   if (!game) return;
   const DWORD code = text == kCellStoreFaultText ? kFaultBoardB : kFaultBoardA;
-  game->ReportFault(95, 726, kFaultRoom, 0, code, game->FormatFaultText(text.c_str()), 0);
+  game->ReportFault(code, text.c_str());
 }
 
 // ---- CLowerPaneSink: the lower pane's notice window and task panel are not in this program ----

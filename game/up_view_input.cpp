@@ -1,5 +1,6 @@
 // CUpView: the mouse on the board: the hit test turned back to the board, clicks, hover and the
 // cursor it chooses.
+#include "board_paint.h"
 #include "resource_ids.h"
 #include "up_view.h"
 
@@ -16,7 +17,7 @@ HCURSOR CUpView::HandCursor() {
 
 BoardPoint CUpView::HitPoint(CPoint point) const {
   LONG x = -1, y = -1;
-  if (!m_session || !m_geometry.HitTest(point.x, point.y, &x, &y)) return {-1, -1};
+  if (!m_session || !m_paint->Geometry().HitTest(point.x, point.y, &x, &y)) return {-1, -1};
   const CGameTable& t = m_session->Table();
   TurnToBoard(t.Board().OwnSeat(), t.Doc().clockWise, x, y);
   return {static_cast<int>(x), static_cast<int>(y)};

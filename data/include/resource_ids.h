@@ -210,6 +210,8 @@
 #define IDC_LOWER_OPEN_PAGE219 219
 #define IDC_LOWER_OPEN_PAGE220 220
 #define IDC_LOWER_OPEN_PAGE221 221
+/* The game window's close request (handled as closing the window). */
+#define ID_CLOSE_REQUEST 191
 
 /* The face of the board view's back-buffer font, and the first-paint hint. */
 #define IDS_BOARD_FONT_FACE 108

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,11 @@ class BoardPaintTest : public testing::Test {
 };
 
 // The strip ids by size and colour variant (slot 0, 1, 1 green, 2, 3).
-constexpr UINT kStrip[3][5] = {{142, 141, 200, 139, 140}, {174, 175, 201, 176, 177},
-                               {147, 146, 199, 144, 145}};
+constexpr UINT kStrip[3][5] = {
+    {IDB_PIECES_SMALL_0, IDB_PIECES_SMALL_1, IDB_PIECES_SMALL_1_GREEN, IDB_PIECES_SMALL_2, IDB_PIECES_SMALL_3},
+    {IDB_PIECES_MIDDLE_0, IDB_PIECES_MIDDLE_1, IDB_PIECES_MIDDLE_1_GREEN, IDB_PIECES_MIDDLE_2,
+     IDB_PIECES_MIDDLE_3},
+    {IDB_PIECES_LARGE_0, IDB_PIECES_LARGE_1, IDB_PIECES_LARGE_1_GREEN, IDB_PIECES_LARGE_2, IDB_PIECES_LARGE_3}};
 
 TEST(BoardPaintRules, StripSizeAtItsBoundaries) {
   struct Case {
@@ -223,6 +227,20 @@ TEST_F(BoardPaintTest, BackBufferAtSeveralSizes) {
           ASSERT_EQ(window->At(tx + dx, ty + dy), tile[dy * g.w + dx]) << p.x << "," << p.y;
     }
   }
+}
+
+// The painter leaves no font or picture behind when it goes.
+TEST_F(BoardPaintTest, ThePainterFreesItsFontAndPictures) {
+  auto paint = std::make_unique<CBoardPaint>();
+  ASSERT_TRUE(paint->LoadBitmaps(module_));
+  paint->RebuildBackBuffer({0, 0, 640, 480}, facts_);
+  const HGDIOBJ font = GetCurrentObject(paint->BackBuffer(), OBJ_FONT);
+  const HGDIOBJ back = GetCurrentObject(paint->BackBuffer(), OBJ_BITMAP);
+  ASSERT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+  ASSERT_EQ(GetObjectType(back), static_cast<DWORD>(OBJ_BITMAP));
+  paint.reset();
+  EXPECT_EQ(GetObjectType(font), 0u);
+  EXPECT_EQ(GetObjectType(back), 0u);
 }
 
 // Every size, every colour slot: the piece is its strip's frame stretched into the point's

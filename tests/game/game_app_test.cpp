@@ -39,8 +39,8 @@ TEST(GameAppFaults, EveryReportedCodeIsPostedOnceAndCountedAfter) {
   ASSERT_NE(log.read, nullptr);
   for (DWORD code : {kFaultBoardA, kFaultVideo, kFaultBoardB, kFaultBoardC, kFaultScreenshot})
     for (int i = 0; i < 2; ++i)
-      app.ReportFault(95, 726, kFaultRoom, 0, code, app.FormatFaultText("x"), 0);
-  app.ReportFault(95, 726, kFaultRoom, 0, 250, "outside", 0);
+      app.ReportFault(code, "x");
+  app.ReportFault(250, "outside");
   ASSERT_EQ(log.Count(), 5);
   const DWORD expected[] = {358, 359, 361, 362, 363};
   for (int i = 0; i < 5; ++i) {

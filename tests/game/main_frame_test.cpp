@@ -4,6 +4,7 @@
 // refuses, the screenshot command, the splitters on small screens and the recording guard.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "table_host.h"
 #include "test_env.h"
 #include "tw_button_item.h"
+#include "tw_game_wnd_panes.h"
 #include "tw_splitter_grid.h"
 #include "up_view.h"
 #include "user_events.h"
@@ -34,6 +36,7 @@
 #include "win_time.h"
 #include "wire_ids.h"
 
+using gametest::PumpFor;
 using tarvo::testserver::Connection;
 using tarvo::testserver::Server;
 using tarvo::testserver::TableHost;
@@ -70,10 +73,11 @@ class FrameApp : public CGameApp {
 };
 
 // A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
-// they first try to close the window once more while the dialog is up.
+// they first try to close the window once more while the dialog is up, or wait until `ready`.
 class Person {
  public:
-  Person(int button, HWND closeAgain = nullptr) : button_(button), closeAgain_(closeAgain) {
+  Person(int button, HWND closeAgain = nullptr, std::function<bool()> ready = {})
+      : button_(button), closeAgain_(closeAgain), ready_(std::move(ready)) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 100, Tick);
   }
@@ -98,6 +102,7 @@ class Person {
       self->closeAgain_ = nullptr;
       return;
     }
+    if (self->ready_ && !self->ready_()) return;
     RECT r;
     GetWindowRect(button, &r);
     ++self->asked;
@@ -105,6 +110,7 @@ class Person {
   }
   int button_;
   HWND closeAgain_;
+  std::function<bool()> ready_;
   UINT_PTR timer_ = 0;
 };
 
@@ -174,13 +180,7 @@ class MainFrameTest : public testing::Test {
                  link.GetWaitDepth() == 0 && !Table().InputLocked();
         },
         [&] {
-          if (Table().Record().GetMoveCount() >= moves || !Table().InPlay() || Table().InputLocked() ||
-              !Table().Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
-            return;
-          if (const auto move = gametest::ChooseMove(Table(), random)) {
-            Table().OnLButtonDown(move->first);
-            Table().OnLButtonDown(move->second);
-          }
+          if (Table().Record().GetMoveCount() < moves) gametest::MoveIfOwnTurn(Table(), link, random);
         }));
   }
   // What the client sent since `from`, by id.
@@ -192,14 +192,6 @@ class MainFrameTest : public testing::Test {
     return ids;
   }
   size_t SentCount() { return conn_->Records().size(); }
-  // Moves the virtual clock on by `ms` in steps, taking what each step brought.
-  static void PumpFor(DWORD ms) {
-    for (DWORD t = 0; t < ms; t += 10) {
-      tarvo::clock::Advance(10);
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
-  }
 
   HMODULE resources_ = nullptr;
   FrameApp app_;
@@ -285,6 +277,26 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
   }
 }
 
+// The connection ends while the leave dialog is up: whatever the answer, there is no table to
+// stay at, and the window goes.
+TEST_F(MainFrameTest, AConnectionThatEndsWhileTheLeaveDialogIsUpLeaves) {
+  Open();
+  StartGame();
+  bool ended = false;
+  {
+    Person person(IDCANCEL, nullptr, [&] {
+      if (!ended) conn_->Close();
+      ended = true;
+      return Table().Stopped();
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(person.asked, 1);
+  }
+  ASSERT_TRUE(ended);
+  PumpFor(300);
+  EXPECT_EQ(Frame(), nullptr);
+}
+
 TEST_F(MainFrameTest, ACloseTheServerDoesNotAllowIsDropped) {
   Open();
   StartGame();
@@ -349,6 +361,80 @@ TEST_F(MainFrameTest, AChatControlThatRefusesIsAskedAgainLater) {
   EXPECT_EQ(asks(), 4);
   SetChatPane(nullptr);
   host->DestroyWindow();
+}
+
+// A close while the board view pauses, or while one of its boxes is up, waits until that has
+// ended: it runs on the table that the close frees.
+TEST_F(MainFrameTest, ACloseWhileTheViewIsBusyWaitsUntilItIsNot) {
+  Open();
+  static HWND frame;
+  frame = Frame()->m_hWnd;
+  const UINT_PTR closer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+  });
+  View()->Wait(300);
+  KillTimer(nullptr, closer);
+  EXPECT_NE(Frame(), nullptr);
+  PumpFor(CMainFrame::kCloseRetryMs * 2);
+  EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_F(MainFrameTest, TheServerEndingTheTableWhileAViewBoxIsUpClosesAfterTheBox) {
+  Open();
+  static HWND frame;
+  static Connection* server;
+  static bool sent, frameWhileBoxUp;
+  frame = Frame()->m_hWnd;
+  server = conn_.get();
+  sent = frameWhileBoxUp = false;
+  // A person at the screen reads the box; meanwhile the server ends the table. Once the client has
+  // taken that, the person closes the box.
+  tarvo::user::SetPersonPresent(true);
+  const UINT_PTR person = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!sent) {
+      sent = true;
+      server->SendRecord(MSG_SERVER_EXIT, "");
+      return;
+    }
+    if (!GetGameSocket().IsServerExit()) return;
+    frameWhileBoxUp = ::IsWindow(frame) != FALSE;
+    HWND box = GetActiveWindow();
+    if (box && box != frame) EndDialog(box, IDOK);
+  });
+  View()->ShowText("box", MB_OK, 0);
+  KillTimer(nullptr, person);
+  tarvo::user::SetPersonPresent(false);
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(frameWhileBoxUp);
+  EXPECT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
+}
+
+// An advert the server sends at the table goes to the frame's advert pane, with the launch's
+// names in its address.
+TEST_F(MainFrameTest, AnAdvertAtTheTableGoesToTheAdvertPane) {
+  tarvo::test::RegisterControl("VAReZoro.ocx");
+  tarvo::test::InstallSharedFile("VAReZoro.ocx", tarvo::test::Release::kCurrent);
+  std::strcpy(g_LaunchRecord.UserName, "south");
+  std::strcpy(g_LaunchRecord.NickName, "nan");
+  Open();
+  // The install folder's look makes no advert pane; one that asks for it gets this control.
+  CVAReZoro& pane = Frame()->m_pPanes->m_wndAdv;
+  ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), Frame(), kAdvertPaneId));
+  auto word = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  // For the pane's position (its id), number 5, pages 7 and 8, an address and a text.
+  const std::string address = "http://ads.example/?u=%1&n=%2", text = "ad";
+  const std::string advert = word(3) + word(5) + word(7u << 16 | 8) + word(0) + word(0) + word(0) +
+                             static_cast<char>(address.size()) + std::string(2, '\0') +
+                             static_cast<char>(text.size()) + address + text;
+  auto shown = [&] {
+    for (const std::string& call : tarvo::test::CallsOf(pane))
+      if (call.starts_with("9(")) return call;
+    return std::string();
+  };
+  conn_->SendRecord(MSG_ADVERT, advert);
+  ASSERT_TRUE(gametest::Play([&] { return !shown().empty(); }));
+  EXPECT_EQ(shown(), "9(5,\"http://ads.example/?u=south&n=nan\",null,\"ad\",8,7)");
 }
 
 // Caption button 6: a JPEG of the window in the screenshot folder, named by the local time, and

@@ -14,6 +14,7 @@
 #include "game_table_support.h"
 #include "table.h"
 #include "table_session.h"
+#include "win_time.h"
 
 namespace gametest {
 
@@ -66,6 +67,18 @@ inline std::optional<std::pair<BoardPoint, BoardPoint>> ChooseMove(CGameTable& t
   return pool[random() % pool.size()];
 }
 
+// The own move when it is the own turn, by two clicks as a person makes them. False when it was
+// not the time to move.
+inline bool MoveIfOwnTurn(CGameTable& table, CGameLink& link, std::mt19937& random) {
+  if (!table.InPlay() || table.InputLocked() || !table.Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
+    return false;
+  const auto move = ChooseMove(table, random);
+  if (!move) return false;
+  table.OnLButtonDown(move->first);
+  table.OnLButtonDown(move->second);
+  return true;
+}
+
 // One client program's game: the socket and the board view's game over it, entered at the test
 // server's table and started as the lobby's player table says.
 class ClientGame {
@@ -81,17 +94,7 @@ class ClientGame {
     return session.Start(players, ownName, ownLobbySeat, nullptr, 0, false);
   }
 
-  // The own move when it is the own turn, by two clicks as a person makes them. False when it
-  // was not the time to move.
-  bool MoveIfOwnTurn(std::mt19937& random) {
-    if (!table.InPlay() || table.InputLocked() || !table.Turns().IsOwnTurn() || link.GetWaitDepth() > 0)
-      return false;
-    const auto move = ChooseMove(table, random);
-    if (!move) return false;
-    table.OnLButtonDown(move->first);
-    table.OnLButtonDown(move->second);
-    return true;
-  }
+  bool MoveIfOwnTurn(std::mt19937& random) { return gametest::MoveIfOwnTurn(table, link, random); }
 
   CTWCallbackSocket socket;
   RecordingView view;
@@ -116,6 +119,15 @@ inline time_t RealSeconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec;
+}
+
+// Moves the virtual clock on by `ms` in steps of 10 ms, handling what each step brought.
+inline void PumpFor(DWORD ms) {
+  for (DWORD t = 0; t < ms; t += 10) {
+    tarvo::clock::Advance(10);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  }
 }
 
 // Pumps the thread's messages (every socket and window of the thread) until `done`, letting `act`

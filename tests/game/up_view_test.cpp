@@ -126,15 +126,7 @@ class UpViewTest : public testing::Test {
   CGameTable& Game() { return view_->Session()->Table(); }
 
   // A person's click at a board point, where the own seat sees it on the screen.
-  void ClickPoint(BoardPoint p) {
-    CRect client;
-    view_->GetClientRect(&client);
-    const BoardGeometry board = BoardGeometry::ForClient(client.Width(), client.Height());
-    LONG x = p.x, y = p.y;
-    TurnToScreen(Game().Board().OwnSeat(), Game().Doc().clockWise, x, y);
-    const RECT r = board.PointRect(x, y);
-    Click(view_, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
+  void ClickPoint(BoardPoint p) { Click(view_, view_->PointCentre(p)); }
   // A click at a client point of a window, handled before this returns.
   static void Click(CWnd* window, POINT at) {
     window->ClientToScreen(&at);
@@ -168,14 +160,6 @@ class UpViewTest : public testing::Test {
     if (pending_) ClickPoint(pending_->first);
   }
 
-  // Moves the clock on a tenth of a second at a time, handling what came due.
-  static void RunFor(int ms) {
-    for (int t = 0; t < ms; t += 100) {
-      tarvo::clock::Advance(100);
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
-  }
 
   // The frame as it stands on the screen, as a PNG for a person to look at.
   void Shoot(const char* path) {
@@ -276,7 +260,7 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   // IDleSecond (120 by default) later the keep-alive has gone out.
   auto connection = server.WaitConnection(0);
   ASSERT_NE(connection, nullptr);
-  RunFor(121000);
+  PumpFor(121000);
   ASSERT_TRUE(connection->WaitRecords(2));
   int keepAlives = 0;
   for (const auto& r : connection->Records()) keepAlives += r.id == MSG_KEEP_ALIVE;
@@ -354,7 +338,7 @@ TEST_F(UpViewTest, TheOwnClockRunsOutIntoPassesAndTheSixthGivesUp) {
   ASSERT_TRUE(Play([&] { return Game().InPlay(); }));
   // The own turn first: its clock shows beside the own seat's panel, counting down.
   ASSERT_TRUE(Game().Turns().IsOwnTurn());
-  RunFor(3000);
+  PumpFor(3000);
   EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
   EXPECT_EQ(Game().Turns().GetClock(0), Game().Turns().GetSecondsPerMove() - 3);
   EXPECT_TRUE(view_->SeatPanel(0)->IsWindowVisible());
@@ -461,10 +445,10 @@ TEST_F(UpViewTest, InMatchModeTheNextGameStartsByItselfAfterTheCountdown) {
     return n;
   };
   ASSERT_EQ(layouts(), 1);
-  RunFor(2000);
+  PumpFor(2000);
   EXPECT_TRUE(view_->MoveClock().IsWindowVisible());
   EXPECT_EQ(Game().MatchCountdown(), 3);
-  RunFor(3000);
+  PumpFor(3000);
   EXPECT_EQ(Game().MatchCountdown(), -1);
   ASSERT_TRUE(Play([&] { return layouts() == 2; }));
   EXPECT_FALSE(view_->GetDlgItem(IDC_GAME_START)->IsWindowVisible());
@@ -509,7 +493,7 @@ TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
   ASSERT_EQ(Game().Selected().x, own.x);
   std::vector<bool> shown;
   for (int i = 0; i < 4; ++i) {
-    RunFor(300);
+    PumpFor(300);
     HDC screen = ::GetDC(view_->m_hWnd);
     shown.push_back(GetPixel(screen, c.x, c.y) != empty);
     ::ReleaseDC(view_->m_hWnd, screen);
