@@ -60,6 +60,12 @@ class LowerApp : public CGameApp {
       m_arrPlayers.Add(p);
     }
   }
+  void AddWatcher() {
+    auto* p = new CTWPlayer;
+    p->m_pszName = p->m_pszNickName = m_pszUserName = "watcher";
+    p->m_nSeat = 4;
+    m_arrPlayers.Add(p);
+  }
   ~LowerApp() override {
     WriteProfileString("MainFrame", nullptr, nullptr);
     DeletePlayers();
@@ -98,6 +104,16 @@ class DownViewTest : public testing::Test {
 
     server_ = std::make_unique<Server>();
     host_ = std::make_unique<TableHost>(*server_, 2, 1, 9, TableHost::Arrival::Joining);
+  }
+  // The window as the application opens it at the table, for the player at lobby seat 0 or, with
+  // `watcher`, for one watching from lobby seat 4.
+  void Open(bool watcher = false) {
+    if (watcher) {
+      app_.AddWatcher();
+      g_LaunchRecord.Seat = 4;
+      std::strcpy(g_LaunchRecord.UserName, "watcher");
+      std::strcpy(g_LaunchRecord.NickName, "旁观者");
+    }
     app_.m_pMainWnd = nullptr;
     ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server_->Port()), FALSE));
     ASSERT_TRUE(app_.OpenGameWindow());
@@ -163,6 +179,7 @@ class DownViewTest : public testing::Test {
 // in with the member pane's columns and becomes the program's chat pane: the frame's lines and its
 // "may I close" question reach it, and the frame's end takes the lower view with it.
 TEST_F(DownViewTest, TheLowerViewFillsTheChatAreaAndCarriesTheChat) {
+  ASSERT_NO_FATAL_FAILURE(Open());
   CMainFrame* frame = Frame();
   ASSERT_NE(frame->m_pChatArea, nullptr);
   EXPECT_EQ(Lower()->GetParent(), frame);
@@ -215,6 +232,7 @@ TEST_F(DownViewTest, TheLowerViewFillsTheChatAreaAndCarriesTheChat) {
 // button and starts the countdown, which at zero goes on to the next task's time and, with no task
 // after it, stops for good with every task done.
 TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
+  ASSERT_NO_FATAL_FAILURE(Open());
   auto shown = [&](UINT id) { return Lower()->GetDlgItem(id)->IsWindowVisible() != FALSE; };
   EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE219));
   EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE220));
@@ -236,7 +254,16 @@ TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
   EXPECT_EQ(Lower()->TaskText(), "离下次奖励还需游戏:");
   EXPECT_EQ(Lower()->Countdown().Seconds(), 5);
   EXPECT_EQ(Lower()->Countdown().Height(), 18);  // the digit strip of the resource library
+  // The pointer over the task panel brings up the balloon with the task text, for ten seconds.
+  CRect panel = Lower()->TaskRect();
+  Lower()->ClientToScreen(&panel);
+  tarvo::user::InjectMouseMove(panel.left + 20, panel.top + 20);
   PumpFor(1500);
+  ASSERT_NE(Lower()->Balloon(), nullptr);
+  EXPECT_TRUE(Lower()->Balloon()->IsShown());
+  std::string said;
+  for (const std::string& line : Lower()->Balloon()->Lines()) said += line;
+  EXPECT_EQ(said, "离下次奖励还需游戏:");
   if (const char* path = std::getenv("TARVO_DOWN_PNG")) Shoot(path);
 
   // Six ticks take it through zero: task 2 is 2 minutes after task 1.
@@ -249,6 +276,7 @@ TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
 
   // Task 3 one minute after task 2; then there is none.
   PumpFor(121 * 1000 + 500);
+  EXPECT_FALSE(Lower()->Balloon()->IsShown());  // its ten seconds are over
   EXPECT_EQ(Panes().TaskProgressValue(), 3);
   PumpFor(61 * 1000 + 500);
   EXPECT_FALSE(Lower()->CountdownRunning());
@@ -262,6 +290,7 @@ TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
 // The web-page buttons open their template with its macros filled; a button without a template
 // opens nothing.
 TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
   auto click = [&](UINT id) {
     CWnd* button = Lower()->GetDlgItem(id);
     ASSERT_TRUE(button->IsWindowVisible()) << id;
@@ -289,4 +318,16 @@ TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].verb, "open");
   EXPECT_EQ(launches[0].program, "http://task.example/t?u=south");
+}
+
+// A watcher's row in the member pane carries the watched seat's name in the extra column.
+TEST_F(DownViewTest, AWatchersMemberRowNamesTheWatchedSeat) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  ASSERT_EQ(g_pUpView->Session()->Table().Board().TableState(), kTableWatching);
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_TABLE) + "/16|" + Res(IDS_CHAT_EXTRA) + "/20";
+  const std::vector<std::string> calls = ChatCalls();
+  ASSERT_GE(calls.size(), 11u);
+  EXPECT_EQ(calls[9], "49(" + columns + ")");
+  EXPECT_EQ(calls[10].rfind("47(watcher|旁观者|Room|12|south,", 0), 0u) << calls[10];
 }
