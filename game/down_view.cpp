@@ -3,6 +3,7 @@
 #include "down_view.h"
 
 #include "control_call.h"
+#include "currency_dlg.h"
 #include "game_app.h"
 #include "launch_record.h"
 #include "resource_ids.h"
@@ -115,6 +116,23 @@ void CDownView::LoginChat() {
     return;
   }
   SetChatPane(&m_chat);
+  FillCurrency();
+}
+
+// The currency amounts of the table in the currency dialog (when the frame made one) and in the
+// member pane.
+void CDownView::FillCurrency() {
+  const CTablePanes* panes = BoardPanes();
+  if (!panes) return;
+  const TableDocument& doc = g_pUpView->Session()->Table().Doc();
+  const CurrencyTableFacts facts = CurrencyFactsOf(*panes);
+  auto* dialog = dynamic_cast<CCurrencyDlg*>(GetGameApp()->m_pCurrencyDlg);
+  if (dialog && ::IsWindow(dialog->m_hWnd)) {
+    dialog->FillNames(doc);
+    dialog->Refresh(doc, facts, &m_chat);
+  } else {
+    CCurrencyDlg::RefreshMemberPane(doc, facts, &m_chat);
+  }
 }
 
 void CDownView::InitTaskPanel() {

@@ -75,6 +75,7 @@ class CDownView : public CDialog {
   void InitWebControl();
   void InitTaskPanel();
   void LoginChat();
+  void FillCurrency();
   void OpenPage(UINT button);
   void StartCountdown(LONG seconds);
   /// The countdown reached zero: the next task's time, or the end of the day's tasks.
