@@ -99,8 +99,8 @@ void CUpView::BringToFront() {
   main->SetForegroundWindow();
 }
 
-// The lower pane shows the totals and the clocks; this program has no lower pane yet, and what
-// it would show stays in the table's document.
+// The lower view shows no totals or clocks of its own: what they would show stays in the table's
+// document.
 void CUpView::RefreshLowerPane() {}
 void CUpView::RefreshLowerClock() {}
 

@@ -31,7 +31,9 @@
 #include "up_view.h"
 #include "user_events.h"
 #include "win_olectl.h"
+#include "win_modules.h"
 #include "win_process.h"
+#include "win_webbrowser.h"
 
 using gametest::PumpFor;
 using tarvo::testserver::Connection;
@@ -330,4 +332,31 @@ TEST_F(DownViewTest, AWatchersMemberRowNamesTheWatchedSeat) {
   ASSERT_GE(calls.size(), 11u);
   EXPECT_EQ(calls[9], "49(" + columns + ")");
   EXPECT_EQ(calls[10].rfind("47(watcher|旁观者|Room|12|south,", 0), 0u) << calls[10];
+}
+
+// Without the browser module the web page is reported and left out: the chat starts under the task
+// panel. Without the chat control the view stays, with nothing for the frame's lines to reach.
+TEST_F(DownViewTest, AMissingWebPageOrChatControlLeavesTheRestStanding) {
+  tarvo::user::ResetMessageBoxes();
+  tarvo::modules::HideModule(WEBBROWSER_MODULEA);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvo::modules::ResetHidden();
+  EXPECT_EQ(Lower()->WebControl(), nullptr);
+  int reported = 0;
+  for (const auto& box : tarvo::user::ShownMessageBoxes()) reported += box.text == "Create WebCtrl Failed";
+  EXPECT_EQ(reported, 1);
+  CRect chat;
+  Lower()->Chat().GetWindowRect(&chat);
+  Lower()->ScreenToClient(&chat);
+  EXPECT_EQ(chat.top, CDownView::kTaskAreaHeight);
+  EXPECT_TRUE(Lower()->GetDlgItem(IDC_LOWER_OPEN_PAGE221)->IsWindowVisible());
+}
+
+TEST_F(DownViewTest, WithoutTheChatControlTheViewStaysWithoutAChatPane) {
+  tarvo::test::UnregisterControl("VERaraDo.dll");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Lower()->Chat().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(g_pChatPane, nullptr);
+  Frame()->AddChatLine("无处可去");
+  EXPECT_TRUE(Lower()->IsWindowVisible());
 }
