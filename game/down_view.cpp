@@ -27,6 +27,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr COLORREF kTaskTextColour = RGB(252, 206, 30);
+constexpr COLORREF kPaneColour = RGB(60, 36, 20);
 constexpr UINT kButtonIds[3] = {IDC_LOWER_OPEN_PAGE220, IDC_LOWER_OPEN_PAGE219, IDC_LOWER_OPEN_PAGE221};
 const char* const kButtonCaptions[3] = {"领取任务", "查看任务", "活动详情"};
 
@@ -185,11 +186,24 @@ void CDownView::OnPaint() {
   DrawTaskPanel(mem);
   paint.BitBlt(0, 0, m_rcTaskPanel.Width(), kTaskAreaHeight, &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
+  // What the web page and chat control do not cover (all of it without them) gets the
+  // pane's colour, so nothing of an earlier layout stays on the screen.
+  for (CWnd* child : {static_cast<CWnd*>(m_pWeb.get()), static_cast<CWnd*>(&m_chat)}) {
+    if (!child || !child->m_hWnd || !child->IsWindowVisible()) continue;
+    CRect r;
+    child->GetWindowRect(&r);
+    ScreenToClient(&r);
+    paint.ExcludeClipRect(&r);
+  }
+  CRect client;
+  GetClientRect(&client);
+  client.top = kTaskAreaHeight;
+  if (!client.IsRectEmpty()) paint.FillSolidRect(&client, kPaneColour);
 }
 
 void CDownView::DrawTaskPanel(CDC& dc) {
   if (m_bmpTask.GetSafeHandle()) m_bmpTask.Draw(&dc, 0, 0, m_rcTaskPanel.Width(), kTaskAreaHeight, TWBMP_STRETCH);
-  else dc.FillSolidRect(&m_rcTaskPanel, RGB(60, 36, 20));
+  else dc.FillSolidRect(&m_rcTaskPanel, kPaneColour);
   if (m_bCountdownRunning) {
     const CRect c = CountdownRect();
     const POINT origin = dc.SetViewportOrg(c.left, c.top);

@@ -359,4 +359,11 @@ TEST_F(DownViewTest, WithoutTheChatControlTheViewStaysWithoutAChatPane) {
   EXPECT_EQ(g_pChatPane, nullptr);
   Frame()->AddChatLine("无处可去");
   EXPECT_TRUE(Lower()->IsWindowVisible());
+  // Where the chat would be, the pane's own colour.
+  Lower()->UpdateWindow();
+  CRect client;
+  Lower()->GetClientRect(&client);
+  HDC dc = ::GetDC(Lower()->m_hWnd);
+  EXPECT_EQ(GetPixel(dc, 10, client.bottom - 10), RGB(60, 36, 20));
+  ::ReleaseDC(Lower()->m_hWnd, dc);
 }
