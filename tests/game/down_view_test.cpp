@@ -116,6 +116,10 @@ class DownViewTest : public testing::Test {
       std::strcpy(g_LaunchRecord.UserName, "watcher");
       std::strcpy(g_LaunchRecord.NickName, "旁观者");
     }
+    if (!enter_.empty()) {
+      app_.m_pEnterBlock1 = enter_.data();
+      app_.m_dwEnterLength1 = static_cast<DWORD>(enter_.size() * 4);
+    }
     app_.m_pMainWnd = nullptr;
     ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server_->Port()), FALSE));
     ASSERT_TRUE(app_.OpenGameWindow());
@@ -169,6 +173,7 @@ class DownViewTest : public testing::Test {
 
   HMODULE resources_ = nullptr;
   ULONG_PTR gdiplus_ = 0;
+  std::vector<DWORD> enter_;  // the enter data's words, when the test gives them
   LowerApp app_;
   std::unique_ptr<Server> server_;
   std::unique_ptr<TableHost> host_;
@@ -366,4 +371,24 @@ TEST_F(DownViewTest, WithoutTheChatControlTheViewStaysWithoutAChatPane) {
   HDC dc = ::GetDC(Lower()->m_hWnd);
   EXPECT_EQ(GetPixel(dc, 10, client.bottom - 10), RGB(60, 36, 20));
   ::ReleaseDC(Lower()->m_hWnd, dc);
+}
+
+// On a table that plays for currency (a table value in the enter data) the member pane's number
+// column is the currency column, and the players' amounts go to the member pane.
+TEST_F(DownViewTest, OnACurrencyTableTheMemberPaneShowsTheAmounts) {
+  enter_.assign(13, 0);
+  enter_[4] = 30;    // seconds per move
+  enter_[7] = 180;   // automatic start
+  enter_[9] = 1;     // table value: a currency table
+  enter_[11] = 1;    // table flag: set 1 with the base amount
+  enter_[12] = 500;  // per-seat base
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_CURRENCY) + "/16";
+  const std::vector<std::string> calls = ChatCalls();
+  ASSERT_GE(calls.size(), 11u);
+  EXPECT_EQ(calls[9], "49(" + columns + ")");
+  int amounts = 0;
+  for (size_t i = 11; i < calls.size(); ++i) amounts += calls[i].rfind("68(", 0) == 0;
+  EXPECT_EQ(amounts, 2) << ::testing::PrintToString(calls);
 }
