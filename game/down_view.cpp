@@ -63,6 +63,10 @@ BOOL CDownView::Create(CWnd* parent) { return CDialog::Create(IDD_LOWER_VIEW, pa
 
 BOOL CDownView::OnInitDialog() {
   CDialog::OnInitDialog();
+  return InitPanes();
+}
+
+BOOL CDownView::InitPanes() {
   for (UINT id : {IDC_LOWER_HIDDEN2, IDC_LOWER_HIDDEN1})
     if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
   if (!InitChat()) return FALSE;

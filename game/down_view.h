@@ -69,6 +69,9 @@ class CDownView : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  /// The pane's controls: FALSE when the chat control could not be made (the rest is then left
+  /// out); a web page or balloon that cannot be made is reported and left out.
+  BOOL InitPanes();
   /// The chat control made and set up, logged in with the member pane's columns; false when it
   /// could not be made.
   bool InitChat();
