@@ -8,6 +8,7 @@
 class CMainFrame;
 class CView;
 class CDialog;
+class CDownView;
 
 /// The fault room text every fault report names.
 extern const char kFaultRoom[];
@@ -32,6 +33,8 @@ class CGameApp : public CTWGameApp {
   /// The document template's document, main frame and board view, the view hung into the frame's
   /// game area, the frame placed and shown. FALSE (logged) when the frame could not be made.
   BOOL OpenGameWindow();
+  /// The lower view made in the frame and hung into its chat area (logged when it fails).
+  void OpenLowerView(CMainFrame* frame);
 
   void OnEnterGameDataEx(int launchMode, const void* blob1, const void* blob2, int length1,
                          int length2) override;
@@ -61,7 +64,7 @@ class CGameApp : public CTWGameApp {
   CString m_strChatSkinBackup;
   CMainFrame* m_pMainFrame = nullptr;
   CView* m_pUpView = nullptr;
-  CDialog* m_pDownView = nullptr;
+  CDownView* m_pDownView = nullptr;
   CDialog* m_pCurrencyDlg = nullptr;
   const void* m_pEnterBlock1 = nullptr;
   const void* m_pEnterBlock2 = nullptr;

@@ -1,5 +1,6 @@
 // CGameApp::InitInstance: the game on the framework: GDI+, skins, the chat skin, file types, the
 // document template and the views hung into the frame's areas.
+#include "down_view.h"
 #include "gdiplus.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -36,11 +37,23 @@ BOOL CGameApp::OpenGameWindow() {
     WriteLog("[InitInstance] create mainfram fail!");
     return FALSE;
   }
-  // The lower view is made here, once it exists, and hung into the chat area the same way.
   if (frame->m_pGameArea && m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
     frame->m_pGameArea->AddChild(m_pUpView, CTWNameGrid::kDockFill, &frame->m_pGameArea->m_rect);
     m_pUpView->ShowWindow(SW_SHOW);
   }
+  OpenLowerView(frame);
   frame->PlaceFrame();
   return TRUE;
+}
+
+void CGameApp::OpenLowerView(CMainFrame* frame) {
+  auto* view = new CDownView;
+  if (!view->Create(frame)) {
+    delete view;
+    WriteLog("[InitInstance] create downview fail!");
+    return;
+  }
+  m_pDownView = view;
+  if (frame->m_pChatArea) frame->m_pChatArea->AddChild(view, CTWNameGrid::kDockFill, &frame->m_pChatArea->m_rect);
+  view->ShowWindow(SW_SHOW);
 }

@@ -8,6 +8,7 @@
 #include "advert_pane_host.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
+#include "down_view.h"
 #include "control_call.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -215,12 +216,15 @@ void CMainFrame::AddChatLine(LPCSTR text) {
 void CMainFrame::OnSize(UINT type, int cx, int cy) {
   if (m_bRecording) return;
   CTWGameWnd::OnSize(type, cx, cy);
-  CWnd* view = App()->m_pUpView;
-  if (m_pGameArea && view && ::IsWindow(view->m_hWnd)) {
-    const RECT& r = m_pGameArea->m_rect;
-    view->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  }
+  FitInto(m_pGameArea, App()->m_pUpView);
+  FitInto(m_pChatArea, App()->m_pDownView);
   SaveSize();
+}
+
+void CMainFrame::FitInto(const CTWNameGrid* area, CWnd* view) {
+  if (!area || !view || !::IsWindow(view->m_hWnd)) return;
+  const RECT& r = area->m_rect;
+  view->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 void CMainFrame::OnPaletteChanged(CWnd* focus) {
@@ -250,7 +254,10 @@ LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnDestroy() {
-  // The lower view is destroyed here once it exists.
+  if (CDownView*& lower = App()->m_pDownView) {
+    delete lower;
+    lower = nullptr;
+  }
   if (m_hRecorder) FreeLibrary(m_hRecorder);
   m_hRecorder = nullptr;
   KillTimer(kCloseRetryTimer);

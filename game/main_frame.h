@@ -97,6 +97,10 @@ class CMainFrame : public CTWGameWnd {
   bool MayCloseNow() const;
   /// The chat control answers whether the window may close (no chat control: it may).
   bool ChatMayClose() const;
+  /// The lower view's task countdown stops (the table is being left).
+  void StopTaskCountdown();
+  /// A view moved to fill a named area of the frame.
+  static void FitInto(const CTWNameGrid* area, CWnd* view);
   /// Frees the board's cells and lets the framework save the placement and close.
   void CloseNow();
 };

@@ -2,6 +2,7 @@
 // recorder's start and stop as far as the frame's guards need them.
 #include "callback_socket.h"
 #include "chat_pane_host.h"
+#include "down_view.h"
 #include "confirm_dlg.h"
 #include "control_call.h"
 #include "game_app.h"
@@ -62,8 +63,10 @@ void CMainFrame::OnClose() {
       else socket.Close();
       break;
     default:
-      // The lower view's task counter stops here once the lower view exists.
-      if (table && table->SettlementArrived()) table->GameEndSaveHistory();
+      if (table && table->SettlementArrived()) {
+        StopTaskCountdown();
+        table->GameEndSaveHistory();
+      }
       if (step == CloseStep::kLogout) socket.Logout();
       if (step == CloseStep::kAsk) {
         const int button = static_cast<int>(CConfirmDlg(this).DoModal());
@@ -98,7 +101,7 @@ bool CMainFrame::OnLeaveAnswer(int button) {
 }
 
 void CMainFrame::Leave() {
-  // The lower view's task counter stops here once the lower view exists.
+  StopTaskCountdown();
   if (!MayCloseNow()) {
     PostMessage(WM_CLOSE_RETRY);
     return;
@@ -128,6 +131,10 @@ bool CMainFrame::MayCloseNow() const {
   CUpView* view = BoardView();
   if (view && ::IsWindow(view->m_hWnd) && view->IsBusy()) return false;
   return ChatMayClose();
+}
+
+void CMainFrame::StopTaskCountdown() {
+  if (CDownView* lower = GetGameApp()->m_pDownView) lower->StopTaskCountdown();
 }
 
 bool CMainFrame::ChatMayClose() const {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "resource_ids.h"
+
 void CTablePanes::OnPaneData(const BYTE* data, size_t size) {
   PaneDataRecord r;
   if (!ParseRecord(data, size, &r) || r.answer == 0) return;
@@ -80,6 +82,15 @@ void CTablePanes::SetTableValues(LONG value, LONG flag, LONG base) {
 LONG CTablePanes::TaskProgressValue() const {
   std::lock_guard<std::mutex> hold(m_lock);
   return m_taskProgress;
+}
+
+void CTablePanes::AdvanceTaskProgress() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  ++m_taskProgress;
+}
+
+const std::string& CTablePanes::PageTemplate(UINT button) const {
+  return button == IDC_LOWER_OPEN_PAGE221 ? m_shop : m_taskTexts[1];
 }
 
 void CTablePanes::OnSeatValues(const BYTE* data, size_t size, const std::string names[kSeatCount],

@@ -65,6 +65,13 @@ class CTablePanes {
   bool HasTaskData() const { return m_taskData; }
   /// Read by the lower pane's timer: held under the view's lock.
   LONG TaskProgressValue() const;
+  /// The lower pane's countdown reached the next task: the progress value goes one up, under the lock.
+  void AdvanceTaskProgress();
+  /// The lower pane found no task after the current one: every task of the day is done (3).
+  void SetTaskState(LONG state) { m_taskState = state; }
+  /// The web-page template of a lower-pane button: the second task text for the two task
+  /// buttons, the shop address for the help button (221); empty when there is none.
+  const std::string& PageTemplate(UINT button) const;
   const std::string& ShopAddress() const { return m_shop; }
   LONG TableValue() const { return m_tableValue; }
   LONG TableFlag() const { return m_tableFlag; }

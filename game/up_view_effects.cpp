@@ -1,6 +1,7 @@
 // CUpView: what the game asks of its view besides drawing: sounds, the own message boxes, the wait
 // popup, the form's buttons, the clock and turn indicator, the pause between animation steps,
-// closing the game, faults, and the lower pane's notices (that pane is not part of this program).
+// closing the game, faults, and the lower view's task panel and notice area.
+#include "down_view.h"
 #include "game_app.h"
 #include "jump_doc.h"
 #include "main_frame.h"
@@ -98,8 +99,8 @@ void CUpView::BringToFront() {
   main->SetForegroundWindow();
 }
 
-// The lower pane shows the totals and the clocks; this program has no lower pane yet, and what
-// it would show stays in the table's document.
+// The lower view shows no totals or clocks of its own: what they would show stays in the table's
+// document.
 void CUpView::RefreshLowerPane() {}
 void CUpView::RefreshLowerClock() {}
 
@@ -142,7 +143,12 @@ void CUpView::ReportFault(const std::string& text) {
   game->ReportFault(code, text.c_str());
 }
 
-// ---- CLowerPaneSink: the lower pane's notice window and task panel are not in this program ----
+// ---- CLowerPaneSink: the task panel and the notice area are the lower view's ----
+// The lower view has no notice window of its own: the pane notice stays in the table's data.
 void CUpView::ShowNotice(const std::string&) {}
-void CUpView::TaskProgress(LONG, LONG, LONG) {}
-void CUpView::RedrawNotice() {}
+void CUpView::TaskProgress(LONG a, LONG b, LONG c) {
+  if (CDownView* lower = GetGameApp()->m_pDownView; lower && ::IsWindow(lower->m_hWnd)) lower->ShowTaskPanel(a, b, c);
+}
+void CUpView::RedrawNotice() {
+  if (CDownView* lower = GetGameApp()->m_pDownView; lower && ::IsWindow(lower->m_hWnd)) lower->Invalidate(FALSE);
+}

@@ -210,6 +210,15 @@
 #define IDC_LOWER_OPEN_PAGE219 219
 #define IDC_LOWER_OPEN_PAGE220 220
 #define IDC_LOWER_OPEN_PAGE221 221
+/* The lower pane's run-time controls (the chat control and the web page) and its pictures: the task
+   panel's background and the countdown's digit strip and colon ("PNG" resources). */
+#define IDC_LOWER_CHAT 29741
+#define IDC_LOWER_WEB 29675
+#define IDB_TASK_PANEL 223
+#define IDP_COUNTDOWN_DIGITS 216
+#define IDP_COUNTDOWN_COLON 215
+/* The member pane's number column on a currency table (in place of IDS_CHAT_TABLE). */
+#define IDS_CHAT_CURRENCY 57361
 /* The game window's close request (handled as closing the window). */
 #define ID_CLOSE_REQUEST 191
 

@@ -1,0 +1,105 @@
+// CDownView: the pane under the board in the frame's chat area: the chat control with its member
+// pane, the web page, the daily-task panel with its countdown, its buttons and its balloon.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "afx.h"
+#include "balloon_wnd.h"
+#include "chat_pane_host.h"
+#include "pictures.h"
+#include "tw_bitmap.h"
+
+class CTablePanes;
+class CUpView;
+
+// The chat control's notices to the board view: a plain line and a formatted one (the chat line).
+inline constexpr UINT kMsgChatText = 1135, kMsgChatFormat = 1136;
+
+/// A web-page button of the task panel: its caption on a framed gold-on-brown face.
+class CTaskButton : public CButton {
+ public:
+  void DrawItem(LPDRAWITEMSTRUCT draw) override;
+};
+
+class CDownView : public CDialog {
+  DECLARE_DYNCREATE(CDownView)
+ public:
+  enum : UINT_PTR { kCountdownTimer = 1 };
+  // The task panel's layout: its height, the text's margin, the web page's height over the chat.
+  static constexpr int kTaskAreaHeight = 90, kTextMargin = 8, kWebHeight = 100;
+  static constexpr int kButtonWidth = 80, kButtonHeight = 22;
+
+  CDownView();
+  ~CDownView() override;
+
+  /// The modeless pane as a child of `parent` from its template.
+  BOOL Create(CWnd* parent);
+
+  /// Mode 0: the help button alone; 1 and 2: one of the two task buttons (by the board view's task
+  /// kind); mode 1 also puts task `number` into the balloon and, when it is not 0, starts the
+  /// countdown with `seconds`.
+  void ShowTaskPanel(LONG mode, LONG number, LONG seconds);
+  /// Stops the task countdown (the window is closing).
+  void StopTaskCountdown() { m_bCountdownRunning = 0; }
+  /// The task text the panel shows now.
+  std::string TaskText() const;
+
+  CVERaraDo& Chat() { return m_chat; }
+  CWnd* WebControl() const { return m_pWeb.get(); }
+  CBalloonWndEx* Balloon() const { return m_pBalloon.get(); }
+  const CSkinPicture& Countdown() const { return m_countdown; }
+  bool CountdownRunning() const { return m_bCountdownRunning != 0; }
+  const CRect& TaskRect() const { return m_rcTaskPanel; }
+  const CRect& TextRect() const { return m_rcTaskText; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  void OnSize(UINT type, int cx, int cy);
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  void OnTimer(UINT_PTR id);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnOpenPage219();
+  void OnOpenPage220();
+  void OnOpenPage221();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  /// The pane's controls: FALSE when the chat control could not be made (the rest is then left
+  /// out); a web page or balloon that cannot be made is reported and left out.
+  BOOL InitPanes();
+  /// The chat control made and set up, logged in with the member pane's columns; false when it
+  /// could not be made.
+  bool InitChat();
+  void InitWebControl();
+  void InitTaskPanel();
+  void LoginChat();
+  void FillCurrency();
+  void OpenPage(UINT button);
+  void StartCountdown(LONG seconds);
+  /// The countdown reached zero: the next task's time, or the end of the day's tasks.
+  void NextTask();
+  void SetBalloonTasks(int number);
+  void DrawTaskPanel(CDC& dc);
+  CRect CountdownRect() const;
+
+  CVERaraDo m_chat;
+  std::unique_ptr<CWnd> m_pWeb;
+  DWORD m_bPageOpen = 0;
+  CRect m_rcTaskPanel;
+  CTWBitmap m_bmpTask;
+  CSkinPicture m_countdown;
+  CTaskButton m_buttons[3];  // 220, 219, 221
+  std::unique_ptr<CBalloonWndEx> m_pBalloon;
+  CRect m_rcTaskText;
+  DWORD m_bCountdownRunning = 0;
+  // The countdown's timer is set once for the pane's life (once per run of the program).
+  bool m_bTimerSet = false;
+};
+
+/// The board view's table data, when the board view is at a table.
+CTablePanes* BoardPanes();

@@ -1,0 +1,394 @@
+// The lower view as the application makes it in the frame's chat area, at the test server's table
+// over loopback: the chat control's set-up and login as the control sees them, the frame's lines
+// and close going through it, the task panel's countdown on the virtual clock, and the web-page
+// buttons' addresses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "../framework/control_fixture.h"
+#include "../framework/grid_pictures.h"
+#include "balloon_wnd.h"
+#include "callback_socket.h"
+#include "chat_pane_host.h"
+#include "dib_surface.h"
+#include "down_view.h"
+#include "game_app.h"
+#include "gdiplus.h"
+#include "game_records.h"
+#include "launch_record.h"
+#include "main_frame.h"
+#include "png_file.h"
+#include "resource_ids.h"
+#include "table_client.h"
+#include "table.h"
+#include "table_host.h"
+#include "table_panes.h"
+#include "test_env.h"
+#include "tw_grid.h"
+#include "up_view.h"
+#include "user_events.h"
+#include "win_olectl.h"
+#include "win_modules.h"
+#include "win_process.h"
+#include "win_webbrowser.h"
+
+using gametest::PumpFor;
+using tarvo::testserver::Connection;
+using tarvo::testserver::Server;
+using tarvo::testserver::TableHost;
+
+namespace {
+
+const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+
+// The application as the lobby's launch leaves it: the install folder's look, the own names and
+// the table's two players.
+class LowerApp : public CGameApp {
+ public:
+  LowerApp() {
+    SetRegistryKey("Tessarwind\\Game");
+    m_strPath = (gridtest::Win(tarvo::test::InstallDir()) + "\\").c_str();
+    m_nScreenWidth = 1024;
+    m_nScreenHeight = 768;
+    m_pszUserName = "south";
+    m_pszNickName = "南方";
+    for (int seat : {0, 2}) {
+      auto* p = new CTWPlayer;
+      p->m_pszName = p->m_pszNickName = seat == 0 ? "south" : "north";
+      p->m_nSeat = seat;
+      m_arrPlayers.Add(p);
+    }
+  }
+  void AddWatcher() {
+    auto* p = new CTWPlayer;
+    p->m_pszName = p->m_pszNickName = m_pszUserName = "watcher";
+    p->m_nSeat = 4;
+    m_arrPlayers.Add(p);
+  }
+  ~LowerApp() override {
+    WriteProfileString("MainFrame", nullptr, nullptr);
+    DeletePlayers();
+  }
+};
+
+// One daily task of the task list: number, minutes of play, prize.
+TaskListRecord::Task MakeTask(DWORD number, DWORD minutes, const char* prize) {
+  TaskListRecord::Task t;
+  std::memcpy(t.bytes, &number, 4);
+  std::memcpy(t.bytes + 4, &minutes, 4);
+  std::strcpy(reinterpret_cast<char*>(t.bytes + 8), prize);
+  return t;
+}
+
+class DownViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
+    resources_ = LoadLibraryA(kResDll.c_str());
+    ASSERT_NE(resources_, nullptr);
+    AfxSetResourceHandle(resources_);
+    GetGameSocket().SetShowMessages(FALSE);
+    // The countdown's pictures are read by GDI+, which the program starts before its window.
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr);
+    tarvo::test::RegisterControl("VERaraDo.dll");
+    tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+    g_LaunchRecord = TW_LAUNCH_REC{};
+    std::strcpy(g_LaunchRecord.UserName, "south");
+    std::strcpy(g_LaunchRecord.NickName, "南方");
+    std::strcpy(g_LaunchRecord.RoomTag, "Room");
+    std::strcpy(g_LaunchRecord.EnterKey, "key-9");
+    g_LaunchRecord.RoomNumber = 12;
+
+    server_ = std::make_unique<Server>();
+    host_ = std::make_unique<TableHost>(*server_, 2, 1, 9, TableHost::Arrival::Joining);
+  }
+  // The window as the application opens it at the table, for the player at lobby seat 0 or, with
+  // `watcher`, for one watching from lobby seat 4.
+  void Open(bool watcher = false) {
+    if (watcher) {
+      app_.AddWatcher();
+      g_LaunchRecord.Seat = 4;
+      std::strcpy(g_LaunchRecord.UserName, "watcher");
+      std::strcpy(g_LaunchRecord.NickName, "旁观者");
+    }
+    if (!enter_.empty()) {
+      app_.m_pEnterBlock1 = enter_.data();
+      app_.m_dwEnterLength1 = static_cast<DWORD>(enter_.size() * 4);
+    }
+    app_.m_pMainWnd = nullptr;
+    ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server_->Port()), FALSE));
+    ASSERT_TRUE(app_.OpenGameWindow());
+    conn_ = server_->WaitConnection(0);
+    ASSERT_NE(conn_, nullptr);
+    ASSERT_NE(Lower(), nullptr);
+  }
+  void TearDown() override {
+    if (CMainFrame* f = Frame()) f->DestroyWindow();
+    GetGameSocket().Close();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    g_LaunchRecord = TW_LAUNCH_REC{};
+    Gdiplus::GdiplusShutdown(gdiplus_);
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(resources_);
+  }
+
+  CMainFrame* Frame() {
+    return app_.m_pMainFrame && ::IsWindow(app_.m_pMainFrame->m_hWnd) ? app_.m_pMainFrame : nullptr;
+  }
+  CDownView* Lower() { return app_.m_pDownView; }
+  CTablePanes& Panes() { return *BoardPanes(); }
+  std::vector<std::string> ChatCalls() {
+    std::vector<std::string> calls;
+    for (const auto& c : tarvo::ole::ControlCalls(Lower()->Chat().GetSafeHwnd()))
+      calls.push_back(std::to_string(c.id) + "(" + c.args + ")");
+    return calls;
+  }
+  // A record of the server's, as the table sends it (its answer word 1: valid).
+  template <class R> void Send(const R& record) {
+    conn_->SendRecord(R::kId, tarvo::testserver::RecordBody(record), 1);
+  }
+  // Pumps until `done` (false after a minute of real time).
+  static bool Until(const std::function<bool()>& done) { return gametest::Play(done); }
+  static std::string Res(UINT id) {
+    char text[256] = "";
+    LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+    return text;
+  }
+  void Shoot(const char* path) {
+    CRect r;
+    Frame()->GetWindowRect(&r);
+    DibSurface shot(r.Width(), r.Height(), 0);
+    HDC screen = ::GetWindowDC(Frame()->m_hWnd);
+    BitBlt(shot.dc(), 0, 0, r.Width(), r.Height(), screen, 0, 0, SRCCOPY);
+    ::ReleaseDC(Frame()->m_hWnd, screen);
+    EXPECT_TRUE(pngfile::Write(path, shot.w(), shot.h(), shot.bits()));
+  }
+
+  HMODULE resources_ = nullptr;
+  ULONG_PTR gdiplus_ = 0;
+  std::vector<DWORD> enter_;  // the enter data's words, when the test gives them
+  LowerApp app_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<TableHost> host_;
+  std::shared_ptr<Connection> conn_;
+};
+
+}  // namespace
+
+// The lower view hangs in the frame's chat area under the board; its chat control is set up, logged
+// in with the member pane's columns and becomes the program's chat pane: the frame's lines and its
+// "may I close" question reach it, and the frame's end takes the lower view with it.
+TEST_F(DownViewTest, TheLowerViewFillsTheChatAreaAndCarriesTheChat) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CMainFrame* frame = Frame();
+  ASSERT_NE(frame->m_pChatArea, nullptr);
+  EXPECT_EQ(Lower()->GetParent(), frame);
+  EXPECT_TRUE(Lower()->IsWindowVisible());
+  CRect placed;
+  Lower()->GetWindowRect(&placed);
+  frame->ScreenToClient(&placed);
+  EXPECT_EQ(placed, CRect(frame->m_pChatArea->m_rect));
+  EXPECT_GT(placed.Height(), 0);
+
+  // The chat control fills the view under the task panel and the web page.
+  ASSERT_NE(Lower()->WebControl(), nullptr);
+  CRect chat;
+  Lower()->Chat().GetWindowRect(&chat);
+  Lower()->ScreenToClient(&chat);
+  EXPECT_EQ(chat.top, CDownView::kTaskAreaHeight + CDownView::kWebHeight);
+  EXPECT_EQ(chat.Width(), placed.Width());
+
+  const std::string board = std::to_string(reinterpret_cast<UINT_PTR>(g_pUpView->GetSafeHwnd()));
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_TABLE) + "/16";
+  const std::vector<std::string> calls = ChatCalls();
+  ASSERT_GE(calls.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
+            (std::vector<std::string>{"70(0)", "41()", "53()", "72(150)", "76(" + board + ",1135,1136)"}));
+  EXPECT_EQ(calls[5], "57(1)");
+  EXPECT_EQ(calls[9], "49(" + columns + ")");
+  EXPECT_EQ(calls[10].rfind("47(south|南方|Room|12,\"key-9\"", 0), 0u) << calls[10];
+  EXPECT_EQ(g_pChatPane, &Lower()->Chat());
+
+  frame->AddChatLine("一行话");
+  EXPECT_NE(ChatCalls().back().find("一行话"), std::string::npos);
+
+  // Asked whether it may close, the chat control lets the window go, and the lower view goes with it.
+  const HWND chatWindow = Lower()->Chat().GetSafeHwnd();
+  size_t asked = 0;
+  tarvo::ole::RefuseControlMember(kChatMayClose, false);
+  frame->PostMessage(WM_CLOSE_RETRY);
+  ASSERT_TRUE(Until([&] {
+    for (const auto& c : tarvo::ole::ControlCalls(chatWindow)) asked += c.id == kChatMayClose;
+    return asked > 0 || !Frame();
+  }));
+  PumpFor(20);
+  EXPECT_EQ(Frame(), nullptr);
+  EXPECT_EQ(app_.m_pDownView, nullptr);
+  EXPECT_EQ(g_pChatPane, nullptr);
+}
+
+// The task panel: mode 0 shows the help button alone; a progress record of mode 1 shows a task
+// button and starts the countdown, which at zero goes on to the next task's time and, with no task
+// after it, stops for good with every task done.
+TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto shown = [&](UINT id) { return Lower()->GetDlgItem(id)->IsWindowVisible() != FALSE; };
+  EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE219));
+  EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE220));
+  EXPECT_TRUE(shown(IDC_LOWER_OPEN_PAGE221));
+
+  TaskListRecord list;
+  std::strcpy(list.header, "每日任务");
+  list.tasks = {MakeTask(1, 10, "金币"), MakeTask(2, 12, "道具"), MakeTask(3, 13, "称号")};
+  Send(list);
+  TaskProgressRecord progress;
+  progress.a = 1;  // task 1 under way, 5 seconds left of it
+  progress.b = 1;
+  progress.c = 5;
+  Send(progress);
+  ASSERT_TRUE(Until([&] { return Lower()->CountdownRunning(); }));
+  EXPECT_TRUE(shown(IDC_LOWER_OPEN_PAGE220));
+  EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE219));
+  EXPECT_FALSE(shown(IDC_LOWER_OPEN_PAGE221));
+  EXPECT_EQ(Lower()->TaskText(), "离下次奖励还需游戏:");
+  EXPECT_EQ(Lower()->Countdown().Seconds(), 5);
+  EXPECT_EQ(Lower()->Countdown().Height(), 18);  // the digit strip of the resource library
+  // The pointer over the task panel brings up the balloon with the task text, for ten seconds.
+  CRect panel = Lower()->TaskRect();
+  Lower()->ClientToScreen(&panel);
+  tarvo::user::InjectMouseMove(panel.left + 20, panel.top + 20);
+  PumpFor(1500);
+  ASSERT_NE(Lower()->Balloon(), nullptr);
+  EXPECT_TRUE(Lower()->Balloon()->IsShown());
+  std::string said;
+  for (const std::string& line : Lower()->Balloon()->Lines()) said += line;
+  EXPECT_EQ(said, "离下次奖励还需游戏:");
+  if (const char* path = std::getenv("TARVO_DOWN_PNG")) Shoot(path);
+
+  // Six ticks take it through zero: task 2 is 2 minutes after task 1.
+  PumpFor(2500);
+  EXPECT_EQ(Panes().TaskProgressValue(), 1);
+  PumpFor(2000);
+  EXPECT_EQ(Panes().TaskProgressValue(), 2);
+  EXPECT_EQ(Lower()->Countdown().Minutes(), 2);
+  EXPECT_TRUE(Lower()->CountdownRunning());
+
+  // Task 3 one minute after task 2; then there is none.
+  PumpFor(121 * 1000 + 500);
+  EXPECT_FALSE(Lower()->Balloon()->IsShown());  // its ten seconds are over
+  EXPECT_EQ(Panes().TaskProgressValue(), 3);
+  PumpFor(61 * 1000 + 500);
+  EXPECT_FALSE(Lower()->CountdownRunning());
+  EXPECT_EQ(Panes().TaskState(), 3);
+  EXPECT_EQ(Lower()->TaskText(), "恭喜您，您今天的任务已经做完啦!");
+  const int left = Lower()->Countdown().Seconds();
+  PumpFor(5000);
+  EXPECT_EQ(Lower()->Countdown().Seconds(), left);  // stopped for good
+}
+
+// The web-page buttons open their template with its macros filled; a button without a template
+// opens nothing.
+TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto click = [&](UINT id) {
+    CWnd* button = Lower()->GetDlgItem(id);
+    ASSERT_TRUE(button->IsWindowVisible()) << id;
+    CRect r;
+    button->GetWindowRect(&r);
+    tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    PumpFor(50);
+  };
+  tarvo::process::StartRecording();
+  click(IDC_LOWER_OPEN_PAGE221);
+  EXPECT_TRUE(tarvo::process::RecordedLaunches().empty());
+
+  TaskTextsRecord texts;
+  std::strcpy(texts.first, "第一个任务");
+  std::strcpy(texts.second, "http://task.example/t?u=%UserName%");
+  Send(texts);
+  TaskProgressRecord progress;
+  progress.a = 2;
+  progress.b = 0;
+  Send(progress);
+  ASSERT_TRUE(Until([&] { return Lower()->GetDlgItem(IDC_LOWER_OPEN_PAGE220)->IsWindowVisible(); }));
+  click(IDC_LOWER_OPEN_PAGE220);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].verb, "open");
+  EXPECT_EQ(launches[0].program, "http://task.example/t?u=south");
+}
+
+// A watcher's row in the member pane carries the watched seat's name in the extra column.
+TEST_F(DownViewTest, AWatchersMemberRowNamesTheWatchedSeat) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  ASSERT_EQ(g_pUpView->Session()->Table().Board().TableState(), kTableWatching);
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_TABLE) + "/16|" + Res(IDS_CHAT_EXTRA) + "/20";
+  const std::vector<std::string> calls = ChatCalls();
+  ASSERT_GE(calls.size(), 11u);
+  EXPECT_EQ(calls[9], "49(" + columns + ")");
+  EXPECT_EQ(calls[10].rfind("47(watcher|旁观者|Room|12|south,", 0), 0u) << calls[10];
+}
+
+// Without the browser module the web page is reported and left out: the chat starts under the task
+// panel. Without the chat control the view stays, with nothing for the frame's lines to reach.
+TEST_F(DownViewTest, AMissingWebPageOrChatControlLeavesTheRestStanding) {
+  tarvo::user::ResetMessageBoxes();
+  tarvo::modules::HideModule(WEBBROWSER_MODULEA);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvo::modules::ResetHidden();
+  EXPECT_EQ(Lower()->WebControl(), nullptr);
+  int reported = 0;
+  for (const auto& box : tarvo::user::ShownMessageBoxes()) reported += box.text == "Create WebCtrl Failed";
+  EXPECT_EQ(reported, 1);
+  CRect chat;
+  Lower()->Chat().GetWindowRect(&chat);
+  Lower()->ScreenToClient(&chat);
+  EXPECT_EQ(chat.top, CDownView::kTaskAreaHeight);
+  EXPECT_TRUE(Lower()->GetDlgItem(IDC_LOWER_OPEN_PAGE221)->IsWindowVisible());
+}
+
+TEST_F(DownViewTest, WithoutTheChatControlTheViewStaysWithoutAChatPane) {
+  tarvo::test::UnregisterControl("VERaraDo.dll");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Lower()->Chat().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(g_pChatPane, nullptr);
+  Frame()->AddChatLine("无处可去");
+  EXPECT_TRUE(Lower()->IsWindowVisible());
+  // Where the chat would be, the pane's own colour.
+  Lower()->UpdateWindow();
+  CRect client;
+  Lower()->GetClientRect(&client);
+  HDC dc = ::GetDC(Lower()->m_hWnd);
+  EXPECT_EQ(GetPixel(dc, 10, client.bottom - 10), RGB(60, 36, 20));
+  ::ReleaseDC(Lower()->m_hWnd, dc);
+}
+
+// On a table that plays for currency (a table value in the enter data) the member pane's number
+// column is the currency column, and the players' amounts go to the member pane.
+TEST_F(DownViewTest, OnACurrencyTableTheMemberPaneShowsTheAmounts) {
+  enter_.assign(13, 0);
+  enter_[4] = 30;    // seconds per move
+  enter_[7] = 180;   // automatic start
+  enter_[9] = 1;     // table value: a currency table
+  enter_[11] = 1;    // table flag: set 1 with the base amount
+  enter_[12] = 500;  // per-seat base
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string columns = Res(IDS_CHAT_USER_NAME) + "/20|" + Res(IDS_CHAT_NICK_NAME) + "/20|" +
+                              Res(IDS_CHAT_ROOM) + "/16|" + Res(IDS_CHAT_CURRENCY) + "/16";
+  const std::vector<std::string> calls = ChatCalls();
+  ASSERT_GE(calls.size(), 11u);
+  EXPECT_EQ(calls[9], "49(" + columns + ")");
+  int amounts = 0;
+  for (size_t i = 11; i < calls.size(); ++i) amounts += calls[i].rfind("68(", 0) == 0;
+  EXPECT_EQ(amounts, 2) << ::testing::PrintToString(calls);
+}
