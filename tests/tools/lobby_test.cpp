@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "test_env.h"
+#include "windows.h"
 
 namespace {
 
@@ -49,6 +52,37 @@ TEST(LobbyDouble, TheClientsNoticesReachTheLobbyWindowForEveryHandover) {
     EXPECT_EQ(events[5], "message 1166 4 0") << c.options;
     EXPECT_EQ(events[6], "ended 0") << c.options;
   }
+}
+
+// The platform's controls in the client's folder are registered by the lobby program before the
+// client starts, so that the client can make them.
+TEST(LobbyDouble, TheProgramRegistersTheControlsInTheClientsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = MakeTempDir("lobby-controls");
+  const fs::path client = fs::path(tarvo::test::BinaryDir()) / "tests" / "tarvo_lobby_client";
+  fs::copy_file(client, folder / client.filename());
+  const char* controls[] = {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx"};
+  for (const char* file : controls) fs::copy_file(fs::path(tarvo::test::InstallDir()) / file, folder / file);
+  const std::string line = "\"" + tarvo::test::BinaryDir() + "/tools/tarvo-lobby\" --seat 1 --user Li " +
+                           "--server 127.0.0.1:9123 \"" + (folder / client.filename()).string() + "\"";
+  ASSERT_EQ(tarvo::test::RunProgram(line), 0u);
+
+  // Each control's class names its module in the client's folder.
+  HKEY classes;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &classes), ERROR_SUCCESS);
+  std::vector<std::string> servers;
+  char name[128];
+  for (DWORD i = 0, size = sizeof name; RegEnumKeyExA(classes, i, name, &size, nullptr, nullptr, nullptr,
+                                                       nullptr) == ERROR_SUCCESS;
+       ++i, size = sizeof name) {
+    char path[MAX_PATH] = "";
+    LONG length = sizeof path;
+    if (RegQueryValueA(classes, (std::string(name) + "\\InprocServer32").c_str(), path, &length) == ERROR_SUCCESS)
+      servers.push_back(std::string(path).substr(std::string(path).find_last_of("/\\") + 1));
+  }
+  RegCloseKey(classes);
+  for (const char* file : controls)
+    EXPECT_NE(std::find(servers.begin(), servers.end(), file), servers.end()) << file;
 }
 
 }  // namespace
