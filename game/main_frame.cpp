@@ -196,8 +196,9 @@ void CMainFrame::OpenHomePage() {
   ShellExecuteA(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-// The board view's settings dialog opens from here once it exists.
-void CMainFrame::ShowSettings() {}
+void CMainFrame::ShowSettings() {
+  if (auto* view = dynamic_cast<CUpView*>(App()->m_pUpView)) view->ShowSettings();
+}
 
 void CMainFrame::TakeScreenshot() {
   char name[MAX_PATH] = {};

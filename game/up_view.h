@@ -108,6 +108,9 @@ class CUpView : public CFormView,
   void OnSkinData(const std::string& text) override;
   void RefreshCurrency() override;
 
+  /// The settings dialog, its outcome applied: the board redrawn, a rule change proposed.
+  void ShowSettings();
+
   /// A resource string with each "%s" replaced by the next argument (missing ones empty).
   static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 

@@ -4,6 +4,7 @@
 // refuses, the screenshot command, the splitters on small screens and the recording guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -572,4 +573,89 @@ TEST_F(MainFrameTest, WhileRecordingTheFrameStaysAsItIs) {
   frame->GetWindowRect(&now);
   EXPECT_NE(now, before);
   EXPECT_EQ(frame->m_dwWidth, static_cast<DWORD>(now.Width()));
+}
+
+namespace {
+// A person at the settings dialog who clicks the given items in turn, one per tick, then OK.
+class SettingsPerson {
+ public:
+  explicit SettingsPerson(std::vector<int> items) : items_(std::move(items)) {
+    Current() = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~SettingsPerson() {
+    KillTimer(nullptr, timer_);
+    Current() = nullptr;
+  }
+  int shown = 0;  // ticks that found the dialog up
+
+ private:
+  static SettingsPerson*& Current() {
+    static SettingsPerson* current = nullptr;
+    return current;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    SettingsPerson* self = Current();
+    HWND box = FindWindowA("#32770", "游戏设置");
+    if (!self || !box || !IsWindowVisible(box)) return;
+    ++self->shown;
+    const int item = self->next_ < self->items_.size() ? self->items_[self->next_++] : IDOK;
+    RECT r;
+    GetWindowRect(GetDlgItem(box, item), &r);
+    tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  std::vector<int> items_;
+  size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+void ClickCaptionButton(CMainFrame* frame, int command) {
+  CTWButtonItem* button = nullptr;
+  for (int i = 0; i < frame->m_arrTitleBtns.GetCount(); ++i)
+    if (frame->m_arrTitleBtns.GetAt(i)->GetCommand() == command) button = frame->m_arrTitleBtns.GetAt(i);
+  ASSERT_NE(button, nullptr);
+  CRect at;
+  frame->GetWindowRect(&at);
+  const RECT& r = button->GetRect();
+  tarvo::user::InjectClick(at.left + (r.left + r.right) / 2, at.top + (r.top + r.bottom) / 2);
+  PumpFor(50);
+}
+}  // namespace
+
+// Caption button 5: the settings dialog; what OK changed reaches the game (the board turned, the
+// direction button's text) and a changed rule on the own first turn is proposed to the table.
+TEST_F(MainFrameTest, TheSettingsButtonRunsTheDialogAndTheGameTakesItsOutcome) {
+  Open();
+  StartGame();
+  PlayTo(0);
+  ASSERT_TRUE(Table().Doc().clockWise);
+  const DWORD ruleA = Table().Doc().ruleA;
+  const size_t before = SentCount();
+  {
+    SettingsPerson person({IDC_SETTINGS_COUNTER_CLOCKWISE, IDC_SETTINGS_RULE_A});
+    ClickCaptionButton(Frame(), kCmdSetting);
+    EXPECT_GE(person.shown, 3);
+  }
+  EXPECT_FALSE(Table().Doc().clockWise);
+  char caption[64] = "";
+  View()->GetDlgItemTextA(IDC_GAME_DIRECTION, caption, sizeof caption);
+  EXPECT_STREQ(caption, "变成顺时针走棋");
+  const auto sent = SentIds(before);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), uint32_t{GM_RULE_CHANGE}), sent.end());
+  EXPECT_NE(Table().Doc().ruleA, ruleA) << "the computer accepts: the new rule holds";
+}
+
+// While the game waits inside a nested loop, the settings are not opened over it.
+TEST_F(MainFrameTest, TheSettingsAreRefusedWhileTheViewIsBusy) {
+  Open();
+  static CMainFrame* frame;
+  frame = Frame();
+  SettingsPerson person({});
+  const UINT_PTR asker = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    frame->OnItemCommand(kCmdSetting);
+  });
+  View()->Wait(300);
+  KillTimer(nullptr, asker);
+  EXPECT_EQ(person.shown, 0);
 }
