@@ -135,6 +135,7 @@ class CUpView : public CFormView,
   void OnNewGame();
   void OnGiveUp();
   void OnRequestLeave();
+  void OnShowCurrency();
 
  private:
   bool StartSession();

@@ -2,6 +2,8 @@
 // of the board, the currency pane and the shop.
 #include "up_view.h"
 
+#include "currency_dlg.h"
+#include "down_view.h"
 #include "game_app.h"
 #include "jump_doc.h"
 #include "setting_dlg.h"
@@ -19,4 +21,25 @@ void CUpView::ShowSettings() {
   TakeSettings();
   if (out.redraw) RebuildAndRedraw();
   if (out.proposeRules) table.SendRuleChange(out.ruleA, out.ruleB, out.seconds);
+}
+
+namespace {
+CCurrencyDlg* CurrencyDialog() {
+  auto* dialog = dynamic_cast<CCurrencyDlg*>(GetGameApp()->m_pCurrencyDlg);
+  return dialog && ::IsWindow(dialog->m_hWnd) ? dialog : nullptr;
+}
+}  // namespace
+
+void CUpView::RefreshCurrency() {
+  CCurrencyDlg* dialog = CurrencyDialog();
+  if (!dialog || !m_session) return;
+  const TableDocument& doc = m_session->Table().Doc();
+  CDownView* lower = GetGameApp()->m_pDownView;
+  dialog->FillNames(doc);
+  dialog->Refresh(doc, CurrencyFactsOf(m_session->Panes()),
+                  lower && ::IsWindow(lower->m_hWnd) ? &lower->Chat() : nullptr);
+}
+
+void CUpView::OnShowCurrency() {
+  if (CCurrencyDlg* dialog = CurrencyDialog()) dialog->ShowWindow(SW_SHOW);
 }

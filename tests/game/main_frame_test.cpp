@@ -659,3 +659,45 @@ TEST_F(MainFrameTest, TheSettingsAreRefusedWhileTheViewIsBusy) {
   KillTimer(nullptr, asker);
   EXPECT_EQ(person.shown, 0);
 }
+
+namespace {
+void ClickViewButton(CUpView* view, int id) {
+  CWnd* button = view->GetDlgItem(id);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->IsWindowVisible()) << id;
+  CRect r;
+  button->GetWindowRect(&r);
+  tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+  PumpFor(50);
+}
+std::string ListCell(HWND list, int row, int column) {
+  char text[64] = "";
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+}  // namespace
+
+// The currency dialog is made hidden with the frame; the server's amounts fill it, and the
+// show-pane button brings it up.
+TEST_F(MainFrameTest, TheCurrencyDialogFollowsTheAmountsAndTheShowPaneButtonShowsIt) {
+  Open();
+  CDialog* dialog = app_.m_pCurrencyDlg;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(::IsWindow(dialog->m_hWnd));
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  const LONG amounts[8] = {150, 0, -150, 0, 7, 0, -7, 0};  // totals, then the game's values
+  conn_->SendRecord(GM_SETTLE, std::string_view(reinterpret_cast<const char*>(amounts), sizeof amounts));
+  HWND list = ::GetDlgItem(dialog->m_hWnd, IDC_CURRENCY_LIST);
+  ASSERT_TRUE(gametest::Play([&] { return ListCell(list, 0, 1) == "150"; }));
+  EXPECT_EQ(ListCell(list, 0, 0), "south");
+  EXPECT_EQ(ListCell(list, 1, 0), "north");
+  EXPECT_EQ(ListCell(list, 1, 1), "-150");
+  ClickViewButton(View(), IDC_GAME_SHOW_PANE);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  CloseTable();
+  EXPECT_EQ(app_.m_pCurrencyDlg, nullptr);
+}
