@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_COMMAND(IDC_GAME_GIVE_UP, OnGiveUp)
   ON_COMMAND(IDC_GAME_LEAVE_REQUEST, OnRequestLeave)
   ON_COMMAND(IDC_GAME_SHOW_PANE, OnShowCurrency)
+  ON_COMMAND(IDC_GAME_DIRECTION, OnToggleDirection)
 END_MESSAGE_MAP()
 
 CUpView::CUpView() : CFormView(IDD_GAME_FORM), m_paint(std::make_unique<CBoardPaint>()) {}

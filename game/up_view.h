@@ -136,6 +136,7 @@ class CUpView : public CFormView,
   void OnGiveUp();
   void OnRequestLeave();
   void OnShowCurrency();
+  void OnToggleDirection();
 
  private:
   bool StartSession();

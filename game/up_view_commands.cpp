@@ -43,3 +43,13 @@ void CUpView::RefreshCurrency() {
 void CUpView::OnShowCurrency() {
   if (CCurrencyDlg* dialog = CurrencyDialog()) dialog->ShowWindow(SW_SHOW);
 }
+
+// The button names the turning a click would give.
+void CUpView::OnToggleDirection() {
+  CJumpDoc* doc = GetDocument();
+  if (!doc || !m_session) return;
+  doc->m_bClockWise = doc->m_bClockWise ? 0 : 1;
+  SetDlgItemTextA(IDC_GAME_DIRECTION, doc->m_bClockWise ? "变成逆时针走棋" : "变成顺时针走棋");
+  TakeSettings();
+  RebuildAndRedraw();
+}
