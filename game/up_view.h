@@ -137,6 +137,7 @@ class CUpView : public CFormView,
   void OnRequestLeave();
   void OnShowCurrency();
   void OnToggleDirection();
+  void OnOpenShop();
 
  private:
   bool StartSession();

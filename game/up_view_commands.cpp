@@ -7,6 +7,13 @@
 #include "game_app.h"
 #include "jump_doc.h"
 #include "setting_dlg.h"
+#include "web_macros.h"
+#include "win_process.h"
+
+namespace {
+// The platform's own currency shop, for a table whose server named none.
+constexpr char kPlatformShop[] = "https://pay.tessarwind.com/zorbin/";
+}  // namespace
 
 // A dialog now would run its own loop inside the game's wait or handler, on a table that may
 // change under it: refused then, the player can ask again.
@@ -52,4 +59,11 @@ void CUpView::OnToggleDirection() {
   SetDlgItemTextA(IDC_GAME_DIRECTION, doc->m_bClockWise ? "变成逆时针走棋" : "变成顺时针走棋");
   TakeSettings();
   RebuildAndRedraw();
+}
+
+// The table's shop address is a page template as the lower pane's are: its macros are filled in.
+void CUpView::OnOpenShop() {
+  const std::string shop = m_session ? m_session->Panes().ShopAddress() : std::string();
+  const std::string address = shop.empty() ? std::string(kPlatformShop) : ExpandUrlMacros(shop);
+  ShellExecuteA(m_hWnd, "Open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -701,3 +701,26 @@ TEST_F(MainFrameTest, TheCurrencyDialogFollowsTheAmountsAndTheShowPaneButtonShow
   CloseTable();
   EXPECT_EQ(app_.m_pCurrencyDlg, nullptr);
 }
+
+// The shop button opens the platform's shop until the server names the table's own, whose
+// macros are filled in.
+TEST_F(MainFrameTest, TheShopButtonOpensTheTablesShopOrElseThePlatforms) {
+  std::strcpy(g_LaunchRecord.NickName, "nan");
+  Open();
+  tarvo::process::StartRecording();
+  ClickViewButton(View(), IDC_GAME_SHOP);
+  std::string info(268, '\0');
+  const std::string shop = "http://shop.example/table7?n=%NickName%";
+  info.replace(0, shop.size(), shop);
+  conn_->SendRecord(GM_TABLE_INFO, info);
+  ASSERT_TRUE(gametest::Play([&] { return View()->Session()->Panes().ShopAddress() == shop; }));
+  ClickViewButton(View(), IDC_GAME_SHOP);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 2u);
+  EXPECT_EQ(launches[0].verb, "Open");
+  EXPECT_EQ(launches[0].program.rfind("https://", 0), 0u) << launches[0].program;
+  EXPECT_NE(launches[0].program, shop);
+  EXPECT_EQ(launches[1].verb, "Open");
+  EXPECT_EQ(launches[1].program, "http://shop.example/table7?n=nan");
+}
