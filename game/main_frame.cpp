@@ -3,6 +3,7 @@
 #include "main_frame.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "adv_area.h"
 #include "advert_pane_host.h"
@@ -10,6 +11,7 @@
 #include "chat_pane_host.h"
 #include "down_view.h"
 #include "control_call.h"
+#include "currency_dlg.h"
 #include "game_app.h"
 #include "jump_doc.h"
 #include "launch_record.h"
@@ -74,7 +76,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CTWGameWnd::OnCreate(lpcs) == -1) return -1;
   App()->m_pMainFrame = this;
   AddAboutMenu(kAboutCommand);
-  // The currency dialog is made here once it exists; until then its pointer stays null.
+  CreateCurrencyDialog();
   SetTitleFromLaunch();
   bool keysRight = true;
   for (const auto& key : kAdvertKeys)
@@ -93,6 +95,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   SaveSize();
   return 0;
+}
+
+// Made once for the program, hidden until the board view's show-pane button asks for it.
+void CMainFrame::CreateCurrencyDialog() {
+  if (App()->m_pCurrencyDlg) return;
+  auto dialog = std::make_unique<CCurrencyDlg>();
+  if (!dialog->Create(this)) return;
+  dialog->CenterWindow(this);
+  dialog->ShowWindow(SW_HIDE);
+  App()->m_pCurrencyDlg = dialog.release();
 }
 
 void CMainFrame::ShowAdvert(const BYTE* data, size_t size) {
@@ -196,8 +208,9 @@ void CMainFrame::OpenHomePage() {
   ShellExecuteA(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-// The board view's settings dialog opens from here once it exists.
-void CMainFrame::ShowSettings() {}
+void CMainFrame::ShowSettings() {
+  if (auto* view = dynamic_cast<CUpView*>(App()->m_pUpView)) view->ShowSettings();
+}
 
 void CMainFrame::TakeScreenshot() {
   char name[MAX_PATH] = {};
@@ -254,6 +267,11 @@ LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnDestroy() {
+  if (CDialog*& currency = App()->m_pCurrencyDlg) {
+    if (::IsWindow(currency->m_hWnd)) currency->DestroyWindow();
+    delete currency;
+    currency = nullptr;
+  }
   if (CDownView*& lower = App()->m_pDownView) {
     delete lower;
     lower = nullptr;

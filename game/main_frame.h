@@ -87,6 +87,7 @@ class CMainFrame : public CTWGameWnd {
   /// The board view's game, or null before the view started its session.
   CGameTable* Table() const;
   void SetTitleFromLaunch();
+  void CreateCurrencyDialog();
   void LoadButtonPicture(CTWPicture& picture, LPCSTR file);
   void SaveSize();
   /// Acts on the leave dialog's answer; true when the window is to close.

@@ -47,6 +47,9 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_COMMAND(IDC_GAME_START, OnNewGame)
   ON_COMMAND(IDC_GAME_GIVE_UP, OnGiveUp)
   ON_COMMAND(IDC_GAME_LEAVE_REQUEST, OnRequestLeave)
+  ON_COMMAND(IDC_GAME_SHOW_PANE, OnShowCurrency)
+  ON_COMMAND(IDC_GAME_DIRECTION, OnToggleDirection)
+  ON_COMMAND(IDC_GAME_SHOP, OnOpenShop)
 END_MESSAGE_MAP()
 
 CUpView::CUpView() : CFormView(IDD_GAME_FORM), m_paint(std::make_unique<CBoardPaint>()) {}
@@ -262,5 +265,3 @@ void CUpView::OnAdvert(const BYTE* data, size_t size) {
 void CUpView::OnSkinData(const std::string& text) {
   if (auto* game = dynamic_cast<CGameApp*>(AfxGetApp())) game->m_skinManager.HandleNetSkinData(text.c_str());
 }
-// The currency dialog is not part of this program yet: nothing to refresh.
-void CUpView::RefreshCurrency() {}

@@ -108,6 +108,9 @@ class CUpView : public CFormView,
   void OnSkinData(const std::string& text) override;
   void RefreshCurrency() override;
 
+  /// The settings dialog, its outcome applied: the board redrawn, a rule change proposed.
+  void ShowSettings();
+
   /// A resource string with each "%s" replaced by the next argument (missing ones empty).
   static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
@@ -132,6 +135,9 @@ class CUpView : public CFormView,
   void OnNewGame();
   void OnGiveUp();
   void OnRequestLeave();
+  void OnShowCurrency();
+  void OnToggleDirection();
+  void OnOpenShop();
 
  private:
   bool StartSession();

@@ -4,6 +4,7 @@
 // refuses, the screenshot command, the splitters on small screens and the recording guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -572,4 +573,154 @@ TEST_F(MainFrameTest, WhileRecordingTheFrameStaysAsItIs) {
   frame->GetWindowRect(&now);
   EXPECT_NE(now, before);
   EXPECT_EQ(frame->m_dwWidth, static_cast<DWORD>(now.Width()));
+}
+
+namespace {
+// A person at the settings dialog who clicks the given items in turn, one per tick, then OK.
+class SettingsPerson {
+ public:
+  explicit SettingsPerson(std::vector<int> items) : items_(std::move(items)) {
+    Current() = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~SettingsPerson() {
+    KillTimer(nullptr, timer_);
+    Current() = nullptr;
+  }
+  int shown = 0;  // ticks that found the dialog up
+
+ private:
+  static SettingsPerson*& Current() {
+    static SettingsPerson* current = nullptr;
+    return current;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    SettingsPerson* self = Current();
+    HWND box = FindWindowA("#32770", "游戏设置");
+    if (!self || !box || !IsWindowVisible(box)) return;
+    ++self->shown;
+    const int item = self->next_ < self->items_.size() ? self->items_[self->next_++] : IDOK;
+    RECT r;
+    GetWindowRect(GetDlgItem(box, item), &r);
+    tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  std::vector<int> items_;
+  size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+void ClickCaptionButton(CMainFrame* frame, int command) {
+  CTWButtonItem* button = nullptr;
+  for (int i = 0; i < frame->m_arrTitleBtns.GetCount(); ++i)
+    if (frame->m_arrTitleBtns.GetAt(i)->GetCommand() == command) button = frame->m_arrTitleBtns.GetAt(i);
+  ASSERT_NE(button, nullptr);
+  CRect at;
+  frame->GetWindowRect(&at);
+  const RECT& r = button->GetRect();
+  tarvo::user::InjectClick(at.left + (r.left + r.right) / 2, at.top + (r.top + r.bottom) / 2);
+  PumpFor(50);
+}
+}  // namespace
+
+// Caption button 5: the settings dialog; what OK changed reaches the game (the board turned, the
+// direction button's text) and a changed rule on the own first turn is proposed to the table.
+TEST_F(MainFrameTest, TheSettingsButtonRunsTheDialogAndTheGameTakesItsOutcome) {
+  Open();
+  StartGame();
+  PlayTo(0);
+  ASSERT_TRUE(Table().Doc().clockWise);
+  const DWORD ruleA = Table().Doc().ruleA;
+  const size_t before = SentCount();
+  {
+    SettingsPerson person({IDC_SETTINGS_COUNTER_CLOCKWISE, IDC_SETTINGS_RULE_A});
+    ClickCaptionButton(Frame(), kCmdSetting);
+    EXPECT_GE(person.shown, 3);
+  }
+  EXPECT_FALSE(Table().Doc().clockWise);
+  char caption[64] = "";
+  View()->GetDlgItemTextA(IDC_GAME_DIRECTION, caption, sizeof caption);
+  EXPECT_STREQ(caption, "变成顺时针走棋");
+  const auto sent = SentIds(before);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), uint32_t{GM_RULE_CHANGE}), sent.end());
+  EXPECT_NE(Table().Doc().ruleA, ruleA) << "the computer accepts: the new rule holds";
+}
+
+// While the game waits inside a nested loop, the settings are not opened over it.
+TEST_F(MainFrameTest, TheSettingsAreRefusedWhileTheViewIsBusy) {
+  Open();
+  static CMainFrame* frame;
+  frame = Frame();
+  SettingsPerson person({});
+  const UINT_PTR asker = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    frame->OnItemCommand(kCmdSetting);
+  });
+  View()->Wait(300);
+  KillTimer(nullptr, asker);
+  EXPECT_EQ(person.shown, 0);
+}
+
+namespace {
+void ClickViewButton(CUpView* view, int id) {
+  CWnd* button = view->GetDlgItem(id);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->IsWindowVisible()) << id;
+  CRect r;
+  button->GetWindowRect(&r);
+  tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+  PumpFor(50);
+}
+std::string ListCell(HWND list, int row, int column) {
+  char text[64] = "";
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+}  // namespace
+
+// The currency dialog is made hidden with the frame; the server's amounts fill it, and the
+// show-pane button brings it up.
+TEST_F(MainFrameTest, TheCurrencyDialogFollowsTheAmountsAndTheShowPaneButtonShowsIt) {
+  Open();
+  CDialog* dialog = app_.m_pCurrencyDlg;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(::IsWindow(dialog->m_hWnd));
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  const LONG amounts[8] = {150, 0, -150, 0, 7, 0, -7, 0};  // totals, then the game's values
+  conn_->SendRecord(GM_SETTLE, std::string_view(reinterpret_cast<const char*>(amounts), sizeof amounts));
+  HWND list = ::GetDlgItem(dialog->m_hWnd, IDC_CURRENCY_LIST);
+  ASSERT_TRUE(gametest::Play([&] { return ListCell(list, 0, 1) == "150"; }));
+  EXPECT_EQ(ListCell(list, 0, 0), "south");
+  EXPECT_EQ(ListCell(list, 1, 0), "north");
+  EXPECT_EQ(ListCell(list, 1, 1), "-150");
+  ClickViewButton(View(), IDC_GAME_SHOW_PANE);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  CloseTable();
+  EXPECT_EQ(app_.m_pCurrencyDlg, nullptr);
+}
+
+// The shop button opens the platform's shop until the server names the table's own, whose
+// macros are filled in.
+TEST_F(MainFrameTest, TheShopButtonOpensTheTablesShopOrElseThePlatforms) {
+  std::strcpy(g_LaunchRecord.NickName, "nan");
+  Open();
+  tarvo::process::StartRecording();
+  ClickViewButton(View(), IDC_GAME_SHOP);
+  std::string info(268, '\0');
+  const std::string shop = "http://shop.example/table7?n=%NickName%";
+  info.replace(0, shop.size(), shop);
+  conn_->SendRecord(GM_TABLE_INFO, info);
+  ASSERT_TRUE(gametest::Play([&] { return View()->Session()->Panes().ShopAddress() == shop; }));
+  ClickViewButton(View(), IDC_GAME_SHOP);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 2u);
+  EXPECT_EQ(launches[0].verb, "Open");
+  EXPECT_EQ(launches[0].program.rfind("https://", 0), 0u) << launches[0].program;
+  EXPECT_NE(launches[0].program, shop);
+  EXPECT_EQ(launches[1].verb, "Open");
+  EXPECT_EQ(launches[1].program, "http://shop.example/table7?n=nan");
 }

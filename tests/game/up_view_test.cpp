@@ -523,3 +523,33 @@ TEST_F(UpViewTest, WhenTheConnectionEndsTheViewStopsAndClosesTheGame) {
   EXPECT_EQ(g_pUpView, nullptr);
   frame_ = nullptr;
 }
+
+// The direction button turns the board the other way and names the turning it would give next;
+// a second click restores both.
+TEST_F(UpViewTest, TheDirectionButtonTurnsTheBoardAndBack) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  auto caption = [&] {
+    char text[64] = "";
+    view_->GetDlgItemTextA(IDC_GAME_DIRECTION, text, sizeof text);
+    return std::string(text);
+  };
+  const bool clockWise = Game().Doc().clockWise;
+  const BoardPoint corner{6, 16};
+  const POINT at = view_->PointCentre(corner);
+  const std::string first = caption();
+  ClickButton(IDC_GAME_DIRECTION);
+  EXPECT_NE(Game().Doc().clockWise, clockWise);
+  EXPECT_EQ(view_->GetDocument()->m_bClockWise != 0, Game().Doc().clockWise != 0);
+  EXPECT_EQ(caption(), clockWise ? "变成顺时针走棋" : "变成逆时针走棋");
+  const POINT turned = view_->PointCentre(corner);
+  EXPECT_TRUE(turned.x != at.x || turned.y != at.y) << "the board turned";
+  ClickButton(IDC_GAME_DIRECTION);
+  EXPECT_EQ(Game().Doc().clockWise, clockWise);
+  EXPECT_EQ(caption(), first);
+  EXPECT_EQ(view_->PointCentre(corner).x, at.x);
+  EXPECT_EQ(view_->PointCentre(corner).y, at.y);
+}
