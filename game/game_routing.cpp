@@ -152,6 +152,7 @@ void CGameRouting::OnTableValues(const BYTE* data, size_t size) {
   TableValuesRecord values;
   if (!ParseRecord(data, size, &values)) return;
   std::copy(std::begin(values.set1), std::end(values.set1), m_table.Doc().tableValues1);
+  std::copy(std::begin(values.set2), std::end(values.set2), m_table.Doc().tableValues2);
 }
 
 void CGameRouting::OnTableMessage(const BYTE* data, size_t size) {

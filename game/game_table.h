@@ -34,7 +34,7 @@ struct TableDocument {
   std::string arrayFile;          // the auto-saved layout
   int lobbySeats[3] = {0, 1, 2};  // three players: the lobby seat of board seats 0 to 2
   LONG tableValues1[kSeatCount] = {};  // set 1 of the table values (0x8010)
-  LONG tableValues2[kSeatCount] = {};  // set 2 (never written by 0x8010)
+  LONG tableValues2[kSeatCount] = {};  // set 2 (0x8010)
 };
 
 /// The game state of the board view. Handlers take whole records (header included) as the

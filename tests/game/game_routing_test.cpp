@@ -131,7 +131,7 @@ TEST_F(Routing, TheRoutingsOwnHandlersFillTheDocumentAndTellTheHost) {
   for (int s = 0; s < kSeatCount; ++s) values.set1[s] = 10 + s, values.set2[s] = 20 + s;
   Dispatch(BuildRecord(values));
   EXPECT_EQ(table_.Doc().tableValues1[1], 11);
-  EXPECT_EQ(table_.Doc().tableValues2[1], 0);  // set 2 is not this message's
+  EXPECT_EQ(table_.Doc().tableValues2[1], 21);
 
   Dispatch(BuildRecord(TableMessageRecord{"the table closes at ten"}));
   EXPECT_TRUE(view_.Has("text the table closes at ten /10"));
