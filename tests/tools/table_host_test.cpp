@@ -14,8 +14,11 @@
 #include "callback_socket.h"
 #include "default_layout.h"
 #include "enter_side.h"
+#include "balloon_wnd.h"
 #include "follower.h"
 #include "raw_client.h"
+#include "table_panes.h"
+#include "wire.h"
 #include "wire_ids.h"
 
 namespace {
@@ -201,6 +204,96 @@ TEST(TestServerOverSockets, AClientEnteringMidGameGetsItsPlayerTableThenTheBoard
   ASSERT_TRUE(Parse(r, &state));
   EXPECT_EQ(state.moveCount, 8u);
   host.With([&](Table& t) { EXPECT_EQ(state.runningSeat, static_cast<DWORD>(t.RunningSeat())); });
+}
+
+// The lower pane's records as the board view's store takes them: whole, header included.
+struct PaneCalls : CLowerPaneSink {
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void TaskProgress(LONG a, LONG b, LONG c) override { progress.push_back({a, b, c}); }
+  void RedrawNotice() override {}
+  void RedrawSeats() override {}
+  std::vector<std::string> notices;
+  std::vector<std::vector<LONG>> progress;
+};
+
+bool FeedPanes(CTablePanes& panes, const Record& r) {
+  const std::string bytes = tarvo::testserver::Frame(r.id, r.body, r.result);
+  const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+  switch (r.id) {
+    case GM_PANE_DATA: panes.OnPaneData(data, bytes.size()); return true;
+    case GM_PANE_NOTICE: panes.OnPaneNotice(data, bytes.size()); return true;
+    case GM_TABLE_NOTICE: panes.OnTableNotice(data, bytes.size(), false); return true;
+    case GM_TASK_TEXTS: panes.OnTaskTexts(data, bytes.size()); return true;
+    case GM_TASK_LIST: panes.OnTaskList(data, bytes.size()); return true;
+    case GM_TASK_PROGRESS: panes.OnTaskProgress(data, bytes.size()); return true;
+    default: return false;
+  }
+}
+
+// A person who enters hears of the lower pane and the day's tasks, a prompt as the game starts
+// and the next task's progress once the game is over, each record as the game reads it.
+TEST(TestServerOverSockets, AnEnteringClientGetsThePaneDataItsTasksAndAPromptEachGame) {
+  Server server;
+  TableHost host(server, 2, 1, 5);
+  Client player(server.Port());
+  Record r;
+  player.Send(MSG_ENTER, EnterRequestBody("south", 0));
+  ASSERT_TRUE(player.Next(&r));
+  ASSERT_EQ(r.id, static_cast<uint32_t>(MSG_ENTER_REPLY));
+  PaneCalls calls;
+  CTablePanes panes(calls);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(player.Next(&r));
+    ASSERT_TRUE(FeedPanes(panes, r)) << std::hex << r.id;
+  }
+  ASSERT_TRUE(panes.HasPaneData());
+  EXPECT_STREQ(reinterpret_cast<const char*>(panes.PaneData()), "Computer3");
+  EXPECT_FALSE(panes.PaneNotice().empty());
+  EXPECT_EQ(calls.notices, std::vector<std::string>{panes.PaneNotice()});
+  EXPECT_FALSE(panes.TableNotice().empty());
+  EXPECT_FALSE(panes.TaskHeader().empty());
+  EXPECT_FALSE(panes.TaskText(0).empty());
+  EXPECT_FALSE(panes.PageTemplate(0).empty());
+  ASSERT_EQ(panes.Tasks().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const DailyTask task = ReadDailyTask(panes.Tasks()[i]);
+    EXPECT_EQ(task.number, i + 1);
+    EXPECT_EQ(task.minutes, i + 1);
+    EXPECT_FALSE(task.prize.empty());
+  }
+  // The texts reset the panel; the progress then counts down to the first task.
+  const std::vector<std::vector<LONG>> started{{0, 0, 0}, {1, 1, 60}};
+  EXPECT_EQ(calls.progress, started);
+  EXPECT_EQ(panes.TaskProgressValue(), 1);
+
+  Follower follower(2);
+  player.Send(GM_LAYOUT, DefaultLayoutBody());
+  int actedAt = -1, prompts = 0;
+  bool promptDue = false;
+  while (follower.gamesOver == 0) {
+    ASSERT_TRUE(player.Next(&r)) << "the game stalled at move " << follower.moveCount;
+    if (promptDue) {
+      PromptRecord prompt;
+      ASSERT_TRUE(Parse(r, &prompt)) << std::hex << r.id;
+      EXPECT_EQ(prompt.kind, 0u);
+      EXPECT_FALSE(prompt.text.empty());
+      ++prompts;
+    }
+    promptDue = r.id == GM_START;
+    ASSERT_NE(r.id, static_cast<uint32_t>(GM_TASK_PROGRESS)) << "progress before the game's end";
+    ASSERT_TRUE(follower.Apply(r.id, r.result, r.body)) << std::hex << r.id;
+    if (follower.starts && follower.gamesOver == 0 && follower.running == 0 && actedAt != follower.moveCount) {
+      actedAt = follower.moveCount;
+      player.Send(GM_TIMEOUT, {});
+    }
+  }
+  EXPECT_EQ(prompts, 1);
+  do ASSERT_TRUE(player.Next(&r));
+  while (r.id == GM_STEP_NUMBER);
+  ASSERT_EQ(r.id, static_cast<uint32_t>(GM_TASK_PROGRESS));
+  ASSERT_TRUE(FeedPanes(panes, r));
+  EXPECT_EQ(calls.progress.back(), (std::vector<LONG>{1, 2, 60}));
+  EXPECT_EQ(panes.TaskProgressValue(), 2);
 }
 
 std::vector<DWORD> g_heard;  // what reached the game's callback, by id

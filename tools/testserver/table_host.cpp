@@ -4,8 +4,15 @@
 #include <cassert>
 
 #include "enter_table.h"
+#include "pane_feed.h"
 
 namespace tarvo::testserver {
+
+namespace {
+
+std::string ComputerName(int seat) { return "Computer" + std::to_string(seat + 1); }
+
+}  // namespace
 
 TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t seed, Arrival arrival)
     : m_arrival(arrival), m_table(playerCount, seed) {
@@ -25,6 +32,7 @@ TableHost::TableHost(Server& server, int playerCount, int computers, uint32_t se
     if (r.id != MSG_ENTER || m_arrival != Arrival::Entering) return;
     std::lock_guard<std::mutex> g(m_lock);
     SendGameUnderWay(c, Seat(c));  // after the enter reply, which Handle has sent
+    SendPanes(c);
   });
 }
 
@@ -32,6 +40,7 @@ Table::Phase TableHost::Step() {
   std::lock_guard<std::mutex> g(m_lock);
   if (m_table.GetPhase() == Table::Phase::Over) m_table.NextGame();
   else m_table.Pump(1);
+  TellGameOver();
   return m_table.GetPhase();
 }
 
@@ -39,6 +48,26 @@ void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view
   SendTo(seat, id, answer, body);
   // A turn moved or passed is a step, counted as the game record counts its entries.
   if (id == GM_MOVE_RESULT || id == GM_TIMEOUT) SendTo(seat, GM_STEP_NUMBER, 0, StepNumberBody());
+  if (id == GM_START && m_arrival == Arrival::Entering) {
+    const PaneRecord prompt = PromptAtStart(m_table.GamesOver() + 1);
+    SendTo(seat, prompt.id, prompt.answer, prompt.body);
+  }
+}
+
+void TableHost::SendPanes(Connection& connection) {
+  std::string speaker;
+  for (int seat = 0; seat < kSeatCount && speaker.empty(); ++seat)
+    if (m_table.SeatInGame(seat) && m_table.IsComputer(seat)) speaker = ComputerName(seat);
+  for (const PaneRecord& r : PaneRecordsOnEntering(speaker)) connection.SendRecord(r.id, r.body, r.answer);
+}
+
+void TableHost::TellGameOver() {
+  if (m_table.GamesOver() == m_gamesTold) return;
+  m_gamesTold = m_table.GamesOver();
+  if (m_arrival != Arrival::Entering) return;
+  const PaneRecord progress = TaskProgressAfter(m_gamesTold);
+  for (int seat = 0; seat < kSeatCount; ++seat) SendTo(seat, progress.id, progress.answer, progress.body);
+  SendTo(kWatchers, progress.id, progress.answer, progress.body);
 }
 
 std::string TableHost::StepNumberBody() const {
@@ -103,7 +132,7 @@ EnterAnswer TableHost::Enter(Connection& connection, const EnterRequest& request
   EnterAnswer answer;
   for (int seat = 0; seat < kSeatCount; ++seat) {
     if (!m_table.SeatInGame(seat)) continue;
-    std::string name = m_table.IsComputer(seat) ? "Computer" + std::to_string(seat + 1)
+    std::string name = m_table.IsComputer(seat) ? ComputerName(seat)
                        : m_names[seat].empty() ? "Player" + std::to_string(seat + 1)
                                                : m_names[seat];
     answer.players.push_back({static_cast<uint16_t>(seat), name, name, seat});
@@ -117,6 +146,7 @@ void TableHost::OnRecord(Connection& connection, const Record& record) {
     if (m_seats[seat].get() == &connection) {
       m_table.Receive(seat, record.id, record.result, record.body);
       m_table.Pump();
+      TellGameOver();
       return;
     }
 }

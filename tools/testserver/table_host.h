@@ -17,7 +17,9 @@ class TableHost {
   /// How a client comes to the table. Entering: it is seated by its enter request, as the
   /// program is, and hears of the table, a game under way first, only after the enter reply.
   /// Joining: it is seated as it connects (a test's client that starts from its own player
-  /// table) and a game under way comes at once.
+  /// table) and a game under way comes at once. Only entering clients hear of the lower pane:
+  /// its data and tasks as they come, a task's progress after each game and a prompt as each
+  /// game starts.
   enum class Arrival { Entering, Joining };
 
   /// Serves a table of playerCount seats on `server`, the last `computers` seats of the game
@@ -51,6 +53,10 @@ class TableHost {
   void Deliver(int seat, uint32_t id, uint32_t answer, std::string_view body);
   void SendTo(int seat, uint32_t id, uint32_t answer, std::string_view body);
   std::string StepNumberBody() const;
+  // The lower pane's data and the day's tasks, for a client that has just entered.
+  void SendPanes(Connection& connection);
+  // The task progress to every client once a game is over, after the table has moved.
+  void TellGameOver();
   // The enter reply: the connection takes the seat it asks for when that seat is a free
   // person's; the table lists every seat of the game.
   EnterAnswer Enter(Connection& connection, const EnterRequest& request);
@@ -62,6 +68,7 @@ class TableHost {
   std::shared_ptr<Connection> m_seats[kSeatCount];
   std::vector<std::shared_ptr<Connection>> m_watchers;
   std::string m_names[kSeatCount];
+  int m_gamesTold = 0;  // games over whose progress has gone out
   EnterSide m_enter;
 };
 
