@@ -27,7 +27,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr COLORREF kTaskTextColour = RGB(252, 206, 30);
-constexpr COLORREF kPaneColour = RGB(60, 36, 20);
 constexpr UINT kButtonIds[3] = {IDC_LOWER_OPEN_PAGE220, IDC_LOWER_OPEN_PAGE219, IDC_LOWER_OPEN_PAGE221};
 const char* const kButtonCaptions[3] = {"领取任务", "查看任务", "活动详情"};
 

@@ -29,6 +29,7 @@ class CDownView : public CDialog {
   enum : UINT_PTR { kCountdownTimer = 1 };
   // The task panel's layout: its height, the text's margin, the web page's height over the chat.
   static constexpr int kTaskAreaHeight = 90, kTextMargin = 8, kWebHeight = 100;
+  static constexpr COLORREF kPaneColour = RGB(60, 36, 20);  // where no picture or child covers
   static constexpr int kButtonWidth = 80, kButtonHeight = 22;
 
   CDownView();

@@ -51,6 +51,10 @@ void CDownView::OnTimer(UINT_PTR id) {
   if (id != kCountdownTimer || !m_bCountdownRunning) return;
   CClientDC dc(this);
   const CRect c = CountdownRect();
+  // The digits have no background of their own: the panel goes back under them first.
+  dc.IntersectClipRect(&c);
+  if (m_bmpTask.GetSafeHandle()) m_bmpTask.Draw(&dc, 0, 0, m_rcTaskPanel.Width(), kTaskAreaHeight, TWBMP_STRETCH);
+  else dc.FillSolidRect(&c, kPaneColour);
   dc.SetViewportOrg(c.left, c.top);
   if (!m_countdown.Tick(dc.GetSafeHdc())) return;
   NextTask();
