@@ -303,6 +303,34 @@ TEST_P(WholeGamesInTheView, APersonPlaysByClicksToTheEndAndKeepsTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, WholeGamesInTheView, testing::Values(2, 3, 4));
 
+// Without AutoSave a person who keeps the history names its file in the save dialog, which
+// proposes the two players' names.
+TEST_F(UpViewTest, WithoutAutoSaveTheHistoryGoesWhereThePlayerNamesIt) {
+  WriteSetting("AutoSave", 0);
+  Server server;
+  TableHost host(server, 2, 1, 19, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ASSERT_FALSE(Game().Doc().autoSave);
+  // Every box from here on is answered Yes, the question to keep the history among them.
+  for (int i = 0; i < 20; ++i) tarvo::user::ScriptMessageBoxAnswer(IDYES);
+  tarvo::user::ResetCommonDialogs();
+  const std::string chosen = historyDir_ + "/mine.kxh";
+  tarvo::user::ScriptCommonDialogAnswer(chosen);
+  ClickButton(IDC_GAME_START);
+  std::mt19937 random(2);
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] { MoveIfOwnTurn(random); }));
+  EXPECT_TRUE(Shown(IDS_GAME_SAVE_HISTORY));
+  EXPECT_FALSE(Shown(IDS_GAME_HISTORY_SAVED));
+  const auto dialogs = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].initial, "south vs north");
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(chosen.c_str(), &block));
+  host.With([&](Table& t) { EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount())); });
+}
+
 TEST_F(UpViewTest, AWatchersViewFollowsAGameToItsEnd) {
   Server server;
   TableHost host(server, 2, 1, 21, kJoining);
