@@ -324,29 +324,38 @@ void CGameTable::OnStartBoard(const BYTE* data, size_t size) {
   m_view.StopVideo();
 }
 
+HistoryContext CGameTable::CurrentHistoryContext() const {
+  HistoryContext context;
+  for (int s = 0; s < kSeatCount; ++s) {
+    context.names[s] = m_doc.names[s];
+    context.gameValues[s] = m_doc.gameValues[s];
+  }
+  context.playerCount = m_doc.playerCount;
+  context.ownSeat = m_board.OwnSeat();
+  context.firstMover = m_firstMover;
+  context.ruleA = m_doc.ruleA;
+  context.ruleB = m_doc.ruleB;
+  context.ruleKind = m_doc.ruleKind;
+  context.tableState = m_board.TableState();
+  context.serverClosed = m_serverClosed;
+  context.serverText = m_serverText;
+  context.clockWise = m_doc.clockWise;
+  // The room as the launch record has it now: the game keeps its number up to date.
+  context.roomText = static_cast<LPCSTR>(FieldText(g_LaunchRecord.RoomTag));
+  context.roomNumber = static_cast<int>(g_LaunchRecord.RoomNumber);
+  return context;
+}
+
 void CGameTable::GameEndSaveHistory() {
   if (m_record.GetMoveCount() > 0 &&
       (m_doc.autoSave || m_view.ShowMessage(IDS_GAME_SAVE_HISTORY, {}, kAskYesNo, 0) == IDYES)) {
-    HistoryContext context;
-    for (int s = 0; s < kSeatCount; ++s) {
-      context.names[s] = m_doc.names[s];
-      context.gameValues[s] = m_doc.gameValues[s];
-    }
-    context.playerCount = m_doc.playerCount;
-    context.ownSeat = m_board.OwnSeat();
-    context.firstMover = m_firstMover;
-    context.ruleA = m_doc.ruleA;
-    context.ruleB = m_doc.ruleB;
-    context.ruleKind = m_doc.ruleKind;
-    context.tableState = m_board.TableState();
-    context.serverClosed = m_serverClosed;
-    context.serverText = m_serverText;
-    context.clockWise = m_doc.clockWise;
-    // The room as the launch record has it now: the game keeps its number up to date.
-    context.roomText = static_cast<LPCSTR>(FieldText(g_LaunchRecord.RoomTag));
-    context.roomNumber = static_cast<int>(g_LaunchRecord.RoomNumber);
-    const std::string path = AutoSaveHistoryPath(m_board.TableState() == kTableWatching);
-    if (SaveHistory(path.c_str(), m_record, context)) {
+    const HistoryContext context = CurrentHistoryContext();
+    // Without AutoSave the player names the file.
+    const std::string path = m_doc.autoSave ? AutoSaveHistoryPath(m_board.TableState() == kTableWatching)
+                                            : m_view.ChooseHistoryPath(ProposedHistoryName(context));
+    if (path.empty()) {
+      // The player cancelled the dialog: nothing is written.
+    } else if (SaveHistory(path.c_str(), m_record, context)) {
       m_lastHistoryPath = path;
       if (m_doc.autoSave) m_view.ShowMessage(IDS_GAME_HISTORY_SAVED, {}, MB_OK, kSavedMessageSeconds);
     } else {

@@ -11,6 +11,8 @@
 #include "turn_order.h"
 #include "view_effects.h"
 
+struct HistoryContext;
+
 // What the document holds of a table and its games (read and written by the flow).
 struct TableDocument {
   int playerCount = 4;
@@ -140,6 +142,8 @@ class CGameTable : private CTurnHost {
   bool LookShown() const { return m_lookShown; }
 
  private:
+  // What the history of the game that ended is written with.
+  HistoryContext CurrentHistoryContext() const;
   // CTurnHost: the turn logic's view of the table.
   bool IsViewStopped() override { return m_stopped; }
   bool MayCountDown() override;

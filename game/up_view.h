@@ -74,6 +74,7 @@ class CUpView : public CFormView,
   void PlaySound(UINT id) override;
   int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int closeSeconds) override;
   int ShowText(const std::string& text, UINT style, int closeSeconds) override;
+  std::string ChooseHistoryPath(const std::string& proposedName) override;
   void ShowWaitPopup() override;
   void CloseWaitPopup() override;
   void ShowButton(int id, bool shown) override;

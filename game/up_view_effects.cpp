@@ -1,6 +1,7 @@
 // CUpView: what the game asks of its view besides drawing: sounds, the own message boxes, the wait
 // popup, the form's buttons, the clock and turn indicator, the pause between animation steps,
 // closing the game, faults, and the lower view's task panel and notice area.
+#include "afx_commdlg.h"
 #include "down_view.h"
 #include "game_app.h"
 #include "jump_doc.h"
@@ -59,6 +60,14 @@ int CUpView::ShowMessage(UINT id, const std::vector<std::string>& args, UINT sty
 int CUpView::ShowText(const std::string& text, UINT style, int closeSeconds) {
   const NestedLoop loop;
   return TWMessageBoxExAfterEnum(text.c_str(), style, static_cast<UINT>(closeSeconds));
+}
+
+std::string CUpView::ChooseHistoryPath(const std::string& proposedName) {
+  const NestedLoop loop;
+  CFileDialog dialog(FALSE, "KXH", proposedName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                     "History files(*.kxh)|*.kxh|All files(*.*)|*.*||", this);
+  if (dialog.DoModal() != IDOK) return {};
+  return static_cast<LPCSTR>(dialog.GetPathName());
 }
 
 void CUpView::ShowWaitPopup() {

@@ -26,6 +26,8 @@ class CViewEffects {
                           int closeSeconds) = 0;
   /// A ready text in the same message box.
   virtual int ShowText(const std::string& text, UINT style, int closeSeconds) = 0;
+  /// The save dialog for a history, proposing a file name; the chosen path, empty when cancelled.
+  virtual std::string ChooseHistoryPath(const std::string& proposedName) = 0;
   /// The wait popup (IDS_GAME_WAIT), and closing it when it is open.
   virtual void ShowWaitPopup() = 0;
   virtual void CloseWaitPopup() = 0;

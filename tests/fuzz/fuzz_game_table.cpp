@@ -17,6 +17,7 @@ class NullView : public CViewEffects {
   void PlaySound(UINT) override {}
   int ShowMessage(UINT, const std::vector<std::string>&, UINT, int) override { return 7; }
   int ShowText(const std::string&, UINT, int) override { return 1; }
+  std::string ChooseHistoryPath(const std::string&) override { return {}; }
   void ShowWaitPopup() override {}
   void CloseWaitPopup() override {}
   void ShowButton(int, bool) override {}

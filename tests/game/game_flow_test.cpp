@@ -2,7 +2,9 @@
 // sends: two, three and four seats, seats taken out, a board state entered mid-game, agreement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <deque>
 #include <new>
 
@@ -401,6 +403,53 @@ TEST_F(FlowTest, AHistoryThatCannotBeCreatedIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(Cell(6, 11), 5);
   EXPECT_TRUE(view_.buttons[IDC_GAME_START]);
 }
+
+// Without AutoSave the player is asked; on Yes the save dialog proposes the players' names and
+// the history goes where the player names it; No or a cancelled dialog write nothing.
+struct AskedCase {
+  int answer;
+  const char* chosen;  // the save dialog's answer in the save folder; empty: cancelled
+  bool dialogShown;
+};
+class AskedHistory : public FlowTest, public testing::WithParamInterface<AskedCase> {};
+
+TEST_P(AskedHistory, ThePlayerChoosesWhetherAndWhereTheHistoryGoes) {
+  const AskedCase& c = GetParam();
+  view_.answer = c.answer;
+  view_.historyPath = *c.chosen ? historyDir_ + "/" + c.chosen : "";
+  table_.Doc().autoSave = false;
+  Seat(2, 0);
+  Route(table_, LayoutOf(2));
+  Route(table_, BuildRecord(GameStartRecord{}));
+  GiveUp(2);
+  ASSERT_EQ(link_.SentWith(GM_SETTLE).size(), 1u);
+
+  EXPECT_TRUE(view_.Has(MessageLine(IDS_GAME_SAVE_HISTORY, "/0")));
+  EXPECT_EQ(view_.Has("save dialog south vs north"), c.dialogShown);
+  EXPECT_FALSE(view_.Has(MessageLine(IDS_GAME_HISTORY_SAVED, "/5")));
+  EXPECT_FALSE(view_.Has(MessageLine(IDS_GAME_HISTORY_NOT_CREATED, "/10")));
+  EXPECT_EQ(table_.LastHistoryPath(), view_.historyPath);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(historyDir_))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  if (view_.historyPath.empty()) {
+    EXPECT_TRUE(written.empty());
+  } else {
+    EXPECT_EQ(written, (std::vector<std::string>{c.chosen, std::string(c.chosen) + ".TXT"}));
+    HistoryBlock block;
+    ASSERT_TRUE(ReadHistoryFile(view_.historyPath.c_str(), &block));
+    ASSERT_GT(block.moveCount, 0u);
+    EXPECT_TRUE(block.moves[block.moveCount - 1].IsGiveUp());
+  }
+  // The reset follows as usual.
+  EXPECT_EQ(table_.Record().GetMoveCount(), 0);
+  EXPECT_TRUE(view_.buttons[IDC_GAME_START]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AskedHistory,
+                         testing::Values(AskedCase{IDNO, "", false}, AskedCase{IDYES, "", true},
+                                         AskedCase{IDYES, "chosen.kxh", true}));
 
 TEST_F(FlowTest, TheAutoSavedLayoutIsHeadedWithTheSeatsTwoNames) {
   Seat(4, 1);

@@ -28,6 +28,10 @@ class RecordingView : public CViewEffects {
     Add("text " + text + " /" + std::to_string(seconds));
     return IDOK;
   }
+  std::string ChooseHistoryPath(const std::string& proposedName) override {
+    Add("save dialog " + proposedName);
+    return historyPath;
+  }
   void ShowWaitPopup() override { Add("wait popup"); }
   void CloseWaitPopup() override { Add("close popup"); }
   void ShowButton(int id, bool shown) override { buttons[id] = shown; }
@@ -64,6 +68,7 @@ class RecordingView : public CViewEffects {
   bool Has(const std::string& line) const { return Count(line) > 0; }
 
   int answer = IDYES;
+  std::string historyPath;  // the history save dialog's answer; empty: cancelled
   std::vector<std::string> calls;
   std::map<int, bool> buttons;
 };

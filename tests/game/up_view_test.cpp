@@ -303,6 +303,34 @@ TEST_P(WholeGamesInTheView, APersonPlaysByClicksToTheEndAndKeepsTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, WholeGamesInTheView, testing::Values(2, 3, 4));
 
+// Without AutoSave a person who keeps the history names its file in the save dialog, which
+// proposes the two players' names.
+TEST_F(UpViewTest, WithoutAutoSaveTheHistoryGoesWhereThePlayerNamesIt) {
+  WriteSetting("AutoSave", 0);
+  Server server;
+  TableHost host(server, 2, 1, 19, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  ASSERT_FALSE(Game().Doc().autoSave);
+  // Every box from here on is answered Yes, the question to keep the history among them.
+  for (int i = 0; i < 20; ++i) tarvo::user::ScriptMessageBoxAnswer(IDYES);
+  tarvo::user::ResetCommonDialogs();
+  const std::string chosen = historyDir_ + "/mine.kxh";
+  tarvo::user::ScriptCommonDialogAnswer(chosen);
+  ClickButton(IDC_GAME_START);
+  std::mt19937 random(2);
+  ASSERT_TRUE(Play([&] { return Over(host); }, [&] { MoveIfOwnTurn(random); }));
+  EXPECT_TRUE(Shown(IDS_GAME_SAVE_HISTORY));
+  EXPECT_FALSE(Shown(IDS_GAME_HISTORY_SAVED));
+  const auto dialogs = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].initial, "south vs north");
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(chosen.c_str(), &block));
+  host.With([&](Table& t) { EXPECT_EQ(block.moveCount, static_cast<DWORD>(t.Record().GetMoveCount())); });
+}
+
 TEST_F(UpViewTest, AWatchersViewFollowsAGameToItsEnd) {
   Server server;
   TableHost host(server, 2, 1, 21, kJoining);
@@ -414,6 +442,97 @@ TEST_F(UpViewTest, ALayoutIsSavedAndLoadedBackThroughTheFormsButtons) {
     EXPECT_EQ(board.GetBoardCell(i / kBoardSize, i % kBoardSize), before[i]) << i;
   EXPECT_EQ(Game().Doc().arrayFile, windowsPath(saved));
   EXPECT_FALSE(view_->TurnIndicator().IsWindowVisible());
+}
+
+// A file headed as a history is refused with its message; a cancelled dialog, to save or to
+// load, changes neither the board nor the file the document names.
+TEST_F(UpViewTest, ALayoutDialogCancelledChangesNothingAndAHistoryFileIsRefused) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  CBoard& board = Game().Board();
+  LONG before[kBoardCells];
+  for (int i = 0; i < kBoardCells; ++i) before[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  const std::string arrayFile = Game().Doc().arrayFile;
+  auto boardUnchanged = [&] {
+    for (int i = 0; i < kBoardCells; ++i)
+      if (board.GetBoardCell(i / kBoardSize, i % kBoardSize) != before[i]) return false;
+    return true;
+  };
+  tarvo::user::ResetCommonDialogs();
+  // The boxes the opening of the table shows.
+  const size_t opening = tarvo::user::ShownMessageBoxes().size();
+
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  ClickButton(IDC_GAME_SAVE_LAYOUT);
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  const auto dialogs = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].kind, tarvo::user::CommonDialog::Save);
+  EXPECT_EQ(dialogs[0].flags & (OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST), DWORD(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
+  EXPECT_EQ(dialogs[1].kind, tarvo::user::CommonDialog::Open);
+  EXPECT_TRUE(dialogs[1].flags & OFN_FILEMUSTEXIST);
+  for (const auto& d : dialogs) EXPECT_EQ(d.filter, "Map files(*.kxs)|*.kxs|All files(*.*)|*.*");
+  EXPECT_TRUE(boardUnchanged());
+  EXPECT_EQ(Game().Doc().arrayFile, arrayFile);
+  EXPECT_EQ(tarvo::user::ShownMessageBoxes().size(), opening);
+
+  // A history's head (1002, 1998, 710) before a layout's cells.
+  const std::string history = historyDir_ + "/history.kxs";
+  tarvo::user::ScriptCommonDialogAnswer(history);
+  ClickButton(IDC_GAME_SAVE_LAYOUT);
+  std::string bytes = tarvo::test::ReadFile(history);
+  ASSERT_GT(bytes.size(), 8u);
+  const BYTE head[] = {'T', 'W', 0xEA, 0x03, 0xCE, 0x07, 0xC6, 0x02};
+  bytes.replace(0, sizeof head, reinterpret_cast<const char*>(head), sizeof head);
+  tarvo::test::WriteFile(history, bytes);
+  // Two back-row pieces that differ change places, so that an accepted file would show.
+  const BoardPoint a{6, 16};
+  BoardPoint b{8, 16};
+  if (board.GetBoardCell(a.y, a.x) == board.GetBoardCell(b.y, b.x)) b = {10, 16};
+  const LONG moved = board.GetBoardCell(a.y, a.x);
+  ClickPoint(a);
+  ClickPoint(b);
+  ASSERT_EQ(board.GetBoardCell(b.y, b.x), moved);
+  for (int i = 0; i < kBoardCells; ++i) before[i] = board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  tarvo::user::ScriptCommonDialogAnswer(history);
+  ClickButton(IDC_GAME_LOAD_LAYOUT);
+  EXPECT_TRUE(Shown(IDS_GAME_NOT_LAYOUT_FILE));
+  const auto boxes = tarvo::user::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), opening + 1);
+  EXPECT_EQ(boxes.back().icon, UINT(MB_ICONERROR));
+  EXPECT_TRUE(boardUnchanged());
+}
+
+// The history's save dialog, as the game asks for it without AutoSave: the proposed name, the
+// history filter, the path the player names; cancelled, no path.
+TEST_F(UpViewTest, TheHistorySaveDialogProposesTheNameAndGivesThePathChosen) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  tarvo::user::ResetCommonDialogs();
+  const std::string chosen = historyDir_ + "/game.kxh";
+  tarvo::user::ScriptCommonDialogAnswer(chosen);
+  std::string path = view_->ChooseHistoryPath("a vs c");
+  std::replace(path.begin(), path.end(), '\\', '/');
+  EXPECT_EQ(path, chosen);
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  EXPECT_EQ(view_->ChooseHistoryPath("a vs c"), "");
+
+  const auto dialogs = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  for (const auto& d : dialogs) {
+    EXPECT_EQ(d.kind, tarvo::user::CommonDialog::Save);
+    EXPECT_EQ(d.initial, "a vs c");
+    EXPECT_EQ(d.filter, "History files(*.kxh)|*.kxh|All files(*.*)|*.*");
+    EXPECT_EQ(d.flags & (OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST), DWORD(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
+  }
+  EXPECT_FALSE(view_->IsBusy());
 }
 
 // Match mode: the other seats are shown as match players, the show-pane button is gone, and after
