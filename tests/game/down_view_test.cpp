@@ -19,6 +19,7 @@
 #include "gdiplus.h"
 #include "game_records.h"
 #include "launch_record.h"
+#include "launched_app.h"
 #include "main_frame.h"
 #include "png_file.h"
 #include "resource_ids.h"
@@ -46,15 +47,9 @@ const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // The application as the lobby's launch leaves it: the install folder's look, the own names and
 // the table's two players.
-class LowerApp : public CGameApp {
+class LowerApp : public gametest::LaunchedApp {
  public:
   LowerApp() {
-    SetRegistryKey("Tessarwind\\Game");
-    m_strPath = (gridtest::Win(tarvo::test::InstallDir()) + "\\").c_str();
-    m_nScreenWidth = 1024;
-    m_nScreenHeight = 768;
-    m_pszUserName = "south";
-    m_pszNickName = "南方";
     for (int seat : {0, 2}) {
       auto* p = new CTWPlayer;
       p->m_pszName = p->m_pszNickName = seat == 0 ? "south" : "north";

@@ -16,9 +16,11 @@
 #include "adv_area.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
+#include "dialog_env.h"
 #include "game_app.h"
 #include "table_client.h"
 #include "jump_doc.h"
+#include "launched_app.h"
 #include "launch_record.h"
 #include "main_frame.h"
 #include "picture_loader.h"
@@ -48,15 +50,9 @@ const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // The application as the lobby's launch leaves it: the install folder (its look), the own names
 // and the table's players.
-class FrameApp : public CGameApp {
+class FrameApp : public gametest::LaunchedApp {
  public:
   FrameApp() {
-    SetRegistryKey("Tessarwind\\Game");
-    m_strPath = (gridtest::Win(tarvo::test::InstallDir()) + "\\").c_str();
-    m_nScreenWidth = 1024;
-    m_nScreenHeight = 768;
-    m_pszUserName = "south";
-    m_pszNickName = "南方";
     WriteProfileString("MainFrame", nullptr, nullptr);
   }
   ~FrameApp() override {
@@ -670,15 +666,6 @@ void ClickViewButton(CUpView* view, int id) {
   tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
   PumpFor(50);
 }
-std::string ListCell(HWND list, int row, int column) {
-  char text[64] = "";
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
 }  // namespace
 
 // The currency dialog is made hidden with the frame; the server's amounts fill it, and the
@@ -692,10 +679,10 @@ TEST_F(MainFrameTest, TheCurrencyDialogFollowsTheAmountsAndTheShowPaneButtonShow
   const LONG amounts[8] = {150, 0, -150, 0, 7, 0, -7, 0};  // totals, then the game's values
   conn_->SendRecord(GM_SETTLE, std::string_view(reinterpret_cast<const char*>(amounts), sizeof amounts));
   HWND list = ::GetDlgItem(dialog->m_hWnd, IDC_CURRENCY_LIST);
-  ASSERT_TRUE(gametest::Play([&] { return ListCell(list, 0, 1) == "150"; }));
-  EXPECT_EQ(ListCell(list, 0, 0), "south");
-  EXPECT_EQ(ListCell(list, 1, 0), "north");
-  EXPECT_EQ(ListCell(list, 1, 1), "-150");
+  ASSERT_TRUE(gametest::Play([&] { return tarvo::test::CellText(list, 0, 1) == "150"; }));
+  EXPECT_EQ(tarvo::test::CellText(list, 0, 0), "south");
+  EXPECT_EQ(tarvo::test::CellText(list, 1, 0), "north");
+  EXPECT_EQ(tarvo::test::CellText(list, 1, 1), "-150");
   ClickViewButton(View(), IDC_GAME_SHOW_PANE);
   EXPECT_TRUE(dialog->IsWindowVisible());
   CloseTable();

@@ -6,6 +6,8 @@ seven-segment digits 0-9 side by side, 12 x 18 each, gold on transparent) and co
 import struct
 import zlib
 
+from make_turn_blink import write_bmp
+
 DW, DH = 12, 18
 GOLD = (252, 206, 30, 255)
 CLEAR = (0, 0, 0, 0)
@@ -50,21 +52,6 @@ def panel_pixel(x, y, height):
         return (180, 140, 40)
     t = y / height
     return (int(92 - 40 * t), int(58 - 26 * t), int(34 - 16 * t))
-
-
-def write_bmp(path, width, height, colour_at):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = colour_at(x, y)
-            line += bytes((b, g, r))
-        data += line + bytes(row - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
 
 
 if __name__ == '__main__':
