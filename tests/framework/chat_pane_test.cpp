@@ -212,7 +212,7 @@ TEST_F(ChatLogin, TheScoreListReachesThePaneThroughTheGameSocket) {
   socket.Close();
 }
 
-// The member pane is a list window of the control's: its columns are the header call's (four pixels
+// The member pane is a list window of the control's: its columns are the header call's (three pixels
 // a byte of each field), its rows the own row, then the score and currency rows as they come; a
 // new header starts the list afresh.
 TEST_F(ChatLogin, TheMemberListTakesTheHeaderAndTheRows) {
@@ -222,7 +222,7 @@ TEST_F(ChatLogin, TheMemberListTakesTheHeaderAndTheRows) {
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_REPORT);
   const UINT titles[] = {IDS_CHAT_USER_NAME, IDS_CHAT_NICK_NAME, IDS_CHAT_ROOM, IDS_CHAT_TABLE, IDS_CHAT_EXTRA};
-  const int widths[] = {80, 80, 64, 64, 80};
+  const int widths[] = {60, 60, 48, 48, 60};
   ASSERT_EQ(tarvo::test::ColumnCount(list), 5);
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(tarvo::test::ColumnTitle(list, c), Res(titles[c]));

@@ -24,7 +24,7 @@ std::vector<std::string> ParseRow(const CHAR* row, DWORD size, const std::vector
 class MemberList {
  public:
   // Pixels per byte of a column's field.
-  static constexpr int kPixelsPerByte = 4;
+  static constexpr int kPixelsPerByte = 3;
 
   // The list window as a child of the control's window.
   bool Create(HWND control);
