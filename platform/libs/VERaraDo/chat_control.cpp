@@ -165,14 +165,9 @@ HRESULT ChatControl::TakeRow(const Arguments& args, std::string* note) {
 }
 
 void ChatControl::TakeMember(DWORD member, const std::string& join) {
-  DWORD tableSize = 0;
-  if (join.size() < 4) return;
-  std::memcpy(&tableSize, join.data(), 4);
   std::vector<Column> columns;
-  if (tableSize > join.size() || !tarvo::chat::ParseColumns(join.data(), tableSize, &columns)) return;
-  const std::vector<std::string> cells =
-      tarvo::chat::ParseRow(join.data() + tableSize, static_cast<DWORD>(join.size() - tableSize), columns);
-  m_members.PutMember(member, columns, cells);
+  std::vector<std::string> cells;
+  if (tarvo::chat::ParseJoin(join, &columns, &cells)) m_members.PutMember(member, columns, cells);
 }
 
 void ChatControl::AddLine(const std::string& text) {

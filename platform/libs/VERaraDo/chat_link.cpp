@@ -78,16 +78,16 @@ void ChatLink::OnNotify(LPARAM event, const Sink& sink) {
   if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return;
   if (n <= 0) return End(sink);
   m_pending.append(buffer, static_cast<size_t>(n));
-  if (!TakeRecords(sink)) End(sink);
+  if (!TakeRecords(m_pending, sink)) End(sink);
 }
 
-bool ChatLink::TakeRecords(const Sink& sink) {
-  while (m_pending.size() >= kHeaderBytes) {
-    const DWORD id = Word(m_pending, 0), length = Word(m_pending, 4);
+bool ChatLink::TakeRecords(std::string& pending, const Sink& sink) {
+  while (pending.size() >= kHeaderBytes) {
+    const DWORD id = Word(pending, 0), length = Word(pending, 4);
     if (length > kMaxBody) return false;
-    if (m_pending.size() < kHeaderBytes + length) return true;
-    const std::string body = m_pending.substr(kHeaderBytes, length);
-    m_pending.erase(0, kHeaderBytes + length);
+    if (pending.size() < kHeaderBytes + length) return true;
+    const std::string body = pending.substr(kHeaderBytes, length);
+    pending.erase(0, kHeaderBytes + length);
     if (body.size() < 4) return false;
     const DWORD member = Word(body, 0);
     if (id == kMember && sink.member) sink.member(member, body.substr(4));

@@ -33,10 +33,12 @@ class ChatLink {
   void Close();
   bool Connected() const { return m_connected; }
 
+  /// Takes the whole records out of the bytes that came (what is left of a record stays in
+  /// `pending`) and hands them to the sink; false when one breaks the protocol.
+  static bool TakeRecords(std::string& pending, const Sink& sink);
+
  private:
   void SendJoin();
-  // Takes the whole records out of what came; false when one breaks the protocol.
-  bool TakeRecords(const Sink& sink);
   void End(const Sink& sink);
 
   SOCKET m_socket = INVALID_SOCKET;

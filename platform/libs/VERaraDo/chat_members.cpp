@@ -49,6 +49,15 @@ std::vector<std::string> ParseRow(const CHAR* row, DWORD size, const std::vector
   return cells;
 }
 
+bool ParseJoin(const std::string& join, std::vector<Column>* columns, std::vector<std::string>* cells) {
+  DWORD tableSize = 0;
+  if (join.size() < 4) return false;
+  std::memcpy(&tableSize, join.data(), 4);
+  if (tableSize > join.size() || !ParseColumns(join.data(), tableSize, columns)) return false;
+  *cells = ParseRow(join.data() + tableSize, static_cast<DWORD>(join.size() - tableSize), *columns);
+  return true;
+}
+
 bool MemberList::Create(HWND control) {
   m_list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 0, 0, 0, 0,
                            control, nullptr, nullptr, nullptr);

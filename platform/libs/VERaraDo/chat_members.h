@@ -20,6 +20,9 @@ struct Column {
 bool ParseColumns(const CHAR* table, DWORD size, std::vector<Column>* columns);
 // A row of fields of the columns' widths; a field the row does not hold whole is left out.
 std::vector<std::string> ParseRow(const CHAR* row, DWORD size, const std::vector<Column>& columns);
+// A member's join as the chat server hands it over: its column table, then its row. False when the
+// table does not hold together.
+bool ParseJoin(const std::string& join, std::vector<Column>* columns, std::vector<std::string>* cells);
 
 class MemberList {
  public:
