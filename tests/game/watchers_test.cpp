@@ -154,7 +154,8 @@ TEST_F(WatchersTest, WithModeOneAWatcherIsAllowedAtTheNextRefresh) {
 }
 
 // The watcher button opens the dialog with the watchers of the member list; the player allows one
-// by a double click and OK: the mode is kept in the registry and the table hears the choice.
+// by a double click and OK: the mode is kept in the registry, the table hears the choice, and the
+// next refresh does not take it back.
 TEST_F(WatchersTest, TheWatcherButtonSendsWhatThePlayerChose) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(JoinWatcher("li", "李四", "south"));
@@ -181,6 +182,10 @@ TEST_F(WatchersTest, TheWatcherButtonSendsWhatThePlayerChose) {
   EXPECT_EQ(permit.names, std::vector<std::string>{"li"});
   ASSERT_TRUE(Until([&] { return From(GM_FULL_BOARD).size() > looksAtStart; }));
   EXPECT_EQ(From(GM_FULL_BOARD).back().result, kLookAllowedBit | 0u);
+
+  // The refresh of the chosen mode leaves the player's choice as it is.
+  PumpFor(30500);
+  EXPECT_EQ(From(MSG_WATCHER_PERMIT).size(), 1u);
 }
 
 // Without a member list to read (no chat control) the watcher button reports the fault and sends
