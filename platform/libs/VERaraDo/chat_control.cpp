@@ -3,13 +3,11 @@
 // the header and row calls and from the other members the chat server it is told hands over.
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chat_link.h"
 #include "chat_members.h"
-#include "chat_wire.h"
 #include "control_object.h"
 
 namespace {
