@@ -44,10 +44,13 @@ const std::vector<Entry>& Game() {
       {{8, 5, 8, 6}, {{{8, 5}, 0}, {{8, 6}, kNorth}}, "2. F9-G9"},
       {kPassEntry, {}, "3. Pass"},
       {{8, 6, 8, 10}, {{{8, 6}, 0}, {{8, 10}, kNorth}}, "4. G9-N9"},
-      // Onto the north's piece: the mover is shown where it went.
-      {{6, 10, 8, 10}, {{{6, 10}, 0}, {{8, 10}, 5}}, "5. N7-N9", true},
-      {{6, 5, 6, 6}, {{{6, 5}, 0}, {{6, 6}, kNorth}}, "6. F7-G7"},
-      {kGiveUpEntry, {}, "7. GiveUp"},
+      // Onto the north's piece, which the north moves on next: its piece stayed, the mover is gone.
+      {{6, 10, 8, 10}, {{{6, 10}, 0}}, "5. N7-N9", true},
+      {{8, 10, 10, 10}, {{{8, 10}, 0}, {{10, 10}, kNorth}}, "6. N9-N11"},
+      // Onto the north's piece, which never moves again: the mover is shown where it went.
+      {{10, 11, 10, 10}, {{{10, 11}, 0}, {{10, 10}, 5}}, "7. P11-N11", true},
+      {{6, 5, 6, 6}, {{{6, 5}, 0}, {{6, 6}, kNorth}}, "8. F7-G7"},
+      {kGiveUpEntry, {}, "9. GiveUp"},
   };
   return game;
 }
@@ -217,8 +220,10 @@ TEST_F(Replayer, RefusesWhatIsNoWholeHistoryWithAMessage) {
       {"layout", Tampered(path_, [](BYTE* d) { d[6] = 0xCF; }), "不是完整的棋谱文件"},  // another kind
       {"count", Tampered(path_, [](BYTE* d) { PutU32(d + 200, 1001); }), "不是完整的棋谱文件"},
       {"rows", Tampered(path_, [](BYTE* d) { PutU32(d + 4204, 16); }), "不是完整的棋谱文件"},
-      // Whole and headed right, but not a game: a move off the board, a seat of 7, 5 players.
+      // Whole and headed right, but not a game: a move off the board or to no point (the centre's
+      // (7, 7)), a seat of 7, 5 players, a first mover of 4.
       {"move", Tampered(path_, [](BYTE* d) { d[204] = 17; }), "棋谱无法回放"},
+      {"no point", Tampered(path_, [](BYTE* d) { d[206] = d[207] = 7; }), "棋谱无法回放"},
       {"cell", Tampered(path_, [](BYTE* d) { PutU32(d + 4212 + 4 * 270, 713); }), "棋谱无法回放"},
       {"players", Tampered(path_, [](BYTE* d) { PutU32(d + 180, 5); }), "棋谱无法回放"},
       {"first mover", Tampered(path_, [](BYTE* d) { PutU32(d + 188, 4); }), "棋谱无法回放"},

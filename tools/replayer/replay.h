@@ -9,15 +9,17 @@
 #include "game_record.h"
 
 /// A history played back. The file keeps where each piece went, not how a fight ended (the server
-/// decided it): a piece that moves onto another's point is shown standing there, and the step is
-/// marked as a fight.
+/// decided it): a piece that moves onto another seat's piece is shown standing there, unless the
+/// seat attacked is the next to move a piece out of that point: then its piece stayed and the
+/// mover is gone. Either way the step is marked as a fight.
 class CReplay {
  public:
   CReplay();
 
   /// Takes a history as the game's reader gives it. False, keeping nothing, when it cannot be
   /// played back: a player count other than 2 to 4, a seat outside 0 to 3, an entry that is
-  /// neither a pass, a give-up nor two board points, or a start cell that is not a piece on a point.
+  /// neither a pass, a give-up nor a move between two points of the board, or a start cell that is
+  /// not a piece on a point.
   bool Load(const HistoryBlock& block);
 
   const HistoryBlock& Block() const { return *m_block; }
@@ -39,9 +41,19 @@ class CReplay {
 
  private:
   void Restart();
-  void Apply(const MoveEntry& entry);
+  void Apply(int index);
+  void ApplyMove(int index, const MoveEntry& entry);
+
+  // What a fight's outcome is known from: the entries whose attacked piece stayed, and for each
+  // point the fight on it (entry index) that no later entry has touched yet, -1 for none.
+  struct Fights {
+    bool defenderStayed[kMaxMoves] = {};
+    int open[kBoardCells] = {};
+    LONG defender[kMaxMoves] = {};
+  };
 
   std::unique_ptr<HistoryBlock> m_block;
+  std::unique_ptr<Fights> m_fights;
   CBoard m_board;
   int m_step = 0;
   int m_running = 0;  // the seat whose turn it is
