@@ -14,6 +14,7 @@ bool CReplay::Load(const HistoryBlock& block) {
   if (block.playerCount < 2 || block.playerCount > 4 || !IsSeat(static_cast<LONG>(block.ownSeat)) ||
       !IsSeat(static_cast<LONG>(block.firstMover)) || block.moveCount > static_cast<DWORD>(kMaxMoves))
     return false;
+  if (!m_board.HasCellStore() && !m_board.RebuildCellStore()) return false;
   CBoard start;
   for (DWORD i = 0; i < block.moveCount; ++i) {
     const MoveEntry& e = block.moves[i];

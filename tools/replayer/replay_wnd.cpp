@@ -2,6 +2,7 @@
 #include "replay_wnd.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "history_file.h"
 
