@@ -191,6 +191,35 @@ TEST_F(Replayer, StepsThroughEveryEntryByKeysAndButtons) {
   EXPECT_TRUE(tarvo::user::ShownMessageBoxes().empty());
 }
 
+// What the window shows at a board point's centre (the south's view: not turned).
+COLORREF PixelAt(const CReplayWnd& window, BoardPoint p) {
+  const RECT r = window.Paint().Geometry().PointRect(p.x, p.y);
+  HDC dc = GetDC(window.Handle());
+  const COLORREF pixel = GetPixel(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ReleaseDC(window.Handle(), dc);
+  return pixel;
+}
+
+// Each step is drawn: the first move's piece leaves its point for the next, and comes back.
+TEST_F(Replayer, TheBoardIsDrawnAnewAtEachStep) {
+  HistoryBlock block;
+  ASSERT_TRUE(ReadHistoryFile(path_.c_str(), &block));
+  CReplayWnd window;
+  ASSERT_TRUE(window.Open(block, "game.kxh", resources_, false));
+  Pump();
+  const BoardPoint from{6, 11}, to{6, 10};
+  const COLORREF piece = PixelAt(window, from), empty = PixelAt(window, to);
+  ASSERT_NE(piece, empty);
+  PressKey(VK_RIGHT);
+  Pump();
+  EXPECT_NE(PixelAt(window, from), piece);
+  EXPECT_NE(PixelAt(window, to), empty);
+  PressKey(VK_LEFT);
+  Pump();
+  EXPECT_EQ(PixelAt(window, from), piece);
+  EXPECT_EQ(PixelAt(window, to), empty);
+}
+
 // The bytes of the fixture history as plain fields (unchained), changed, and chained back.
 std::string Tampered(const std::string& path, const std::function<void(BYTE*)>& change) {
   std::string bytes = tarvo::test::ReadFile(path);

@@ -25,6 +25,7 @@ class CReplayWnd {
   bool Open(const HistoryBlock& block, const std::string& fileName, HMODULE resources, bool quitOnClose);
   HWND Handle() const { return m_hWnd; }
   const CReplay& Replay() const { return m_replay; }
+  const CBoardPaint& Paint() const { return m_paint; }
   /// The status line below the board: "step/count", the entry as the move list names it, "交战"
   /// after a move onto another seat's piece, and the history's summary.
   std::string StatusText() const;
