@@ -298,11 +298,14 @@ HWND WaitForWindowOf(PROCESS_INFORMATION& program) {
   return nullptr;
 }
 
-// The program from the install folder, headless, with the quoted path as the game starts it: a
-// history shows until its window is closed; a file that is not one ends it with code 1.
+// The program from the install folder, headless, with the quoted path as the game starts it (a
+// name the save dialog proposes: the players' names, spaces between): a history shows until its
+// window is closed; a file that is not one ends it with code 1.
 TEST_F(Replayer, TheProgramShowsAHistoryAndRefusesAMissingOne) {
   setenv("TARVO_DISPLAY", "headless", 0);
-  PROCESS_INFORMATION program = tarvo::test::StartProgram("\"" + kReplayer + "\" \"" + path_ + "\"");
+  const std::string named = folder_ + "/张三 vs 李四.kxh";
+  ASSERT_TRUE(CopyFileA(path_.c_str(), named.c_str(), FALSE));
+  PROCESS_INFORMATION program = tarvo::test::StartProgram("\"" + kReplayer + "\" \"" + named + "\"");
   ASSERT_NE(program.hProcess, nullptr);
   const HWND window = WaitForWindowOf(program);
   ASSERT_NE(window, nullptr);
