@@ -79,6 +79,8 @@ class CUpView : public CFormView,
   int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int closeSeconds) override;
   int ShowText(const std::string& text, UINT style, int closeSeconds) override;
   std::string ChooseHistoryPath(const std::string& proposedName) override;
+  /// The open dialog of histories: the path of an existing file, empty when cancelled.
+  std::string ChooseHistoryToOpen();
   void ShowWaitPopup() override;
   void CloseWaitPopup() override;
   void ShowButton(int id, bool shown) override;
@@ -150,6 +152,7 @@ class CUpView : public CFormView,
   void OnToggleDirection();
   void OnOpenShop();
   void OnAssignWatcher();
+  void OnOpenHistory();
 
  private:
   bool StartSession();
