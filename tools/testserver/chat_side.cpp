@@ -19,6 +19,14 @@ size_t ChatSide::MemberCount() {
                                            [](const Member& m) { return !m.join.empty(); }));
 }
 
+std::vector<std::string> ChatSide::Joins() {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<std::string> joins;
+  for (const Member& m : members_)
+    if (!m.join.empty()) joins.push_back(m.join);
+  return joins;
+}
+
 void ChatSide::OnAccept(const std::shared_ptr<Connection>& connection) {
   std::lock_guard<std::mutex> g(lock_);
   members_.push_back({connection, next_++, {}});

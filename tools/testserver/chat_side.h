@@ -21,6 +21,8 @@ class ChatSide {
 
   /// The members joined and still connected.
   size_t MemberCount();
+  /// Their joins as they came (column table, then own row), in the order they connected.
+  std::vector<std::string> Joins();
 
  private:
   struct Member {
