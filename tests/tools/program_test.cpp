@@ -317,15 +317,16 @@ std::pair<DWORD, std::string> JoinShape(const std::string& join) {
 TEST_F(Program, APlayerAndAWatcherMeetAtTheTablesChatServer) {
   tarvo::testserver::Server server;
   tarvo::testserver::TableHost table(server, 2, 1, 5);
-  auto chatServer = std::make_unique<tarvo::testserver::Server>();
-  auto chat = std::make_unique<tarvo::testserver::ChatSide>(*chatServer);
+  std::unique_ptr<tarvo::testserver::ChatSide> chat;  // goes after the server that calls into it
+  tarvo::testserver::Server chatServer;
+  chat = std::make_unique<tarvo::testserver::ChatSide>(chatServer);
   TW_LAUNCH_REC record{};
   std::strcpy(record.UserName, "Zhang");
   std::strcpy(record.NickName, "张三");
   std::strcpy(record.GameServerAddress, "127.0.0.1");
   record.GameServerPort = server.Port();
   std::strcpy(record.ChatServerAddress, "127.0.0.1");
-  record.ChatServerPort = chatServer->Port();
+  record.ChatServerPort = chatServer.Port();
   tarvo::lobby::Lobby lobby;
   ASSERT_TRUE(lobby.StartClient(kProgram, record, tarvo::lobby::Handover::CommandLine));
   HWND game = tarvo::lobby::WaitForGameWindow(lobby.ClientProcess(), lobby.ClientProcessId(), 60'000);
@@ -365,7 +366,6 @@ TEST_F(Program, APlayerAndAWatcherMeetAtTheTablesChatServer) {
   EXPECT_EQ(chat->MemberCount(), 1u);
   PostMessageA(game, WM_CLOSE, 0, 0);
   lobby.WaitForClient();
-  chatServer.reset();
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace tarvo::testserver {
 
 class ChatSide {
  public:
-  /// Serves the chat on `server` (its handlers become this side's).
+  /// Serves the chat on `server` (its handlers become this side's). The server's thread calls
+  /// into this side: the server is to go first.
   explicit ChatSide(Server& server);
   ChatSide(const ChatSide&) = delete;
   ChatSide& operator=(const ChatSide&) = delete;
