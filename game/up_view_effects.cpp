@@ -156,7 +156,9 @@ void CUpView::CloseGame() {
 void CUpView::ReportFault(const std::string& text) {
   auto* game = dynamic_cast<CGameApp*>(AfxGetApp());
   if (!game) return;
-  const DWORD code = text == kCellStoreFaultText ? kFaultBoardB : kFaultBoardA;
+  const DWORD code = text == kCellStoreFaultText     ? kFaultBoardB
+                     : text == kWatcherListFaultText ? kFaultBoardC
+                                                     : kFaultBoardA;
   game->ReportFault(code, text.c_str());
 }
 
