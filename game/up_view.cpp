@@ -6,6 +6,7 @@
 #include "board_paint.h"
 #include "afx_commdlg.h"
 #include "callback_socket.h"
+#include "down_view.h"
 #include "game_app.h"
 #include "jump_doc.h"
 #include "launch_record.h"
@@ -19,7 +20,6 @@ CUpView* g_pUpView = nullptr;
 
 namespace {
 // The chat line the lower pane hands the view while pane data is set.
-constexpr UINT kMsgChatLine = 0x470;
 constexpr UINT kBlinkMs = 300, kWatcherMs = 30000, kSecondMs = 1000;
 constexpr COLORREF kTurnBlinkMask = RGB(255, 0, 255);
 constexpr char kLayoutFilter[] = "Map files(*.kxs)|*.kxs|All files(*.*)|*.*||";

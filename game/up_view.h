@@ -61,6 +61,8 @@ class CUpView : public CFormView,
 
   /// Null until OnInitialUpdate started it.
   CTableSession* Session() { return m_session.get(); }
+  /// The strip that scrolls the server's prompts and the table's chat lines; null before it exists.
+  CPromptDlg* PromptWindow() { return m_prompt.get(); }
   /// The client point at the centre of board point (x, y) as the own seat sees it turned.
   POINT PointCentre(BoardPoint point) const;
   /// Drawing and timer work stopped (the game connection ended or the table failed).

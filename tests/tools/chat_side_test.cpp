@@ -1,6 +1,6 @@
 // The test server's chat server byte for byte: each join goes to every other member with its
-// number and theirs come back, a member whose connection ends is named gone, and what is not a
-// join of a sound size is ignored.
+// number and theirs come back, a member whose connection ends is named gone, what is not a join of
+// a sound size is ignored, and the table's speaker reaches the members joined.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,6 +64,24 @@ TEST_F(ChatSideTest, WhatIsNotAJoinOfASoundSizeIsIgnored) {
   EXPECT_EQ(Next(a), std::to_string(tarvo::chat::kMember) + ":" + U32(2) + Join("bob"));
   EXPECT_EQ(side_.MemberCount(), 2u);
   EXPECT_EQ(side_.Joins(), (std::vector<std::string>{Join("ann"), Join("bob")}));
+}
+
+// A line goes to the members joined, not to a connection that has not joined yet.
+TEST_F(ChatSideTest, TheTablesSpeakerReachesEveryMemberJoined) {
+  tarvo::test::RawClient a(server_.Port()), b(server_.Port()), quiet(server_.Port());
+  ASSERT_NE(server_.WaitConnection(2), nullptr);
+  a.Send(tarvo::chat::kJoin, Join("ann"));
+  b.Send(tarvo::chat::kJoin, Join("bob"));
+  for (int i = 0; i < 100 && side_.MemberCount() < 2; ++i) usleep(10'000);
+  Next(a);
+  Next(b);
+  side_.Say("Computer2", "你好");
+  const std::string line = std::to_string(tarvo::chat::kLine) + ":" + U32(0) + "<b>Computer2<>：你好";
+  EXPECT_EQ(Next(a), line);
+  EXPECT_EQ(Next(b), line);
+  quiet.Send(tarvo::chat::kJoin, Join("cat"));
+  EXPECT_EQ(Next(quiet), std::to_string(tarvo::chat::kMember) + ":" + U32(1) + Join("ann"));
+  EXPECT_EQ(Next(quiet), std::to_string(tarvo::chat::kMember) + ":" + U32(2) + Join("bob"));
 }
 
 }  // namespace

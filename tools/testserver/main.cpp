@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   tarvo::testserver::Server chat;
   chat.SetKeeping(false);
   tarvo::testserver::ChatSide members(chat);
+  host.SetChat([&members](const std::string& speaker, const std::string& text) { members.Say(speaker, text); });
   std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
               server.Port(), seats, computers);
   std::printf("register server at 127.0.0.1:%u (tarvo-lobby --register 127.0.0.1:%u)\n", registrar.Port(),

@@ -106,6 +106,7 @@ class ChatControl : public tarvo::controls::ControlObject {
   void Layout();
   void PaintLines(HDC dc, const RECT& area);
   void TakeMember(DWORD member, const std::string& join);
+  void TakeLine(const std::string& line);
 
   std::string m_server;
   SHORT m_port = 0;
@@ -113,6 +114,8 @@ class ChatControl : public tarvo::controls::ControlObject {
   tarvo::chat::MemberList m_members;
   tarvo::chat::ChatLink m_link;
   tarvo::chat::ChatLink::Sink m_sink;
+  HWND m_notifyWindow = nullptr;  // told by the notify call (76), with the message of a line
+  UINT m_lineMessage = 0;
   std::string m_table;  // the header call's column table, as the join carries it
   std::vector<std::vector<Run>> m_lines;
 };
@@ -168,6 +171,13 @@ void ChatControl::TakeMember(DWORD member, const std::string& join) {
   if (tarvo::chat::ParseJoin(join, &columns, &cells)) m_members.PutMember(member, columns, cells);
 }
 
+// Someone's line at the table: shown, and handed to the window that asked for the table's lines.
+void ChatControl::TakeLine(const std::string& line) {
+  AddLine(line);
+  if (m_lineMessage && IsWindow(m_notifyWindow))
+    SendMessageA(m_notifyWindow, m_lineMessage, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
 void ChatControl::AddLine(const std::string& text) {
   m_lines.push_back(ParseLine(text));
   if (m_lines.size() > kMaxLines) m_lines.erase(m_lines.begin());
@@ -212,7 +222,11 @@ HRESULT ChatControl::Call(DISPID id, WORD flags, const Arguments& args, VARIANT*
     case 56:
       tarvo::controls::SetLong(result, TakeCloseRefusal() ? 0 : 1);
       return Need(args, 0);
-    case 76: return Need(args, 3);
+    case 76:
+      if (Need(args, 3) != S_OK) return DISP_E_BADPARAMCOUNT;
+      m_notifyWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(static_cast<DWORD>(args.Long(0))));
+      m_lineMessage = static_cast<UINT>(args.Long(2));
+      return S_OK;
     case 77: return Need(args, 1);
     case 88:
       tarvo::controls::SetBool(result, true);
@@ -228,6 +242,7 @@ bool ChatControl::HandleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* re
       m_sink.member = [this](DWORD member, const std::string& join) { TakeMember(member, join); };
       m_sink.gone = [this](DWORD member) { m_members.DropMember(member); };
       m_sink.ended = [this] { m_members.DropMembers(); };
+      m_sink.line = [this](const std::string& line) { TakeLine(line); };
       return false;
     case WM_SIZE:
       Layout();

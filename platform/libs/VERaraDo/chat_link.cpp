@@ -92,6 +92,7 @@ bool ChatLink::TakeRecords(std::string& pending, const Sink& sink) {
     const DWORD member = Word(body, 0);
     if (id == kMember && sink.member) sink.member(member, body.substr(4));
     else if (id == kGone && sink.gone) sink.gone(member);
+    else if (id == kLine && sink.line) sink.line(body.substr(4));
   }
   return true;
 }

@@ -15,6 +15,7 @@ class ChatLink {
   struct Sink {
     std::function<void(DWORD member, const std::string& join)> member;
     std::function<void(DWORD member)> gone;
+    std::function<void(const std::string& line)> line;
     std::function<void()> ended;  // the server went away or broke the protocol
   };
 

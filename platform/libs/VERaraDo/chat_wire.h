@@ -14,7 +14,9 @@ namespace tarvo::chat {
 // kMember (server -> control), for every other member at the table, and again on each join:
 //   0 member number u32 (never 0) | 4 that member's join body
 // kGone (server -> control): 0 member number u32; the member's connection ended
-enum : uint32_t { kJoin = 1, kMember = 2, kGone = 3 };
+// kLine (server -> control): 0 speaking member's number u32 (0: the table itself) | 4 the chat line
+//   with its mark-up, the speaker's name marked as "<b>name<>" before a full-width colon
+enum : uint32_t { kJoin = 1, kMember = 2, kGone = 3, kLine = 4 };
 constexpr uint32_t kHeaderBytes = 8;
 // Largest body either side takes: a longer one ends the connection.
 constexpr uint32_t kMaxBody = 4096;
