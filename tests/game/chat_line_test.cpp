@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
-#include "chat_side.h"
 #include "game_records.h"
 #include "lower_view_fixture.h"
 #include "prompt_dlg.h"
@@ -16,18 +14,8 @@ class ChatLineTest : public gametest::DownViewTest {
  protected:
   void SetUp() override {
     DownViewTest::SetUp();
-    chat_ = std::make_unique<tarvo::testserver::Server>();
-    side_ = std::make_unique<tarvo::testserver::ChatSide>(*chat_);
-    std::strcpy(g_LaunchRecord.ChatServerAddress, "127.0.0.1");
-    g_LaunchRecord.ChatServerPort = chat_->Port();
+    ServeChat();
   }
-  void TearDown() override {
-    chat_.reset();  // its thread calls into the side: it goes first
-    side_.reset();
-    DownViewTest::TearDown();
-  }
-  std::unique_ptr<tarvo::testserver::Server> chat_;
-  std::unique_ptr<tarvo::testserver::ChatSide> side_;
 };
 
 // A stranger's line only shows in the chat; the pane's speaker's line is queued as "name:text".

@@ -12,6 +12,7 @@
 
 #include "../framework/control_fixture.h"
 #include "callback_socket.h"
+#include "chat_side.h"
 #include "dib_surface.h"
 #include "down_view.h"
 #include "game_app.h"
@@ -102,6 +103,13 @@ class DownViewTest : public testing::Test {
     ASSERT_NE(conn_, nullptr);
     ASSERT_NE(Lower(), nullptr);
   }
+  // A chat server for the table, named by the launch record as the lobby names one.
+  void ServeChat() {
+    chat_ = std::make_unique<tarvo::testserver::Server>();
+    side_ = std::make_unique<tarvo::testserver::ChatSide>(*chat_);
+    std::strcpy(g_LaunchRecord.ChatServerAddress, "127.0.0.1");
+    g_LaunchRecord.ChatServerPort = chat_->Port();
+  }
   void TearDown() override {
     if (CMainFrame* f = Frame()) f->DestroyWindow();
     GetGameSocket().Close();
@@ -109,6 +117,8 @@ class DownViewTest : public testing::Test {
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
     g_LaunchRecord = TW_LAUNCH_REC{};
+    chat_.reset();  // its thread calls into the side: it goes first
+    side_.reset();
     Gdiplus::GdiplusShutdown(gdiplus_);
     AfxSetResourceHandle(AfxGetInstanceHandle());
     FreeLibrary(resources_);
@@ -153,6 +163,8 @@ class DownViewTest : public testing::Test {
   std::unique_ptr<tarvo::testserver::Server> server_;
   std::unique_ptr<tarvo::testserver::TableHost> host_;
   std::shared_ptr<tarvo::testserver::Connection> conn_;
+  std::unique_ptr<tarvo::testserver::Server> chat_;  // with ServeChat
+  std::unique_ptr<tarvo::testserver::ChatSide> side_;
 };
 
 }  // namespace gametest

@@ -30,16 +30,11 @@ class WatchersTest : public gametest::DownViewTest {
  protected:
   void SetUp() override {
     DownViewTest::SetUp();
-    chat_ = std::make_unique<tarvo::testserver::Server>();
-    side_ = std::make_unique<tarvo::testserver::ChatSide>(*chat_);
-    std::strcpy(g_LaunchRecord.ChatServerAddress, "127.0.0.1");
-    g_LaunchRecord.ChatServerPort = chat_->Port();
+    ServeChat();
   }
   void TearDown() override {
     watcher_.reset();
     host_window_.reset();
-    chat_.reset();
-    side_.reset();
     CWatcherKeeper::WriteMode(CWatcherKeeper::kModeNone);
     DownViewTest::TearDown();
   }
@@ -83,8 +78,6 @@ class WatchersTest : public gametest::DownViewTest {
     tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
   }
 
-  std::unique_ptr<tarvo::testserver::Server> chat_;
-  std::unique_ptr<tarvo::testserver::ChatSide> side_;
   std::unique_ptr<tarvo::test::HostWindow> host_window_;
   std::unique_ptr<CVERaraDo> watcher_;
 };
