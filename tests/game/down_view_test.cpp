@@ -20,9 +20,12 @@
 #include "game_records.h"
 #include "launch_record.h"
 #include "launched_app.h"
+#include "lobby.h"
 #include "lower_view_fixture.h"
 #include "main_frame.h"
 #include "png_file.h"
+#include "register_side.h"
+#include "room_record.h"
 #include "resource_ids.h"
 #include "table_client.h"
 #include "table.h"
@@ -165,9 +168,19 @@ TEST_F(DownViewTest, TheTaskCountdownRunsOnToTheNextTaskAndStopsAfterTheLast) {
   EXPECT_EQ(Lower()->Countdown().Seconds(), left);  // stopped for good
 }
 
-// The web-page buttons open their template with its macros filled; a button without a template
-// opens nothing.
+// The web-page buttons open their template with its macros filled, the login ticket asked of the
+// register server that the lobby's room record names; a button without a template opens nothing.
 TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
+  std::unique_ptr<tarvo::testserver::RegisterSide> tickets;  // outlives its server, whose thread calls it
+  tarvo::testserver::Server registrar;
+  tickets = std::make_unique<tarvo::testserver::RegisterSide>(registrar);
+  tickets->SetAnswer(tarvo::testserver::RegisterSide::Answer::Grant, "tk-7");
+  tarvo::lobby::Lobby lobby;
+  ASSERT_TRUE(lobby.IsOpen());
+  TW_ROOM_FIELDS room;
+  room.registerServer = "127.0.0.1";
+  room.registerPort = registrar.Port();
+  lobby.PublishRoom(room);
   ASSERT_NO_FATAL_FAILURE(Open());
   auto click = [&](UINT id) {
     CWnd* button = Lower()->GetDlgItem(id);
@@ -183,7 +196,7 @@ TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
 
   TaskTextsRecord texts;
   std::strcpy(texts.first, "第一个任务");
-  std::strcpy(texts.second, "http://task.example/t?u=%UserName%");
+  std::strcpy(texts.second, "http://task.example/t?u=%UserName%&t=%Ticket%");
   Send(texts);
   TaskProgressRecord progress;
   progress.a = 2;
@@ -195,7 +208,8 @@ TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
   tarvo::process::StopRecording();
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].verb, "open");
-  EXPECT_EQ(launches[0].program, "http://task.example/t?u=south");
+  EXPECT_EQ(launches[0].program, "http://task.example/t?u=south&t=tk-7");
+  EXPECT_EQ(tickets->Requests().size(), 1u);
 }
 
 // A watcher's row in the member pane carries the watched seat's name in the extra column.
