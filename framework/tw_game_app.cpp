@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "afx_sock.h"
 #include "callback_socket.h"
 #include "od_theme.h"
 #include "resource_check.h"
+#include "tw_game_grid.h"
 #include "tw_game_wnd.h"
 #include "win_ole.h"
 
@@ -194,4 +196,14 @@ POINT CTWGameApp::AnchorPoint(int index, int width, int height, const POINT* ava
   if (index < 16) return kNowhere;
   if (index < 48) return index - 16 < avatarCount ? avatarPoints[index - 16] : kNowhere;
   return index - 48 < nameCount ? namePoints[index - 48] : kNowhere;
+}
+
+POINT CTWGameApp::GetAnchorPoint(int index) {
+  const CTWGameGrid* grid = g_pGridHost ? g_pGridHost->m_pGameGrid : nullptr;
+  if (!grid) return POINT{-10000, -10000};
+  std::vector<POINT> avatars, names;
+  for (int i = 0; i < grid->m_arrAvatarPos.GetCount(); ++i) avatars.push_back(*grid->m_arrAvatarPos.GetAt(i));
+  for (int i = 0; i < grid->m_arrNamePos.GetCount(); ++i) names.push_back(*grid->m_arrNamePos.GetAt(i));
+  return AnchorPoint(index, grid->Width(), grid->Height(), avatars.data(), static_cast<int>(avatars.size()),
+                     names.data(), static_cast<int>(names.size()));
 }
