@@ -50,6 +50,24 @@ def emblem():
     return pic
 
 
+def halo():
+    """On black, which adds nothing: a soft gold disc for the additive blit."""
+    pic = Pic(32, 32, (0, 0, 0))
+    for y in range(32):
+        for x in range(32):
+            d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+            if d < 15:
+                pic.put(x, y, look.mix((0, 0, 0), (180, 140, 40), 1 - d / 15))
+    return pic
+
+
+def plaque():
+    """A solid plaque with no key colour, for the blended blit."""
+    pic = Pic(64, 16, GOLD)
+    fill(pic, rrect(3, 3, 61, 13, 3), (120, 90, 30))
+    return pic
+
+
 def emblem_channel():
     return grey_shape(96, 96, disc(48, 48, 46))
 
@@ -107,7 +125,7 @@ def flag():
 
 
 PICTURES = {
-    "corner.png": corner, "emblem.png": emblem, "emblem_chn.png": emblem_channel, "btn_deal.png": button_strip, "btn_mask.png": button_mask,
+    "corner.png": corner, "halo.png": halo, "plaque.png": plaque, "emblem.png": emblem, "emblem_chn.png": emblem_channel, "btn_deal.png": button_strip, "btn_mask.png": button_mask,
     "glow.png": glow_frames, "spark.png": spark_sheet, "star_gold.png": lambda: star_picture(GOLD),
     "star_jade.png": lambda: star_picture(JADE), "comet.png": comet, "comet_chn.png": comet_channel,
     "flag.png": flag,
@@ -195,9 +213,9 @@ def scene_sections():
     layers = [
         ("Background", [
             ("P,LT,6,6,corner.png", "", "1,corner_lt"),
-            ("P,RT,-38,6,corner.png", "2,160", "1,corner_rt"),
+            ("P,RT,-38,6,corner.png", "3,160", "1,corner_rt"),
             ("P,LB,6,-38,corner.png", "3,200", "1,corner_lb"),
-            ("P,RB,-38,-38,corner.png", "4,128", "1,corner_rb"),
+            ("P,RB,-38,-38,halo.png", "4,255", "1,halo_rb"),
             ("P,C,-48,-48,emblem.png", "0,0,emblem_chn.png", "1,emblem"),
             ("P,L,6,-15,flag.png", "1", "1,flag_l"),
         ]),
@@ -212,7 +230,8 @@ def scene_sections():
         ]),
         ("Effects", [
             ("E,L,20,0,comet.eff", "", "1,comet"),
-            ("P,R,-46,-60,flag.png", "2,180", "1,flag_r"),
+            ("P,R,-46,-60,flag.png", "3,180", "1,flag_r"),
+            ("P,T,-32,8,plaque.png", "2,200", "1,plaque_t"),
             ("E,N4,0,24,spark.eff", "", "1,spark_4"),
             ("E,A3,0,-64,glow.eff", "", "1,glow_3"),
             ("E,N1,-70,8,spark.eff", "", "1,spark_1"),
