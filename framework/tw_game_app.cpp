@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 #include "afx_sock.h"
 #include "callback_socket.h"
@@ -200,10 +199,5 @@ POINT CTWGameApp::AnchorPoint(int index, int width, int height, const POINT* ava
 
 POINT CTWGameApp::GetAnchorPoint(int index) {
   const CTWGameGrid* grid = g_pGridHost ? g_pGridHost->m_pGameGrid : nullptr;
-  if (!grid) return POINT{-10000, -10000};
-  std::vector<POINT> avatars, names;
-  for (int i = 0; i < grid->m_arrAvatarPos.GetCount(); ++i) avatars.push_back(*grid->m_arrAvatarPos.GetAt(i));
-  for (int i = 0; i < grid->m_arrNamePos.GetCount(); ++i) names.push_back(*grid->m_arrNamePos.GetAt(i));
-  return AnchorPoint(index, grid->Width(), grid->Height(), avatars.data(), static_cast<int>(avatars.size()),
-                     names.data(), static_cast<int>(names.size()));
+  return grid ? grid->GetAnchorPoint(index) : POINT{-10000, -10000};
 }

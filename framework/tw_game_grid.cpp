@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "tw_game_app.h"
 #include "tw_seat_balloon.h"
@@ -52,6 +53,14 @@ bool CTWGameGrid::AnchorPoint(int code, POINT* point) const {
   if (code > 8) return false;
   *point = AreaPoint(code < 0 ? 0 : code, Width(), Height());
   return true;
+}
+
+POINT CTWGameGrid::GetAnchorPoint(int code) const {
+  std::vector<POINT> avatars, names;
+  for (int i = 0; i < m_arrAvatarPos.GetCount(); ++i) avatars.push_back(*m_arrAvatarPos.GetAt(i));
+  for (int i = 0; i < m_arrNamePos.GetCount(); ++i) names.push_back(*m_arrNamePos.GetAt(i));
+  return CTWGameApp::AnchorPoint(code, Width(), Height(), avatars.data(), static_cast<int>(avatars.size()),
+                                 names.data(), static_cast<int>(names.size()));
 }
 
 void CTWGameGrid::OnLayout() {

@@ -112,6 +112,11 @@ class CTWGameGrid : public CTWGrid {
   bool AnchorPoint(int code, POINT* point) const;
   /// The reference point of the codes 0 to 8 in an area of w x h.
   static POINT AreaPoint(int code, int w, int h);
+  // What the tool pane asks of the seats to place its popups: an anchor code's point relative to
+  // the area ((-10000, -10000) when it names nothing), the avatar box, the area in the window.
+  POINT GetAnchorPoint(int code) const;
+  SIZE GetAvatarBox() const { return SIZE{m_nAvatarWidth, m_nAvatarHeight}; }
+  RECT GetAreaRect() const { return m_rect; }
 
   int LayerCount() const { return m_arrLayers.GetCount(); }
   Layer* GetLayer(int i) const { return m_arrLayers.GetAt(i); }
