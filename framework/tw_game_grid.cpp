@@ -143,36 +143,30 @@ void CTWGameGrid::DrawAvatars(CTWPicture* canvas) {
 
 void CTWGameGrid::DrawNames(CTWPicture* canvas) {
   if (!g_pGridHost) return;
-  HDC dc = nullptr;
-  HFONT font = nullptr, old = nullptr;
   for (int i = 0; i < m_arrNames.GetCount() && i < m_arrNamePos.GetCount(); ++i) {
     CTWPlayer* player = g_pGridHost->GetPlayer(i);
     if (!player || player->m_byChair == 0) continue;
-    if (!dc) {
-      if (!(dc = canvas->GetMemDC())) return;
-      font = CreateFontIndirectA(&m_lfName);
-      old = static_cast<HFONT>(SelectObject(dc, font));
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, m_crName);
-    }
     std::string text = m_strNameFormat;
     ReplaceFirst(&text, "%s", player->m_pszName);
     ReplaceFirst(&text, "%n", player->m_pszNickName);
+    // Each line is a keyed text picture under the last, so the area's clip and origin hold.
     const POINT* at = m_arrNamePos.GetAt(i);
-    // The name box hangs from the name's position, centred on it.
-    const int left = m_rect.left + at->x - m_nNameWidth / 2, top = m_rect.top + at->y;
-    RECT box{left, top, left + m_nNameWidth, top + m_nNameHeight};
-    if (m_nNameHeight <= 0) {
-      RECT measure = box;
-      DrawTextA(dc, text.c_str(), -1, &measure, DT_CALCRECT | DT_NOPREFIX);
-      box.bottom = top + (measure.bottom - measure.top);
+    const int left = at->x - m_nNameWidth / 2;
+    int y = at->y;
+    size_t start = 0;
+    while (start <= text.size()) {
+      const size_t end = std::min(text.find('\n', start), text.size());
+      const std::string line = text.substr(start, end - start);
+      std::unique_ptr<CTWPicture> picture(
+          line.empty() ? nullptr : g_pGridHost->CreateTextPicture(line.c_str(), &m_lfName, m_crName, 1));
+      if (picture) {
+        const int x = m_bNameLeft ? left : left + (m_nNameWidth - picture->GetWidth()) / 2;
+        canvas->BlitKeyed(picture.get(), nullptr, x, y);
+        y += picture->GetHeight();
+      }
+      start = end + 1;
     }
-    DrawTextA(dc, text.c_str(), -1, &box, (m_bNameLeft ? DT_LEFT : DT_CENTER) | DT_NOPREFIX | DT_NOCLIP);
   }
-  if (!dc) return;
-  SelectObject(dc, old);
-  DeleteObject(font);
-  canvas->ReleaseMemDC(dc);
 }
 
 void CTWGameGrid::DrawOverlayLayers(CTWPicture* canvas) {

@@ -12,6 +12,7 @@
 
 #include "grid_host_double.h"
 #include "grid_pictures.h"
+#include "tw_grid_host.h"
 #include "ini_file.h"
 #include "tw_game_app.h"
 #include "win_time.h"
@@ -37,6 +38,13 @@ class SceneHost : public GridHostDouble {
   void OnSceneButtonClick(LPCSTR name, CTWSceneButton*) override { clicks.push_back(name ? name : ""); }
   void OnSceneEffectClick(LPCSTR name, CTWEffectItem*) override { clicks.push_back(std::string("effect ") + name); }
   CTWPlayer* GetPlayer(int index) override { return index >= 0 && index < 4 ? &players[index] : nullptr; }
+  CTWPicture* CreateTextPicture(LPCSTR text, LOGFONT* font, COLORREF colour, int horizontal) override {
+    HDC screen = ::GetDC(nullptr);
+    CTWPicture* picture = CreateGridTextPicture(screen, text, font, colour, horizontal, m_crTrans);
+    ::ReleaseDC(nullptr, screen);
+    if (picture) picture->SetBackgroundColor(m_crTrans);
+    return picture;
+  }
 
   std::string path;
   std::vector<std::string> log;
@@ -61,6 +69,7 @@ class Scene : public testing::Test {
     host.path = Win(dir) + "\\";
     host.m_pGameGrid = &grid;
     grid.m_bVisible = 1;
+    grid.m_strSection = "game";
     grid.SetRect(RECT{10, 20, 110, 100});
   }
   void TearDown() override { host.m_pGameGrid = nullptr; }
@@ -442,6 +451,36 @@ TEST_F(Scene, TheApplicationsAnchorPointsAreTheGameGrids) {
   }
   host.m_pGameGrid = nullptr;
   EXPECT_EQ(app.GetAnchorPoint(1).x, -10000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scene, NamesAreWrittenAtTheirSeatsAndLeaveTheRestInPlace) {
+  host.players[0].m_pszName = "Zhang";
+  host.players[0].m_pszNickName = "Xiao";
+  host.players[0].m_byChair = 1;
+  host.players[1].m_pszName = "Skipped";  // chair 0: a record scenes skip
+  ASSERT_TRUE(Load("[scene]\navatacnt=2\navata_1=LT,30,20\navata_2=LT,30,60\nname_1=A1,0,0\nname_2=A2,0,0\n"
+                   "namesize=60,30,c\nnamecolor=255,255,255\nlaycnt=2\n[lay_1]\nstyle=B\nitemcnt=1\n"
+                   "item_1=P,RB,-8,-8,red.bmp\nitem_name_1=r\n[lay_2]\nstyle=N\n"));
+  CTWPicture back;
+  ASSERT_TRUE(back.Allocate(120, 110, 24));
+  back.FillRect(0, 0, 120, 20, kBlue);  // what lies above the area, as the title does
+  grid.Draw(&back, 1);
+  EXPECT_EQ(back.GetPixel(5, 5), kBlue);    // outside the area nothing changed
+  EXPECT_EQ(back.GetPixel(102, 92), kRed);  // the picture stays where it was drawn
+  EXPECT_EQ(back.GetPixel(101, 91), 0u);
+  const auto inkIn = [&](int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 10; x < 100; ++x) ink += back.GetPixel(x, y) != 0;
+    return ink;
+  };
+  EXPECT_GT(inkIn(40, 70), 0);   // seat 1's name under its point (20 + 20)
+  EXPECT_EQ(inkIn(20, 40), 0);   // nothing above it
+  EXPECT_EQ(inkIn(80, 100), 0);  // seat 2's player is skipped
 }
 
 }  // namespace
