@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ini_file.h"
+#include "tw_scene_file.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void CTWEffectMgr::Clear() {
 }
 
 void CTWEffectMgr::ParseEffect(CIniFile& ini, CTWEffectDef& def) {
-  const int count = ini.GetInt(nullptr, "effectcount", 0);
+  const int count = tw_scene::Count(ini.GetInt(nullptr, "effectcount", 0));
   for (int i = 1; i <= count; ++i) {
     const std::string section = Key("effect%d", i);
     CTWEffectTrack* track = ParseTrack(ini, section.c_str(), def);

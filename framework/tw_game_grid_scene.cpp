@@ -40,7 +40,7 @@ char FirstLetter(const char* text) {
 
 int CTWGameGrid::ReadSceneInfo(CIniFile& ini, LPCSTR section) {
   m_scenes.clear();
-  const int count = ini.GetInt(section, "scenecnt", 0);
+  const int count = tw_scene::Count(ini.GetInt(section, "scenecnt", 0));
   if (count < 2) return 1;
   for (int i = 1; i <= count; ++i) {
     const std::string name = Value(ini, section, Key("SceneName%d", i).c_str());
@@ -121,7 +121,7 @@ void CTWGameGrid::ReadSceneKeys(CIniFile& ini) {
 }
 
 void CTWGameGrid::ReadSeats(CIniFile& ini) {
-  const int seats = ini.GetInt("scene", "avatacnt", 0);
+  const int seats = tw_scene::Count(ini.GetInt("scene", "avatacnt", 0));
   // "anchor,x,y" with anchors 0 to 8; false when the value ends the seat.
   const auto areaEntry = [](const std::string& v, SeatEntry* e) {
     const size_t comma = v.find(',');
@@ -162,7 +162,7 @@ void CTWGameGrid::ReadSeats(CIniFile& ini) {
 }
 
 void CTWGameGrid::ReadLayers(CIniFile& ini) {
-  const int count = ini.GetInt("scene", "laycnt", 0);
+  const int count = tw_scene::Count(ini.GetInt("scene", "laycnt", 0));
   for (int j = 1; j <= count; ++j) {
     const std::string section = Key("lay_%d", j);
     const int kind = tw_scene::LayerKind(Value(ini, section.c_str(), "style").c_str());
@@ -195,7 +195,7 @@ CTWSceneItem* CTWGameGrid::MakeItem(int kind, LPCSTR value, LPCSTR draw, LPCSTR 
 }
 
 void CTWGameGrid::LoadSceneItems(CIniFile& ini, LPCSTR section, Layer* layer) {
-  const int count = ini.GetInt(section, "itemcnt", 0);
+  const int count = tw_scene::Count(ini.GetInt(section, "itemcnt", 0));
   for (int i = 1; i <= count; ++i) {
     const std::string value = Value(ini, section, Key("item_%d", i).c_str());
     if (Blank(value) || value.find(',') == std::string::npos) continue;

@@ -5,6 +5,12 @@
 
 namespace tw_scene {
 
+/// Counts of a scene or effect file (tracks, seats, layers, items, scene names) are read up to this:
+/// a hostile count of billions would keep the window looking for keys that cannot be there.
+constexpr int kMaxCount = 1000;
+/// A count key's value within 0 .. kMaxCount.
+inline int Count(int value) { return value < 0 ? 0 : (value > kMaxCount ? kMaxCount : value); }
+
 /// An anchor letter as a scene value starts with it.
 struct Anchor {
   int code = 0;   // 0-8 for the area's points

@@ -151,6 +151,11 @@ TEST_F(Scene, ScenesReadAsATableOverTheirKeys) {
          for (int i = 0; i < g.LayerCount(); ++i) kinds.push_back(g.GetLayer(i)->kind);
          EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
        }},
+      {"hostile counts end", "[scene]\navatacnt=2000000000\nlaycnt=2147483647\n[lay_1]\nstyle=O\nitemcnt=999999999\n",
+       [](CTWGameGrid& g) {
+         EXPECT_EQ(g.LayerCount(), 1);
+         EXPECT_EQ(g.m_arrAvatars.GetCount(), 0);
+       }},
       {"items and the layers that take them", "[scene]\nlaycnt=3\n[lay_1]\nstyle=B\nitemcnt=4\n"
         "item_1=P,LT,0,0,red.bmp\nitem_name_1=a\nitem_2=E,LT,0,0,dot.eff\nitem_name_2=b\nitem_3=P\n"
         "item_4=P,A0,0,0,red.bmp\nitem_name_4=c\n"
