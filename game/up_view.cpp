@@ -50,6 +50,7 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_COMMAND(IDC_GAME_SHOW_PANE, OnShowCurrency)
   ON_COMMAND(IDC_GAME_DIRECTION, OnToggleDirection)
   ON_COMMAND(IDC_GAME_SHOP, OnOpenShop)
+  ON_COMMAND(IDC_GAME_OPEN_HISTORY, OnOpenHistory)
 END_MESSAGE_MAP()
 
 CUpView::CUpView() : CFormView(IDD_GAME_FORM), m_paint(std::make_unique<CBoardPaint>()) {}

@@ -75,6 +75,8 @@ class CUpView : public CFormView,
   int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int closeSeconds) override;
   int ShowText(const std::string& text, UINT style, int closeSeconds) override;
   std::string ChooseHistoryPath(const std::string& proposedName) override;
+  /// The open dialog of histories: the path of an existing file, empty when cancelled.
+  std::string ChooseHistoryToOpen();
   void ShowWaitPopup() override;
   void CloseWaitPopup() override;
   void ShowButton(int id, bool shown) override;
@@ -139,6 +141,7 @@ class CUpView : public CFormView,
   void OnShowCurrency();
   void OnToggleDirection();
   void OnOpenShop();
+  void OnOpenHistory();
 
  private:
   bool StartSession();
