@@ -200,6 +200,7 @@ int CTWGameWnd::LoadGameInfo() {
   }
   m_pPressedItem = nullptr;
   m_pActiveGrid = nullptr;
+  if (m_pGameGrid) m_pGameGrid->m_pPressedButton = nullptr, m_pGameGrid->m_dwPressTime = 0;
   return 1;
 }
 
