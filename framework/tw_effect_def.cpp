@@ -154,14 +154,7 @@ void CTWEffectDef::Draw(int x, int y, CTWPicture* canvas, DWORD t, int cell) {
 
 RECT* CTWEffectDef::AddRect(const RECT& rect) {
   auto* copy = new (std::nothrow) RECT(rect);
-  if (!copy) return nullptr;
-  const int before = m_arrRects.GetCount();
-  m_arrRects.Add(copy);
-  if (m_arrRects.GetCount() == before) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return AddOwned(m_arrRects, copy) ? copy : nullptr;
 }
 
 SIZE CTWEffectDef::GetFrameSize() const {

@@ -56,13 +56,7 @@ void CTWEffectItem::ClearPath() {
 }
 
 bool CTWEffectItem::AddWaypoint(BYTE anchor, int x, int y, DWORD time) {
-  auto* point = new (std::nothrow) TWWaypoint{anchor, static_cast<short>(x), static_cast<short>(y), time};
-  if (!point) return false;
-  const int before = m_arrPath.GetCount();
-  m_arrPath.Add(point);
-  if (m_arrPath.GetCount() > before) return true;
-  delete point;
-  return false;
+  return AddOwned(m_arrPath, new (std::nothrow) TWWaypoint{anchor, static_cast<short>(x), static_cast<short>(y), time});
 }
 
 void CTWEffectItem::StartPath(int count) {
@@ -116,9 +110,8 @@ void CTWEffectItem::SetPath(CTWPtrArray<TWWaypoint>* list, int adopt, int fromCu
       if (valid) AddWaypoint(point->anchor, point->x, point->y, point->time);
       continue;
     }
-    const int before = m_arrPath.GetCount();
-    if (valid) m_arrPath.Add(point);
-    if (m_arrPath.GetCount() == before) delete point;
+    if (valid) AddOwned(m_arrPath, point);
+    else delete point;
   }
   if (list && adopt) list->RemoveAll();
   if (backTime > 0) AddWaypoint(anchor, x, y, backTime);
@@ -211,10 +204,7 @@ CTWEffectItem* CTWEffectDef::CreateTextEffectItem(LPCSTR text, LOGFONT* font, CO
     track->level = static_cast<WORD>((time + 254) / 255);
     track->frames[0].drawMode = 2;
   }
-  const int before = def->m_arrTracks.GetCount();
-  def->m_arrTracks.Add(track.get());
-  if (def->m_arrTracks.GetCount() == before) return nullptr;
-  track.release();
+  if (!AddOwned(def->m_arrTracks, track.release())) return nullptr;
   def->m_pictures.push_back(std::move(picture));
   item->AdoptDefinition(def.release());
   if (!item->ParseName(";@_TEXT")) return nullptr;

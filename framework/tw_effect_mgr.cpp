@@ -115,11 +115,7 @@ void CTWEffectMgr::ParseEffect(CIniFile& ini, CTWEffectDef& def) {
   const int count = tw_scene::Count(ini.GetInt(nullptr, "effectcount", 0));
   for (int i = 1; i <= count; ++i) {
     const std::string section = Key("effect%d", i);
-    CTWEffectTrack* track = ParseTrack(ini, section.c_str(), def);
-    if (!track) continue;
-    const int before = def.m_arrTracks.GetCount();
-    def.m_arrTracks.Add(track);
-    if (def.m_arrTracks.GetCount() == before) delete track;
+    AddOwned(def.m_arrTracks, ParseTrack(ini, section.c_str(), def));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "tw_game_app.h"
@@ -70,14 +71,14 @@ void CTWGameGrid::OnLayout() {
   for (int i = 0; i < m_arrAvatars.GetCount(); ++i) {
     const SeatEntry* e = m_arrAvatars.GetAt(i);
     const POINT ref = AreaPoint(e->anchor >= 1 && e->anchor <= 8 ? e->anchor : 0, w, h);
-    m_arrAvatarPos.Add(new POINT{ref.x + e->x, ref.y + e->y});
+    AddOwned(m_arrAvatarPos, new (std::nothrow) POINT{ref.x + e->x, ref.y + e->y});
   }
   for (int i = 0; i < m_arrNames.GetCount(); ++i) {
     const SeatEntry* e = m_arrNames.GetAt(i);
     POINT ref = AreaPoint(e->anchor >= 1 && e->anchor <= 8 ? e->anchor : 0, w, h);
     if (e->anchor >= kAnchorAvatar && e->anchor - kAnchorAvatar < m_arrAvatarPos.GetCount())
       ref = *m_arrAvatarPos.GetAt(e->anchor - kAnchorAvatar);
-    m_arrNamePos.Add(new POINT{ref.x + e->x, ref.y + e->y});
+    AddOwned(m_arrNamePos, new (std::nothrow) POINT{ref.x + e->x, ref.y + e->y});
   }
   // Items in overlays have moved with the area: what they had pending no longer applies.
   for (int l = 0; l < m_arrLayers.GetCount(); ++l) {

@@ -143,21 +143,21 @@ void CTWGameGrid::ReadSeats(CIniFile& ini) {
     if (!avatar.empty()) {
       SeatEntry e{};
       if (!areaEntry(avatar, &e)) continue;
-      m_arrAvatars.Add(new (std::nothrow) SeatEntry(e));
+      AddOwned(m_arrAvatars, new (std::nothrow) SeatEntry(e));
     }
     const std::string name = Value(ini, "scene", Key("name_%d", i).c_str());
     if (!name.empty()) {
       if (Blank(name) || name.find(',') == std::string::npos) continue;
       SeatEntry e{seatAnchor(name), 0, 0};
       std::sscanf(name.c_str() + name.find(',') + 1, "%d,%d", &e.x, &e.y);
-      m_arrNames.Add(new (std::nothrow) SeatEntry(e));
+      AddOwned(m_arrNames, new (std::nothrow) SeatEntry(e));
     }
     const std::string balloon = Value(ini, "scene", Key("balloon_%d", i).c_str());
     if (balloon.empty() || Blank(balloon) || balloon.find(',') == std::string::npos) continue;
     int tail = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::sscanf(balloon.c_str() + balloon.find(',') + 1, "%d,%d,%d,%d,%d", &tail, &x1, &y1, &x2, &y2);
     const auto s = [](int v) { return static_cast<short>(v); };
-    m_arrBalloons.Add(new (std::nothrow) Balloon{s(tail), s(seatAnchor(balloon)), s(x1), s(y1), s(x2), s(y2), nullptr});
+    AddOwned(m_arrBalloons, new (std::nothrow) Balloon{s(tail), s(seatAnchor(balloon)), s(x1), s(y1), s(x2), s(y2), nullptr});
   }
 }
 
@@ -168,14 +168,8 @@ void CTWGameGrid::ReadLayers(CIniFile& ini) {
     const int kind = tw_scene::LayerKind(Value(ini, section.c_str(), "style").c_str());
     if (kind < 0) continue;
     auto* layer = new (std::nothrow) Layer;
-    if (!layer) continue;
-    layer->kind = kind;
-    const int before = m_arrLayers.GetCount();
-    m_arrLayers.Add(layer);
-    if (m_arrLayers.GetCount() == before) {
-      delete layer;
-      continue;
-    }
+    if (layer) layer->kind = kind;
+    if (!AddOwned(m_arrLayers, layer)) continue;
     if (kind == kLayerBackground || kind == kLayerObjects || kind == kLayerEffects)
       LoadSceneItems(ini, section.c_str(), layer);
   }
@@ -210,9 +204,7 @@ void CTWGameGrid::LoadSceneItems(CIniFile& ini, LPCSTR section, Layer* layer) {
       button->m_strTip = Value(ini, section, Key("item_tip_%d", i).c_str());
       button->m_strOtherTip = Value(ini, section, Key("item_othertip_%d", i).c_str());
     }
-    const int before = layer->items.GetCount();
-    layer->items.Add(item);
-    if (layer->items.GetCount() == before) delete item;
+    AddOwned(layer->items, item);
   }
 }
 
@@ -245,11 +237,8 @@ int CTWGameGrid::AddItemToLayer(CTWSceneItem* item, int index, int visible) {
   const int kind = item->m_byKind;
   Layer* layer = m_arrLayers.GetAt(index);
   if (!layer) {
-    if (!(layer = new (std::nothrow) Layer)) return 0;
-    layer->kind = kind == CTWSceneItem::kButton ? kLayerObjects : kLayerEffects;
-    const int before = m_arrLayers.GetCount();
-    m_arrLayers.Add(layer);
-    if (m_arrLayers.GetCount() == before) return delete layer, 0;
+    if ((layer = new (std::nothrow) Layer)) layer->kind = kind == CTWSceneItem::kButton ? kLayerObjects : kLayerEffects;
+    if (!AddOwned(m_arrLayers, layer)) return 0;
   }
   const int lk = layer->kind;
   const bool takes = kind == CTWSceneItem::kPicture   ? lk == kLayerBackground || lk == kLayerEffects
