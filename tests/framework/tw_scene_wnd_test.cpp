@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "control_fixture.h"
 #include "grid_pictures.h"
 #include "tw_game_app.h"
 #include "tw_game_grid.h"
@@ -34,16 +35,8 @@ class SceneApp : public CTWGameApp {
   }
 };
 
-// Takes the thread's messages as the application's loop does (PreTranslateMessage first).
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (!AfxGetApp()->PreTranslateMessage(&m)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
-}
+// Takes the thread's messages as the application's loop does.
+void Pump() { tarvo::test::PumpAsTheApp(); }
 
 class SceneWnd : public testing::Test {
  protected:

@@ -66,6 +66,29 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Starts the program shown on an X server. The program inherits the environment set here; this
+// process gets its own back at once.
+PROCESS_INFORMATION StartOnXvfb(const tarvo::test::Xvfb& server) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  ScopedEnvironment environment({
+      {"DISPLAY", server.Name()},
+      {"TARVO_DISPLAY", "sdl"},
+      {"SDL_VIDEODRIVER", "x11"},
+      {"SDL_RENDER_DRIVER", "software"},  // the frame buffer file shows a frame as soon as X has it
+      {"ASAN_OPTIONS", leaks},  // leaks are the headless tests' concern; SDL's X11 libraries keep some
+  });
+  return tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+}
+
+// A failed check must not leave the program running on a server that is going away.
+struct Ender {
+  PROCESS_INFORMATION& program;
+  ~Ender() {
+    if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
+  }
+};
+
 // Links the install folder's data (the layout file and its pictures) into another folder; the
 // program and its modules stay where they are.
 void LinkGameData(const std::string& to) {
@@ -150,28 +173,9 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
 TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   tarvo::test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
-  PROCESS_INFORMATION pi;
-  {
-    // The program inherits these; this process gets its own environment back at once.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ScopedEnvironment environment({
-        {"DISPLAY", server.Name()},
-        {"TARVO_DISPLAY", "sdl"},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"SDL_RENDER_DRIVER", "software"},  // the frame buffer file shows a frame as soon as X has it
-        {"ASAN_OPTIONS", leaks},  // leaks are the headless tests' concern; SDL's X11 libraries keep some
-    });
-    pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
-  }
+  PROCESS_INFORMATION pi = StartOnXvfb(server);
   ASSERT_NE(pi.hProcess, nullptr);
-  // A failure below must not leave the program running on a server that is going away.
-  struct Ender {
-    PROCESS_INFORMATION& program;
-    ~Ender() {
-      if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
-    }
-  } ender{pi};
+  Ender ender{pi};
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
 
@@ -218,21 +222,9 @@ TEST_F(Program, OnTheSceneLookTheGameAreaShowsItsScene) {
   RegCloseKey(key);
   tarvo::test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
-  PROCESS_INFORMATION pi;
-  {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ScopedEnvironment environment({{"DISPLAY", server.Name()}, {"TARVO_DISPLAY", "sdl"},
-                                   {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", leaks}});
-    pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
-  }
+  PROCESS_INFORMATION pi = StartOnXvfb(server);
   ASSERT_NE(pi.hProcess, nullptr);
-  struct Ender {
-    PROCESS_INFORMATION& program;
-    ~Ender() {
-      if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
-    }
-  } ender{pi};
+  Ender ender{pi};
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
   // The star of the emblem: a patch of its red, which nothing of the board has.
