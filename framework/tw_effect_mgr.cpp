@@ -179,15 +179,15 @@ bool CTWEffectMgr::ParseFrame(CIniFile& ini, LPCSTR section, int i, CTWEffectTra
   const size_t comma = value.find(',');
   const std::string name = value.substr(0, comma);
   if (comma != std::string::npos) {
-    const char* spec = value.c_str() + comma + 1;
-    while (*spec == ' ' || *spec == '\t') ++spec;
+    const char* cut = value.c_str() + comma + 1;
+    while (*cut == ' ' || *cut == '\t') ++cut;
     int number = 0;
     RECT r{};
-    if ((*spec == 'a' || *spec == 'A') && track.cells && std::sscanf(spec + 1, "%d", &number) == 1 &&
+    if ((*cut == 'a' || *cut == 'A') && track.cells && std::sscanf(cut + 1, "%d", &number) == 1 &&
         number >= kFirstCell && number <= kLastCell) {
       frame->source = number;
-    } else if ((*spec == 'r' || *spec == 'R') &&
-               std::sscanf(spec + 1, "(%d,%d,%d,%d)", &r.left, &r.top, &r.right, &r.bottom) == 4 &&
+    } else if ((*cut == 'r' || *cut == 'R') &&
+               std::sscanf(cut + 1, "(%d,%d,%d,%d)", &r.left, &r.top, &r.right, &r.bottom) == 4 &&
                r.left < r.right && r.top < r.bottom) {
       const RECT* stored = def.AddRect(r);
       frame->source = reinterpret_cast<intptr_t>(stored);
