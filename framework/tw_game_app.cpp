@@ -8,6 +8,7 @@
 #include "callback_socket.h"
 #include "od_theme.h"
 #include "resource_check.h"
+#include "tw_game_grid.h"
 #include "tw_game_wnd.h"
 #include "win_ole.h"
 
@@ -198,4 +199,9 @@ POINT CTWGameApp::AnchorPoint(int index, int width, int height, const POINT* ava
   if (index < 16) return kNowhere;
   if (index < 48) return index - 16 < avatarCount ? avatarPoints[index - 16] : kNowhere;
   return index - 48 < nameCount ? namePoints[index - 48] : kNowhere;
+}
+
+POINT CTWGameApp::GetAnchorPoint(int index) {
+  const CTWGameGrid* grid = g_pGridHost ? g_pGridHost->m_pGameGrid : nullptr;
+  return grid ? grid->GetAnchorPoint(index) : POINT{-10000, -10000};
 }

@@ -76,6 +76,9 @@ class CTWGameApp : public CWinApp {
   /// the nth avatar point, 48 + n the nth name point; anything else (-10000, -10000).
   static POINT AnchorPoint(int index, int width, int height, const POINT* avatarPoints,
                            int avatarCount, const POINT* namePoints, int nameCount);
+  /// AnchorPoint on the main frame's game grid (its size and seat points); (-10000, -10000)
+  /// without one.
+  POINT GetAnchorPoint(int index);
 
   CString m_strTitle;
   CString m_strGameName = "Demo";

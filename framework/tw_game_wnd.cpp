@@ -2,6 +2,8 @@
 // the area tree.
 #include "tw_game_wnd.h"
 
+#include "tw_game_grid.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -145,6 +147,7 @@ void CTWGameWnd::DropLayout() {
     delete m_pRoot;
     m_pRoot = nullptr;
   }
+  m_pGameGrid = nullptr;
   m_pPressedItem = nullptr;
   m_pActiveGrid = nullptr;
   m_pCaptureGrid = nullptr;
@@ -197,6 +200,7 @@ int CTWGameWnd::LoadGameInfo() {
   }
   m_pPressedItem = nullptr;
   m_pActiveGrid = nullptr;
+  if (m_pGameGrid) m_pGameGrid->m_pPressedButton = nullptr, m_pGameGrid->m_dwPressTime = 0;
   return 1;
 }
 
@@ -253,9 +257,27 @@ CTWGrid* CTWGameWnd::CreateSplite(CIniFile& ini, LPCSTR section, LPCSTR name, CT
   return grid;
 }
 
+CTWGrid* CTWGameWnd::CreateGameArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent) {
+  CTWGameGrid* grid = NewGameGrid();
+  if (!grid) return LogWith(this, "[CreateArea] New Grid(%s) failed!", name), nullptr;
+  if (!grid->Create(section, name, parent)) {
+    delete grid;
+    return LogWith(this, "[CreateArea] Create Grid(%s) failed!", name), nullptr;
+  }
+  if (!grid->ReadSceneInfo(ini, section)) {
+    delete grid;
+    return WriteLog("[CreateArea] ReadSceneInfo failed!"), nullptr;
+  }
+  if (!OnCreateGameWnd(grid, ini, section)) {
+    if (m_pGameGrid == grid) m_pGameGrid = nullptr;
+    delete grid;
+    return LogWith(this, "[CreateArea] OnCreateGameWnd(%s) failed!", name), nullptr;
+  }
+  return grid;
+}
+
 CTWGrid* CTWGameWnd::CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent) {
-  // The game area becomes a game grid (NewGameGrid, OnCreateGameWnd) once scenes exist; until
-  // then it is a name grid that the game's view docks in.
+  if (name && _stricmp(name, "game") == 0) return CreateGameArea(ini, section, name, parent);
   CTWNameGrid* grid = NewNameGrid(name);
   if (!grid) return LogWith(this, "[CreateArea] New Grid(%s) failed!", name), nullptr;
   if (!grid->Create(section, name, parent)) {
@@ -273,13 +295,17 @@ CTWNameGrid* CTWGameWnd::NewNameGrid(LPCSTR) { return new CTWNameGrid; }
 
 CTWSpliteGrid* CTWGameWnd::NewSpliteGrid() { return new CTWSpliteGrid; }
 
-int CTWGameWnd::OnCreateGameWnd(CTWGameGrid* grid, CIniFile&, LPCSTR) {
+int CTWGameWnd::OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR) {
   CTWGameApp* app = App();
   for (int i = 0; i < app->m_arrPlayers.GetCount(); ++i) GetAvatarPicture(app->m_arrPlayers.GetAt(i)->m_pszName);
   if (app->m_bWatcher) GetAvatarPicture(app->m_pszUserName);
   m_pGameGrid = grid;
+  // A scene list leaves the choice of scene to whoever offers it; without one the layout is the scene.
+  if (grid->m_scenes.empty() && !grid->LoadScene(&ini, nullptr)) return 0;
   return 1;
 }
+
+CTWGameGrid* CTWGameWnd::NewGameGrid() { return new CTWGameGrid; }
 
 int CTWGameWnd::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   return m_pPanes->OnCreateNameWnd(grid, ini, section);

@@ -84,8 +84,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   virtual int OnLoadGameInfo(CIniFile&, CTWPicturePack&) { return 1; }
   virtual void OnBackImage1(CTWPicture*) {}
   virtual void OnBackImage2(CTWPicture*) {}
-  /// The game grid of the "game" area; null until scenes exist, and the area is then a name grid.
-  virtual CTWGameGrid* NewGameGrid() { return nullptr; }
+  /// The grid of the "game" area, which shows its scene.
+  virtual CTWGameGrid* NewGameGrid();
   virtual int OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR section);
   /// The grid of the area of that name (the layout's name without its leading "_").
   virtual CTWNameGrid* NewNameGrid(LPCSTR name);
@@ -216,6 +216,7 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   CTWGrid* LoadAreaInfo(CIniFile& ini, LPCSTR section, CTWGrid* parent);
   CTWGrid* CreateSplite(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
   CTWGrid* CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
+  CTWGrid* CreateGameArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
   void LayoutRoot();
   void BlitToWindow(const RECT* rc);
   void TrackSystemMenu(CPoint client);

@@ -9,6 +9,7 @@
 #include "ini_file.h"
 #include "tw_button_item.h"
 #include "tw_game_wnd.h"
+#include "tw_game_grid.h"
 #include "tw_grid_host.h"
 #include "tw_layout_file.h"
 
@@ -137,8 +138,9 @@ void CTWGameWnd::RebuildFrame() {
 void CTWGameWnd::ComposeFrame() {
   m_picFrame.Blit(&m_picBack, nullptr, 0, 0);
   for (int i = 0; i < m_arrTitleBtns.GetCount(); ++i) m_arrTitleBtns.GetAt(i)->Draw(&m_picFrame, 0, 0);
-  // The game grid's layers join here once the game grid exists.
-  if (m_pRoot) m_pRoot->DrawTopLayer(&m_picFrame);
+  if (!m_pRoot) return;
+  if (m_pGameGrid) m_pGameGrid->PrepareLayers();
+  m_pRoot->DrawTopLayer(&m_picFrame);
 }
 
 void CTWGameWnd::BlitToWindow(const RECT* rc) {
@@ -200,7 +202,8 @@ void CTWGameWnd::InvalidateGridRect(RECT rc, CTWGrid* grid) {
   if (m_pRoot) m_pRoot->Draw(&m_picBack, 1);
   m_picBack.SetClipRect(nullptr);
   m_picFrame.Blit(&m_picBack, &rc, rc.left, rc.top);
-  // The game grid refreshes its layers here once it exists.
+  RECT overlap;
+  if (m_pGameGrid && ::IntersectRect(&overlap, &rc, &m_pGameGrid->m_rect)) m_pGameGrid->RefreshLayers();
   if (grid) grid->DrawTopLayer(&m_picFrame);
   BlitToWindow(&rc);
   ::LockWindowUpdate(nullptr);
@@ -217,13 +220,16 @@ void CTWGameWnd::RedrawRectList(RectList* list) {
     }
   }
   for (const RECT& rc : rects) m_picFrame.Blit(&m_picBack, &rc, rc.left, rc.top);
-  // The game grid draws its layers here once it exists.
+  if (m_pGameGrid) m_pGameGrid->DrawOverlayList(&m_picFrame, list);
   for (const RECT& rc : rects) BlitToWindow(&rc);
 }
 
 void CTWGameWnd::RedrawRect(RECT* rc) {
-  // Only the game grid's rectangle is redrawn this way; there is none without a game grid.
   if (!rc || !m_pGameGrid) return;
+  if (!::IntersectRect(rc, rc, &m_pGameGrid->m_rect)) return;
+  m_picFrame.Blit(&m_picBack, rc, rc->left, rc->top);
+  m_pGameGrid->DrawOverlay(&m_picFrame, *rc);
+  BlitToWindow(rc);
 }
 
 CTWPicture* CTWGameWnd::CreateTextPicture(LPCSTR text, LOGFONT* font, COLORREF colour, int horizontal) {

@@ -8,6 +8,7 @@
 #include "platform_env.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_game_grid.h"
 #include "tw_chat_line.h"
 #include "tw_game_wnd_panes.h"
 
@@ -72,7 +73,10 @@ void CTWGameWnd::OnClose() {
 
 void CTWGameWnd::OnTimer(UINT_PTR id) {
   Default();
-  if (id == kTickTimer) return;  // the game grid's tick comes with the game grid
+  if (id == kTickTimer) {
+    if (m_pGameGrid) m_pGameGrid->Tick();
+    return;
+  }
   if (id != kSecondTimer) return;
   ++g_nSecondCount;
   if (!App()->m_bPlatform) {

@@ -8,6 +8,7 @@
 #include "tw_button_item.h"
 #include "tw_game_app.h"
 #include "tw_game_wnd.h"
+#include "tw_game_grid.h"
 #include "widgets/skin_about_dlg.h"
 
 namespace {
@@ -137,9 +138,15 @@ bool CTWGameWnd::OnKey(UINT key) {
     case VK_F3:
       OnMaxRestore();
       return true;
-    case VK_F5:  // the scene items "gang", "ren_2" and "star" come with the game grid
+    case VK_F5:
     case VK_F6:
+      if (m_pGameGrid) {
+        LPCSTR name = key == VK_F5 ? "gang" : "ren_2";
+        m_pGameGrid->ShowItem(name, !m_pGameGrid->IsItemShown(name));
+      }
+      return true;
     case VK_F7:
+      if (CTWSceneItem* star = m_pGameGrid ? m_pGameGrid->FindItem("star") : nullptr) star->MoveBy(20, -30, 0);
       return true;
     default:
       return false;

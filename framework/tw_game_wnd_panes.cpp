@@ -5,6 +5,7 @@
 #include "control_call.h"
 #include "ini_file.h"
 #include "tw_game_app.h"
+#include "tw_game_grid.h"
 #include "tw_game_wnd.h"
 #include "tw_grid.h"
 #include "tw_grid_host.h"
@@ -108,8 +109,8 @@ void CTWPanes::ChatFormatResult(LONG* result) {
   if (m_wndChat.m_hWnd) TryControlCall([&] { m_wndChat.SetFormatResult(result); });
 }
 
-void CTWPanes::ShowBalloon(int, const char*) {
-  // Seat balloons are the game grid's; there is none before the scenes.
+void CTWPanes::ShowBalloon(int index, const char* text) {
+  if (m_pFrame->m_pGameGrid) m_pFrame->m_pGameGrid->ShowSeatText(text, index);
 }
 
 CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {

@@ -6,23 +6,6 @@
 
 #include "pack_file.h"
 
-// Holds the pack's lock, when it has one, for the life of a map operation. A time-out goes on
-// as if the lock had been taken, so a stuck holder cannot freeze the window.
-class CTWPicturePack::Guard {
- public:
-  explicit Guard(HANDLE lock) : m_hLock(lock) {
-    if (m_hLock) WaitForSingleObject(m_hLock, 5000);
-  }
-  ~Guard() {
-    if (m_hLock) ReleaseMutex(m_hLock);
-  }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  HANDLE m_hLock;
-};
-
 CTWPicturePack::CTWPicturePack() = default;
 
 CTWPicturePack::~CTWPicturePack() {

@@ -65,8 +65,26 @@ class CTWPicturePack {
   void SetLocking(BOOL on);
   int HasLock() const { return m_hLock != nullptr; }
 
+ protected:
+  // Holds the pack's lock, when it has one, for the life of a map operation. A time-out goes on
+  // as if the lock had been taken, so a stuck holder cannot freeze the window.
+  class Guard {
+   public:
+    explicit Guard(HANDLE lock) : m_hLock(lock) {
+      if (m_hLock) WaitForSingleObject(m_hLock, 5000);
+    }
+    ~Guard() {
+      if (m_hLock) ReleaseMutex(m_hLock);
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    HANDLE m_hLock;
+  };
+  HANDLE GetLock() const { return m_hLock; }
+
  private:
-  class Guard;
   Entry* Find(LPCSTR name) const;
 
   CMapStringToPtr m_mapPictures{10};

@@ -69,3 +69,15 @@ class CTWPtrArray {
   int m_nCount = 0;
   T** m_pData = nullptr;
 };
+
+/// Appends an element the array is to own: false (and the element deleted) when it is null or the
+/// array cannot grow, so an append that fails for want of memory drops the element cleanly.
+template <class T>
+bool AddOwned(CTWPtrArray<T>& array, T* element) {
+  if (!element) return false;
+  const int before = array.GetCount();
+  array.Add(element);
+  if (array.GetCount() > before) return true;
+  delete element;
+  return false;
+}

@@ -40,6 +40,9 @@ BOOL CGameApp::OpenGameWindow() {
   if (frame->m_pGameArea && m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
     frame->m_pGameArea->AddChild(m_pUpView, CTWNameGrid::kDockFill, &frame->m_pGameArea->m_rect);
     m_pUpView->ShowWindow(SW_SHOW);
+  } else if (m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
+    // A layout without the board's area (the scene look) shows no board over its areas.
+    m_pUpView->ShowWindow(SW_HIDE);
   }
   OpenLowerView(frame);
   frame->PlaceFrame();

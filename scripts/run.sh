@@ -7,22 +7,25 @@ cd "$(dirname "$0")/.."
 
 usage() {
   cat <<'EOF'
-usage: ./scripts/run.sh [--seats 2|3|4] [--computers N] [--watch] [--xvfb]
+usage: ./scripts/run.sh [--seats 2|3|4] [--computers N] [--watch] [--xvfb] [--scene]
   --seats N      seats at the table (default 2): you play the first, the computer the others
   --computers N  seats the computer plays (default all but yours); each other seat opens a
                  window of its own, for more people at this display
   --watch        watch the computer play every seat, game after game
   --xvfb         show the game under Xvfb and save a screenshot, as without a display
+  --scene        the window on the scene look: its game area shows the framework's scene
+                 (animated, F5 to F7 change it) instead of the board
 EOF
 }
 
-seats=2 computers= watch=0 xvfb=0
+seats=2 computers= watch=0 xvfb=0 scene=0
 while [ $# -gt 0 ]; do
   case $1 in
     --seats) seats=${2:-}; shift 2 || true ;;
     --computers) computers=${2:-}; shift 2 || true ;;
     --watch) watch=1; shift ;;
     --xvfb) xvfb=1; shift ;;
+    --scene) scene=1; shift ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -110,6 +113,16 @@ if [ "$xvfb" = 1 ]; then
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tessarwind\\Game\\Tarvo\\Settings]\r\n"ScrnShotPath"="C:%s"\r\n' \
     "${shots//\//\\\\}" >"$TARVO_HOME/registry.reg"
 fi
+# The scene look is chosen as the platform chooses a look: the shared folder the profile names
+# holds the skin list that points at it. A home of its own keeps a person's profile as it was.
+if [ "$scene" = 1 ]; then
+  export TARVO_HOME=${TARVO_HOME:-$session/home}
+  mkdir -p "$TARVO_HOME"
+  [ -s "$TARVO_HOME/registry.reg" ] || printf 'Windows Registry Editor Version 5.00\r\n' >"$TARVO_HOME/registry.reg"
+  share="C:$root/build/run/share-scene"
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Tessarwind\\Game\\Share]\r\n"Path"="%s"\r\n' \
+    "${share//\//\\\\}" >>"$TARVO_HOME/registry.reg"
+fi
 
 # start_client N SEAT [HOME]: the lobby double hands seat SEAT (1-4 plays, 5-8 watches 1-4) to
 # client N, player N; a client but the first keeps its settings in HOME. Sets client_pid.
@@ -166,13 +179,19 @@ if [ "$xvfb" = 0 ]; then
   exit "$code"
 fi
 
-# Under Xvfb: once the board is drawn and the computer has made some moves, a click on the
-# caption's screenshot button, as a person would make it.
-board_drawn() { grep -aqF '[CUpView] board painted' "$install/tarvo.log" 2>/dev/null; }
-wait_for "the game to draw its board (its run log $install/tarvo.log)" 60 board_drawn
-echo "Tarvo: the board is drawn; letting the computer play a few moves"
-sleep 5
+# Under Xvfb: once the board is drawn and the computer has made some moves (or the scene has run
+# a while), a click on the caption's screenshot button, as a person would make it.
 game_window() { window=$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n 1); [ -n "$window" ]; }
+if [ "$scene" = 1 ]; then
+  wait_for "the game window on display $DISPLAY" 60 game_window
+  echo "Tarvo: the scene is shown; letting it run a while"
+  sleep 5
+else
+  board_drawn() { grep -aqF '[CUpView] board painted' "$install/tarvo.log" 2>/dev/null; }
+  wait_for "the game to draw its board (its run log $install/tarvo.log)" 60 board_drawn
+  echo "Tarvo: the board is drawn; letting the computer play a few moves"
+  sleep 5
+fi
 wait_for "the game window on display $DISPLAY" 10 game_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The button's place in the layout file: "btnN=photo,ANCHOR,(left,top,right,bottom)", anchored at

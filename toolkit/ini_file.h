@@ -105,6 +105,8 @@ class CIniFile {
   // Writes the document to the path (or its own) when it is modified and loaded. The override,
   // when not kDocumentForm, decides the form (and the key given, or the document's, enciphers).
   BOOL Save(LPCSTR path = nullptr, int encipherOverride = kDocumentForm, LPCSTR key = nullptr);
+  // The file the document was loaded from; empty for a buffer.
+  LPCSTR GetPath() const { return m_path; }
 
   // Copies the value (or the default when the section or key is missing) cut to size - 1
   // characters; returns the characters copied, 0 when nothing was copied. A pair left without a

@@ -84,6 +84,17 @@ inline void Pump() {
   }
 }
 
+// Handles what is queued as the application's loop does: PreTranslateMessage first.
+inline void PumpAsTheApp() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
 // The colour a window shows at a client point, after its pending painting.
 inline COLORREF Shown(CWnd& window, int x, int y) {
   window.UpdateWindow();

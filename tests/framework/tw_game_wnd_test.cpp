@@ -97,16 +97,8 @@ class TestFrame : public CTWGameWnd {
   void OnSecondTick() override { ++secondTicks; }
 };
 
-// Takes the thread's messages as the application's loop does (PreTranslateMessage first).
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (!AfxGetApp()->PreTranslateMessage(&m)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
-}
+// Takes the thread's messages as the application's loop does.
+void Pump() { tarvo::test::PumpAsTheApp(); }
 
 class GameWnd : public testing::Test {
  protected:

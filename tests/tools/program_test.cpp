@@ -1,6 +1,6 @@
 // The program Tarvo in another process, headless: its start-up, frame, lobby message and run log
 // without a launch record, and its start-up from the lobby double with one; and its window on a
-// real X server.
+// real X server, also on the scene look.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -65,6 +65,29 @@ class ScopedEnvironment {
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Starts the program shown on an X server. The program inherits the environment set here; this
+// process gets its own back at once.
+PROCESS_INFORMATION StartOnXvfb(const tarvo::test::Xvfb& server) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  ScopedEnvironment environment({
+      {"DISPLAY", server.Name()},
+      {"TARVO_DISPLAY", "sdl"},
+      {"SDL_VIDEODRIVER", "x11"},
+      {"SDL_RENDER_DRIVER", "software"},  // the frame buffer file shows a frame as soon as X has it
+      {"ASAN_OPTIONS", leaks},  // leaks are the headless tests' concern; SDL's X11 libraries keep some
+  });
+  return tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
+}
+
+// A failed check must not leave the program running on a server that is going away.
+struct Ender {
+  PROCESS_INFORMATION& program;
+  ~Ender() {
+    if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
+  }
 };
 
 // Links the install folder's data (the layout file and its pictures) into another folder; the
@@ -151,28 +174,9 @@ TEST_F(Program, StartsHeadlessAnswersTheLobbyAndClosesOnWmClose) {
 TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   tarvo::test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
-  PROCESS_INFORMATION pi;
-  {
-    // The program inherits these; this process gets its own environment back at once.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string leaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ScopedEnvironment environment({
-        {"DISPLAY", server.Name()},
-        {"TARVO_DISPLAY", "sdl"},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"SDL_RENDER_DRIVER", "software"},  // the frame buffer file shows a frame as soon as X has it
-        {"ASAN_OPTIONS", leaks},  // leaks are the headless tests' concern; SDL's X11 libraries keep some
-    });
-    pi = tarvo::test::StartProgram(std::string("\"") + kProgram + "\"");
-  }
+  PROCESS_INFORMATION pi = StartOnXvfb(server);
   ASSERT_NE(pi.hProcess, nullptr);
-  // A failure below must not leave the program running on a server that is going away.
-  struct Ender {
-    PROCESS_INFORMATION& program;
-    ~Ender() {
-      if (program.hProcess) TerminateProcess(program.hProcess, 1), tarvo::test::WaitForProgram(program);
-    }
-  } ender{pi};
+  Ender ender{pi};
   HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
   ASSERT_NE(game, nullptr);
 
@@ -202,6 +206,46 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
   Strings log = Log();
   ASSERT_EQ(log.size(), 4u);
   ExpectTimeLine(log.back(), "结束程序");
+}
+
+// Named as the platform's shared folder, the scene look's folder gives the window its layout:
+// the "game" area shows the scene (the emblem's red star, the gold corners) instead of the board.
+TEST_F(Program, OnTheSceneLookTheGameAreaShowsItsScene) {
+  std::string share = "C:" + tarvo::test::BinaryDir() + "/share-scene";
+  for (char& c : share)
+    if (c == '/') c = '\\';
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(share.c_str()),
+                 static_cast<DWORD>(share.size() + 1));
+  RegCloseKey(key);
+  tarvo::test::Xvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
+  PROCESS_INFORMATION pi = StartOnXvfb(server);
+  ASSERT_NE(pi.hProcess, nullptr);
+  Ender ender{pi};
+  HWND game = tarvo::lobby::WaitForGameWindow(pi.hProcess, pi.dwProcessId, 60'000);
+  ASSERT_NE(game, nullptr);
+  // The star of the emblem: a patch of its red, which nothing of the board has.
+  auto starShown = [&] {
+    int w = 0, h = 0, red = 0;
+    std::vector<uint32_t> screen = server.Screen(&w, &h);
+    for (uint32_t p : screen) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      red += r > 180 && r < 215 && g > 25 && g < 55 && b > 45 && b < 75;
+    }
+    return red > 1000;
+  };
+  bool shown = false;
+  for (int tries = 0; tries < 300 && !(shown = starShown()); ++tries) usleep(100'000);
+  EXPECT_TRUE(shown) << "no scene on " << server.Name();
+  ASSERT_TRUE(PostMessageA(game, WM_CLOSE, 0, 0));
+  EXPECT_EQ(tarvo::test::WaitForProgram(pi), 0u);
+  const std::string log = ReadFile(folder_ + "/tarvo.log");
+  EXPECT_EQ(log.find("[LoadScene]"), std::string::npos) << log;
+  EXPECT_EQ(log.find(kBoardPainted), std::string::npos) << log;  // no board behind the scene
 }
 
 // Without its layout file the game window cannot be made: start-up ends, saying why, and the
