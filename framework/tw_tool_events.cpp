@@ -122,16 +122,23 @@ void CTWToolWnd::OnMoveEvent(const DISPPARAMS* params) {
     Check(m_pComponent->Method16(0, static_cast<ULONG>(s_ptMove.x), static_cast<ULONG>(s_ptMove.y), 0));
 }
 
-bool CTWToolWnd::AvatarScreenRect(int index, RECT* screen) {
-  if (!m_pSeats || index < 0) return false;
-  const POINT at = m_pSeats->GetAnchorPoint(kAvatarAnchor + index);
-  if (at.x == kNoPoint && at.y == kNoPoint) return false;
-  const SIZE box = m_pSeats->GetAvatarBox();
+bool CTWToolWnd::AreaScreenRect(RECT* screen) {
+  if (!m_pSeats) return false;
   const RECT area = m_pSeats->GetAreaRect();
   CRect window;
   m_pFrame->GetWindowRect(&window);
-  // Seat points are the area's; the area's own place in the window is added.
-  const LONG left = window.left + area.left + at.x - box.cx / 2, top = window.top + area.top + at.y - box.cy / 2;
+  *screen = RECT{window.left + area.left, window.top + area.top, window.left + area.right, window.top + area.bottom};
+  return true;
+}
+
+bool CTWToolWnd::AvatarScreenRect(int index, RECT* screen) {
+  RECT area;
+  if (index < 0 || !AreaScreenRect(&area)) return false;
+  const POINT at = m_pSeats->GetAnchorPoint(kAvatarAnchor + index);
+  if (at.x == kNoPoint && at.y == kNoPoint) return false;
+  const SIZE box = m_pSeats->GetAvatarBox();
+  // Seat points are the area's: the area's place in the window is added.
+  const LONG left = area.left + at.x - box.cx / 2, top = area.top + at.y - box.cy / 2;
   *screen = RECT{left, top, left + box.cx, top + box.cy};
   return true;
 }
@@ -156,13 +163,8 @@ void CTWToolWnd::OnPopupEvent(const DISPPARAMS* params) {
     m_pFrame->OnToolTarget(target, popupId, extra, static_cast<DWORD>(low), static_cast<DWORD>(high));
   } else if (target == kTargetSeats || target == kTargetFirstSeat) {
     ShowAtSeats(popupId, target, value);
-  } else if (m_pSeats) {
-    const RECT area = m_pSeats->GetAreaRect();
-    CRect window;
-    m_pFrame->GetWindowRect(&window);
-    const RECT screen{window.left + area.left, window.top + area.top, window.left + area.right,
-                      window.top + area.bottom};
-    ShowAt(popupId, screen);
+  } else if (RECT area; AreaScreenRect(&area)) {
+    ShowAt(popupId, area);
     m_pFrame->PostChatLine(place, static_cast<DWORD>(target), popupId, low, high);
   } else {
     // Without a game area there is nowhere to show it.

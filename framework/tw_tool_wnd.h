@@ -109,6 +109,8 @@ class CTWToolWnd : public CWnd {
   void ShowAt(int popupId, const RECT& screen);
   void OnPopupEvent(const DISPPARAMS* params);
   void ShowAtSeats(int popupId, int target, LONGLONG value);
+  // The game area on the screen; false without one.
+  bool AreaScreenRect(RECT* screen);
   void OnMoveEvent(const DISPPARAMS* params);
   void PaintPicture(CDC& dc, const RECT& client);
 

@@ -273,6 +273,27 @@ TEST_F(ToolPane, PopupRequestsArePlacedOverSeatsTheAreaOrHandedToTheWindow) {
     EXPECT_EQ(frame_->uses, c.uses) << c.what;
     EXPECT_EQ(frame_->targets, c.targets) << c.what;
   }
+  // Without a game area: a popup for the area is cancelled; one for every seat finds no seat,
+  // shows nothing and cancels nothing.
+  frame_->m_wndTool.SetSeats(nullptr);
+  frame_->passAll = false;
+  Forget();
+  Raise(1, Popup(104, 8, 3, 4));
+  Raise(1, Popup(101, 1, 3, 2));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"18(104,0)"}));
+}
+
+// The window's PlacePopup shows an item over the avatar of the player in a seat; a seat nobody
+// holds shows nothing.
+TEST_F(ToolPane, PlacePopupShowsTheItemOverTheSeatsAvatar) {
+  tarvo::test::RegisterControl("Tool.dll");
+  SetLayout("");
+  ASSERT_TRUE(Open());
+  Forget();
+  frame_->PlacePopup(1, 55);
+  frame_->PlacePopup(3, 56);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"15(55," + Frame() + ",134,69,40,30,&)", "18(55,1)"}));
+  EXPECT_TRUE(frame_->uses.empty());
 }
 
 // A click on the component's first item (to every seat) is the component's own event 1: the
