@@ -73,7 +73,7 @@ class MusicLauncher : public testing::Test {
 };
 
 TEST_F(MusicLauncher, TheStartedPlayerReceivesEachCommandAsItsBytes) {
-  InstallPlayer(tarvo::test::BinaryDir() + "/tools/ZIDezov.exe");
+  InstallPlayer(tarvo::test::BinaryDir() + "/share/TWSound/ZIDezov.exe");
   fs::copy_file(fs::path(tarvo::test::TestData()).parent_path().parent_path() / "platform/fixtures/tone100.wav",
                 share_ + "/tone.wav");
   const std::string tone = Windows(share_ + "/tone.wav"), missing = Windows(share_ + "/none.mid");
@@ -111,7 +111,7 @@ TEST_F(MusicLauncher, TheStartedPlayerReceivesEachCommandAsItsBytes) {
 }
 
 TEST_F(MusicLauncher, APlayerThatEndedIsStartedAgain) {
-  InstallPlayer(tarvo::test::BinaryDir() + "/tools/ZIDezov.exe");
+  InstallPlayer(tarvo::test::BinaryDir() + "/share/TWSound/ZIDezov.exe");
   launcher_.SendCode8(sender_);
   ASSERT_NE(launcher_.m_hPlayer, nullptr);
   const HWND first = launcher_.m_hPlayer;
@@ -154,7 +154,7 @@ TEST_F(MusicLauncher, AnAbsentOrFailingPlayerDropsTheCommand) {
 
 // A null sender is the application's main window, kept as the owner.
 TEST_F(MusicLauncher, ANullSenderIsTheMainWindowKeptAsTheOwner) {
-  InstallPlayer(tarvo::test::BinaryDir() + "/tools/ZIDezov.exe");
+  InstallPlayer(tarvo::test::BinaryDir() + "/share/TWSound/ZIDezov.exe");
   CWinApp app;
   tarvo::test::HostWindow main;
   app.m_pMainWnd = &main.window;
