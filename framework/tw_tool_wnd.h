@@ -13,16 +13,16 @@ class CTWPicturePack;
 class CTWToolWnd;
 
 /// What the tool pane needs of the game area to place popups over the seats. The game grid
-/// answers it; without one no seat can be found.
+/// answers it (the game window hands it over with the grid); without one no seat can be found.
 class TWToolSeats {
  public:
   /// The point of an anchor code relative to the area's top-left corner; (-10000, -10000) when
   /// the code names nothing.
-  virtual POINT GetAnchorPoint(int code) = 0;
+  virtual POINT GetAnchorPoint(int code) const = 0;
   /// The box an avatar is drawn in.
-  virtual SIZE GetAvatarBox() = 0;
+  virtual SIZE GetAvatarBox() const = 0;
   /// The area in the main window's client coordinates.
-  virtual RECT GetAreaRect() = 0;
+  virtual RECT GetAreaRect() const = 0;
 
  protected:
   ~TWToolSeats() = default;
@@ -72,7 +72,7 @@ class CTWToolWnd : public CWnd {
   /// Reads "tool_bk" and the nine "toolbkp_" pictures of the section from the pack.
   void LoadBackground(CIniFile& ini, LPCSTR section, CTWPicturePack& pack);
   /// The game area that seats are found in (null: none).
-  void SetSeats(TWToolSeats* seats) { m_pSeats = seats; }
+  void SetSeats(const TWToolSeats* seats) { m_pSeats = seats; }
   /// The screen rectangle of the avatar of the seat at that table index; false when there is none.
   bool AvatarScreenRect(int index, RECT* screen);
   bool HasComponent() const { return m_pComponent != nullptr; }
@@ -115,5 +115,5 @@ class CTWToolWnd : public CWnd {
   void PaintPicture(CDC& dc, const RECT& client);
 
   CTWGameWnd* m_pFrame;
-  TWToolSeats* m_pSeats = nullptr;
+  const TWToolSeats* m_pSeats = nullptr;
 };

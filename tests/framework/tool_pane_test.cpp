@@ -85,13 +85,13 @@ class ToolFrame : public CTWGameWnd {
 class Seats : public TWToolSeats {
  public:
   bool firstSeat = true;
-  POINT GetAnchorPoint(int code) override {
+  POINT GetAnchorPoint(int code) const override {
     if (code == 16 && firstSeat) return POINT{50, 60};
     if (code == 17) return POINT{150, 60};
     return POINT{-10000, -10000};
   }
-  SIZE GetAvatarBox() override { return SIZE{40, 30}; }
-  RECT GetAreaRect() override { return RECT{4, 24, 204, 224}; }
+  SIZE GetAvatarBox() const override { return SIZE{40, 30}; }
+  RECT GetAreaRect() const override { return RECT{4, 24, 204, 224}; }
 };
 
 void Pump() {
