@@ -6,6 +6,7 @@
 
 #include "afx_sock.h"
 #include "callback_socket.h"
+#include "music_launcher.h"
 #include "od_theme.h"
 #include "resource_check.h"
 #include "tw_game_grid.h"
@@ -14,6 +15,8 @@
 
 CVERaraDo* g_pChatPane = nullptr;
 const TW_PLAYER_ENTRY* g_pPlayerEntries = nullptr;
+// The music launcher comes with every game's application; the player starts on its first command.
+CZIDezovLauncher g_ZIDezovLauncher;
 
 namespace {
 

@@ -153,6 +153,7 @@ void CTWGameWnd::DropLayout() {
   m_pCaptureGrid = nullptr;
   m_bCapture = 0;
   m_pGameGrid = nullptr;
+  m_wndTool.SetSeats(nullptr);  // the seats were the game grid's
   if (!m_hWnd) return;
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
     ::ShowWindow(child, SW_HIDE);

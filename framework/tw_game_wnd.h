@@ -10,6 +10,7 @@
 #include "tw_picture.h"
 #include "tw_picture_pack.h"
 #include "tw_ptr_array.h"
+#include "tw_tool_wnd.h"
 
 class CIniFile;
 class CTWButtonItem;
@@ -59,7 +60,7 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   virtual void OnHookA(int) {}
   virtual void OnHookB(int) {}
   /// Forwards to the tool pane's component once it exists.
-  virtual void ToolPaneCall(int) {}
+  virtual void ToolPaneCall(int value) { m_wndTool.CallComponent(value); }
   virtual int OnHookC(int) { return 0; }
   virtual int OnHookD(int) { return 0; }
   virtual int OnHookE(int) { return 0; }
@@ -77,7 +78,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   virtual void PostChatLine(int value, DWORD flags, int itemId, int a, int b);
   /// True without the platform, for index != 0, or for a watcher.
   virtual int MayAct(CTWPlayer* player, int index);
-  virtual void PlacePopup(int, int) {}
+  /// Shows the tool component's item over the avatar of the player in that seat.
+  virtual void PlacePopup(int seat, int itemId);
   /// The layout file: install folder + game short name + "_bk.bgd".
   virtual CString GetGameInfoFile();
   virtual void InitFrameCursors();
@@ -165,8 +167,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   DWORD m_dwToolTick = 0;
   int m_nToolA = 0;
   int m_nToolB = 0;
-  // The tool pane's window; its component comes with the tool pane itself.
-  CWnd m_wndTool;
+  // The tool pane and its component.
+  CTWToolWnd m_wndTool{this};
   CToolTipCtrl m_tip;
   CTWGrid* m_pRoot = nullptr;
   CTWPicturePack m_pack;
@@ -225,5 +227,7 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   void OnMouseMoveMsg(const MSG* msg);
   bool OnKey(UINT key);
   void ReleaseMouse(int x, int y);
+  // In tool pointer mode: the item is used on the avatar under the point, or cancelled.
+  void UseToolAt(CPoint point);
   void MoveFrame(const RECT& rc);
 };

@@ -134,6 +134,35 @@ void CTWGameWnd::SetToolPointer(int value, int itemId, HCURSOR cursor, int a, in
   m_dwToolTick = itemId ? GetTickCount() : 0;
 }
 
+void CTWGameWnd::UseToolAt(CPoint point) {
+  ClientToScreen(&point);
+  for (int i = 0; CTWPlayer* player = App()->GetPlayer(i); ++i) {
+    const int index = App()->FindPlayerIndex(player->m_pszName);
+    RECT avatar;
+    if (!m_wndTool.AvatarScreenRect(index, &avatar) || !::PtInRect(&avatar, point) || !MayAct(player, index))
+      continue;
+    const int item = m_nToolItem;
+    m_hToolCursor = nullptr;
+    m_wndTool.ShowPopup(item, avatar);
+    PostChatLine(m_nToolValue, static_cast<DWORD>(player->m_nSeat) | 0x1000, item, m_nToolA, m_nToolB);
+    break;
+  }
+  if (m_hToolCursor) m_wndTool.NotifyComponent(m_nToolItem);
+  ::SetCursor(m_hArrow);
+  SetToolPointer(0, 0, nullptr, 0, 0);
+}
+
+void CTWGameWnd::PlacePopup(int seat, int itemId) {
+  if (!m_hWnd || !m_wndTool.HasComponent()) return;
+  for (int i = 0; CTWPlayer* player = App()->GetPlayer(i); ++i) {
+    RECT avatar;
+    if (player->m_nSeat == seat && m_wndTool.AvatarScreenRect(App()->FindPlayerIndex(player->m_pszName), &avatar)) {
+      m_wndTool.ShowPopup(itemId, avatar);
+      return;
+    }
+  }
+}
+
 int CTWGameWnd::MayAct(CTWPlayer*, int index) {
   if (!App()->m_bPlatform || index != 0) return 1;
   return App()->m_bWatcher;

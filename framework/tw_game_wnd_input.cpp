@@ -63,9 +63,7 @@ void CTWGameWnd::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (m_nToolItem && m_hToolCursor && m_dwToolTick) {
-    // Using an item on a seat comes with the scenes' avatars; without them it is cancelled.
-    ::SetCursor(m_hArrow);
-    SetToolPointer(0, 0, nullptr, 0, 0);
+    UseToolAt(point);
     return;
   }
   m_pActiveGrid = nullptr;

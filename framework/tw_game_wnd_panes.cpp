@@ -52,7 +52,7 @@ int CTWPanes::CreateAdvert(const CString& page) {
 int CTWPanes::CreateAtLoad(const tw_layout::PackInfo& pack, const CString& folder) {
   m_strAdvLogo = pack.advLogo.empty() ? CString() : folder + pack.advLogo.c_str();
   if (pack.createChat && !CreateChat(WS_CHILD)) return 0;
-  // createtoolwnd starts the tool pane's component, which comes with the tool pane.
+  if (pack.createTool) m_pFrame->m_wndTool.CreateComponent();
   if (pack.createAdv && !CreateAdvert(m_strAdvLogo)) return 0;
   return 1;
 }
@@ -82,14 +82,23 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   return 1;
 }
 
+int CTWPanes::DockTool(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
+  CTWToolWnd& tool = m_pFrame->m_wndTool;
+  if (!tool.m_hWnd &&
+      !tool.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), m_pFrame, kToolPaneId)) {
+    m_pFrame->WriteLog("OnCreateNameWnd create item wnd fail!");
+    return 0;
+  }
+  tool.LoadBackground(ini, section, m_pFrame->m_pack);
+  tool.CreateComponent();
+  grid->AddChild(&tool, CTWNameGrid::kDockFill, &kPaneLimits);
+  return 1;
+}
+
 int CTWPanes::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   const CString& name = grid->m_strName;
   if (name == "chat") return DockChat(grid, ini, section);
-  if (name == "tool") {
-    // The tool pane's window; its background and component come with the tool pane itself.
-    grid->AddChild(&m_pFrame->m_wndTool, CTWNameGrid::kDockFill, &kPaneLimits);
-    return 1;
-  }
+  if (name == "tool") return DockTool(grid, ini, section);
   if (name == "adv") {
     if (!CreateAdvert(m_strAdvLogo)) return 0;
     grid->AddChild(&m_wndAdv, CTWNameGrid::kDockFill, &kPaneLimits);

@@ -1,4 +1,4 @@
-// CTWPanes: the game window's chat, advert and avatar panes and its cache of avatar pictures.
+// CTWPanes: the game window's chat, tool, advert and avatar panes and its cache of avatar pictures.
 #pragma once
 
 #include <memory>
@@ -46,6 +46,7 @@ class CTWPanes {
   int CreateChat(DWORD style);
   int CreateAdvert(const CString& page);
   int DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
+  int DockTool(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
   CWnd* MakeAvatarControl(LPCSTR name);
 
   CTWGameWnd* m_pFrame;

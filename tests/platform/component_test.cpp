@@ -6,6 +6,7 @@
 
 #include "afx.h"
 #include "test_env.h"
+#include "comdef.h"
 #include "win_olectl.h"
 
 namespace {
@@ -49,6 +50,25 @@ TEST(Components, ObjectsComeFromTheRegisteredModule) {
   IUnknown* window = nullptr;
   EXPECT_EQ(object->QueryInterface(IID_IOleControlWindow, reinterpret_cast<void**>(&window)), S_OK);
   window->Release();
+  EXPECT_EQ(object->Release(), 0u);
+}
+
+// A made object runs at once; a failed call raised through the COM support carries its code and
+// the interface it came from.
+TEST(Components, ObjectsRunAndFailedCallsRaiseTheComError) {
+  RegisterChat();
+  IUnknown* object = nullptr;
+  ASSERT_EQ(CoCreateInstance(kChatClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<LPVOID*>(&object)),
+            S_OK);
+  EXPECT_EQ(OleRun(object), S_OK);
+  EXPECT_EQ(OleRun(nullptr), E_INVALIDARG);
+  try {
+    _com_issue_errorex(E_FAIL, object, IID_IDispatch);
+    ADD_FAILURE() << "no exception";
+  } catch (const _com_error& e) {
+    EXPECT_EQ(e.Error(), E_FAIL);
+    EXPECT_TRUE(e.Interface() == IID_IDispatch);
+  }
   EXPECT_EQ(object->Release(), 0u);
 }
 

@@ -37,6 +37,7 @@ class Peer {
   }
   HWND window() const { return window_; }
   DWORD processId() const { return pi_.dwProcessId; }
+  HANDLE process() const { return pi_.hProcess; }
   // Closes the peer's window and returns its exit code.
   DWORD Close() {
     if (!PostMessageA(window_, WM_CLOSE, 0, 0)) TerminateProcess(pi_.hProcess, 9);
@@ -132,5 +133,26 @@ TEST(UserProcesses, CallersWaitInBoundsAndTheServiceOutlivesAcceptFailures) {
     EXPECT_EQ(result, 42u + 2 * i) << i;
   }
   EXPECT_EQ(peer.Close(), 0u);
+  DestroyWindow(mine);
+}
+
+// Top-level windows of another process are found by title and by class (without case), and its
+// process counts as idle once it has its window.
+TEST(UserProcesses, FindWindowAndWaitForInputIdleSeeAnotherProcess) {
+  Watchdog watchdog;
+  HWND mine = MakeWindow();
+  Peer peer(mine);
+  ASSERT_NE(peer.window(), nullptr);
+  EXPECT_EQ(FindWindowA(nullptr, "Peer"), peer.window());
+  EXPECT_EQ(FindWindowA("PEER", nullptr), peer.window());
+  EXPECT_EQ(FindWindowA("Peer", "Other"), nullptr);
+  EXPECT_EQ(FindWindowA(nullptr, "peer"), nullptr);  // titles are compared exactly
+  EXPECT_EQ(GetProcessId(peer.process()), peer.processId());
+  EXPECT_EQ(WaitForInputIdle(peer.process(), 100), 0u);
+  EXPECT_EQ(peer.Close(), 0u);
+  EXPECT_EQ(FindWindowA(nullptr, "Peer"), nullptr);
+  EXPECT_EQ(WaitForInputIdle(peer.process(), 100), WAIT_FAILED);
+  EXPECT_EQ(WaitForInputIdle(nullptr, 100), WAIT_FAILED);
+  EXPECT_EQ(GetProcessId(nullptr), 0u);
   DestroyWindow(mine);
 }

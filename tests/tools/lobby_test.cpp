@@ -61,7 +61,7 @@ TEST(LobbyDouble, TheProgramRegistersTheControlsInTheClientsFolder) {
   const fs::path folder = MakeTempDir("lobby-controls");
   const fs::path client = fs::path(tarvo::test::BinaryDir()) / "tests" / "tarvo_lobby_client";
   fs::copy_file(client, folder / client.filename());
-  const char* controls[] = {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx"};
+  const char* controls[] = {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx", "Tool.dll"};
   for (const char* file : controls) fs::copy_file(fs::path(tarvo::test::InstallDir()) / file, folder / file);
   const std::string line = "\"" + tarvo::test::BinaryDir() + "/tools/tarvo-lobby\" --seat 1 --user Li " +
                            "--server 127.0.0.1:9123 \"" + (folder / client.filename()).string() + "\"";

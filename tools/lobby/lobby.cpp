@@ -111,7 +111,7 @@ std::string LaunchCommandLine(const std::string& program, const TW_LAUNCH_REC& r
 static void RegisterPlatformControls(const std::string& program) {
   const size_t slash = program.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "." : program.substr(0, slash);
-  for (const char* file : {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx"})
+  for (const char* file : {"VERaraDo.dll", "VAReZoro.ocx", "Avatar.ocx", "Tool.dll"})
     tarvo::ole::RegisterServerModule((folder + "/" + file).c_str());
 }
 

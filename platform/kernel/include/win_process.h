@@ -35,6 +35,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 #define SE_ERR_NOASSOC 31
 
 DWORD WINAPI GetCurrentProcessId();
+// The id of a process that CreateProcessA started (0 with ERROR_INVALID_HANDLE for another handle).
+DWORD WINAPI GetProcessId(HANDLE process);
 // The name of the user the process runs for, with its terminator; *size is the buffer's size in
 // and the characters written (terminator included) out. FALSE with ERROR_INSUFFICIENT_BUFFER and
 // the size needed when the buffer is short.

@@ -184,6 +184,15 @@ using namespace tarvo::process;
 
 DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+DWORD WINAPI GetProcessId(HANDLE process) {
+  auto object = tarvo::kernel::LookupHandleAs<tarvo::process::ProcessObject>(process);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return static_cast<DWORD>(object->pid);
+}
+
 BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) {
   if (!size) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -21,9 +21,11 @@ typedef OLECHAR* BSTR;
 #define VT_EMPTY 0
 #define VT_I2 2
 #define VT_I4 3
+#define VT_R8 5
 #define VT_BSTR 8
 #define VT_BOOL 11
 #define VT_I1 16
+#define VT_UI1 17
 #define VT_BYREF 0x4000
 
 // A typed value: the type in vt, the value in the member that type names.
@@ -33,11 +35,13 @@ struct VARIANT {
   union {
     LONG lVal;     // VT_I4
     SHORT iVal;    // VT_I2
+    double dblVal; // VT_R8
     BSTR bstrVal;  // VT_BSTR
     VARIANT_BOOL boolVal;  // VT_BOOL
     CHAR* pcVal;   // VT_BYREF | VT_I1
     SHORT* piVal;  // VT_BYREF | VT_I2
     LONG* plVal;   // VT_BYREF | VT_I4
+    BYTE* pbVal;   // VT_BYREF | VT_UI1
   };
 };
 typedef VARIANT VARIANTARG;

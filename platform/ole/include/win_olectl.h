@@ -9,6 +9,8 @@
 #include "win_oleauto.h"
 
 #define CLSCTX_INPROC_SERVER 0x1
+#define CLSCTX_INPROC_HANDLER 0x2
+#define CLSCTX_LOCAL_SERVER 0x4
 #define CLASS_E_NOAGGREGATION static_cast<HRESULT>(0x80040110)
 #define CLASS_E_CLASSNOTAVAILABLE static_cast<HRESULT>(0x80040111)
 #define REGDB_E_CLASSNOTREG static_cast<HRESULT>(0x80040154)
@@ -19,6 +21,30 @@
 
 extern const IID IID_IClassFactory;
 extern const IID IID_IOleControlWindow;
+extern const IID IID_IConnectionPointContainer;
+extern const IID IID_IConnectionPoint;
+
+#define CONNECT_E_NOCONNECTION static_cast<HRESULT>(0x80040200)
+#define CONNECT_E_ADVISELIMIT static_cast<HRESULT>(0x80040201)
+
+struct IConnectionPointContainer;
+struct IEnumConnections;
+struct IEnumConnectionPoints;
+
+// One outgoing interface of an object: the sinks it calls back, each known by its cookie.
+struct IConnectionPoint : IUnknown {
+  virtual HRESULT WINAPI GetConnectionInterface(IID* iid) = 0;
+  virtual HRESULT WINAPI GetConnectionPointContainer(IConnectionPointContainer** container) = 0;
+  virtual HRESULT WINAPI Advise(IUnknown* sink, DWORD* cookie) = 0;
+  virtual HRESULT WINAPI Unadvise(DWORD cookie) = 0;
+  virtual HRESULT WINAPI EnumConnections(IEnumConnections** connections) = 0;
+};
+
+// An object's outgoing interfaces, found by their ids.
+struct IConnectionPointContainer : IUnknown {
+  virtual HRESULT WINAPI EnumConnectionPoints(IEnumConnectionPoints** points) = 0;
+  virtual HRESULT WINAPI FindConnectionPoint(REFIID riid, IConnectionPoint** point) = 0;
+};
 
 // Makes the objects of one class.
 struct IClassFactory : IUnknown {
@@ -47,6 +73,9 @@ HRESULT WINAPI CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 // names the module), asked for `riid`. REGDB_E_CLASSNOTREG when the class is not registered,
 // CO_E_DLLNOTFOUND when its module does not load, CO_E_ERRORINDLL when it has no DllGetClassObject.
 HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID riid, LPVOID* object);
+// Puts an object into its running state. Objects of this platform run from their creation, so
+// this only checks that there is one: E_INVALIDARG for none.
+HRESULT WINAPI OleRun(LPUNKNOWN object);
 
 namespace tarvo::ole {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win_oleauto.h"
+#include "comdef.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_NULL = {0x00000000, 0x0000, 0x0000, {0, 0, 0, 0, 0, 0, 0, 0}};
@@ -51,3 +52,5 @@ HRESULT WINAPI VariantClear(VARIANTARG* value) {
   VariantInit(value);
   return S_OK;
 }
+
+void _com_issue_errorex(HRESULT hr, IUnknown*, REFIID iid) { throw _com_error(hr, iid); }

@@ -397,8 +397,15 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyl
 HWND WINAPI WindowFromPoint(POINT point);
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point);
 HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
+// Top-level windows are looked for in this process first, then in the other processes of this
+// TARVO_HOME; class names are compared without regard to case, titles exactly.
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
 HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName);
+// 0 once the started process has shown a top-level window (it then waits for input),
+// WAIT_TIMEOUT when it has none after `milliseconds`, WAIT_FAILED for a bad handle or a process
+// that ended first. Another process does not follow the virtual clock: under it the wait is real,
+// for at least the cross-process limit of a few seconds, so a slow start does not fail a test.
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds);
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM param);
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 BOOL WINAPI EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM param);

@@ -10,7 +10,8 @@
 //   +4  kind: 1 send, 2 post, 3 is-window,    +4  status: 0 done, 1 no such window
 //       4 send WM_COPYDATA, 5 window long     +8  the procedure's result, the long, the
 //       (index in wParam), 6 process and          process id | thread id << 32, or the count
-//       thread, 7 top-level windows           of top-level windows, whose u32 handles follow
+//       thread, 7 top-level windows,          of top-level windows, whose u32 handles follow,
+//       8 class and text                      or the length of "class\0text\0" that follows
 //   +8  window handle (none for kind 7)
 //   +12 message
 //   +16 wParam (for WM_COPYDATA the sender's window)
@@ -63,7 +64,8 @@ enum Kind : uint32_t {
   kCopyData = 4,
   kWindowLong = 5,
   kProcessThread = 6,
-  kTopLevel = 7
+  kTopLevel = 7,
+  kClassText = 8
 };
 
 struct Request {
@@ -135,6 +137,18 @@ void ServeTopLevel(int fd) {
   close(fd);
 }
 
+// Answers with a window's class name and text, each with its terminator.
+void ServeClassText(int fd, HWND target) {
+  std::string data;
+  if (auto w = Find(target)) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    data = (w->cls ? w->cls->name : std::string()) + '\0' + w->text + '\0';
+  }
+  Reply reply{kMagic, data.empty() ? 1u : 0u, static_cast<int64_t>(data.size())};
+  if (WriteAll(fd, &reply, sizeof reply)) WriteAll(fd, data.data(), data.size());
+  close(fd);
+}
+
 // Requests handed to a window and not yet answered. A window that ends the process on what it
 // was given (WM_CLOSE posted, then the loop returns from main) must not take its caller's answer
 // with it: the caller would count a delivered message as failed.
@@ -167,6 +181,10 @@ void Serve(int fd) {
   HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(rq.hwnd));
   if (ok && rq.kind == kTopLevel) {
     ServeTopLevel(fd);
+    return;
+  }
+  if (ok && rq.kind == kClassText) {
+    ServeClassText(fd, target);
     return;
   }
   ++g_answering;
@@ -403,6 +421,25 @@ bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId) {
     return false;
   *processId = static_cast<DWORD>(reply.result);
   *threadId = static_cast<DWORD>(static_cast<uint64_t>(reply.result) >> 32);
+  return true;
+}
+
+bool RemoteClassText(HWND window, std::string* className, std::string* text) {
+  if (!IsRemote(window)) return false;
+  int fd = Connect(static_cast<int>((reinterpret_cast<uintptr_t>(window) >> kSlotShift) & kSlotMask));
+  if (fd < 0) return false;
+  Request rq = MakeRequest(kClassText, window, 0, 0, 0);
+  Reply reply{};
+  constexpr int64_t kMaxText = 64 * 1024;
+  bool ok = WriteAll(fd, &rq, sizeof rq) && AwaitReply(fd, &reply, RealMs() + kQuickLimitMs) == CallResult::kDone &&
+            reply.status == 0 && reply.result >= 2 && reply.result <= kMaxText;
+  std::string data(ok ? static_cast<size_t>(reply.result) : 0, '\0');
+  ok = ok && ReadAll(fd, data.data(), data.size()) && data.back() == '\0';
+  close(fd);
+  if (!ok) return false;
+  const size_t split = data.find('\0');
+  *className = data.substr(0, split);
+  *text = data.substr(split + 1, data.size() - split - 2);
   return true;
 }
 

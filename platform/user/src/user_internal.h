@@ -275,6 +275,8 @@ bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result);
 bool RemoteWindowLong(HWND window, int index, LONG* value);
 bool RemoteProcessThread(HWND window, DWORD* processId, DWORD* threadId);
+// A window's class name and text; false when it is not there.
+bool RemoteClassText(HWND window, std::string* className, std::string* text);
 // The top-level windows of every other process of this TARVO_HOME, process by process.
 std::vector<HWND> RemoteTopLevelWindows();
 // This process's top-level windows in z-order (window_data.cpp).

@@ -1,12 +1,42 @@
 // What a window holds: longs, extra bytes, properties, text; and the tree's queries.
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "user_internal.h"
 #include "win_process.h"
 #include "win_threads.h"
+#include "win_time.h"
 
 namespace tarvo::user {
 namespace {
+
+// How often a wait for another process's first window looks, and how long it waits at least
+// when the clock is virtual.
+constexpr DWORD kIdlePollMs = 10;
+constexpr DWORD kRealStartLimitMs = 5000;
+
+// The first top-level window of another process with that class (without regard to case) and
+// that title.
+ULONGLONG MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<ULONGLONG>(now.tv_sec) * 1000 + static_cast<ULONGLONG>(now.tv_nsec) / 1000000;
+}
+
+HWND FindRemoteTopLevel(LPCSTR className, LPCSTR windowName) {
+  if (className && IS_INTRESOURCE(className)) return nullptr;  // atoms are per process
+  for (HWND window : RemoteTopLevelWindows()) {
+    std::string cls, text;
+    if (!RemoteClassText(window, &cls, &text)) continue;
+    if (className && UpperAscii(className) != UpperAscii(cls.c_str())) continue;
+    if (windowName && text != windowName) continue;
+    return window;
+  }
+  return nullptr;
+}
 
 std::string PropKey(LPCSTR name) {
   if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
@@ -388,14 +418,31 @@ HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR wind
     ++it;
   }
   auto cls = className ? FindClass(className, nullptr) : nullptr;
-  if (className && !cls) return nullptr;
+  if (className && !cls) it = list.end();
   for (; it != list.end(); ++it) {
     auto w = Find(*it);
     if (!w || (cls && w->cls != cls)) continue;
     if (windowName && w->text != windowName) continue;
     return *it;
   }
-  return nullptr;
+  return parent || after ? nullptr : FindRemoteTopLevel(className, windowName);
+}
+
+DWORD WINAPI WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+  const DWORD id = GetProcessId(process);
+  if (!id) return WAIT_FAILED;
+  const DWORD limit = tarvo::clock::IsVirtual() ? std::max<DWORD>(milliseconds, kRealStartLimitMs) : milliseconds;
+  const ULONGLONG deadline = MonotonicMs() + limit;
+  for (;;) {
+    for (HWND window : RemoteTopLevelWindows()) {
+      DWORD processId = 0, threadId = 0;
+      if (RemoteProcessThread(window, &processId, &threadId) && processId == id) return 0;
+    }
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code) || code != STILL_ACTIVE) return WAIT_FAILED;
+    if (MonotonicMs() >= deadline) return WAIT_TIMEOUT;
+    poll(nullptr, 0, static_cast<int>(kIdlePollMs));
+  }
 }
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
