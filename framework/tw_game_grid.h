@@ -9,6 +9,7 @@
 #include "tw_effect_mgr.h"
 #include "tw_grid.h"
 #include "tw_scene_item.h"
+#include "tw_tool_wnd.h"
 
 class CTWSeatBalloonWnd;
 
@@ -25,7 +26,8 @@ enum : int {
 // Anchor codes: the seat avatars' and names' positions begin at these.
 constexpr int kAnchorAvatar = 16, kAnchorName = 48;
 
-class CTWGameGrid : public CTWGrid {
+// It tells the tool pane where the seats are, so that popups land on the avatars.
+class CTWGameGrid : public CTWGrid, public TWToolSeats {
  public:
   struct Balloon {
     short tail;
@@ -114,9 +116,9 @@ class CTWGameGrid : public CTWGrid {
   static POINT AreaPoint(int code, int w, int h);
   // What the tool pane asks of the seats to place its popups: an anchor code's point relative to
   // the area ((-10000, -10000) when it names nothing), the avatar box, the area in the window.
-  POINT GetAnchorPoint(int code) const;
-  SIZE GetAvatarBox() const { return SIZE{m_nAvatarWidth, m_nAvatarHeight}; }
-  RECT GetAreaRect() const { return m_rect; }
+  POINT GetAnchorPoint(int code) const override;
+  SIZE GetAvatarBox() const override { return SIZE{m_nAvatarWidth, m_nAvatarHeight}; }
+  RECT GetAreaRect() const override { return m_rect; }
 
   int LayerCount() const { return m_arrLayers.GetCount(); }
   Layer* GetLayer(int i) const { return m_arrLayers.GetAt(i); }

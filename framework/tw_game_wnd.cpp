@@ -301,6 +301,7 @@ int CTWGameWnd::OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR) {
   for (int i = 0; i < app->m_arrPlayers.GetCount(); ++i) GetAvatarPicture(app->m_arrPlayers.GetAt(i)->m_pszName);
   if (app->m_bWatcher) GetAvatarPicture(app->m_pszUserName);
   m_pGameGrid = grid;
+  m_wndTool.SetSeats(grid);
   // A scene list leaves the choice of scene to whoever offers it; without one the layout is the scene.
   if (grid->m_scenes.empty() && !grid->LoadScene(&ini, nullptr)) return 0;
   return 1;

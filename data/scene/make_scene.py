@@ -257,8 +257,14 @@ def layout():
     """The classic look's layout with the game area named "game" and the scene's sections."""
     text = look.layout(look.PALETTES["classic"]).decode("gbk")
     text = text.replace("neverclose=tarvo_bk.dud\r\n", "neverclose=tarvo_bk.dud\r\nscene=scene.dud\r\n", 1)
-    text = text.replace("left=area_game\r\n", "left=game\r\n", 1)
-    text = text.replace("[area_game]\r\nframe=w\r\nname=_area_game\r\n", "[game]\r\nframe=w\r\nname=_game\r\n", 1)
+    text = text.replace("left=area_game\r\n", "left=gametool\r\n", 1)
+    # The scene over the platform's tool pane.
+    text = text.replace(
+        "[area_game]\r\nframe=w\r\nname=_area_game\r\n",
+        "[gametool]\r\nframe=tb\r\nname=gametool\r\nleft=game\r\nright=tool\r\ndefsize=8:1\r\n"
+        "minsize=300,40\r\n\r\n[tool]\r\nframe=w\r\nname=_tool\r\n\r\n[game]\r\nframe=w\r\nname=_game\r\n",
+        1)
+    text = text.replace("neverclose=tarvo_bk.dud\r\n", "neverclose=tarvo_bk.dud\r\ncreatetoolwnd=1\r\n", 1)
     text = text.replace("; The board on the left", "; The scene on the left", 1)
     return (text + "\r\n".join(["", "; The scene of the game area.", *scene_sections(), ""])).encode("gbk")
 
