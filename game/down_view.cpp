@@ -86,7 +86,7 @@ bool CDownView::InitChat() {
     m_chat.SecureDisplay();
     m_chat.SetVerticalLayout();
     m_chat.SetMemberWidth(150);
-    m_chat.SetNotifyWindow(board, kMsgChatText, kMsgChatFormat);
+    m_chat.SetNotifyWindow(board, kMsgChatText, kMsgChatLine);
   });
   return true;
 }

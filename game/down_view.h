@@ -14,8 +14,8 @@
 class CTablePanes;
 class CUpView;
 
-// The chat control's notices to the board view: a plain line and a formatted one (the chat line).
-inline constexpr UINT kMsgChatText = 1135, kMsgChatFormat = 1136;
+// The chat control's notices to the board view: a plain text, and a line someone said at the table.
+inline constexpr UINT kMsgChatText = 1135, kMsgChatLine = 0x470;
 
 /// A web-page button of the task panel: its caption on a framed gold-on-brown face.
 class CTaskButton : public CButton {

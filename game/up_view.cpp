@@ -2,9 +2,11 @@
 // game and what the view is for the routing.
 #include "up_view.h"
 
+#include "assign_watcher_dlg.h"
 #include "board_paint.h"
 #include "afx_commdlg.h"
 #include "callback_socket.h"
+#include "down_view.h"
 #include "game_app.h"
 #include "jump_doc.h"
 #include "launch_record.h"
@@ -18,7 +20,6 @@ CUpView* g_pUpView = nullptr;
 
 namespace {
 // The chat line the lower pane hands the view while pane data is set.
-constexpr UINT kMsgChatLine = 0x470;
 constexpr UINT kBlinkMs = 300, kWatcherMs = 30000, kSecondMs = 1000;
 constexpr COLORREF kTurnBlinkMask = RGB(255, 0, 255);
 constexpr char kLayoutFilter[] = "Map files(*.kxs)|*.kxs|All files(*.*)|*.*||";
@@ -50,6 +51,8 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_COMMAND(IDC_GAME_SHOW_PANE, OnShowCurrency)
   ON_COMMAND(IDC_GAME_DIRECTION, OnToggleDirection)
   ON_COMMAND(IDC_GAME_SHOP, OnOpenShop)
+  ON_COMMAND(IDC_GAME_ASSIGN_WATCHERS, OnAssignWatcher)
+  ON_COMMAND(IDC_GAME_OPEN_HISTORY, OnOpenHistory)
 END_MESSAGE_MAP()
 
 CUpView::CUpView() : CFormView(IDD_GAME_FORM), m_paint(std::make_unique<CBoardPaint>()) {}
@@ -202,7 +205,8 @@ void CUpView::OnTimer(UINT_PTR id) {
       if (m_session->Link().IsOpen()) m_session->Link().Send(BuildRecord(KeepAliveRecord{}));
       break;
     case kTimerWatchers:
-      break;  // the watcher list lives in the lower pane, which this table has not got
+      RefreshWatchers();
+      break;
     case kTimerMatchStart:
       table.OnMatchSecond();
       break;

@@ -278,6 +278,19 @@ TEST_F(ListView, TheSmallImageListDrawsEachRowsImageBeforeItsText) {
   ReleaseDC(nullptr, screen);
 }
 
+// A disabled list shows the face colour where it has no rows, and the window colour once enabled.
+TEST_F(ListView, ADisabledListShowsTheFaceColour) {
+  MakeList();
+  Add("ann", 1);
+  for (BOOL enabled : {FALSE, TRUE}) {
+    EnableWindow(list, enabled);
+    UpdateWindow(list);
+    HDC dc = GetDC(list);
+    EXPECT_EQ(GetPixel(dc, 150, 150), GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE)) << enabled;
+    ReleaseDC(list, dc);
+  }
+}
+
 TEST(ImageLists, MaskedImagesDrawOnlyTheirOpaquePixels) {
   HIMAGELIST images = ImageList_Create(4, 4, ILC_COLOR32 | ILC_MASK, 2, 2);
   ASSERT_NE(images, nullptr);

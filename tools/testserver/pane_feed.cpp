@@ -49,7 +49,7 @@ std::vector<PaneRecord> PaneRecordsOnEntering(std::string_view speaker) {
   Put(tableNotice.text, "本桌由测试服务器开设，电脑玩家陪您下棋");
   TaskTextsRecord texts;
   Put(texts.first, "点击领取今天的任务");
-  Put(texts.second, "http://127.0.0.1/task.html?coin=%Coin%");
+  Put(texts.second, "http://127.0.0.1/task.html?coin=%Coin%&ticket=%Ticket%");
   return {Make(data),  Make(paneNotice), Make(tableNotice), Make(texts), Make(Tasks()),
           TaskProgressAfter(0)};
 }

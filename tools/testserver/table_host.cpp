@@ -49,16 +49,31 @@ void TableHost::Deliver(int seat, uint32_t id, uint32_t answer, std::string_view
   // A turn moved or passed is a step, counted as the game record counts its entries.
   if (id == GM_MOVE_RESULT || id == GM_TIMEOUT) SendTo(seat, GM_STEP_NUMBER, 0, StepNumberBody());
   if (id == GM_START && m_arrival == Arrival::Entering) {
-    const PaneRecord prompt = PromptAtStart(m_table.GamesOver() + 1);
+    const int game = m_table.GamesOver() + 1;
+    const PaneRecord prompt = PromptAtStart(game);
     SendTo(seat, prompt.id, prompt.answer, prompt.body);
+    const std::string speaker = ComputerSpeaker();
+    if (m_say && m_gameSpoken != game && !speaker.empty()) {
+      m_gameSpoken = game;
+      m_say(speaker, "第" + std::to_string(game) + "局，请多指教");
+    }
   }
 }
 
+std::string TableHost::ComputerSpeaker() const {
+  for (int seat = 0; seat < kSeatCount; ++seat)
+    if (m_table.SeatInGame(seat) && m_table.IsComputer(seat)) return ComputerName(seat);
+  return "";
+}
+
 void TableHost::SendPanes(Connection& connection) {
-  std::string speaker;
-  for (int seat = 0; seat < kSeatCount && speaker.empty(); ++seat)
-    if (m_table.SeatInGame(seat) && m_table.IsComputer(seat)) speaker = ComputerName(seat);
-  for (const PaneRecord& r : PaneRecordsOnEntering(speaker)) connection.SendRecord(r.id, r.body, r.answer);
+  for (const PaneRecord& r : PaneRecordsOnEntering(ComputerSpeaker()))
+    connection.SendRecord(r.id, r.body, r.answer);
+}
+
+void TableHost::SetChat(ChatSay say) {
+  std::lock_guard<std::mutex> g(m_lock);
+  m_say = std::move(say);
 }
 
 void TableHost::TellGameOver() {

@@ -2,7 +2,9 @@
 // watches) as it enters, its records go to the table and the table's records go out to it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +36,11 @@ class TableHost {
   /// table's phase after the step.
   Table::Phase Step();
 
+  /// How the table's computer speaks in the table's chat (the chat server's Say): once as each
+  /// game starts, in the name the lower pane's data gives entering clients.
+  using ChatSay = std::function<void(const std::string& speaker, const std::string& text)>;
+  void SetChat(ChatSay say);
+
   /// Runs f on the table under the host's lock (the server's thread works on it too).
   template <class F> auto With(F f) {
     std::lock_guard<std::mutex> g(m_lock);
@@ -55,6 +62,8 @@ class TableHost {
   std::string StepNumberBody() const;
   // The lower pane's data and the day's tasks, for a client that has just entered.
   void SendPanes(Connection& connection);
+  // The first computer seat's name in the game: the lower pane's speaker (empty without one).
+  std::string ComputerSpeaker() const;
   // The task progress to every client once a game is over, after the table has moved.
   void TellGameOver();
   // The enter reply: the connection takes the seat it asks for when that seat is a free
@@ -69,6 +78,8 @@ class TableHost {
   std::vector<std::shared_ptr<Connection>> m_watchers;
   std::string m_names[kSeatCount];
   int m_gamesTold = 0;  // games over whose progress has gone out
+  ChatSay m_say;
+  int m_gameSpoken = 0;  // the game whose start the computer has greeted
   EnterSide m_enter;
 };
 

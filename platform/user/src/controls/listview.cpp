@@ -379,6 +379,7 @@ LRESULT WindowMessage(HWND list, ListState& s, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_STYLECHANGED: PlaceHeader(list, s); InvalidateRect(list, nullptr, TRUE); return 0;
+    case WM_ENABLE: InvalidateRect(list, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintList(list, s); return 0;

@@ -178,7 +178,8 @@ void PaintList(HWND list, ListState& s) {
   HDC dc = BeginPaint(list, &ps);
   RECT client;
   GetClientRect(list, &client);
-  HBRUSH back = CreateSolidBrush(Resolve(s.back, COLOR_WINDOW));
+  // A disabled list shows the face colour behind its rows, as the platform's does.
+  HBRUSH back = CreateSolidBrush(IsWindowEnabled(list) ? Resolve(s.back, COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
   FillRect(dc, &client, back);
   DeleteObject(back);
   HGDIOBJ oldFont = UseFont(dc, s.font);
