@@ -219,6 +219,9 @@ LRESULT CODThemeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     RemovePropA(m_hWnd, kODCtrlProp);
     RemovePropA(m_hWnd, kODThemeWndProp);
+    // Through the message map, whose handler lets go of the handle: the next ODInit then makes a
+    // new theme window instead of keeping the dead one.
+    return CWnd::WindowProc(message, wParam, lParam);
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }

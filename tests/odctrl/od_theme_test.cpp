@@ -191,6 +191,20 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
 }
 
+// The library started again after ODExit has a theme window again, which hears theme changes.
+TEST_F(ODTheme, AfterARestartTheThemeChangeStillReloadsTheTheme) {
+  const std::string ini = WriteIni("[ODEdit]\ntext=#1#0#0\n");
+  ASSERT_EQ(ODInit(ini.c_str(), 1), 1);
+  ASSERT_EQ(ODExit(), 1);
+  ASSERT_EQ(ODInit(ini.c_str(), 1), 1);
+
+  WriteIni("[ODEdit]\ntext=#2#0#0\n");
+  OD_BROADCAST record = *ODThemeBroadcast();
+  record.send = TRUE;
+  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EXPECT_EQ(ODGetColor("ODEdit", "text", 0), 2);
+}
+
 TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   const std::string ini = WriteIni("[ODEdit]\ntext=#1#0#0\n");
   ASSERT_EQ(ODInit(ini.c_str(), 1), 1);
