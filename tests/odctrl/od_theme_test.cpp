@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,17 +230,27 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   DestroyWindow(marked);
 }
 
-TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnes) {
-  char a[8], b[8];
+TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnesCutToTheirBuffers) {
+  char a[4], b[4];
   char* fields[] = {a, b};
-  EXPECT_EQ(SplitString(',', "0,120", 2, fields), 2);
-  EXPECT_STREQ(a, "0");
-  EXPECT_STREQ(b, "120");
-  EXPECT_EQ(SplitString(',', "x,,y,z", 2, fields), 4);
-  EXPECT_STREQ(a, "x");
-  EXPECT_STREQ(b, "");
-  EXPECT_EQ(SplitString(',', "", 2, fields), 1);
-  EXPECT_STREQ(a, "");
+  struct Case {
+    const char* text;
+    int count;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"0,120", 2, "0", "120"},
+      {"x,,y,z", 4, "x", ""},
+      {"", 1, "", "-"},
+      {"abcdef,0", 2, "abc", "0"},  // a field longer than its buffer is cut, not written past it
+  };
+  for (const auto& c : cases) {
+    std::strcpy(b, "-");
+    EXPECT_EQ(SplitString(',', c.text, 2, sizeof a, fields), c.count) << c.text;
+    EXPECT_STREQ(a, c.first) << c.text;
+    EXPECT_STREQ(b, c.second) << c.text;
+  }
+  EXPECT_EQ(SplitString(',', nullptr, 2, sizeof a, fields), 0);
 }
 
 }  // namespace
