@@ -2,6 +2,10 @@
 // templates they hold, the failures shown, and the theme-change broadcast.
 #include "od_theme.h"
 
+#include "afx_dlg.h"
+#include "afx_res.h"
+#include "od_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -125,8 +129,23 @@ TEST_F(ODTheme, ABareLibraryNameIsLoadedFromTheIniFolderAndHoldsTheLook) {
   EXPECT_EQ(ODExit(), 0);
 }
 
+int ThemeWindowCount() {
+  int count = 0;
+  EnumWindows(
+      [](HWND window, LPARAM counted) {
+        if (GetPropA(window, kODThemeWndProp) == kODCtrlMark) ++*reinterpret_cast<int*>(counted);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 TEST_F(ODTheme, FailuresAreShownAndALaterCallTriesAgain) {
   const std::string ini = Windows(folder_ + "/skin.ini");
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
+  EXPECT_EQ(ThemeWindowCount(), 1);  // a retry reuses the theme window it made
+  tarvo::user::ResetMessageBoxes();
   EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"无法找到配置文件，初始化自绘控件类库失败！",
                                                     "无法找到资源文件，初始化自绘控件类库失败！"}));
@@ -142,7 +161,7 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   {
     CPackFile pack;
     ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
-    const std::string ini = "[Resource]\nTWImage7=pic\nCursor3=arrow\nDialog9=box\n";
+    const std::string ini = "[Resource]\nTWImage7=pic\nTWImage120=pic\nCursor3=arrow\nCursor4=box\nDialog9=box\n";
     const std::string picture = ReadFile(Fixture("toolkit", "red_blue.bmp")), cursor = ReadFile(Fixture("platform", "tiny.cur")), dialog = "DLG!";
     ASSERT_FALSE(picture.empty());
     ASSERT_FALSE(cursor.empty());
@@ -160,9 +179,35 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   DeleteObject(picture);
   EXPECT_EQ(ODLoadImage(8, "TWImage"), nullptr);
 
+  // A user's own "temp.cur" in the current folder is left as it is: the cursor comes from memory.
+  WriteFile("temp.cur", "mine");
   EXPECT_NE(ODLoadCursor(3), nullptr);
-  EXPECT_FALSE(std::filesystem::exists("temp.cur"));  // the scratch file is gone
-  EXPECT_EQ(ODLoadCursor(4), nullptr);
+  EXPECT_EQ(ReadFile("temp.cur"), "mine");
+  std::filesystem::remove("temp.cur");
+  EXPECT_EQ(ODLoadCursor(4), nullptr);  // an entry that is no cursor file
+  EXPECT_EQ(ODLoadCursor(5), nullptr);  // no entry
+
+  // Image values: a picture by id cut into its layout, a GIF by file name, too few fields.
+  struct Spec {
+    std::string value;
+    int kind, width, frames;
+  } specs[] = {
+      {"0,120", CODImage::kStrip, 2, 1},
+      {"0,120,-1,2,1,2,50", CODImage::kStrip, 1, 2},
+      {"1," + Fixture("toolkit", "green_white_black.gif"), CODImage::kGif, -1, -1},
+      {"0", CODImage::kEmpty, 0, 0},
+      {"", CODImage::kEmpty, 0, 0},
+      {"0,121", CODImage::kEmpty, 0, 0},
+      {"7,120", CODImage::kEmpty, 0, 0},
+  };
+  for (const auto& spec : specs) {
+    CODImage image;
+    ODLoadImageFromSpec(spec.value.c_str(), &image);
+    EXPECT_EQ(image.GetKind(), spec.kind) << spec.value;
+    if (spec.width >= 0) EXPECT_EQ(image.GetSize().cx, spec.width) << spec.value;
+    if (spec.frames >= 0) EXPECT_EQ(image.GetFrameCount(), spec.frames) << spec.value;
+    if (spec.kind == CODImage::kStrip) EXPECT_EQ(image.GetFrameDelay(), spec.frames == 2 ? 50 : 0);
+  }
 
   BYTE* dialog = ODLoadDialogTemplate(9);
   ASSERT_NE(dialog, nullptr);
@@ -228,6 +273,70 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   EXPECT_EQ(g_received, (std::vector<HWND>{marked, markedChild}));
   DestroyWindow(plain);
   DestroyWindow(marked);
+}
+
+// Stand-ins of the composite controls DDX_ODControl knows by their run-time class names.
+class CODEdit : public CWnd, public CODTakeOver {
+  DECLARE_DYNAMIC(CODEdit)
+ public:
+  BOOL TakeOverItem(HWND item) override {
+    taken = item;
+    return succeed;
+  }
+  HWND taken = nullptr;
+  BOOL succeed = TRUE;
+};
+IMPLEMENT_DYNAMIC(CODEdit, CWnd)
+
+class CODPlainCtrl : public CWnd {
+  DECLARE_DYNAMIC(CODPlainCtrl)
+};
+IMPLEMENT_DYNAMIC(CODPlainCtrl, CWnd)
+
+TEST(ODDataExchange, CompositeControlsTakeOverTheirItemAndOthersAreLeftAlone) {
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+  HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  ASSERT_NE(item, nullptr);
+  CDataExchange dx(&dialog, FALSE);
+
+  CODEdit edit;
+  DDX_ODControl(&dx, 1001, &edit);
+  EXPECT_EQ(edit.taken, item);
+  CODPlainCtrl plain;
+  DDX_ODControl(&dx, 1001, &plain);
+  EXPECT_EQ(plain.m_hWnd, nullptr);
+  DDX_ODControl(&dx, 1001, nullptr);
+
+  CODEdit refusing;
+  refusing.succeed = FALSE;
+  bool thrown = false;
+  try {
+    DDX_ODControl(&dx, 1001, &refusing);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  dialog.DestroyWindow();
+}
+
+TEST(ODWindowClasses, AControlClassIsRegisteredOnceAndMarksNameTheClass) {
+  ODRegisterControlClass("ODProbeClass", CS_DBLCLKS, nullptr);
+  ODRegisterControlClass("ODProbeClass", 0, nullptr);  // already there: kept as it was
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(AfxGetInstanceHandle(), "ODProbeClass", &wc));
+  EXPECT_EQ(wc.style, static_cast<UINT>(CS_DBLCLKS));
+  EXPECT_NE(wc.hCursor, nullptr);
+
+  HWND window = CreateWindowExA(0, "ODProbeClass", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+  ODMarkWindow(window, kODButtonMark);
+  EXPECT_EQ(GetPropA(window, "ODCtrl"), kODCtrlMark);
+  EXPECT_EQ(GetPropA(window, "ODButton"), reinterpret_cast<HANDLE>(0x1005));
+  ODUnmarkWindow(window, kODButtonMark);
+  EXPECT_EQ(GetPropA(window, "ODCtrl"), nullptr);
+  DestroyWindow(window);
 }
 
 TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnesCutToTheirBuffers) {
