@@ -11,6 +11,7 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_image.h"
+#include "od_ncmgr_wnd.h"
 #include "picture_loader.h"
 
 namespace {
@@ -256,8 +257,11 @@ int ODExit() {
 
 int ODLoadTheme() {
   if (!Theme().Load(g_configPath.c_str(), g_mode)) return 0;
-  // The owner-drawn control classes read their looks here, each through its own class loader;
-  // this client has none of those classes yet, so the theme alone is loaded.
+  // Each control class reads its look, in the library's fixed order (edit, progress, static,
+  // dialog, message and wait dialogs, menu window, non-client manager, button, list box, tooltip,
+  // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
+  // part of the library yet has no loader to run.
+  CODNcMgrWnd::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }
