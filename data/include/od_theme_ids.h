@@ -27,3 +27,12 @@
 #define IDC_OD_ARROW 1
 #define IDD_OD_SAMPLE 200
 #define IDC_OD_SAMPLE_TEXT 201
+
+/* The gallery's owner-drawn menu, and the toolbar resource (its header as type 241, its picture
+   as a bitmap of the same id) whose buttons give the menu's commands their images. */
+#define IDR_OD_GALLERY_MENU 300
+#define IDR_OD_MENU_TOOLBAR 301
+#define ID_OD_THEME_BLUE 1001
+#define ID_OD_THEME_GREEN 1002
+#define ID_OD_ABOUT 1003
+#define ID_OD_CLOSE 1004

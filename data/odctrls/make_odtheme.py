@@ -67,9 +67,13 @@ def spinner(colour):
         frame, fx = divmod(x, 24)
         angle = frame * math.pi / 4
         cx, cy = 12 + 7 * math.cos(angle), 12 + 7 * math.sin(angle)
-        if (fx - cx) ** 2 + (y - cy) ** 2 <= 12:
+        if (fx - cx) ** 2 + (y - cy) ** 2 <= 16:
             return colour
-        if (fx - 12) ** 2 + (y - 12) ** 2 <= 2:
+        for back in (1, 2):  # a fading trail behind the dot
+            a = angle - back * math.pi / 6
+            if (fx - 12 - 7 * math.cos(a)) ** 2 + (y - 12 - 7 * math.sin(a)) ** 2 <= 10 - 3 * back:
+                return mix(colour, (255, 255, 255), 0.3 * back)
+        if (fx - 12) ** 2 + (y - 12) ** 2 <= 3:
             return mix(colour, (0, 0, 0), 0.4)
         return MAGENTA
     return 192, 24, at
@@ -107,6 +111,22 @@ def tip_icon():
             return (255, 255, 255)
         return (40, 90, 200) if r < 7.5 else MAGENTA
     return 16, 16, at
+
+
+def toolbar(ids):
+    """The menu's toolbar: three 16 x 15 buttons (a blue square, a green square, an orange dot) on
+    the toolbar grey that stands for the face colour, and its header: version 1, the button size,
+    then the command of each button."""
+    face = (192, 192, 192)
+    colours = [(40, 90, 200), (40, 140, 60), (200, 120, 20)]
+    def at(x, y):
+        button, fx = divmod(x, 16)
+        if button < 2:
+            return colours[button] if 2 <= fx <= 13 and 2 <= y <= 12 else face
+        return colours[2] if (fx - 7.5) ** 2 + (y - 7) ** 2 <= 25 else face
+    commands = [ids["ID_OD_THEME_BLUE"], ids["ID_OD_THEME_GREEN"], 0, ids["ID_OD_ABOUT"]]
+    header = struct.pack("<HHHH", 1, 16, 15, len(commands)) + b"".join(struct.pack("<H", c) for c in commands)
+    return (48, 15, at), header
 
 
 def write_cursor(path):
@@ -197,6 +217,9 @@ def main(out):
     write_cursor(out / "cursors" / "od_arrow.cur")
     w, h, at = tip_icon()
     write_bmp(out / "pictures" / "tip_icon.bmp", w, h, at)
+    (w, h, at), header = toolbar(ids)
+    write_bmp(out / "pictures" / "menu_toolbar.bmp", w, h, at)
+    (out / "menu_toolbar.bin").write_bytes(header)
     for name, t in THEMES.items():
         made = pictures(ids, name, t)
         for symbol, (w, h, at) in made.items():

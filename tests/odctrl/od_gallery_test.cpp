@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "od_drawn_menu.h"
 #include "test_env.h"
 
 namespace {
@@ -55,6 +56,9 @@ TEST(ODGallery, ShowsEachThemeAndPutsTheOtherInPlaceAtRunTime) {
     ASSERT_GT(CountColour(ppm, c.shown.back[0], c.shown.back[1], c.shown.back[2]), 100000) << c.options;
     EXPECT_GT(CountColour(ppm, c.shown.begin[0], c.shown.begin[1], c.shown.begin[2]), 200) << c.options;
     EXPECT_EQ(CountColour(ppm, c.gone.back[0], c.gone.back[1], c.gone.back[2]), 0) << c.options;
+    // The menu's selected item in the flat look: the lightened highlight.
+    const COLORREF selected = CODDrawnMenu::Lighten(GetSysColor(COLOR_HIGHLIGHT), 0.7);
+    EXPECT_GT(CountColour(ppm, GetRValue(selected), GetGValue(selected), GetBValue(selected)), 1000) << c.options;
   }
 }
 

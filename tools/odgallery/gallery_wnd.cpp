@@ -4,6 +4,7 @@
 
 #include "gallery_theme.h"
 #include "od_mem_dc.h"
+#include "od_theme_ids.h"
 #include "od_theme.h"
 
 namespace tarvo::odgallery {
@@ -35,6 +36,9 @@ BEGIN_MESSAGE_MAP(CGalleryWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONUP()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -56,6 +60,10 @@ RECT CGalleryWnd::PanelRect(int panel) {
   }
 }
 
+RECT CGalleryWnd::MenuRect() { return RECT{430, 364, 630, 470}; }
+RECT CGalleryWnd::MarqueeRect() { return RECT{10, 364, 410, 404}; }
+RECT CGalleryWnd::TipToolRect() { return RECT{10, 410, 200, 430}; }
+
 int CGalleryWnd::OnCreate(LPCREATESTRUCT create) {
   if (CWnd::OnCreate(create) == -1) return -1;
   // The gallery follows the theme-change broadcast as the library's own windows do.
@@ -66,8 +74,19 @@ int CGalleryWnd::OnCreate(LPCREATESTRUCT create) {
   const RECT nc = PanelRect(kNcWindow);
   m_ncWnd.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER,
                  CRect(nc.left + 20, nc.top + 24, nc.right - 20, nc.bottom - 10), this, 100);
+  m_tip.Create(this, TRUE);
+  const RECT tool = TipToolRect();
+  m_tip.AddTool(m_hWnd, "<b>A tool of the gallery</b><br>its tip in <cti=20>mark-up</cti>", &tool, 1);
+  m_tip.SetEffect(2);
+  m_marquee.Attach(this, kMarqueeTimer, TRUE);
+  m_marquee.SetMarkup("<TR MovingPos=1 MaxOffset=60><TD>Moving text with a link: </TD>"
+                      "<TD href=www.tarvo.example ToolTip=a-link>www.tarvo.example</TD></TR>"
+                      "<TR Align=CENTER><TD TextColor=160,40,40>a centred row that stays</TD></TR>");
+  if (m_menu.LoadMenu(IDR_OD_GALLERY_MENU)) m_menu.LoadToolbar(IDR_OD_MENU_TOOLBAR);
   LoadLook();
   SetTimer(kPhaseTimer, 60, nullptr);
+  m_marquee.SetMoving(TRUE);
+  ShowSampleTip();
   return 0;
 }
 
@@ -108,13 +127,39 @@ void CGalleryWnd::LoadLook() {
   m_scaled.SetScale(2.0f);
   m_ncWnd.SetBkBitmap(TRUE, ODLoadImage(ODGetInt(kSection, "NcBackground", -1), "TWImage"), 3, TRUE);
   m_spinner.StartAnimation();
+  CODTxtMov::LoadDefaults();
+  m_marquee.ApplyDefaults();
+  if (m_tip.GetSafeHwnd()) m_tip.SetBkColors(end, middle, middle);
+}
+
+void CGalleryWnd::ShowSampleTip() {
+  const RECT tool = TipToolRect();
+  m_tip.ShowTipAt(POINT{tool.left + 60, tool.bottom},
+                  "<b>Tooltip</b> with <i>mark-up</i><br><cti=20>a link colour</cti>, <u>underlined</u><br>"
+                  "<hr=100%><br><al_c>a centred line");
 }
 
 LRESULT CGalleryWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_KEYDOWN) {
+    MSG relayed{m_hWnd, message, wParam, lParam, 0, {}};
+    m_tip.RelayEvent(&relayed);
+  }
+  if (message == WM_MEASUREITEM && reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlType == ODT_MENU) {
+    if (CODDrawnMenu* popup = m_menu.GetODSubMenu(0)) popup->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM && reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->CtlType == ODT_MENU) {
+    if (CODDrawnMenu* popup = m_menu.GetODSubMenu(0)) popup->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+  }
+  if (message == WM_MENUCHAR)
+    return CODDrawnMenu::FindKeyboardShortcut(LOWORD(wParam), HIWORD(wParam),
+                                              CMenu::FromHandle(reinterpret_cast<HMENU>(lParam)));
   if (message == ODThemeChangeMessage()) {
     m_spinner.StopAnimation(FALSE);
     LoadLook();
     Invalidate(TRUE);
+    ShowSampleTip();  // a tip on screen keeps the colours it was shown with
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);
@@ -133,6 +178,45 @@ void CGalleryWnd::OnPaint() {
   DrawBorder(&dc);
   DrawTitle(&dc, kNcWindow, "Non-client manager window");
   DrawGradients(&dc);
+  DrawTexts(&dc);
+}
+
+void CGalleryWnd::DrawTexts(CDC* dc) {
+  DrawTitle(dc, kTexts, "Moving text, a tooltip's tool, the owner-drawn menu (right click)");
+  RECT marquee = MarqueeRect();
+  dc->FillSolidRect(&marquee, Colour("GradientEnd", RGB(255, 255, 255)));
+  m_marquee.Draw(dc, &marquee);
+  const RECT tool = TipToolRect();
+  dc->SetTextColor(Colour("GradientBegin", RGB(0, 0, 0)));
+  dc->TextOut(tool.left, tool.top, "Rest the mouse here for a tip", 29);
+  DrawMenu(dc);
+}
+
+void CGalleryWnd::DrawMenu(CDC* dc) {
+  // The theme popup's items as the menu paints them, the second one selected.
+  CODDrawnMenu* popup = m_menu.GetODSubMenu(0);
+  if (!popup) return;
+  const RECT area = MenuRect();
+  int top = area.top;
+  // The popup paints with the menu font selected.
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  CFont font;
+  font.CreateFontIndirect(&metrics.lfMenuFont);
+  CFont* oldFont = dc->SelectObject(&font);
+  for (int i = 0; i < popup->GetItemCount() && top < area.bottom; ++i) {
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, 0, 0, 0, reinterpret_cast<ULONG_PTR>(popup->GetItem(i))};
+    popup->MeasureItem(&measure);
+    DRAWITEMSTRUCT draw{ODT_MENU, 0, static_cast<UINT>(popup->GetItem(i)->nId), ODA_DRAWENTIRE,
+                        static_cast<UINT>((i == 1 ? ODS_SELECTED : 0) |
+                                          (popup->GetItem(i)->nFlags & MF_GRAYED ? ODS_GRAYED : 0)),
+                        nullptr, dc->GetSafeHdc(), RECT{area.left, top, area.right, top + static_cast<int>(measure.itemHeight)},
+                        measure.itemData};
+    popup->DrawItem(&draw);
+    top += static_cast<int>(measure.itemHeight);
+  }
+  dc->SelectObject(oldFont);
 }
 
 void CGalleryWnd::DrawTitle(CDC* dc, int panel, LPCSTR title) {
@@ -179,6 +263,8 @@ void CGalleryWnd::DrawGradients(CDC* dc) {
 void CGalleryWnd::OnTimer(UINT_PTR id) {
   if (id == kSpinnerTimer) {
     m_spinner.Run();
+  } else if (id == kMarqueeTimer) {
+    m_marquee.Advance();
   } else if (id == kPhaseTimer) {
     m_nPhase += 4;
     const RECT r = PanelRect(kGradients);
@@ -192,7 +278,34 @@ void CGalleryWnd::OnKeyDown(UINT key, UINT, UINT) {
   if (key == 'T' && m_pTheme) m_pTheme->Switch(m_pTheme->Next());
 }
 
+void CGalleryWnd::OnMouseMove(UINT, CPoint point) {
+  m_marquee.HitTest(TRUE, point);
+}
+
+void CGalleryWnd::OnLButtonDown(UINT, CPoint) {
+  std::string link;
+  if (m_marquee.GetHoverString(&link, 1) && !link.empty()) m_marquee.MarkVisited();
+}
+
+void CGalleryWnd::OnRButtonUp(UINT, CPoint point) {
+  CODDrawnMenu* popup = m_menu.GetODSubMenu(0);
+  if (!popup) return;
+  ClientToScreen(&point);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+BOOL CGalleryWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case ID_OD_THEME_BLUE: if (m_pTheme) m_pTheme->Switch("blue"); return TRUE;
+    case ID_OD_THEME_GREEN: if (m_pTheme) m_pTheme->Switch("green"); return TRUE;
+    case ID_OD_ABOUT: ShowSampleTip(); return TRUE;
+    case ID_OD_CLOSE: DestroyWindow(); return TRUE;
+    default: return CWnd::OnCommand(wParam, lParam);
+  }
+}
+
 void CGalleryWnd::OnDestroy() {
+  m_marquee.SetMoving(FALSE);
   m_spinner.StopAnimation(FALSE);
   KillTimer(kPhaseTimer);
   RemovePropA(m_hWnd, kODCtrlProp);

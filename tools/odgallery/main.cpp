@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "afx_res.h"
 #include "display.h"
 #include "gallery_theme.h"
 #include "gallery_wnd.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
                  options.themes.c_str());
     code = 1;
   } else {
+    // The gallery's menu and its toolbar pictures are resources of the theme library of ours.
+    HMODULE resources = LoadLibraryA((options.themes + "\\ODCtrlRes.dll").c_str());
+    if (resources) AfxSetResourceHandle(resources);
     CGalleryWnd gallery(&theme);
     gallery.Make();
     Settle(gallery);
