@@ -184,19 +184,33 @@ BOOL CODDrawnMenu::AppendODMenu(LPCSTR text, UINT flags, UINT_PTR id, CBitmap* b
 }
 
 BOOL CODDrawnMenu::InsertODMenu(UINT position, LPCSTR text, UINT flags, UINT_PTR id, INT_PTR image) {
-  return InsertODMenu(position, text, flags, id, nullptr, static_cast<int>(image));
+  return InsertAt(position, text, flags, id, image, nullptr, 0);
 }
 
 BOOL CODDrawnMenu::InsertODMenu(UINT position, LPCSTR text, UINT flags, UINT_PTR id, CImageList* images,
                                 int offset) {
-  if (!(flags & MF_BYPOSITION)) {
-    int at = -1;
-    CODDrawnMenu* holder = FindMenuOfId(position, &at);
-    if (!holder) return FALSE;
-    return holder->AddItem(static_cast<UINT>(at), false, text, flags | MF_BYPOSITION, id, images ? -1 : offset,
-                           images, offset);
-  }
-  return AddItem(position, false, text, flags, id, images ? -1 : offset, images, offset);
+  return InsertAt(position, text, flags, id, -1, images, offset);
+}
+
+BOOL CODDrawnMenu::InsertAt(UINT position, LPCSTR text, UINT flags, UINT_PTR id, INT_PTR image, CImageList* images,
+                            int offset) {
+  if (flags & MF_BYPOSITION) return AddItem(position, false, text, flags, id, image, images, offset);
+  // By id: before the item of that id, in the menu that holds it.
+  int at = -1;
+  CODDrawnMenu* holder = FindMenuOfId(position, &at);
+  return holder && holder->AddItem(static_cast<UINT>(at), false, text, flags | MF_BYPOSITION, id, image, images, offset);
+}
+
+BOOL CODDrawnMenu::InsertODMenu(UINT position, LPCSTR text, UINT flags, UINT_PTR id, CBitmap* bitmap) {
+  if (!bitmap) return InsertODMenu(position, text, flags, id, static_cast<INT_PTR>(-1));
+  CImageList* list = MaskedList(bitmap);
+  const BOOL done = InsertODMenu(position, text, flags, id, list, 0);
+  delete list;
+  return done;
+}
+
+BOOL CODDrawnMenu::InsertODMenu(UINT position, LPCWSTR text, UINT flags, UINT_PTR id, INT_PTR image) {
+  return InsertODMenu(position, Narrow(text).c_str(), flags, id, image);
 }
 
 CImageList* CODDrawnMenu::MaskedList(CBitmap* bitmap) {
@@ -227,26 +241,49 @@ void CODDrawnMenu::ModifyRecord(CODDrawnMenuItem* item, UINT position) {
   ::ModifyMenuA(m_hMenu, position, item->nFlags | MF_BYPOSITION, item->nId, reinterpret_cast<LPCSTR>(item));
 }
 
+void CODDrawnMenu::FindAllOfId(UINT_PTR id, std::vector<std::pair<CODDrawnMenu*, int>>* found) {
+  for (int i = 0; i < GetItemCount(); ++i) {
+    const CODDrawnMenuItem* item = m_items[static_cast<size_t>(i)];
+    if (!(item->nFlags & (MF_POPUP | MF_SEPARATOR)) && item->nId == id) found->emplace_back(this, i);
+  }
+  for (const CODDrawnMenuItem* item : m_items) {
+    if (!(item->nFlags & MF_POPUP)) continue;
+    if (auto* sub = dynamic_cast<CODDrawnMenu*>(CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(item->nId))))
+      sub->FindAllOfId(id, found);
+  }
+}
+
+template <class Change>
+BOOL CODDrawnMenu::ModifyAllOfId(UINT_PTR id, Change change) {
+  std::vector<std::pair<CODDrawnMenu*, int>> found;
+  FindAllOfId(id, &found);
+  for (auto& [holder, position] : found) {
+    CODDrawnMenuItem* item = holder->m_items[static_cast<size_t>(position)];
+    change(item);
+    holder->ModifyRecord(item, static_cast<UINT>(position));
+  }
+  return !found.empty();
+}
+
 BOOL CODDrawnMenu::ModifyODMenu(LPCSTR text, UINT_PTR id, INT_PTR image) {
-  int position = -1;
-  CODDrawnMenu* holder = FindMenuOfId(id, &position);
-  if (!holder) return FALSE;
-  CODDrawnMenuItem* item = holder->m_items[static_cast<size_t>(position)];
-  if (text) item->text = text;
-  if (image != -1) item->nSharedImage = AddSharedImage(id, image);
-  holder->ModifyRecord(item, static_cast<UINT>(position));
-  return TRUE;
+  const int shared = image != -1 ? AddSharedImage(id, image) : -1;
+  return ModifyAllOfId(id, [&](CODDrawnMenuItem* item) {
+    if (text) item->text = text;
+    if (image != -1) item->nSharedImage = shared;
+  });
+}
+
+BOOL CODDrawnMenu::ModifyODMenu(LPCWSTR text, UINT_PTR id, INT_PTR image) {
+  const std::string narrow = Narrow(text);
+  return ModifyODMenu(text ? narrow.c_str() : nullptr, id, image);
 }
 
 BOOL CODDrawnMenu::ModifyODMenu(LPCSTR text, UINT_PTR id, CImageList* images, int offset) {
-  int position = -1;
-  CODDrawnMenu* holder = FindMenuOfId(id, &position);
-  if (!holder) return FALSE;
-  CODDrawnMenuItem* item = holder->m_items[static_cast<size_t>(position)];
-  if (text) item->text = text;
-  if (images) item->nSharedImage = AddSharedImage(id, images, offset);
-  holder->ModifyRecord(item, static_cast<UINT>(position));
-  return TRUE;
+  const int shared = images ? AddSharedImage(id, images, offset) : -1;
+  return ModifyAllOfId(id, [&](CODDrawnMenuItem* item) {
+    if (text) item->text = text;
+    if (images) item->nSharedImage = shared;
+  });
 }
 
 BOOL CODDrawnMenu::ModifyODMenu(LPCSTR text, UINT_PTR id, CBitmap* bitmap) {
@@ -311,6 +348,10 @@ BOOL CODDrawnMenu::SetMenuText(UINT item, LPCSTR text, UINT flags) {
   if (!holder || position < 0 || position >= holder->GetItemCount()) return FALSE;
   holder->m_items[static_cast<size_t>(position)]->text = text ? text : "";
   return TRUE;
+}
+
+BOOL CODDrawnMenu::SetMenuText(UINT item, LPCWSTR text, UINT flags) {
+  return SetMenuText(item, Narrow(text).c_str(), flags);
 }
 
 BOOL CODDrawnMenu::GetMenuText(UINT item, std::string* text, UINT flags) const {

@@ -43,13 +43,18 @@ class CODDrawnMenu : public CMenu {
   /// position -1 (with MF_BYPOSITION): at the end.
   BOOL InsertODMenu(UINT position, LPCSTR text, UINT flags = MF_OWNERDRAW, UINT_PTR id = 0, INT_PTR image = -1);
   BOOL InsertODMenu(UINT position, LPCSTR text, UINT flags, UINT_PTR id, CImageList* images, int offset);
+  BOOL InsertODMenu(UINT position, LPCSTR text, UINT flags, UINT_PTR id, CBitmap* bitmap);
+  BOOL InsertODMenu(UINT position, LPCWSTR text, UINT flags = MF_OWNERDRAW, UINT_PTR id = 0, INT_PTR image = -1);
+  /// Every record of the id, in this menu and all its submenus.
   BOOL ModifyODMenu(LPCSTR text, UINT_PTR id, INT_PTR image = -1);
+  BOOL ModifyODMenu(LPCWSTR text, UINT_PTR id, INT_PTR image = -1);
   BOOL ModifyODMenu(LPCSTR text, UINT_PTR id, CImageList* images, int offset);
   BOOL ModifyODMenu(LPCSTR text, UINT_PTR id, CBitmap* bitmap);
   /// A swatch of `fill` outlined in `outline`, hatched unless hatch is -1, of `size` (or the icon size).
   BOOL ModifyODMenu(LPCSTR text, UINT_PTR id, COLORREF fill, COLORREF outline, int hatch, const SIZE* size = nullptr);
   BOOL ModifyODMenuByText(LPCSTR oldText, LPCSTR newText, int bitmapId);
   BOOL SetMenuText(UINT item, LPCSTR text, UINT flags);
+  BOOL SetMenuText(UINT item, LPCWSTR text, UINT flags);
   BOOL GetMenuText(UINT item, std::string* text, UINT flags) const;
   CODDrawnMenu* AppendODPopupMenu(LPCSTR text);
   CODDrawnMenu* GetODSubMenu(int position) const;
@@ -84,6 +89,8 @@ class CODDrawnMenu : public CMenu {
   BOOL LoadToolbar(UINT toolbarId);
   BOOL LoadToolbars(const UINT* ids, int count);
   static int GetImageIndexOfId(UINT_PTR id);
+  /// The image index of the command's button in the toolbar resource; FALSE when it has none.
+  static BOOL GetToolbarImageOfId(UINT_PTR id, UINT toolbarId, int* index);
 
   void DrawItem(LPDRAWITEMSTRUCT draw) override;
   void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
@@ -104,7 +111,12 @@ class CODDrawnMenu : public CMenu {
   CODDrawnMenuItem* NewItem(LPCSTR text, UINT flags, UINT_PTR id);
   BOOL AddItem(UINT position, bool append, LPCSTR text, UINT flags, UINT_PTR id, INT_PTR image, CImageList* images,
                int offset);
+  BOOL InsertAt(UINT position, LPCSTR text, UINT flags, UINT_PTR id, INT_PTR image, CImageList* images, int offset);
   CODDrawnMenu* FindMenuOfId(UINT_PTR id, int* position);
+  /// Every (menu, position) holding a record of the id, this menu first.
+  void FindAllOfId(UINT_PTR id, std::vector<std::pair<CODDrawnMenu*, int>>* found);
+  template <class Change>
+  BOOL ModifyAllOfId(UINT_PTR id, Change change);
   int AddSharedImage(UINT_PTR id, INT_PTR image);
   int AddSharedImage(UINT_PTR id, CImageList* images, int offset);
   void AddVariants(CImageList* list, int index, std::vector<HICON>* icons) const;

@@ -130,6 +130,13 @@ int CODDrawnMenu::GetImageIndexOfId(UINT_PTR id) {
   return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
 }
 
+BOOL CODDrawnMenu::GetToolbarImageOfId(UINT_PTR id, UINT toolbarId, int* index) {
+  ToolbarHeader toolbar;
+  const int image = ReadToolbarResource(toolbarId, &toolbar) ? ToolbarButtonImage(toolbar, id) : -1;
+  if (index) *index = image;
+  return image >= 0;
+}
+
 BOOL CODDrawnMenu::LoadToolbar(UINT toolbarId) {
   ToolbarHeader toolbar;
   if (!ReadToolbarResource(toolbarId, &toolbar)) return FALSE;

@@ -5,6 +5,7 @@
 #include "afx_dlg.h"
 #include "afx_res.h"
 #include "od_image.h"
+#include "od_ncmgr_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,36 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(dialog), 4), "DLG!");
   delete[] dialog;
   EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ODTheme, APackageMayHoldItsIniPlainOrEnciphered) {
+  // The same theme text, once as it stands and once enciphered as the INI document writes it.
+  const std::string text = "[ODNcMgrWnd]\nColorBorder=#1#2#3\n";
+  const std::string plainPath = folder_ + "/plain.ini", cipherPath = folder_ + "/cipher.ini";
+  WriteFile(plainPath, text);
+  {
+    CIniFile ini;
+    // Asked for the enciphered form, the plain text counts as changed and is written enciphered.
+    ASSERT_TRUE(ini.LoadBuffer(text.data(), static_cast<DWORD>(text.size()), TRUE));
+    ASSERT_TRUE(ini.Save(Windows(cipherPath).c_str(), TRUE));
+  }
+  const std::string cipher = ReadFile(cipherPath);
+  ASSERT_GE(cipher.size(), 4u);
+  ASSERT_EQ(cipher.substr(0, 4), std::string("\x01\xBE\x02\xED", 4));
+  for (const std::string* ini : {&text, &cipher}) {
+    const std::string path = folder_ + (ini == &text ? "/plain.pak" : "/cipher.pak");
+    {
+      CPackFile pack;
+      ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
+      ASSERT_TRUE(pack.AddEntry("ZEZavur.ini", reinterpret_cast<const BYTE*>(ini->data()),
+                                static_cast<DWORD>(ini->size()), 0, nullptr, 0, FALSE));
+    }
+    ASSERT_EQ(ODInit(Windows(path).c_str(), 0), 1) << path;
+    EXPECT_EQ(ODGetColor("ODNcMgrWnd", "ColorBorder", 0), 0x030201) << path;
+    EXPECT_EQ(CODNcMgrWnd::s_crBorder, 0x030201u) << path;  // the class loaders ran
+    ODExit();
+    CODNcMgrWnd::s_crBorder = 0xFF0000;
+  }
 }
 
 TEST_F(ODTheme, AMissingPackageOrIniEntryIsShown) {

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "od_resource.h"
 #include "od_test_pictures.h"
+#include "test_env.h"
 #include "od_tooltip.h"
 
 namespace {
@@ -185,6 +187,40 @@ TEST_F(ODMarkup, ImageListEntriesStandOnTheLine) {
   tip_.ParseMarkup(CDC::FromHandle(canvas.dc()), RECT{0, 0, 20, 20}, "<ilst=1>", FALSE);
   EXPECT_EQ(canvas.Count(kGreen), 16);
   EXPECT_EQ(canvas.Count(kRed), 0);
+}
+
+// Pictures of the theme library of ours: the tip mark (16 x 16, magenta round it) as a bitmap.
+TEST_F(ODMarkup, BitmapTagsDrawTheBitmapAtItsSizeAndKeyed) {
+  HMODULE library = LoadLibraryA((tarvo::test::InstallDir() + "/odctrls/ODCtrlRes.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  HMODULE before = SetODResourceModule(library);
+  struct Case {
+    const char* text;
+    int width;
+    bool magenta;
+  } cases[] = {
+      {"<bmp=160>", 16, true},
+      {"<bmp=160 cx=8 cy=8>", 8, true},
+      {"<bmp=160 mask=0xFF00FF>", 16, false},  // the mask colour is transparent
+      {"<bmp=161>", 0, false},                 // no such bitmap: nothing, and never an icon
+      {"<icon=160>", 0, false},                // no icon of that id
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Measure(c.text).cx, c.width) << c.text;
+    Canvas canvas(40, 40, kWhite);
+    tip_.ParseMarkup(CDC::FromHandle(canvas.dc()), RECT{0, 0, 40, 40}, c.text, FALSE);
+    EXPECT_EQ(canvas.Count(kMagenta) > 0, c.magenta) << c.text;
+    EXPECT_EQ(canvas.Count(kWhite) < 1600, c.width > 0) << c.text;
+  }
+  tip_.AddImage("mark", 160, 2, kMagenta);
+  tip_.AddImage("", 160, 1);  // no name: not kept
+  EXPECT_EQ(tip_.FindImage("MARK"), 0);
+  EXPECT_EQ(tip_.FindImageById(160), 0);
+  EXPECT_EQ(Measure("<img=mark cx=10 cy=12>").cx, 10);
+  tip_.RemoveAllImages();
+  EXPECT_EQ(tip_.FindImage("mark"), -1);
+  SetODResourceModule(before);
+  FreeLibrary(library);
 }
 
 }  // namespace

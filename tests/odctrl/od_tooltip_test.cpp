@@ -19,6 +19,7 @@ using namespace tarvo::test;
 class OwnerWnd : public CWnd {
  public:
   CODTooltip tip;
+  std::string notified;  // the text of the tip the owner was asked about; it answers "adjusted"
   BOOL Make(int x, int y) {
     return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, x, y, 200, 100, nullptr, nullptr);
   }
@@ -28,6 +29,13 @@ class OwnerWnd : public CWnd {
     if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_KEYDOWN) {
       MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
       tip.RelayEvent(&msg);
+    }
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CODTooltip::kNotifyShow) {
+      auto* record = reinterpret_cast<NM_ODTOOLTIP*>(lParam);
+      notified = record->pTip->text;
+      record->pTip->text = "adjusted";
+      record->pTip->rect = RECT{1, 2, 3, 4};  // not taken back
+      return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -120,6 +128,23 @@ TEST_F(ODTooltipTest, MovingInsideTheShownToolHidesItUnlessItFollowsOrStays) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(tip.GetShownTool(), -1);
   }
+}
+
+TEST_F(ODTooltipTest, TheOwnerAdjustsEachTipBeforeItShows) {
+  CODTooltip& tip = owner_.tip;
+  const RECT area{0, 0, 50, 50};
+  tip.AddTool(owner_.m_hWnd, "original", &area, 3);
+  tip.SetNotify(TRUE);
+  MoveTo(20, 20, 500);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(owner_.notified, "original");
+  EXPECT_EQ(tip.GetCurrentTip().text, "adjusted");
+  EXPECT_TRUE(EqualRect(&tip.GetCurrentTip().rect, &area));
+  EXPECT_EQ(tip.GetTool(0)->text, "original");  // the tool itself keeps its text
+  tip.SetNotify(FALSE);
+  owner_.notified.clear();
+  tip.ShowTipAt(POINT{5, 5}, "direct");
+  EXPECT_TRUE(owner_.notified.empty());
 }
 
 TEST_F(ODTooltipTest, NothingIsShownWithoutTextAndIconOrWhileDisabled) {
