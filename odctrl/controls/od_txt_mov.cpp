@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "od_theme.h"
-#include "worker_clock.h"
 
 COLORREF CODTxtMov::s_colours[kColours] = {0x000000, 0x000000, 0xFF0000, 0x0000FF, 0x800080};
 
@@ -41,7 +40,7 @@ CODTxtMov::CODTxtMov(CWnd* host, UINT timerId, BOOL repaint)
 
 CODTxtMov::~CODTxtMov() {
   if (m_bMoving) StartMoving(FALSE);
-  StopWorker();
+  m_worker.Stop();
 }
 
 void CODTxtMov::LoadDefaults() {
@@ -299,41 +298,18 @@ void CODTxtMov::StartMoving(BOOL on) {
       ::KillTimer(m_pHost->GetSafeHwnd(), m_nTimerId), m_bMoving = FALSE;
     return;
   }
-  if (!on) {
-    StopWorker();
-    m_bMoving = FALSE;
-    return;
-  }
-  StopWorker();
-  m_bStop = false;
-  m_worker = std::thread([this] { MoveLoop(); });
-  m_bMoving = TRUE;
+  m_worker.Stop();
+  const DWORD interval = static_cast<DWORD>(std::max(1, m_nInterval));
+  m_bMoving = on && m_worker.Start(
+                        [this, interval] {
+                          Advance();
+                          return interval;
+                        },
+                        false, interval);
 }
 
 void CODTxtMov::MoveLoop() {
-  if (m_bHostTimer && HostAlive()) {
-    Advance();
-    return;
-  }
-  tarvo::clock::Beat beat(static_cast<DWORD>(std::max(1, m_nInterval)));
-  {
-    std::lock_guard<std::mutex> guard(m_beatLock);
-    if (m_bStop) return;
-    m_pBeat = &beat;
-  }
-  while (beat.Wait()) Advance();
-  std::lock_guard<std::mutex> guard(m_beatLock);
-  m_pBeat = nullptr;
-}
-
-void CODTxtMov::StopWorker() {
-  if (!m_worker.joinable()) return;
-  {
-    std::lock_guard<std::mutex> guard(m_beatLock);
-    m_bStop = true;
-    if (m_pBeat) m_pBeat->Stop();
-  }
-  m_worker.join();
+  if (m_bHostTimer && HostAlive()) Advance();
 }
 
 void CODTxtMov::Advance() {

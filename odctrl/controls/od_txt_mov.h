@@ -6,18 +6,13 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "afx_archive.h"
 #include "afx_gdi.h"
 #include "afx_wnd.h"
-
-namespace tarvo::clock {
-class Beat;
-}
+#include "od_worker.h"
 
 struct CODTxtCell {
   enum : UINT { kPlain = 0x1, kLink = 0x2, kHovered = 0x10, kVisited = 0x20 };
@@ -107,6 +102,7 @@ class CODTxtMov {
   static COLORREF s_colours[kColours];
 
  protected:
+  /// One step when the host's timer drives the motion; the worker's loop steps on its own.
   virtual void MoveLoop();
   virtual void StartMoving(BOOL on);
   virtual void Invalidate();
@@ -118,7 +114,6 @@ class CODTxtMov {
   void DrawRow(CDC* dc, const RECT& rect, size_t row, int top);
   void DrawCells(CDC* dc, const RECT& rect, size_t row, int left, int top);
   bool HostAlive() const;
-  void StopWorker();
   CODTxtRow PlainRow() const;
 
   COLORREF m_colours[kColours];
@@ -145,8 +140,5 @@ class CODTxtMov {
   std::unique_ptr<std::atomic<float>[]> m_rowOffsets;
   size_t m_nRowOffsets = 0;
   std::vector<CODTxtRow> m_rows;
-  std::thread m_worker;
-  std::atomic<bool> m_bStop{false};
-  std::mutex m_beatLock;
-  tarvo::clock::Beat* m_pBeat = nullptr;
+  CODWorker m_worker;
 };

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "gif_decoder.h"
-#include "worker_clock.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ CODImage::CODImage(CWnd* owner, UINT timerId, BOOL repaintClient)
 
 CODImage::~CODImage() {
   Clear();
-  JoinWorker();
+  m_worker.Stop();
 }
 
 void CODImage::SetOwner(CWnd* owner, UINT timerId, BOOL repaintClient) {
@@ -135,7 +134,7 @@ BOOL CODImage::LoadGif(LPCSTR fileName) {
 void CODImage::Clear() {
   if (m_bEmpty) return;
   StopAnimation(FALSE);
-  JoinWorker();
+  m_worker.Stop();
   m_pPicture.reset();
   for (GifFrame& frame : m_gifFrames) {
     if (frame.bitmap) DeleteObject(frame.bitmap);

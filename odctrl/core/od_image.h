@@ -5,18 +5,13 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "afx_gdi.h"
 #include "afx_wnd.h"
 #include "mem_bitmap.h"
+#include "od_worker.h"
 #include "windows.h"
-
-namespace tarvo::clock {
-class Beat;
-}
 
 class CODImage {
  public:
@@ -93,8 +88,6 @@ class CODImage {
   void KeepOpaqueRegion();
   HRGN OpaqueRegionAt(const RECT& rect) const;
   bool HasOwnerWindow() const;
-  void WorkerLoop();
-  void JoinWorker();
 
   int m_nFrameDelay = 300;
   int m_nDrawMode = kAtOrigin;
@@ -105,10 +98,7 @@ class CODImage {
   int m_nFramesPerState = 0;
   int m_nStates = 0;
   std::unique_ptr<CTWMemBitmap> m_pPicture;
-  std::thread m_worker;
-  std::atomic<bool> m_bStopWorker{false};
-  std::mutex m_beatLock;
-  tarvo::clock::Beat* m_pBeat = nullptr;
+  CODWorker m_worker;
   std::atomic<int> m_nCurrentFrame{-1};
   std::atomic<BOOL> m_bPlaying{FALSE};
   int m_nFrameWidth = 0;

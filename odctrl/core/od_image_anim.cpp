@@ -1,6 +1,5 @@
 // CODImage's animation: on the owner window's timer, or on a worker thread that stops on a flag.
 #include "od_image.h"
-#include "worker_clock.h"
 
 BOOL CODImage::StartAnimation() {
   if (m_nFramesPerState < 2) return FALSE;
@@ -20,19 +19,17 @@ BOOL CODImage::Play() {
     ::SetTimer(m_pOwner->GetSafeHwnd(), m_nTimerId, static_cast<UINT>(m_nFrameDelay), nullptr);
     return TRUE;
   }
-  JoinWorker();
-  m_bStopWorker = false;
-  m_worker = std::thread([this] { WorkerLoop(); });
-  return TRUE;
+  // A frame now, then each after its delay.
+  return m_worker.Start([this] { return static_cast<DWORD>(NextFrame()); }, true, 0);
 }
 
 BOOL CODImage::Stop() {
-  if (m_bUseOwnerTimer && HasOwnerWindow() && !m_worker.joinable()) {
+  if (m_bUseOwnerTimer && HasOwnerWindow() && !m_worker.IsRunning()) {
     ::KillTimer(m_pOwner->GetSafeHwnd(), m_nTimerId);
     return TRUE;
   }
-  if (!m_worker.joinable()) return FALSE;
-  JoinWorker();
+  if (!m_worker.IsRunning()) return FALSE;
+  m_worker.Stop();
   return TRUE;
 }
 
@@ -43,37 +40,6 @@ void CODImage::Run() {
     ::KillTimer(m_pOwner->GetSafeHwnd(), m_nTimerId);
     ::SetTimer(m_pOwner->GetSafeHwnd(), m_nTimerId, static_cast<UINT>(delay), nullptr);
   }
-}
-
-void CODImage::WorkerLoop() {
-  // A strip keeps one steady beat; a GIF waits each frame's own delay.
-  std::unique_ptr<tarvo::clock::Beat> steady;
-  while (!m_bStopWorker) {
-    const int delay = NextFrame();
-    std::unique_ptr<tarvo::clock::Beat> own;
-    if (m_nKind != kGif && !steady) steady = std::make_unique<tarvo::clock::Beat>(static_cast<DWORD>(m_nFrameDelay));
-    tarvo::clock::Beat* beat = steady.get();
-    if (!beat) beat = (own = std::make_unique<tarvo::clock::Beat>(static_cast<DWORD>(delay))).get();
-    {
-      std::lock_guard<std::mutex> guard(m_beatLock);
-      if (m_bStopWorker) break;
-      m_pBeat = beat;
-    }
-    const bool beaten = beat->Wait();
-    std::lock_guard<std::mutex> guard(m_beatLock);
-    m_pBeat = nullptr;
-    if (!beaten) break;
-  }
-}
-
-void CODImage::JoinWorker() {
-  if (!m_worker.joinable()) return;
-  {
-    std::lock_guard<std::mutex> guard(m_beatLock);
-    m_bStopWorker = true;
-    if (m_pBeat) m_pBeat->Stop();
-  }
-  m_worker.join();
 }
 
 int CODImage::NextFrame() {
