@@ -150,7 +150,8 @@ void CODTooltip::MarkupTag(Layout& l, const std::string& name, bool closing, con
     }
   } else if (is("cti") || is("cbi")) {
     const bool back = is("cbi");
-    const UINT index = closing ? (back ? kColourBegin : kColourText) : Number(value, back ? kColourBegin : kColourText);
+    const UINT fallback = static_cast<UINT>(back ? kColourBegin : kColourText);
+    const UINT index = closing ? fallback : Number(value, fallback);
     if (index >= kColours) return;
     if (back) {
       dc.SetBkColor(m_colours[index]);

@@ -205,9 +205,15 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
     CODImage image;
     ODLoadImageFromSpec(spec.value.c_str(), &image);
     EXPECT_EQ(image.GetKind(), spec.kind) << spec.value;
-    if (spec.width >= 0) EXPECT_EQ(image.GetSize().cx, spec.width) << spec.value;
-    if (spec.frames >= 0) EXPECT_EQ(image.GetFrameCount(), spec.frames) << spec.value;
-    if (spec.kind == CODImage::kStrip) EXPECT_EQ(image.GetFrameDelay(), spec.frames == 2 ? 50 : 0);
+    if (spec.width >= 0) {
+      EXPECT_EQ(image.GetSize().cx, spec.width) << spec.value;
+    }
+    if (spec.frames >= 0) {
+      EXPECT_EQ(image.GetFrameCount(), spec.frames) << spec.value;
+    }
+    if (spec.kind == CODImage::kStrip) {
+      EXPECT_EQ(image.GetFrameDelay(), spec.frames == 2 ? 50 : 0) << spec.value;
+    }
   }
 
   BYTE* dialog = ODLoadDialogTemplate(9);
