@@ -119,7 +119,11 @@ int CTWGameApp::ShowGameWindow() {
   return 1;
 }
 
+// The game socket is a global that would otherwise close at the process's end, after this
+// thread's message queue, whose socket watch it drops, is gone (a watcher leaves without a
+// message and leaves it open).
 int CTWGameApp::ExitInstance() {
+  GetGameSocket().Close();
   DeletePlayers();
   CloseLog();
   return CWinApp::ExitInstance();

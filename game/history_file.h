@@ -50,6 +50,10 @@ using ResourceTextLoader = std::string (*)(UINT id);
 // The resource library's string (the program's current resource handle).
 std::string LoadResourceText(UINT id);
 
+// One move as the move list names it, both points turned to the own view: "12. P5-N5" (the row
+// letter and column + 1 of each point), "12. Pass" or "12. GiveUp".
+std::string MoveText(int number, const MoveEntry& move, int ownSeat, BOOL clockWise);
+
 // The text move list: title, seats, counts, the start board drawn into the diagram text and one
 // line per move, all turned to the own view. Built whole in memory.
 std::string MoveListText(const CGameRecord& record, const HistoryContext& context,
@@ -72,6 +76,9 @@ std::string ReplayerCommandLine(const std::string& historyPath);
 // Starts the replayer on a history with its window shown normally, without waiting for it; false
 // when it could not be started.
 bool StartReplayer(const std::string& historyPath);
+
+// The file dialogs' filter of histories.
+inline constexpr char kHistoryFilter[] = "History files(*.kxh)|*.kxh|All files(*.*)|*.*||";
 
 // The name the save dialog proposes: "a vs c" for two players, "a-c vs b-d" for four, else empty.
 std::string ProposedHistoryName(const HistoryContext& context);

@@ -67,6 +67,13 @@ std::string BoardDiagram(const HistoryContext& c, const HistoryBlock& block, Res
 }
 
 std::string MoveLine(int number, const MoveEntry& m, const MoveTimes& times, const HistoryContext& c) {
+  return Padded(MoveText(number, m, c.ownSeat, c.clockWise), kMoveColumn) + "(" +
+         MinutesSeconds(times.selectSeconds) + "-" + MinutesSeconds(times.moveSeconds) + ")\n";
+}
+
+}  // namespace
+
+std::string MoveText(int number, const MoveEntry& m, int ownSeat, BOOL clockWise) {
   char text[64];
   if (m.IsPass()) {
     std::snprintf(text, sizeof text, "%i. Pass", number);
@@ -74,17 +81,14 @@ std::string MoveLine(int number, const MoveEntry& m, const MoveTimes& times, con
     std::snprintf(text, sizeof text, "%i. GiveUp", number);
   } else {
     LONG fx = m.fromX, fy = m.fromY, tx = m.toX, ty = m.toY;
-    TurnToScreen(c.ownSeat, c.clockWise, fx, fy);
-    TurnToScreen(c.ownSeat, c.clockWise, tx, ty);
+    TurnToScreen(ownSeat, clockWise, fx, fy);
+    TurnToScreen(ownSeat, clockWise, tx, ty);
     auto letter = [](LONG row) { return row >= 0 && row < kBoardSize ? kRowLetters[row] : '?'; };
     std::snprintf(text, sizeof text, "%i. %c%i-%c%i", number, letter(fy), static_cast<int>(fx) + 1,
                   letter(ty), static_cast<int>(tx) + 1);
   }
-  return Padded(text, kMoveColumn) + "(" + MinutesSeconds(times.selectSeconds) + "-" +
-         MinutesSeconds(times.moveSeconds) + ")\n";
+  return text;
 }
-
-}  // namespace
 
 std::string LoadResourceText(UINT id) {
   char buffer[8192];

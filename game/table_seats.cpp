@@ -165,8 +165,9 @@ bool CWatcherKeeper::IsAllowed(const std::string& name) const {
 void CWatcherKeeper::Refresh(std::vector<WatcherRecord>& records) {
   if (m_mode == kModeNone) return;
   for (WatcherRecord& r : records) {
+    // A refresh only grants: refusing is the player's, in the watcher dialog.
     r.allowedBefore = IsAllowed(r.name);
-    r.allowedAfter = m_mode == kModeAll || (m_special && IsSpecialPlayer(r.name)) ||
+    r.allowedAfter = r.allowedBefore || m_mode == kModeAll || (m_special && IsSpecialPlayer(r.name)) ||
                      (m_named && r.name == m_namedWatcher);
   }
   ApplyChanges(records);

@@ -87,7 +87,8 @@ class CWatcherKeeper {
   DWORD AgreeLook() const { return m_agreeLook; }
   bool LookSent() const { return m_lookSent; }
 
-  /// Each record's allowed state before (from the map) and after (by the mode); then applied.
+  /// Each record's allowed state before (from the map) and after (allowed before, or by the
+  /// mode's rules); then applied.
   void Refresh(std::vector<WatcherRecord>& records);
   /// Marks each changed record in the map and sends the allowed names (562, 1), the refused
   /// names (562, 0) and, when either went out, the look permission with the mode's flag.

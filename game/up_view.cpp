@@ -2,6 +2,7 @@
 // game and what the view is for the routing.
 #include "up_view.h"
 
+#include "assign_watcher_dlg.h"
 #include "board_paint.h"
 #include "afx_commdlg.h"
 #include "callback_socket.h"
@@ -50,6 +51,8 @@ BEGIN_MESSAGE_MAP(CUpView, CFormView)
   ON_COMMAND(IDC_GAME_SHOW_PANE, OnShowCurrency)
   ON_COMMAND(IDC_GAME_DIRECTION, OnToggleDirection)
   ON_COMMAND(IDC_GAME_SHOP, OnOpenShop)
+  ON_COMMAND(IDC_GAME_ASSIGN_WATCHERS, OnAssignWatcher)
+  ON_COMMAND(IDC_GAME_OPEN_HISTORY, OnOpenHistory)
 END_MESSAGE_MAP()
 
 CUpView::CUpView() : CFormView(IDD_GAME_FORM), m_paint(std::make_unique<CBoardPaint>()) {}
@@ -202,7 +205,8 @@ void CUpView::OnTimer(UINT_PTR id) {
       if (m_session->Link().IsOpen()) m_session->Link().Send(BuildRecord(KeepAliveRecord{}));
       break;
     case kTimerWatchers:
-      break;  // the watcher list lives in the lower pane, which this table has not got
+      RefreshWatchers();
+      break;
     case kTimerMatchStart:
       table.OnMatchSecond();
       break;

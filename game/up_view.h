@@ -15,6 +15,10 @@
 class CJumpDoc;
 class CBoardPaint;
 class CPromptDlg;
+struct WatcherSettings;
+
+/// The fault text of a watcher command that cannot read the member list.
+inline constexpr char kWatcherListFaultText[] = "获取用户信息失败";
 
 // The view's timers.
 enum : UINT_PTR {
@@ -75,6 +79,8 @@ class CUpView : public CFormView,
   int ShowMessage(UINT id, const std::vector<std::string>& args, UINT style, int closeSeconds) override;
   int ShowText(const std::string& text, UINT style, int closeSeconds) override;
   std::string ChooseHistoryPath(const std::string& proposedName) override;
+  /// The open dialog of histories: the path of an existing file, empty when cancelled.
+  std::string ChooseHistoryToOpen();
   void ShowWaitPopup() override;
   void CloseWaitPopup() override;
   void ShowButton(int id, bool shown) override;
@@ -112,6 +118,12 @@ class CUpView : public CFormView,
   /// The settings dialog, its outcome applied: the board redrawn, a rule change proposed.
   void ShowSettings();
 
+  /// The watchers the lower view's member list shows, one record each (AddWatcherRecord); false
+  /// when there is no list to read.
+  bool CollectWatchers(std::vector<WatcherRecord>* records);
+  /// With a watcher mode other than 0: who watches now, allowed by the mode, the changes sent.
+  void RefreshWatchers();
+
   /// A resource string with each "%s" replaced by the next argument (missing ones empty).
   static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
@@ -139,6 +151,8 @@ class CUpView : public CFormView,
   void OnShowCurrency();
   void OnToggleDirection();
   void OnOpenShop();
+  void OnAssignWatcher();
+  void OnOpenHistory();
 
  private:
   bool StartSession();
@@ -150,6 +164,10 @@ class CUpView : public CFormView,
   /// The back buffer made anew for the client size, the panels placed, everything repainted.
   void RebuildAndRedraw();
   void OnMatchTick();
+  /// The lower view's member list (the chat control's list window), null without one.
+  HWND MemberList() const;
+  static void AddWatcherRecord(std::vector<WatcherRecord>& records, const std::string& name,
+                               const std::string& text1, const std::string& text2, LONG value);
   /// The board point under a client point, (-1, -1) off the board.
   BoardPoint HitPoint(CPoint point) const;
   bool Closing() const;
@@ -161,6 +179,7 @@ class CUpView : public CFormView,
   std::unique_ptr<CBoardPaint> m_paint;
   std::unique_ptr<CTWTextPopupDlg> m_waitPopup;
   std::unique_ptr<CPromptDlg> m_prompt;
+  std::unique_ptr<WatcherSettings> m_watcherSettings;  // the watcher dialog's, kept between runs
   std::unique_ptr<CTWAvatarPane> m_panels[kSeatCount];
   CCountdownStatic m_clock;
   CBlinkButton m_turnIndicator;

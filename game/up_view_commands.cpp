@@ -1,10 +1,12 @@
 // CUpView: the settings the main frame asks for and the form's buttons around the play: the turning
-// of the board, the currency pane and the shop.
+// of the board, the currency pane, the shop and the replayer.
 #include "up_view.h"
 
 #include "currency_dlg.h"
 #include "down_view.h"
 #include "game_app.h"
+#include "game_log.h"
+#include "history_file.h"
 #include "jump_doc.h"
 #include "setting_dlg.h"
 #include "web_macros.h"
@@ -66,4 +68,13 @@ void CUpView::OnOpenShop() {
   const std::string shop = m_session ? m_session->Panes().ShopAddress() : std::string();
   const std::string address = shop.empty() ? std::string(kPlatformShop) : ExpandUrlMacros(shop);
   ShellExecuteA(m_hWnd, "Open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The replayer runs beside the game, which does not wait for it. A replayer that cannot start is
+// told: the click would otherwise seem to do nothing.
+void CUpView::OnOpenHistory() {
+  const std::string path = ChooseHistoryToOpen();
+  if (path.empty() || StartReplayer(path)) return;
+  GameLog("replayer not started for %s", path.c_str());
+  ShowMessage(IDS_GAME_REPLAYER_NOT_STARTED, {}, MB_ICONERROR, 10);
 }

@@ -4,6 +4,7 @@
 #include "afx_commdlg.h"
 #include "down_view.h"
 #include "game_app.h"
+#include "history_file.h"
 #include "jump_doc.h"
 #include "main_frame.h"
 #include "resource_ids.h"
@@ -65,7 +66,14 @@ int CUpView::ShowText(const std::string& text, UINT style, int closeSeconds) {
 std::string CUpView::ChooseHistoryPath(const std::string& proposedName) {
   const NestedLoop loop;
   CFileDialog dialog(FALSE, "KXH", proposedName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                     "History files(*.kxh)|*.kxh|All files(*.*)|*.*||", this);
+                     kHistoryFilter, this);
+  if (dialog.DoModal() != IDOK) return {};
+  return static_cast<LPCSTR>(dialog.GetPathName());
+}
+
+std::string CUpView::ChooseHistoryToOpen() {
+  const NestedLoop loop;
+  CFileDialog dialog(TRUE, "KXH", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kHistoryFilter, this);
   if (dialog.DoModal() != IDOK) return {};
   return static_cast<LPCSTR>(dialog.GetPathName());
 }
@@ -148,7 +156,9 @@ void CUpView::CloseGame() {
 void CUpView::ReportFault(const std::string& text) {
   auto* game = dynamic_cast<CGameApp*>(AfxGetApp());
   if (!game) return;
-  const DWORD code = text == kCellStoreFaultText ? kFaultBoardB : kFaultBoardA;
+  const DWORD code = text == kCellStoreFaultText     ? kFaultBoardB
+                     : text == kWatcherListFaultText ? kFaultBoardC
+                                                     : kFaultBoardA;
   game->ReportFault(code, text.c_str());
 }
 

@@ -95,6 +95,7 @@ wait_for() {
 started+=($!)
 server_port() { port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$session/server.log"); [ -n "$port" ]; }
 wait_for "the test server to listen" 10 server_port
+chat_port=$(sed -n 's/^chat server at 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$session/server.log")
 
 if [ "$xvfb" = 1 ]; then
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" 2>"$session/xvfb.log" &
@@ -118,7 +119,7 @@ start_client() {
   (if [ -n "$home" ]; then export TARVO_HOME=$home; fi
    cd "$install"
    exec "$tools/tarvo-lobby" --seat "$seat" --user "Player$n" --nick "${nicks[n - 1]}" \
-     --server "127.0.0.1:$port" --log "$session/lobby$n.log" "$install/Tarvo" >"$session/client$n.log" 2>&1) &
+     --server "127.0.0.1:$port" ${chat_port:+--chat "127.0.0.1:$chat_port"} --log "$session/lobby$n.log" "$install/Tarvo" >"$session/client$n.log" 2>&1) &
   started+=($!)
   lobby_pid=$!
   client_started() { client_pid=$(sed -n 's/^started \([0-9]*\)$/\1/p' "$session/lobby$n.log" 2>/dev/null); [ -n "$client_pid" ]; }

@@ -148,6 +148,7 @@
 #define IDS_GAME_NOT_LAYOUT_FILE 4000
 #define IDS_GAME_LAYOUT_VERSION 4001 /* "%s" the file's path */
 #define IDS_GAME_SAVE_HISTORY 4002
+#define IDS_GAME_REPLAYER_NOT_STARTED 4003
 #define IDS_GAME_HISTORY_SAVED 4007
 #define IDS_GAME_HISTORY_NOT_CREATED 4009
 #define IDS_GAME_SEAT_TAKEN 5000 /* who took whose flag, who is out */

@@ -1,7 +1,8 @@
 // The chat pane and the platform's chat control: the version gates over old, current and missing
-// control files, the chat login as the control sees it, the score list reaching the pane through
-// the game socket, the pane set and cleared together with the socket's chat control, and what the
-// control draws.
+// control files, the chat login as the control sees it, the member list it keeps, the members at
+// the table meeting through the test server's chat server, the score list reaching the pane
+// through the game socket, the pane set and cleared together with the socket's chat control, and
+// what the control draws.
 #include "chat_pane_host.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include "../connection/loopback.h"
 #include "callback_socket.h"
 #include "chat_login.h"
+#include "chat_side.h"
+#include "chat_wire.h"
 #include "control_fixture.h"
 #include "launch_record.h"
+#include "list_view_reader.h"
 #include "platform_env.h"
 #include "platform_messages.h"
 #include "resource_ids.h"
@@ -208,6 +212,117 @@ TEST_F(ChatLogin, TheScoreListReachesThePaneThroughTheGameSocket) {
   socket.Close();
 }
 
+// The member pane is a list window of the control's: its columns are the header call's (three pixels
+// a byte of each field), its rows the own row, then the score and currency rows as they come; a
+// new header starts the list afresh.
+TEST_F(ChatLogin, TheMemberListTakesTheHeaderAndTheRows) {
+  auto pane = MakePane();
+  ASSERT_TRUE(pane->InitFromLaunchInfo(IDS_CHAT_ROOM, IDS_CHAT_TABLE, "watching"));
+  HWND list = FindWindowExA(pane->GetSafeHwnd(), nullptr, WC_LISTVIEWA, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_REPORT);
+  const UINT titles[] = {IDS_CHAT_USER_NAME, IDS_CHAT_NICK_NAME, IDS_CHAT_ROOM, IDS_CHAT_TABLE, IDS_CHAT_EXTRA};
+  const int widths[] = {60, 60, 48, 48, 60};
+  ASSERT_EQ(tarvo::test::ColumnCount(list), 5);
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(tarvo::test::ColumnTitle(list, c), Res(titles[c]));
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0), widths[c]);
+  }
+  pane->SetMemberValue("Bob", "本局", "30");
+  ASSERT_EQ(tarvo::test::RowCount(list), 2);
+  EXPECT_EQ(tarvo::test::RowTexts(list, 0), "Zhang|张三|Room|17|watching");
+  EXPECT_EQ(tarvo::test::RowTexts(list, 1), "Bob|本局|30||");
+
+  ASSERT_TRUE(pane->InitFromLaunchInfo(0, 0, nullptr));
+  ASSERT_EQ(tarvo::test::ColumnCount(list), 2);
+  ASSERT_EQ(tarvo::test::RowCount(list), 1);
+  EXPECT_EQ(tarvo::test::RowTexts(list, 0), "Zhang|张三");
+}
+
+namespace {
+
+// The programs at one table, each with its chat control logged in to the chat server from its own
+// launch record: a player, and a watcher whose extra column names the seat it watches.
+class ChatMembers : public ChatLogin {
+ protected:
+  void SetUp() override {
+    ChatLogin::SetUp();
+    ASSERT_TRUE(AfxSocketInit());
+    server_ = std::make_unique<tarvo::testserver::Server>();
+    side_ = std::make_unique<tarvo::testserver::ChatSide>(*server_);
+    std::strcpy(g_LaunchRecord.ChatServerAddress, "127.0.0.1");
+    g_LaunchRecord.ChatServerPort = server_->Port();
+  }
+  void TearDown() override {
+    server_.reset();
+    side_.reset();
+    ChatLogin::TearDown();
+  }
+  std::unique_ptr<CVERaraDo> LogIn(const char* user, const char* nick, const char* watched) {
+    std::strcpy(g_LaunchRecord.UserName, user);
+    std::strcpy(g_LaunchRecord.NickName, nick);
+    auto pane = MakePane();
+    EXPECT_TRUE(pane->InitFromLaunchInfo(IDS_CHAT_ROOM, IDS_CHAT_TABLE, watched));
+    return pane;
+  }
+  static HWND List(CVERaraDo& pane) { return FindWindowExA(pane.GetSafeHwnd(), nullptr, WC_LISTVIEWA, nullptr); }
+  static std::vector<std::string> Rows(CVERaraDo& pane) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < tarvo::test::RowCount(List(pane)); ++r) rows.push_back(tarvo::test::RowTexts(List(pane), r));
+    return rows;
+  }
+  std::unique_ptr<tarvo::testserver::Server> server_;
+  std::unique_ptr<tarvo::testserver::ChatSide> side_;
+};
+
+}  // namespace
+
+// Each member's list shows the others by column title: the player's gains the watcher's extra
+// column with the watched seat's name; a member who leaves, and all of them once the chat server
+// is gone, leave the list.
+TEST_F(ChatMembers, EveryMemberSeesTheOthersUntilTheyLeave) {
+  auto player = LogIn("Zhang", "张三", nullptr);
+  auto watcher = LogIn("Li", "李四", "Zhang");
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return Rows(*player).size() == 2 && Rows(*watcher).size() == 2; }));
+  EXPECT_EQ(Rows(*player), (std::vector<std::string>{"Zhang|张三|Room|17|", "Li|李四|Room|17|Zhang"}));
+  EXPECT_EQ(tarvo::test::ColumnTitle(List(*player), 4), Res(IDS_CHAT_EXTRA));
+  EXPECT_EQ(Rows(*watcher), (std::vector<std::string>{"Li|李四|Room|17|Zhang", "Zhang|张三|Room|17|"}));
+
+  watcher.reset();
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return Rows(*player).size() == 1; }));
+  EXPECT_EQ(Rows(*player)[0], "Zhang|张三|Room|17|");
+
+  auto again = LogIn("Wang", "王五", "Zhang");
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return Rows(*player).size() == 2; }));
+  EXPECT_EQ(Rows(*player)[1], "Wang|王五|Room|17|Zhang");
+  server_.reset();
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return Rows(*player).size() == 1 && Rows(*again).size() == 1; }));
+  EXPECT_EQ(Rows(*player)[0], "Zhang|张三|Room|17|");
+}
+
+// A chat server that breaks the protocol (a record longer than any member's) is left, and a
+// member row that does not hold together adds nothing; without a chat server the pane shows the
+// own row alone.
+TEST_F(ChatMembers, ABrokenOrMissingChatServerLeavesTheOwnRow) {
+  namespace chat = tarvo::chat;
+  tarvo::testserver::Server hostile;
+  hostile.SetAcceptHandler([](const std::shared_ptr<tarvo::testserver::Connection>& c) {
+    c->SendRecord(chat::kMember, tarvo::testserver::U32(5) + tarvo::testserver::U32(900) + "short");
+    c->SendRecord(chat::kMember, std::string(chat::kMaxBody + 1, 'x'));
+  });
+  g_LaunchRecord.ChatServerPort = hostile.Port();
+  auto pane = LogIn("Zhang", "张三", nullptr);
+  auto peer = hostile.WaitConnection(0);
+  ASSERT_NE(peer, nullptr);
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return peer->PeerClosed(); }));
+  EXPECT_EQ(Rows(*pane), std::vector<std::string>{"Zhang|张三|Room|17"});
+
+  g_LaunchRecord.ChatServerAddress[0] = '\0';
+  auto alone = LogIn("Li", "李四", nullptr);
+  tarvo::test::PumpUntil([n = 0]() mutable { return ++n > 100; });
+  EXPECT_EQ(Rows(*alone), std::vector<std::string>{"Li|李四|Room|17"});
+}
+
 // Lines keep their mark-up colours; the member pane shows its header band and rows.
 TEST_F(ChatLogin, TheControlDrawsItsLinesAndMemberPane) {
   auto pane = MakePane();
@@ -228,7 +343,7 @@ TEST_F(ChatLogin, TheControlDrawsItsLinesAndMemberPane) {
   auto blue = [](COLORREF c) { return GetBValue(c) > 200 && GetRValue(c) < 90 && GetGValue(c) < 90; };
   auto dark = [](COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; };
   // Vertical layout: the member pane takes the top two fifths (80 pixels), the lines the rest.
-  EXPECT_EQ(tarvo::test::Shown(*pane, 290, 2), RGB(0xD8, 0xE2, 0xEE));  // header band
+  EXPECT_EQ(tarvo::test::Shown(*pane, 290, 2), GetSysColor(COLOR_BTNFACE));  // the list's header
   EXPECT_EQ(tarvo::test::Shown(*pane, 290, 60), RGB(0xFF, 0xFF, 0xFF));
   EXPECT_EQ(tarvo::test::Shown(*pane, 150, 80), RGB(0xA0, 0xA8, 0xB4));  // the divider
   EXPECT_GT(count(dark, 16, 32), 10);  // the own row's text

@@ -1,4 +1,5 @@
-// Fuzzes reading history files: the input as a file, and as a plain block chained the way files are.
+// Fuzzes reading history files: the input as a file, and as a plain block chained the way files are;
+// a block read is played back as the replayer plays it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,7 @@
 
 #include "game_log.h"
 #include "history_file.h"
+#include "replay.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChainHistory(file.data(), file.size());
   if (!ParseHistoryFile(file.data(), file.size(), &block)) return 0;
   if (block.moveCount > 1000 || block.summary[sizeof block.summary - 1] != 0) std::abort();
+  CReplay replay;
+  if (replay.Load(block)) {
+    replay.GoTo(replay.Count() / 2);
+    if (!replay.Board().IsConsistent()) std::abort();
+  }
   std::vector<BYTE> again(kHistoryFileBytes);
   RecordOut out(again.data(), again.size());
   HistoryBlock::Fields(out, block);

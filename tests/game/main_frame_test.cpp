@@ -17,6 +17,7 @@
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "dialog_env.h"
+#include "dialog_person.h"
 #include "game_app.h"
 #include "table_client.h"
 #include "jump_doc.h"
@@ -573,37 +574,11 @@ TEST_F(MainFrameTest, WhileRecordingTheFrameStaysAsItIs) {
 
 namespace {
 // A person at the settings dialog who clicks the given items in turn, one per tick, then OK.
-class SettingsPerson {
- public:
-  explicit SettingsPerson(std::vector<int> items) : items_(std::move(items)) {
-    Current() = this;
-    timer_ = SetTimer(nullptr, 0, 50, Tick);
-  }
-  ~SettingsPerson() {
-    KillTimer(nullptr, timer_);
-    Current() = nullptr;
-  }
-  int shown = 0;  // ticks that found the dialog up
-
- private:
-  static SettingsPerson*& Current() {
-    static SettingsPerson* current = nullptr;
-    return current;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    SettingsPerson* self = Current();
-    HWND box = FindWindowA("#32770", "游戏设置");
-    if (!self || !box || !IsWindowVisible(box)) return;
-    ++self->shown;
-    const int item = self->next_ < self->items_.size() ? self->items_[self->next_++] : IDOK;
-    RECT r;
-    GetWindowRect(GetDlgItem(box, item), &r);
-    tarvo::user::InjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  std::vector<int> items_;
-  size_t next_ = 0;
-  UINT_PTR timer_ = 0;
-};
+std::vector<gametest::DialogPerson::Step> SettingsClicks(std::vector<int> items) {
+  items.push_back(IDOK);
+  return gametest::DialogPerson::Clicks(items);
+}
+constexpr char kSettingsCaption[] = "游戏设置";
 
 void ClickCaptionButton(CMainFrame* frame, int command) {
   CTWButtonItem* button = nullptr;
@@ -628,7 +603,7 @@ TEST_F(MainFrameTest, TheSettingsButtonRunsTheDialogAndTheGameTakesItsOutcome) {
   const DWORD ruleA = Table().Doc().ruleA;
   const size_t before = SentCount();
   {
-    SettingsPerson person({IDC_SETTINGS_COUNTER_CLOCKWISE, IDC_SETTINGS_RULE_A});
+    gametest::DialogPerson person(kSettingsCaption, SettingsClicks({IDC_SETTINGS_COUNTER_CLOCKWISE, IDC_SETTINGS_RULE_A}));
     ClickCaptionButton(Frame(), kCmdSetting);
     EXPECT_GE(person.shown, 3);
   }
@@ -646,7 +621,7 @@ TEST_F(MainFrameTest, TheSettingsAreRefusedWhileTheViewIsBusy) {
   Open();
   static CMainFrame* frame;
   frame = Frame();
-  SettingsPerson person({});
+  gametest::DialogPerson person(kSettingsCaption, SettingsClicks({}));
   const UINT_PTR asker = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     frame->OnItemCommand(kCmdSetting);

@@ -167,13 +167,12 @@ TEST(Watchers, SpecialPlayersAndTheNamedWatcher) {
   EXPECT_FALSE(keeper.IsAllowed("odd"));
   EXPECT_TRUE(keeper.IsAllowed("pal"));
 
-  // Withdrawn: the named watcher is refused with flag 0.
+  // Withdrawn, the named watcher keeps what it was given: a refresh only grants.
+  const size_t sent = link.sent.size();
   keeper.AllowNamedWatcher(false, "");
   keeper.Refresh(records);
-  WatcherPermitRecord permit;
-  ASSERT_TRUE(ParseRecord(link.sent[2].data(), link.sent[2].size(), &permit));
-  EXPECT_EQ(permit.allowed, 0);
-  EXPECT_EQ(permit.names, (std::vector<std::string>{"pal"}));
+  EXPECT_EQ(link.sent.size(), sent);
+  EXPECT_TRUE(keeper.IsAllowed("pal"));
 
   // A watcher sends no look permission.
   FakeLink watching;

@@ -672,3 +672,45 @@ TEST_F(UpViewTest, TheDirectionButtonTurnsTheBoardAndBack) {
   EXPECT_EQ(view_->PointCentre(corner).x, at.x);
   EXPECT_EQ(view_->PointCentre(corner).y, at.y);
 }
+
+// The open-history button: the open dialog of histories, then the replayer from the install
+// folder on the chosen file, not waited for; a cancelled dialog starts nothing, and a replayer
+// that cannot start is told.
+TEST_F(UpViewTest, TheOpenHistoryButtonStartsTheReplayerOnTheChosenFile) {
+  Server server;
+  TableHost host(server, 2, 1, 3, kJoining);
+  TableApp app;
+  app.Seat(Players(2), 0);
+  ASSERT_NE(Open(server), nullptr);
+  auto windowsPath = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  const std::string chosen = tarvo::test::WriteFile(historyDir_ + "/a game.kxh", "history");
+  tarvo::user::ResetCommonDialogs();
+  tarvo::process::StartRecording();
+  tarvo::user::ScriptCommonDialogAnswer(chosen);
+  ClickButton(IDC_GAME_OPEN_HISTORY);
+  tarvo::user::ScriptCommonDialogAnswer(std::nullopt);
+  ClickButton(IDC_GAME_OPEN_HISTORY);
+  const auto launches = tarvo::process::RecordedLaunches();
+  tarvo::process::StopRecording();
+  ASSERT_EQ(launches.size(), 1u);
+  // "Path" under "Game\Tarvo" names the install folder.
+  EXPECT_EQ(launches[0].program, historyDir_ + "\\Tarvo_Local.exe");
+  EXPECT_EQ(launches[0].arguments, std::vector<std::string>{windowsPath(chosen)});
+  const auto dialogs = tarvo::user::ShownCommonDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  for (const auto& d : dialogs) {
+    EXPECT_EQ(d.kind, tarvo::user::CommonDialog::Open);
+    EXPECT_EQ(d.filter, "History files(*.kxh)|*.kxh|All files(*.*)|*.*");
+    EXPECT_TRUE(d.flags & OFN_FILEMUSTEXIST);
+  }
+  EXPECT_FALSE(Shown(IDS_GAME_REPLAYER_NOT_STARTED));
+
+  // No replayer in that folder.
+  tarvo::user::ScriptCommonDialogAnswer(chosen);
+  ClickButton(IDC_GAME_OPEN_HISTORY);
+  EXPECT_TRUE(Shown(IDS_GAME_REPLAYER_NOT_STARTED));
+  EXPECT_FALSE(view_->IsBusy());
+}

@@ -224,7 +224,9 @@ TEST_F(TicketExchange, ASilentServerIsGivenUpAfterTheWaitWithoutAQuestion) {
   const DWORD start = GetTickCount();
   EXPECT_EQ(Request(&ticket), 0);
   EXPECT_GE(GetTickCount() - start, 30000u);
-  EXPECT_LT(GetTickCount() - start, 32000u);
+  // The servers' threads move the same virtual clock with their own waits, by more under load: the
+  // bound only shows that the request gave up after one wait, not a second.
+  EXPECT_LT(GetTickCount() - start, 60000u);
   EXPECT_TRUE(tarvo::user::ShownMessageBoxes().empty());
   EXPECT_EQ(sides_[2]->Requests().size(), 1u);
   EXPECT_EQ(sides_[3]->Requests().size(), 0u);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chat_side.h"
 #include "enter_side.h"
 #include "lobby.h"
 #include "server.h"
@@ -294,6 +295,77 @@ TEST_F(Program, StartedByTheLobbyItPlaysAtItsTableKeepsAliveAndLeavesWith514OnCl
   ASSERT_GE(log.size(), 3u) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
   ExpectTimeLine(log[1], "启动程序");
   ExpectTimeLine(log.back(), "结束程序");
+}
+
+// The columns of a member's join (u32 size | u32 count | u32 width each | titles | own row): the
+// count and the own row's last field.
+std::pair<DWORD, std::string> JoinShape(const std::string& join) {
+  DWORD count = 0, width = 0, total = 0;
+  if (join.size() < 8) return {0, ""};
+  std::memcpy(&count, join.data() + 4, 4);
+  for (DWORD i = 0; i < count && 12 + 4 * i <= join.size(); ++i) {
+    std::memcpy(&width, join.data() + 8 + 4 * i, 4);
+    total += width;
+  }
+  if (total > join.size() || width > total) return {count, ""};
+  const std::string last = join.substr(join.size() - width, width);
+  return {count, last.substr(0, last.find('\0'))};
+}
+
+// A player and a watcher started from their launch records meet at the table's chat server: the
+// player's row has four columns, the watcher's five, its last naming the watched seat's player.
+TEST_F(Program, APlayerAndAWatcherMeetAtTheTablesChatServer) {
+  tarvo::testserver::Server server;
+  tarvo::testserver::TableHost table(server, 2, 1, 5);
+  std::unique_ptr<tarvo::testserver::ChatSide> chat;  // goes after the server that calls into it
+  tarvo::testserver::Server chatServer;
+  chat = std::make_unique<tarvo::testserver::ChatSide>(chatServer);
+  TW_LAUNCH_REC record{};
+  std::strcpy(record.UserName, "Zhang");
+  std::strcpy(record.NickName, "张三");
+  std::strcpy(record.GameServerAddress, "127.0.0.1");
+  record.GameServerPort = server.Port();
+  std::strcpy(record.ChatServerAddress, "127.0.0.1");
+  record.ChatServerPort = chatServer.Port();
+  tarvo::lobby::Lobby lobby;
+  ASSERT_TRUE(lobby.StartClient(kProgram, record, tarvo::lobby::Handover::CommandLine));
+  HWND game = tarvo::lobby::WaitForGameWindow(lobby.ClientProcess(), lobby.ClientProcessId(), 60'000);
+  ASSERT_NE(game, nullptr) << tarvo::text::Cp936ToUtf8(ReadFile(folder_ + "/tarvo.log"));
+
+  // The watcher of seat 0, started as the lobby starts it.
+  record.Seat = 4;
+  std::strcpy(record.UserName, "Li");
+  std::strcpy(record.NickName, "李四");
+  std::string line = tarvo::lobby::LaunchCommandLine(kProgram, record, tarvo::lobby::Handover::CommandLine, "");
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION watcher{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &watcher));
+  CloseHandle(watcher.hThread);
+  HWND watching = tarvo::lobby::WaitForGameWindow(watcher.hProcess, watcher.dwProcessId, 60'000);
+  EXPECT_NE(watching, nullptr);
+  for (int i = 0; i < 600 && chat->MemberCount() < 2; ++i) usleep(50'000);
+  const std::vector<std::string> joins = chat->Joins();
+  ASSERT_EQ(joins.size(), 2u);
+  EXPECT_EQ(JoinShape(joins[0]).first, 4u);
+  EXPECT_EQ(JoinShape(joins[1]), (std::pair<DWORD, std::string>{5, "Zhang"}));
+
+  // The watcher leaves; the player's window closes too.
+  if (watching) PostMessageA(watching, WM_CLOSE, 0, 0);
+  bool ended = false;  // in real time: the test's own clock is virtual
+  for (int i = 0; i < 600 && !ended; ++i) {
+    ended = WaitForSingleObject(watcher.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) usleep(50'000);
+  }
+  EXPECT_TRUE(ended);
+  DWORD code = 1;
+  GetExitCodeProcess(watcher.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(watcher.hProcess);
+  for (int i = 0; i < 200 && chat->MemberCount() > 1; ++i) usleep(50'000);
+  EXPECT_EQ(chat->MemberCount(), 1u);
+  PostMessageA(game, WM_CLOSE, 0, 0);
+  lobby.WaitForClient();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "chat_side.h"
 #include "register_side.h"
 #include "table_host.h"
 
@@ -33,10 +34,15 @@ int main(int argc, char** argv) {
   registrar.SetKeeping(false);
   tarvo::testserver::RegisterSide tickets(registrar);
   tickets.SetAnswer(tarvo::testserver::RegisterSide::Answer::Grant, "ticket-" + std::to_string(getpid()));
+  // And a chat server, so that the members at the table see each other (the lobby's --chat).
+  tarvo::testserver::Server chat;
+  chat.SetKeeping(false);
+  tarvo::testserver::ChatSide members(chat);
   std::printf("tarvo-testserver listening on 127.0.0.1:%u, %d seats, %d played by the server\n",
               server.Port(), seats, computers);
   std::printf("register server at 127.0.0.1:%u (tarvo-lobby --register 127.0.0.1:%u)\n", registrar.Port(),
               registrar.Port());
+  std::printf("chat server at 127.0.0.1:%u (tarvo-lobby --chat 127.0.0.1:%u)\n", chat.Port(), chat.Port());
   std::fflush(stdout);
   server.SetKeeping(false);  // a long session must not grow its byte log without end
   if (computers < seats)

@@ -250,8 +250,19 @@ void Connection::ReadIn() {
     if (n <= 0) {
       peerClosed_ = true;
       changed_.notify_all();
-      return;
     }
+  }
+  if (n <= 0) {
+    Server::CloseHandler closed;
+    {
+      std::lock_guard<std::mutex> g(server_->lock_);
+      closed = server_->closeHandler_;
+    }
+    if (closed) closed(*this);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> g(lock_);
     std::string bytes(buffer, static_cast<size_t>(n));
     Logged('<', bytes);
     bytesIn_ += static_cast<uint64_t>(n);
@@ -323,6 +334,11 @@ void Server::SetHandler(Handler handler) {
 void Server::SetAcceptHandler(AcceptHandler handler) {
   std::lock_guard<std::mutex> g(lock_);
   acceptHandler_ = std::move(handler);
+}
+
+void Server::SetCloseHandler(CloseHandler handler) {
+  std::lock_guard<std::mutex> g(lock_);
+  closeHandler_ = std::move(handler);
 }
 
 std::shared_ptr<Connection> Server::WaitConnection(size_t index, int timeoutMs) {

@@ -94,6 +94,8 @@ class Server {
   using Handler = std::function<void(Connection&, const Record&)>;
   // Called on the server's thread for each connection accepted, before any of its records.
   using AcceptHandler = std::function<void(const std::shared_ptr<Connection>&)>;
+  // Called on the server's thread once a client has ended its connection.
+  using CloseHandler = std::function<void(Connection&)>;
 
   Server();  // listening on 127.0.0.1 at a port of the system's choice
   // Listening on another loopback address (host order, 127.x.y.z) and port (0: the system's
@@ -106,6 +108,7 @@ class Server {
   uint16_t Port() const { return port_; }
   void SetHandler(Handler handler);
   void SetAcceptHandler(AcceptHandler handler);
+  void SetCloseHandler(CloseHandler handler);
   // Whether connections keep their byte log and records (default on). A benchmark switches it
   // off: memory that grows with every message costs more than the exchange it measures.
   void SetKeeping(bool on);
@@ -126,6 +129,7 @@ class Server {
   std::vector<std::shared_ptr<Connection>> connections_;
   Handler handler_;
   AcceptHandler acceptHandler_;
+  CloseHandler closeHandler_;
   bool stop_ = false;
   bool keeping_ = true;
   std::thread thread_;

@@ -1,23 +1,26 @@
 // VERaraDo.dll: the platform's chat control. It shows the lines it is given (mark-up drawn as
-// coloured runs) under or beside its member pane, whose columns and rows come from the header and
-// row calls; it keeps the chat server it is told and answers its members.
+// coloured runs) under or beside its member pane, a list window whose columns and rows come from
+// the header and row calls and from the other members the chat server it is told hands over.
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "chat_link.h"
+#include "chat_members.h"
 #include "control_object.h"
 
 namespace {
 
 using tarvo::controls::Arguments;
 using tarvo::controls::Need;
+using tarvo::chat::Column;
 
 const CLSID kChatClass = {0x0B2509BD, 0x60AE, 0x1444, {0x94, 0x21, 0x92, 0x22, 0xD9, 0xD5, 0xDB, 0x9A}};
 
 constexpr int kRowHeight = 16;
-constexpr int kMaxColumns = 16;
+// The chat server's notifications to the control's window.
+constexpr UINT kChatSocketMessage = WM_USER + 0x100;
 constexpr size_t kMaxLines = 200;
 constexpr COLORREF kInk = RGB(0x20, 0x20, 0x20);
 
@@ -75,14 +78,6 @@ std::vector<Run> ParseLine(const std::string& line) {
   return runs;
 }
 
-struct Column {
-  std::string title;
-  DWORD width;
-};
-
-// A text of at most `width` bytes at `at`, cut at its terminator.
-std::string Field(const CHAR* at, DWORD width) { return std::string(at, strnlen(at, width)); }
-
 // How many of the next questions whether the control may close it answers "not yet", as while a
 // line is still being sent; set by a test through ChatRefuseClose.
 std::atomic<int> g_closeRefusals{0};
@@ -99,20 +94,26 @@ class ChatControl : public tarvo::controls::ControlObject {
   LPCSTR ClassName() const override { return "TarvoChatControl"; }
   HRESULT Call(DISPID id, WORD flags, const Arguments& args, VARIANT* result, std::string* note) override;
   void Paint(HDC dc, const RECT& client) override;
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   HRESULT Property(DISPID id, WORD flags, const Arguments& args, VARIANT* result);
   HRESULT TakeColumns(const Arguments& args, std::string* note);
   HRESULT TakeRow(const Arguments& args, std::string* note);
   void AddLine(const std::string& text);
-  void PaintMembers(HDC dc, const RECT& area);
+  // The member pane's place and the lines' place in the client area.
+  void Split(const RECT& client, RECT* members, RECT* lines) const;
+  void Layout();
   void PaintLines(HDC dc, const RECT& area);
+  void TakeMember(DWORD member, const std::string& join);
 
   std::string m_server;
   SHORT m_port = 0;
   bool m_vertical = true;
-  std::vector<Column> m_columns;
-  std::vector<std::vector<std::string>> m_rows;
+  tarvo::chat::MemberList m_members;
+  tarvo::chat::ChatLink m_link;
+  tarvo::chat::ChatLink::Sink m_sink;
+  std::string m_table;  // the header call's column table, as the join carries it
   std::vector<std::vector<Run>> m_lines;
 };
 
@@ -136,44 +137,35 @@ HRESULT ChatControl::Property(DISPID id, WORD flags, const Arguments& args, VARI
 HRESULT ChatControl::TakeColumns(const Arguments& args, std::string* note) {
   const CHAR* table = args.Bytes(0);
   const DWORD size = static_cast<DWORD>(args.Long(1));
-  DWORD count = 0;
-  if (!table || size < 8) return DISP_E_TYPEMISMATCH;
-  std::memcpy(&count, table + 4, 4);
-  if (count > kMaxColumns || 8 + 4ull * count > size) return DISP_E_TYPEMISMATCH;
   std::vector<Column> columns;
-  DWORD at = 8 + 4 * count;
-  for (DWORD i = 0; i < count; ++i) {
-    DWORD width;
-    std::memcpy(&width, table + 8 + 4 * i, 4);
-    if (width > size - at) return DISP_E_TYPEMISMATCH;
-    columns.push_back({Field(table + at, width), width});
-    at += width;
-  }
-  m_columns = std::move(columns);
-  m_rows.clear();
+  if (!tarvo::chat::ParseColumns(table, size, &columns)) return DISP_E_TYPEMISMATCH;
+  m_members.SetColumns(columns);
+  m_table.assign(table, size);
   *note = "";
-  for (const Column& c : m_columns) *note += (note->empty() ? "" : "|") + c.title + "/" + std::to_string(c.width);
+  for (const Column& c : columns) *note += (note->empty() ? "" : "|") + c.title + "/" + std::to_string(c.width);
   return S_OK;
 }
 
 // A row: each column's text in a field of the column's width; the rest of the call as it came.
+// The own row is what the control tells the chat server of itself.
 HRESULT ChatControl::TakeRow(const Arguments& args, std::string* note) {
   const CHAR* row = args.Bytes(0);
   const DWORD size = static_cast<DWORD>(args.Long(1));
   if (!row) return DISP_E_TYPEMISMATCH;
-  std::vector<std::string> cells;
-  DWORD at = 0;
-  for (const Column& c : m_columns) {
-    if (c.width > size - std::min(at, size)) break;
-    cells.push_back(Field(row + at, c.width));
-    at += c.width;
-  }
+  const std::vector<std::string> cells = tarvo::chat::ParseRow(row, size, m_members.Columns());
   std::string text;
   for (const std::string& cell : cells) text += (text.empty() ? "" : "|") + cell;
   const std::string rest = args.Describe();
   *note = text + rest.substr(std::min(rest.find(',', rest.find(',') + 1), rest.size()));
-  m_rows.push_back(std::move(cells));
+  m_members.AddRow(cells);
+  if (!m_table.empty()) m_link.Join(m_table + std::string(row, size));
   return S_OK;
+}
+
+void ChatControl::TakeMember(DWORD member, const std::string& join) {
+  std::vector<Column> columns;
+  std::vector<std::string> cells;
+  if (tarvo::chat::ParseJoin(join, &columns, &cells)) m_members.PutMember(member, columns, cells);
 }
 
 void ChatControl::AddLine(const std::string& text) {
@@ -186,12 +178,17 @@ HRESULT ChatControl::Call(DISPID id, WORD flags, const Arguments& args, VARIANT*
   switch (id) {
     case 18:
     case 19: return Property(id, flags, args, result);
-    case 35: case 41: case 84: return Need(args, 0);
+    case 35:
+      // Without a chat server the pane shows only what this program tells it.
+      if (Window()) m_link.Connect(m_server, static_cast<WORD>(m_port), Window(), kChatSocketMessage);
+      return Need(args, 0);
+    case 41: case 84: return Need(args, 0);
     case 57: case 70: case 72: case 81: case 83: case 85: case 86: case 87: return Need(args, 1);
     case 82: case 89: return Need(args, 1);
     case 53:
     case 54:
       m_vertical = id == 53;
+      Layout();
       Redraw();
       return Need(args, 0);
     case 49: return Need(args, 2) != S_OK ? DISP_E_BADPARAMCOUNT : TakeColumns(args, note);
@@ -206,13 +203,11 @@ HRESULT ChatControl::Call(DISPID id, WORD flags, const Arguments& args, VARIANT*
       return S_OK;
     case 64:
       if (Need(args, 2) != S_OK) return DISP_E_BADPARAMCOUNT;
-      m_rows.push_back({args.Text(0), std::to_string(args.Long(1))});
-      Redraw();
+      m_members.AddRow({args.Text(0), std::to_string(args.Long(1))});
       return S_OK;
     case 68:
       if (Need(args, 3) != S_OK) return DISP_E_BADPARAMCOUNT;
-      m_rows.push_back({args.Text(0), args.Text(1), args.Text(2)});
-      Redraw();
+      m_members.AddRow({args.Text(0), args.Text(1), args.Text(2)});
       return S_OK;
     case 56:
       tarvo::controls::SetLong(result, TakeCloseRefusal() ? 0 : 1);
@@ -226,27 +221,41 @@ HRESULT ChatControl::Call(DISPID id, WORD flags, const Arguments& args, VARIANT*
   }
 }
 
-void ChatControl::PaintMembers(HDC dc, const RECT& area) {
-  RECT header{area.left, area.top, area.right, area.top + kRowHeight};
-  HBRUSH band = CreateSolidBrush(RGB(0xD8, 0xE2, 0xEE));
-  FillRect(dc, &header, band);
-  DeleteObject(band);
-  int y = area.top;
-  auto drawRow = [&](const std::vector<std::string>& cells, COLORREF colour) {
-    int x = area.left + 2;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      tarvo::controls::DrawRun(dc, x, y + 1, cells[i], colour, false);
-      x += i < m_columns.size() ? static_cast<int>(m_columns[i].width) * 4 : 60;
-    }
-    y += kRowHeight;
-  };
-  std::vector<std::string> titles;
-  for (const Column& c : m_columns) titles.push_back(c.title);
-  drawRow(titles, RGB(0x10, 0x30, 0x60));
-  for (const auto& row : m_rows) {
-    if (y + kRowHeight > area.bottom) break;
-    drawRow(row, kInk);
+bool ChatControl::HandleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_CREATE:
+      m_members.Create(Window());
+      m_sink.member = [this](DWORD member, const std::string& join) { TakeMember(member, join); };
+      m_sink.gone = [this](DWORD member) { m_members.DropMember(member); };
+      m_sink.ended = [this] { m_members.DropMembers(); };
+      return false;
+    case WM_SIZE:
+      Layout();
+      return false;
+    case WM_DESTROY:
+      m_link.Close();
+      return false;
+    case kChatSocketMessage:
+      m_link.OnNotify(lParam, m_sink);
+      *result = 0;
+      return true;
+    default: return false;
   }
+}
+
+// Vertical: the member pane over the lines; the other layout puts it on the left.
+void ChatControl::Split(const RECT& client, RECT* members, RECT* lines) const {
+  *members = *lines = client;
+  if (m_vertical) members->bottom = lines->top = client.top + (client.bottom - client.top) * 2 / 5;
+  else members->right = lines->left = client.left + (client.right - client.left) * 2 / 5;
+}
+
+void ChatControl::Layout() {
+  if (!Window()) return;
+  RECT client, members, lines;
+  GetClientRect(Window(), &client);
+  Split(client, &members, &lines);
+  m_members.Place(members);
 }
 
 void ChatControl::PaintLines(HDC dc, const RECT& area) {
@@ -259,14 +268,12 @@ void ChatControl::PaintLines(HDC dc, const RECT& area) {
   }
 }
 
+// The member pane is the list window's to paint; the control paints the lines and the divider.
 void ChatControl::Paint(HDC dc, const RECT& client) {
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT members, lines;
+  Split(client, &members, &lines);
+  FillRect(dc, &lines, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  RECT members = client, lines = client;
-  // Vertical: the member pane over the lines; the other layout puts it on the left.
-  if (m_vertical) members.bottom = lines.top = client.top + (client.bottom - client.top) * 2 / 5;
-  else members.right = lines.left = client.left + (client.right - client.left) * 2 / 5;
-  PaintMembers(dc, members);
   PaintLines(dc, lines);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xA0, 0xA8, 0xB4));
   HGDIOBJ oldPen = SelectObject(dc, pen);

@@ -173,6 +173,10 @@ LRESULT CALLBACK ControlObject::WindowProc(HWND window, UINT message, WPARAM wPa
       self->AddRef();
       break;
     }
+    default: break;
+  }
+  if (LRESULT answer = 0; self && self->HandleMessage(message, wParam, lParam, &answer)) return answer;
+  switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -58,6 +58,9 @@ class ControlObject : public IDispatch, public IOleControlWindow {
   // replace the recorded description of the arguments.
   virtual HRESULT Call(DISPID id, WORD flags, const Arguments& args, VARIANT* result, std::string* note) = 0;
   virtual void Paint(HDC dc, const RECT& client) = 0;
+  // Answers a message of the control's window before the shared handling (its own children, its
+  // sockets): true when handled, with `result` the window procedure's answer.
+  virtual bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
   // Asks for a repaint of the whole control.
   void Redraw() const;
 
