@@ -227,6 +227,41 @@ TEST_F(ODTooltipTest, ABalloonPointsAtItsAnchorAndCastsAShadow) {
   EXPECT_EQ(box.right, client.right - 2);
 }
 
+TEST_F(ODTooltipTest, BackgroundEffectsRunFromBeginToEndColour) {
+  CODTooltip& tip = owner_.tip;
+  tip.SetToolStyle(0, CODTooltip::kBalloon | CODTooltip::kShadow | CODTooltip::kRounded);
+  tip.SetBkColors(kRed, RGB(128, 0, 128), kBlue);
+  // Where the body's corners are: inside the frame and the margins, clear of the text.
+  struct Case {
+    UINT effect;
+    bool leftRed, rightRed, bottomRed;  // red (begin) or blue (end) there
+  } cases[] = {
+      {0, true, true, true},     // filled with the begin colour
+      {1, true, false, true},    // a horizontal blend
+      {2, true, true, false},    // a vertical blend
+      {3, true, true, true},     // out and back across
+      {9, false, false, true},   // the pattern picture: top to bottom, from the end colour
+  };
+  for (const auto& c : cases) {
+    tip.SetEffect(c.effect, 0);
+    tip.ShowTipAt(POINT{20, 20}, "WWWWWWWWWWWWWWWW");
+    Pump();
+    CRect client;
+    tip.GetClientRect(&client);
+    HDC dc = GetWindowDC(tip.m_hWnd);
+    const int top = tip.GetMetric(CODTooltip::kAnchorHeight) + 3, right = client.right - 6, bottom = client.bottom - 6;
+    auto red = [&](int x, int y) {
+      const COLORREF p = GetPixel(dc, x, y);
+      return GetRValue(p) > GetBValue(p);
+    };
+    EXPECT_EQ(red(4, top), c.leftRed) << c.effect;
+    EXPECT_EQ(red(right, top), c.rightRed) << c.effect;
+    EXPECT_EQ(red(4, bottom), c.bottomRed) << c.effect;
+    ReleaseDC(tip.m_hWnd, dc);
+    tip.Hide();
+  }
+}
+
 TEST_F(ODTooltipTest, ADirectTipGivesBackTheHandlesOfTheOneItReplaces) {
   CODTooltip& tip = owner_.tip;
   HICON first = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
