@@ -34,32 +34,33 @@ std::string Shot(const std::string& options) {
   return ReadFile(file);
 }
 
-TEST(ODGallery, ShowsEachThemeAndPutsTheOtherInPlaceAtRunTime) {
-  // The themes' backgrounds and the first stop of their gradients (the border edge and the first
-  // gradient bar start with it).
-  struct Theme {
-    int back[3], begin[3];
-  } blue{{225, 232, 245}, {20, 60, 160}}, green{{235, 245, 225}, {30, 110, 40}};
-  struct Case {
-    const char* options;
-    const Theme& shown;
-    const Theme& gone;
-  } cases[] = {
-      {"", blue, green},
-      {"--theme green", green, blue},
-      {"--switch green", green, blue},
-      {"--theme green --switch blue", blue, green},
-      {"--package", blue, green},
-  };
-  for (const auto& c : cases) {
-    const std::string ppm = Shot(c.options);
-    ASSERT_GT(CountColour(ppm, c.shown.back[0], c.shown.back[1], c.shown.back[2]), 100000) << c.options;
-    EXPECT_GT(CountColour(ppm, c.shown.begin[0], c.shown.begin[1], c.shown.begin[2]), 200) << c.options;
-    EXPECT_EQ(CountColour(ppm, c.gone.back[0], c.gone.back[1], c.gone.back[2]), 0) << c.options;
-    // The menu's selected item in the flat look: the lightened highlight.
-    const COLORREF selected = CODDrawnMenu::Lighten(GetSysColor(COLOR_HIGHLIGHT), 0.7);
-    EXPECT_GT(CountColour(ppm, GetRValue(selected), GetGValue(selected), GetBValue(selected)), 1000) << c.options;
-  }
+// A theme's background and the first stop of its gradients (the border edge and the first
+// gradient bar start with it).
+struct Theme {
+  int back[3], begin[3];
+};
+constexpr Theme kBlue{{225, 232, 245}, {20, 60, 160}}, kGreen{{235, 245, 225}, {30, 110, 40}};
+
+// The gallery started with `options` shows theme `shown` and nothing of theme `gone`.
+void ExpectShown(const char* options, const Theme& shown, const Theme& gone) {
+  const std::string ppm = Shot(options);
+  ASSERT_GT(CountColour(ppm, shown.back[0], shown.back[1], shown.back[2]), 100000) << options;
+  EXPECT_GT(CountColour(ppm, shown.begin[0], shown.begin[1], shown.begin[2]), 200) << options;
+  EXPECT_EQ(CountColour(ppm, gone.back[0], gone.back[1], gone.back[2]), 0) << options;
+  // The menu's selected item in the flat look: the lightened highlight.
+  const COLORREF selected = CODDrawnMenu::Lighten(GetSysColor(COLOR_HIGHLIGHT), 0.7);
+  EXPECT_GT(CountColour(ppm, GetRValue(selected), GetGValue(selected), GetBValue(selected)), 1000) << options;
+}
+
+TEST(ODGallery, ShowsEachThemeOfOursFromItsIniOrItsPackage) {
+  ExpectShown("", kBlue, kGreen);
+  ExpectShown("--theme green", kGreen, kBlue);
+  ExpectShown("--package", kBlue, kGreen);
+}
+
+TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
+  ExpectShown("--switch green", kGreen, kBlue);
+  ExpectShown("--theme green --switch blue", kBlue, kGreen);
 }
 
 TEST(ODGallery, AThemeThatCannotLoadEndsTheGalleryWithAnError) {

@@ -81,8 +81,8 @@ TEST_F(ODNcMgrWndTest, TheThemedEdgeCoversTheStandardBorderAndASetColourOutlives
   CODNcMgrWnd follower;
   Make(follower, WS_BORDER, 150);
   WriteTheme("#0#0#255");
-  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
-  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   Pump();
   EXPECT_EQ(CODNcMgrWnd::s_crBorder, kBlue);
   EXPECT_EQ(follower.GetBorderColor(), kBlue);

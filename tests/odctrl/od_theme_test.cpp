@@ -132,7 +132,8 @@ TEST_F(ODTheme, ABareLibraryNameIsLoadedFromTheIniFolderAndHoldsTheLook) {
 
 int ThemeWindowCount() {
   int count = 0;
-  EnumWindows(
+  EnumThreadWindows(
+      GetCurrentThreadId(),
       [](HWND window, LPARAM counted) {
         if (GetPropA(window, kODThemeWndProp) == kODCtrlMark) ++*reinterpret_cast<int*>(counted);
         return TRUE;
@@ -300,11 +301,11 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   EXPECT_EQ(record.message, ODThemeChangeMessage());
   EXPECT_FALSE(record.send);
   record.send = TRUE;
-  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
   EXPECT_EQ(ODGetColor("ODEdit", "text", 0), 2);
   EXPECT_TRUE(g_received.empty());  // only the theme window is marked as one
 
-  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_EQ(g_received, (std::vector<HWND>{marked, markedChild}));

@@ -293,9 +293,9 @@ TEST_F(ODTooltipTest, ColoursTheCallerSetOutliveATheme) {
   CODTooltip& tip = owner_.tip;
   tip.SetColor(CODTooltip::kColourBorder, kRed);
   write("#4#5#6");
-  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   Pump();
-  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   Pump();
   EXPECT_EQ(tip.GetColor(CODTooltip::kColourText), RGB(4, 5, 6));
   EXPECT_EQ(tip.GetColor(CODTooltip::kColourBorder), kRed);

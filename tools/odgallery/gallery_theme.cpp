@@ -57,11 +57,12 @@ bool GalleryTheme::Switch(const std::string& name) {
   if (package_ || !WriteConfigured(name)) return false;
   current_ = name;
   // The theme windows reload the theme first, then every control hears of it; sent, so that all
-  // has happened when this returns.
+  // has happened when this returns. Only the gallery's own windows: a message sent to another
+  // program's window would wait on that program.
   OD_BROADCAST record = *ODThemeBroadcast();
   record.send = TRUE;
-  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
-  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(&record));
   return true;
 }
 
