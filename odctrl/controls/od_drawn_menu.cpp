@@ -266,6 +266,8 @@ BOOL CODDrawnMenu::ModifyAllOfId(UINT_PTR id, Change change) {
 }
 
 BOOL CODDrawnMenu::ModifyODMenu(LPCSTR text, UINT_PTR id, INT_PTR image) {
+  int position = -1;
+  if (!FindMenuOfId(id, &position)) return FALSE;  // no image is kept for a command no item has
   const int shared = image != -1 ? AddSharedImage(id, image) : -1;
   return ModifyAllOfId(id, [&](CODDrawnMenuItem* item) {
     if (text) item->text = text;
@@ -279,6 +281,8 @@ BOOL CODDrawnMenu::ModifyODMenu(LPCWSTR text, UINT_PTR id, INT_PTR image) {
 }
 
 BOOL CODDrawnMenu::ModifyODMenu(LPCSTR text, UINT_PTR id, CImageList* images, int offset) {
+  int position = -1;
+  if (!FindMenuOfId(id, &position)) return FALSE;
   const int shared = images ? AddSharedImage(id, images, offset) : -1;
   return ModifyAllOfId(id, [&](CODDrawnMenuItem* item) {
     if (text) item->text = text;

@@ -185,6 +185,24 @@ TEST_F(ODDrawnMenuTest, BothPaintersFillSelectedItemsTheirOwnWay) {
   CODDrawnMenu::s_bFlatNewLook = TRUE;
 }
 
+TEST_F(ODDrawnMenuTest, AColourSwatchBecomesTheItemsImage) {
+  CODDrawnMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(menu.AppendODMenu("&Red", MF_STRING, 77));
+  ASSERT_TRUE(menu.ModifyODMenu(nullptr, 77, kRed, kBlue, -1));
+  const int image = menu.GetItem(0)->nSharedImage;
+  ASSERT_GE(image, 0);
+  EXPECT_EQ(CODDrawnMenu::GetImageIndexOfId(77), image);
+  EXPECT_EQ(menu.GetItem(0)->text, "&Red");  // no new text: the old one stays
+  Canvas canvas(16, 15, kBlack);
+  ImageList_Draw(CODDrawnMenu::SharedImages()->GetSafeHandle(), image, canvas.dc(), 0, 0, ILD_NORMAL);
+  EXPECT_EQ(canvas.At(0, 0), kBlue);  // the outline
+  EXPECT_EQ(canvas.At(8, 7), kRed);   // the fill
+  EXPECT_FALSE(menu.ModifyODMenu("x", 78, kRed, kBlue, -1));  // no item of that id
+  EXPECT_EQ(CODDrawnMenu::GetImageIndexOfId(78), -1);          // and no image kept for it
+  EXPECT_FALSE(menu.SetCheckBitmaps(0, 5));
+}
+
 // A window that lets its owner-drawn menu measure, draw and answer characters.
 class MenuOwner : public CWnd {
  public:
