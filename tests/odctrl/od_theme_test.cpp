@@ -2,8 +2,14 @@
 // templates they hold, the failures shown, and the theme-change broadcast.
 #include "od_theme.h"
 
+#include "afx_dlg.h"
+#include "afx_res.h"
+#include "od_image.h"
+#include "od_ncmgr_wnd.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,8 +130,24 @@ TEST_F(ODTheme, ABareLibraryNameIsLoadedFromTheIniFolderAndHoldsTheLook) {
   EXPECT_EQ(ODExit(), 0);
 }
 
+int ThemeWindowCount() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM counted) {
+        if (GetPropA(window, kODThemeWndProp) == kODCtrlMark) ++*reinterpret_cast<int*>(counted);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 TEST_F(ODTheme, FailuresAreShownAndALaterCallTriesAgain) {
   const std::string ini = Windows(folder_ + "/skin.ini");
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
+  EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
+  EXPECT_EQ(ThemeWindowCount(), 1);  // a retry reuses the theme window it made
+  tarvo::user::ResetMessageBoxes();
   EXPECT_EQ(ODInit(ini.c_str(), 1), 0);
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"无法找到配置文件，初始化自绘控件类库失败！",
                                                     "无法找到资源文件，初始化自绘控件类库失败！"}));
@@ -141,7 +163,7 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   {
     CPackFile pack;
     ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
-    const std::string ini = "[Resource]\nTWImage7=pic\nCursor3=arrow\nDialog9=box\n";
+    const std::string ini = "[Resource]\nTWImage7=pic\nTWImage120=pic\nCursor3=arrow\nCursor4=box\nDialog9=box\n";
     const std::string picture = ReadFile(Fixture("toolkit", "red_blue.bmp")), cursor = ReadFile(Fixture("platform", "tiny.cur")), dialog = "DLG!";
     ASSERT_FALSE(picture.empty());
     ASSERT_FALSE(cursor.empty());
@@ -159,15 +181,77 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   DeleteObject(picture);
   EXPECT_EQ(ODLoadImage(8, "TWImage"), nullptr);
 
+  // A user's own "temp.cur" in the current folder is left as it is: the cursor comes from memory.
+  WriteFile("temp.cur", "mine");
   EXPECT_NE(ODLoadCursor(3), nullptr);
-  EXPECT_FALSE(std::filesystem::exists("temp.cur"));  // the scratch file is gone
-  EXPECT_EQ(ODLoadCursor(4), nullptr);
+  EXPECT_EQ(ReadFile("temp.cur"), "mine");
+  std::filesystem::remove("temp.cur");
+  EXPECT_EQ(ODLoadCursor(4), nullptr);  // an entry that is no cursor file
+  EXPECT_EQ(ODLoadCursor(5), nullptr);  // no entry
+
+  // Image values: a picture by id cut into its layout, a GIF by file name, too few fields.
+  struct Spec {
+    std::string value;
+    int kind, width, frames;
+  } specs[] = {
+      {"0,120", CODImage::kStrip, 2, 1},
+      {"0,120,-1,2,1,2,50", CODImage::kStrip, 1, 2},
+      {"1," + Fixture("toolkit", "green_white_black.gif"), CODImage::kGif, -1, -1},
+      {"0", CODImage::kEmpty, 0, 0},
+      {"", CODImage::kEmpty, 0, 0},
+      {"0,121", CODImage::kEmpty, 0, 0},
+      {"7,120", CODImage::kEmpty, 0, 0},
+  };
+  for (const auto& spec : specs) {
+    CODImage image;
+    ODLoadImageFromSpec(spec.value.c_str(), &image);
+    EXPECT_EQ(image.GetKind(), spec.kind) << spec.value;
+    if (spec.width >= 0) {
+      EXPECT_EQ(image.GetSize().cx, spec.width) << spec.value;
+    }
+    if (spec.frames >= 0) {
+      EXPECT_EQ(image.GetFrameCount(), spec.frames) << spec.value;
+    }
+    if (spec.kind == CODImage::kStrip) {
+      EXPECT_EQ(image.GetFrameDelay(), spec.frames == 2 ? 50 : 0) << spec.value;
+    }
+  }
 
   BYTE* dialog = ODLoadDialogTemplate(9);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(dialog), 4), "DLG!");
   delete[] dialog;
   EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ODTheme, APackageMayHoldItsIniPlainOrEnciphered) {
+  // The same theme text, once as it stands and once enciphered as the INI document writes it.
+  const std::string text = "[ODNcMgrWnd]\nColorBorder=#1#2#3\n";
+  const std::string plainPath = folder_ + "/plain.ini", cipherPath = folder_ + "/cipher.ini";
+  WriteFile(plainPath, text);
+  {
+    CIniFile ini;
+    // Asked for the enciphered form, the plain text counts as changed and is written enciphered.
+    ASSERT_TRUE(ini.LoadBuffer(text.data(), static_cast<DWORD>(text.size()), TRUE));
+    ASSERT_TRUE(ini.Save(Windows(cipherPath).c_str(), TRUE));
+  }
+  const std::string cipher = ReadFile(cipherPath);
+  ASSERT_GE(cipher.size(), 4u);
+  ASSERT_EQ(cipher.substr(0, 4), std::string("\x01\xBE\x02\xED", 4));
+  for (const std::string* ini : {&text, &cipher}) {
+    const std::string path = folder_ + (ini == &text ? "/plain.pak" : "/cipher.pak");
+    {
+      CPackFile pack;
+      ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
+      ASSERT_TRUE(pack.AddEntry("ZEZavur.ini", reinterpret_cast<const BYTE*>(ini->data()),
+                                static_cast<DWORD>(ini->size()), 0, nullptr, 0, FALSE));
+    }
+    ASSERT_EQ(ODInit(Windows(path).c_str(), 0), 1) << path;
+    EXPECT_EQ(ODGetColor("ODNcMgrWnd", "ColorBorder", 0), 0x030201) << path;
+    EXPECT_EQ(CODNcMgrWnd::s_crBorder, 0x030201u) << path;  // the class loaders ran
+    ODExit();
+    CODNcMgrWnd::s_crBorder = 0xFF0000;
+  }
 }
 
 TEST_F(ODTheme, AMissingPackageOrIniEntryIsShown) {
@@ -231,11 +315,11 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   EXPECT_EQ(record.message, ODThemeChangeMessage());
   EXPECT_FALSE(record.send);
   record.send = TRUE;
-  EnumWindows(ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(&record));
   EXPECT_EQ(ODGetColor("ODEdit", "text", 0), 2);
   EXPECT_TRUE(g_received.empty());  // only the theme window is marked as one
 
-  EnumWindows(ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_EQ(g_received, (std::vector<HWND>{marked, markedChild}));
@@ -243,17 +327,91 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   DestroyWindow(marked);
 }
 
-TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnes) {
-  char a[8], b[8];
+// Stand-ins of the composite controls DDX_ODControl knows by their run-time class names.
+class CODEdit : public CWnd, public CODTakeOver {
+  DECLARE_DYNAMIC(CODEdit)
+ public:
+  BOOL TakeOverItem(HWND item) override {
+    taken = item;
+    return succeed;
+  }
+  HWND taken = nullptr;
+  BOOL succeed = TRUE;
+};
+IMPLEMENT_DYNAMIC(CODEdit, CWnd)
+
+class CODPlainCtrl : public CWnd {
+  DECLARE_DYNAMIC(CODPlainCtrl)
+};
+IMPLEMENT_DYNAMIC(CODPlainCtrl, CWnd)
+
+TEST(ODDataExchange, CompositeControlsTakeOverTheirItemAndOthersAreLeftAlone) {
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+  HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  ASSERT_NE(item, nullptr);
+  CDataExchange dx(&dialog, FALSE);
+
+  CODEdit edit;
+  DDX_ODControl(&dx, 1001, &edit);
+  EXPECT_EQ(edit.taken, item);
+  CODPlainCtrl plain;
+  DDX_ODControl(&dx, 1001, &plain);
+  EXPECT_EQ(plain.m_hWnd, nullptr);
+  DDX_ODControl(&dx, 1001, nullptr);
+
+  CODEdit refusing;
+  refusing.succeed = FALSE;
+  bool thrown = false;
+  try {
+    DDX_ODControl(&dx, 1001, &refusing);
+  } catch (CNotSupportedException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  dialog.DestroyWindow();
+}
+
+TEST(ODWindowClasses, AControlClassIsRegisteredOnceAndMarksNameTheClass) {
+  ODRegisterControlClass("ODProbeClass", CS_DBLCLKS, nullptr);
+  ODRegisterControlClass("ODProbeClass", 0, nullptr);  // already there: kept as it was
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(AfxGetInstanceHandle(), "ODProbeClass", &wc));
+  EXPECT_EQ(wc.style, static_cast<UINT>(CS_DBLCLKS));
+  EXPECT_NE(wc.hCursor, nullptr);
+
+  HWND window = CreateWindowExA(0, "ODProbeClass", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+  ODMarkWindow(window, kODButtonMark);
+  EXPECT_EQ(GetPropA(window, "ODCtrl"), kODCtrlMark);
+  EXPECT_EQ(GetPropA(window, "ODButton"), reinterpret_cast<HANDLE>(0x1005));
+  ODUnmarkWindow(window, kODButtonMark);
+  EXPECT_EQ(GetPropA(window, "ODCtrl"), nullptr);
+  DestroyWindow(window);
+}
+
+TEST(ODSplitString, CountsEveryFieldAndCopiesTheFirstOnesCutToTheirBuffers) {
+  char a[4], b[4];
   char* fields[] = {a, b};
-  EXPECT_EQ(SplitString(',', "0,120", 2, fields), 2);
-  EXPECT_STREQ(a, "0");
-  EXPECT_STREQ(b, "120");
-  EXPECT_EQ(SplitString(',', "x,,y,z", 2, fields), 4);
-  EXPECT_STREQ(a, "x");
-  EXPECT_STREQ(b, "");
-  EXPECT_EQ(SplitString(',', "", 2, fields), 1);
-  EXPECT_STREQ(a, "");
+  struct Case {
+    const char* text;
+    int count;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"0,120", 2, "0", "120"},
+      {"x,,y,z", 4, "x", ""},
+      {"", 1, "", "-"},
+      {"abcdef,0", 2, "abc", "0"},  // a field longer than its buffer is cut, not written past it
+  };
+  for (const auto& c : cases) {
+    std::strcpy(b, "-");
+    EXPECT_EQ(SplitString(',', c.text, 2, sizeof a, fields), c.count) << c.text;
+    EXPECT_STREQ(a, c.first) << c.text;
+    EXPECT_STREQ(b, c.second) << c.text;
+  }
+  EXPECT_EQ(SplitString(',', nullptr, 2, sizeof a, fields), 0);
 }
 
 }  // namespace

@@ -390,6 +390,23 @@ TEST_F(AfxWnd, RegisteredClassesAreSharedByAttributes) {
   EXPECT_EQ(wnd.GetDlgCtrlID(), 9);
 }
 
+TEST_F(AfxWnd, AClassRegisteredAsGivenKeepsItsFirstRegistration) {
+  WNDCLASSA wc{};
+  wc.style = CS_SAVEBITS;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.lpszClassName = "AfxRegisterClassProbe";
+  EXPECT_TRUE(AfxRegisterClass(&wc));
+  wc.style = CS_DBLCLKS;  // a second registration of the name is answered by the first
+  EXPECT_TRUE(AfxRegisterClass(&wc));
+  WNDCLASSA present{};
+  ASSERT_TRUE(GetClassInfoA(AfxGetInstanceHandle(), "AfxRegisterClassProbe", &present));
+  EXPECT_EQ(present.style, static_cast<UINT>(CS_SAVEBITS));
+  wc.lpszClassName = nullptr;
+  EXPECT_FALSE(AfxRegisterClass(&wc));
+  EXPECT_FALSE(AfxRegisterClass(nullptr));
+}
+
 TEST_F(AfxWnd, ThrownExceptionsAreTheFrameworksObjects) {
   try {
     AfxThrowResourceException();

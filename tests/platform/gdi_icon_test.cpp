@@ -91,6 +91,29 @@ TEST(Icons, MaskAndImageCombinePixelByPixel) {
   EXPECT_FALSE(DrawIconEx(c.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
 }
 
+TEST(Icons, DrawStateDrawsIconsAndBitmapsInTheNormalState) {
+  HICON icon = SmallIcon();
+  Canvas c(4, 4, kBlue);
+  ASSERT_TRUE(DrawStateA(c.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 1, 1, 0, 0, DST_ICON));
+  EXPECT_TRUE(Looks(c, {"bbbb", "brbb", "bkyb", "bbbb"}, kPalette));
+
+  // A 2 x 2 bitmap drawn cut to 1 x 2.
+  Canvas picture(2, 2, kRed);
+  HBITMAP bitmap = CreateCompatibleBitmap(picture.dc(), 2, 2);
+  HDC source = CreateCompatibleDC(picture.dc());
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(source, 0, 0, 2, 2, picture.dc(), 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  c.Fill(kBlue);
+  ASSERT_TRUE(DrawStateA(c.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, 2, 0, 1, 2, DST_BITMAP));
+  EXPECT_TRUE(Looks(c, {"bbrb", "bbrb", "bbbb", "bbbb"}, kPalette));
+  EXPECT_FALSE(DrawStateA(c.dc(), nullptr, nullptr, 0, 0, 0, 0, 0, 0, DST_ICON));
+  EXPECT_FALSE(DrawStateA(c.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, 0, 0, 0, 0, DST_TEXT));
+  DeleteObject(bitmap);
+  DestroyIcon(icon);
+}
+
 TEST(Icons, InfoGivesCopiesAndTheCentreAsHotSpot) {
   HICON icon = SmallIcon();
   ICONINFO info{};

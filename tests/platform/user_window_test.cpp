@@ -757,6 +757,14 @@ TEST_F(Windows, MetricsAndWorkAreaFollowTheScreen) {
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
   EXPECT_EQ(desktop.right, 800);
+  // The non-client metrics: the menu's height and the CJK face its fonts use.
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  EXPECT_FALSE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 10, &metrics, 0));
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  EXPECT_EQ(metrics.iMenuHeight, GetSystemMetrics(SM_CYMENU));
+  EXPECT_STREQ(metrics.lfMenuFont.lfFaceName, "宋体");
+  EXPECT_EQ(metrics.lfStatusFont.lfHeight, -12);
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
   tarvo::user::SetScreenSize(1024, 768);

@@ -215,6 +215,39 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info);
 BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step,
                        HBRUSH flickerFreeDraw, UINT flags);
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+// What SystemParametersInfoA(SPI_GETNONCLIENTMETRICS) fills: the sizes and fonts of captions,
+// menus, status bars and message boxes.
+struct NONCLIENTMETRICSA {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTA lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTA lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTA lfMenuFont;
+  LOGFONTA lfStatusFont;
+  LOGFONTA lfMessageFont;
+};
+static_assert(sizeof(NONCLIENTMETRICSA) == 340);
+
+// DrawStateA: an icon (DST_ICON, lData the HICON) or a bitmap (DST_BITMAP, lData the HBITMAP) at
+// (x, y), cx x cy (0: its own size; a bitmap is cut, not stretched). Only the normal state is
+// drawn; the brush and the callback are not used.
+#define DST_COMPLEX 0x0000
+#define DST_TEXT 0x0001
+#define DST_PREFIXTEXT 0x0002
+#define DST_ICON 0x0003
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC dc, LPARAM lData, WPARAM wData, int cx, int cy);
+BOOL WINAPI DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM lData, WPARAM wData, int x, int y,
+                       int cx, int cy, UINT flags);
 // Frees an icon or cursor; shared ones (standard, loaded with LR_SHARED) stay.
 BOOL WINAPI DestroyIcon(HICON icon);
 BOOL WINAPI DestroyCursor(HCURSOR cursor);

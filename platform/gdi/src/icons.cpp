@@ -270,3 +270,23 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR WINAPI GetCursor() { return g_cursor; }
+
+BOOL WINAPI DrawStateA(HDC dc, HBRUSH /*brush*/, DRAWSTATEPROC /*output*/, LPARAM lData, WPARAM /*wData*/, int x,
+                       int y, int cx, int cy, UINT flags) {
+  if (!dc || !lData) return FALSE;
+  switch (flags & 0x000F) {
+    case DST_ICON: return DrawIconEx(dc, x, y, reinterpret_cast<HICON>(lData), cx, cy, 0, nullptr, DI_NORMAL);
+    case DST_BITMAP: {
+      HBITMAP bitmap = reinterpret_cast<HBITMAP>(lData);
+      BITMAP info{};
+      if (!GetObjectA(bitmap, sizeof info, &info)) return FALSE;
+      HDC source = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(source, bitmap);
+      const BOOL done = BitBlt(dc, x, y, cx ? cx : info.bmWidth, cy ? cy : info.bmHeight, source, 0, 0, SRCCOPY);
+      SelectObject(source, old);
+      DeleteDC(source);
+      return done;
+    }
+    default: return FALSE;
+  }
+}

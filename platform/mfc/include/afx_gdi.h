@@ -205,6 +205,9 @@ class CDC : public CObject {
 
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;
+  // Set by the printing framework on the DC it prints through; the screen never prints.
+  BOOL m_bPrinting = FALSE;
+  BOOL IsPrinting() const { return m_bPrinting; }
 
   HDC GetSafeHdc() const { return m_hDC; }
   operator HDC() const { return m_hDC; }  // NOLINT

@@ -336,6 +336,9 @@ UINT AfxCtlColorType();
 // Throws CResourceException* when the class cannot be registered.
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                            HICON hIcon = nullptr);
+// Registers the class as given; nonzero on success, also when the module already has a class of
+// that name (then the present one stays).
+BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
 
 // A DC for painting the window's invalid area (BeginPaint/EndPaint).
 class CPaintDC : public CDC {

@@ -40,6 +40,13 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
   return name;
 }
 
+BOOL AfxRegisterClass(WNDCLASSA* lpWndClass) {
+  if (!lpWndClass || !lpWndClass->lpszClassName) return FALSE;
+  WNDCLASSA present{};
+  if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &present)) return TRUE;
+  return ::RegisterClassA(lpWndClass) != 0;
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) {
     // The framework's plain child class: double clicks and the arrow cursor.

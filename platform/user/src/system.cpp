@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
 #include "user_events.h"
+#include "win_gdi.h"
+#include "win_gdi_text.h"
 #include "user_internal.h"
 
 namespace tarvo::user {
@@ -115,11 +118,27 @@ DWORD WINAPI GetSysColor(int index) {
   return kColors[index];
 }
 
-BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID data, UINT) {
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   if (action == SPI_GETWORKAREA && data) {
     // No task bar: the work area is the whole screen.
     SIZE s = ScreenSize();
     *static_cast<RECT*>(data) = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
+  if (action == SPI_GETNONCLIENTMETRICS && data && param >= sizeof(NONCLIENTMETRICSA)) {
+    // The system's fonts are the CJK face of the screen at 9 points, as the stand-in draws them.
+    auto* metrics = static_cast<NONCLIENTMETRICSA*>(data);
+    LOGFONTA font{};
+    font.lfHeight = -12;
+    font.lfWeight = 400;
+    font.lfCharSet = 134;  // GB2312_CHARSET
+    std::strcpy(font.lfFaceName, "宋体");
+    *metrics = NONCLIENTMETRICSA{sizeof(NONCLIENTMETRICSA), 1, GetSystemMetrics(SM_CXVSCROLL),
+                                 GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYCAPTION),
+                                 GetSystemMetrics(SM_CYCAPTION), font, GetSystemMetrics(SM_CYCAPTION),
+                                 GetSystemMetrics(SM_CYCAPTION), font, GetSystemMetrics(SM_CYMENU),
+                                 GetSystemMetrics(SM_CYMENU), font, font, font};
+    metrics->lfCaptionFont.lfWeight = 700;
     return TRUE;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,11 +1,18 @@
 #include "od_theme.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "afx_dlg.h"
+#include "afx_res.h"
+#include "bounded_reader.h"
 #include "icon_helpers.h"
+#include "od_image.h"
+#include "od_ncmgr_wnd.h"
+#include "od_tooltip.h"
 #include "picture_loader.h"
 
 namespace {
@@ -26,6 +33,27 @@ CODThemeWnd& ThemeWnd() {
 std::string g_configPath;
 int g_mode = 1;
 BOOL g_initialised = FALSE;
+
+// A cursor of the first image of a .cur file held in memory. The file's directory entry carries the
+// hot spot where an icon file has planes and bit count; the cursor image resource is the hot spot
+// followed by the image.
+HCURSOR CursorFromFileBytes(const BYTE* data, DWORD size) {
+  tarvo::kernel::BoundedReader in(data, size);
+  const uint16_t reserved = in.U16(), type = in.U16(), count = in.U16();
+  if (in.Failed() || reserved != 0 || type != 2 || count == 0) return nullptr;
+  in.Skip(4);  // width, height, colour count, reserved
+  const uint16_t hotX = in.U16(), hotY = in.U16();
+  const uint32_t bytes = in.U32(), offset = in.U32();
+  if (in.Failed() || offset > size || bytes > size - offset || bytes == 0) return nullptr;
+  std::vector<BYTE> image(4 + bytes);
+  image[0] = static_cast<BYTE>(hotX);
+  image[1] = static_cast<BYTE>(hotX >> 8);
+  image[2] = static_cast<BYTE>(hotY);
+  image[3] = static_cast<BYTE>(hotY >> 8);
+  std::memcpy(image.data() + 4, data + offset, bytes);
+  return static_cast<HCURSOR>(
+      CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), FALSE, 0x30000, 0, 0, 0));
+}
 
 void StopBox(LPCSTR text) { MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONSTOP); }
 
@@ -170,20 +198,9 @@ HCURSOR CODTheme::LoadCursor(int id) {
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!m_package.ReadEntry(ResourceValue("Cursor%d", id).c_str(), &data, &size)) return nullptr;
-  // The cursor loader reads only files: the entry passes through a scratch file that is removed.
-  constexpr char kScratch[] = "temp.cur";
-  DeleteFileA(kScratch);
-  HCURSOR cursor = nullptr;
-  HANDLE file = CreateFileA(kScratch, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    const BOOL complete = WriteFile(file, data, size, &written, nullptr) && written == size;
-    CloseHandle(file);
-    if (complete)
-      cursor = static_cast<HCURSOR>(::LoadImageA(nullptr, kScratch, IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
-    DeleteFileA(kScratch);
-  }
+  // Made from the entry's bytes in memory: no scratch file in the current folder, where a user's
+  // own file of that name would be destroyed.
+  HCURSOR cursor = CursorFromFileBytes(data, size);
   delete[] data;
   return cursor;
 }
@@ -244,8 +261,12 @@ int ODExit() {
 
 int ODLoadTheme() {
   if (!Theme().Load(g_configPath.c_str(), g_mode)) return 0;
-  // The owner-drawn control classes read their looks here, each through its own class loader;
-  // this client has none of those classes yet, so the theme alone is loaded.
+  // Each control class reads its look, in the library's fixed order (edit, progress, static,
+  // dialog, message and wait dialogs, menu window, non-client manager, button, list box, tooltip,
+  // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
+  // part of the library yet has no loader to run.
+  CODNcMgrWnd::LoadThemeSettings();
+  CODTooltip::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }
@@ -290,18 +311,76 @@ BOOL CALLBACK ODThemeWndTopLevelProc(HWND window, LPARAM record) {
   return DeliverToTree(window, record, ODThemeWndChildProc);
 }
 
-int SplitString(char separator, LPCSTR text, int maxFields, char* const* fields) {
+int SplitString(char separator, LPCSTR text, int maxFields, int fieldSize, char* const* fields) {
+  if (!text) return 0;
   int count = 0;
   const char* start = text;
   for (;;) {
     const char* end = std::strchr(start, separator);
     const size_t length = end ? static_cast<size_t>(end - start) : std::strlen(start);
-    if (count < maxFields) {
-      std::memcpy(fields[count], start, length);
-      fields[count][length] = '\0';
+    if (count < maxFields && fieldSize > 0) {
+      const size_t kept = std::min(length, static_cast<size_t>(fieldSize - 1));
+      std::memcpy(fields[count], start, kept);
+      fields[count][kept] = '\0';
     }
     ++count;
     if (!end) return count;
     start = end + 1;
   }
+}
+
+void ODLoadImageFromSpec(LPCSTR value, CODImage* image) {
+  if (!value || !*value || !image) return;
+  constexpr int kFields = 7, kFieldSize = 260;
+  char storage[kFields][kFieldSize] = {};
+  char* fields[kFields];
+  for (int i = 0; i < kFields; ++i) fields[i] = storage[i];
+  const int found = std::min(SplitString(',', value, kFields, kFieldSize, fields), kFields);
+  if (found < 2) return;
+  // Fields beyond those given take their defaults: id 0, no key, a single frame.
+  const int defaults[kFields] = {0, 0, -1, 1, 1, 1, 0};
+  int number[kFields];
+  for (int i = 0; i < kFields; ++i) number[i] = i < found ? std::atoi(fields[i]) : defaults[i];
+  if (number[0] == 0) {
+    HBITMAP bitmap = Theme().LoadImage(number[1], "TWImage");
+    if (!bitmap) return;
+    image->SetBitmapStrip(bitmap, number[2], number[3], number[4], number[5], number[6], FALSE);
+    DeleteObject(bitmap);
+  } else if (number[0] == 1) {
+    image->LoadGif(fields[1]);
+  }
+}
+
+void DDX_ODControl(CDataExchange* dx, int controlId, CWnd* control) {
+  if (!dx || !control || control->GetSafeHwnd()) return;
+  HWND item = dx->PrepareCtrl(controlId);
+  const char* name = control->GetRuntimeClass()->m_lpszClassName;
+  for (const char* composite : {"CODEdit", "CODComboBox", "CODComboList"}) {
+    if (std::strcmp(name, composite) != 0) continue;
+    auto* taker = dynamic_cast<CODTakeOver*>(control);
+    if (!taker || !taker->TakeOverItem(item)) AfxThrowNotSupportedException();
+  }
+}
+
+void ODMarkWindow(HWND window, const ODClassMark& mark) {
+  SetPropA(window, kODCtrlProp, kODCtrlMark);
+  SetPropA(window, mark.property, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(mark.value)));
+}
+
+void ODUnmarkWindow(HWND window, const ODClassMark& mark) {
+  RemovePropA(window, kODCtrlProp);
+  RemovePropA(window, mark.property);
+}
+
+void ODRegisterControlClass(LPCSTR className, UINT style, HBRUSH background) {
+  HINSTANCE instance = AfxGetInstanceHandle();
+  WNDCLASSA wc{};
+  if (GetClassInfoA(instance, className, &wc)) return;
+  wc.style = style;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = className;
+  if (!AfxRegisterClass(&wc)) AfxThrowResourceException();
 }

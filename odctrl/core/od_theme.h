@@ -10,10 +10,46 @@
 #include "pack_file.h"
 #include "windows.h"
 
-// Window properties by which the library recognises its own windows.
+class CDataExchange;
+class CODImage;
+
+// Window properties by which the library recognises its own windows: "ODCtrl" = 0x1000 on every
+// window that follows the theme, and one property naming its class.
 inline const HANDLE kODCtrlMark = reinterpret_cast<HANDLE>(0x1000);
 inline constexpr char kODCtrlProp[] = "ODCtrl";
 inline constexpr char kODThemeWndProp[] = "ODThemeWnd";
+struct ODClassMark {
+  const char* property;
+  UINT value;
+};
+inline constexpr ODClassMark kODEditMark{"ODEdit", 0x1001};
+inline constexpr ODClassMark kODProgressCtrlMark{"ODProgressCtrl", 0x1002};
+inline constexpr ODClassMark kODStaticMark{"ODStatic", 0x1003};
+inline constexpr ODClassMark kODDialogMark{"ODDialog", 0x1004};
+inline constexpr ODClassMark kODButtonMark{"ODButton", 0x1005};
+inline constexpr ODClassMark kODListBoxMark{"ODListBox", 0x1006};
+inline constexpr ODClassMark kODNcMgrWndMark{"ODNcMgrWnd", 0x1007};
+inline constexpr ODClassMark kODToolTipMark{"ODToolTip", 0x1008};
+inline constexpr ODClassMark kODListCtrlMark{"ODListCtrl", 0x1009};
+inline constexpr ODClassMark kODComboBoxMark{"ODComboBox", 0x100A};
+inline constexpr ODClassMark kODTabCtrlMark{"ODTabCtrl", 0x100B};
+inline constexpr ODClassMark kODHeaderCtrlMark{"ODHeaderCtrl", 0x100C};
+inline constexpr ODClassMark kSBContainerMark{"SBContainer", 0x100D};
+inline constexpr ODClassMark kScrollBarExMark{"ScrollBarEx", 0x100E};
+
+/// Marks a window as the library's: "ODCtrl" and its class property.
+void ODMarkWindow(HWND window, const ODClassMark& mark);
+void ODUnmarkWindow(HWND window, const ODClassMark& mark);
+/// Registers a control's window class once per module (DefWindowProc, arrow cursor, no extra
+/// bytes); throws the framework's resource exception when it cannot.
+void ODRegisterControlClass(LPCSTR className, UINT style, HBRUSH background);
+
+/// What a composite control offers DDX_ODControl: taking over an existing dialog item.
+class CODTakeOver {
+ public:
+  virtual ~CODTakeOver() = default;
+  virtual BOOL TakeOverItem(HWND item) = 0;
+};
 
 class CODTheme {
  public:
@@ -94,6 +130,13 @@ BOOL CALLBACK ODBroadcastChildProc(HWND window, LPARAM record);
 BOOL CALLBACK ODThemeWndTopLevelProc(HWND window, LPARAM record);
 BOOL CALLBACK ODThemeWndChildProc(HWND window, LPARAM record);
 
-// Splits `text` at `separator`, copying the first maxFields fields into fields[i] (each large
-// enough); returns the number of fields in the text, also beyond maxFields.
-int SplitString(char separator, LPCSTR text, int maxFields, char* const* fields);
+// Splits `text` at `separator`, copying the first maxFields fields into fields[i], each cut to
+// fieldSize - 1 bytes; returns the number of fields in the text, also beyond maxFields.
+int SplitString(char separator, LPCSTR text, int maxFields, int fieldSize, char* const* fields);
+
+/// Fills an image from a theme image value ("0,id,transparency,across,states,frames,delay" or
+/// "1,file.gif"); an empty value or one of fewer than two fields leaves it as it is.
+void ODLoadImageFromSpec(LPCSTR value, CODImage* image);
+/// Turns dialog item controlId into `control` when it is one of the composite controls that take
+/// over an item; throws the framework's not-supported exception when that fails.
+void DDX_ODControl(CDataExchange* dx, int controlId, CWnd* control);

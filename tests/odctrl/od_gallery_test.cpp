@@ -1,0 +1,71 @@
+// The gallery started headless: each theme of ours painted, one put in place of the other at run
+// time, and the package form of the first; its screenshot shows what the theme asks for.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "od_drawn_menu.h"
+#include "test_env.h"
+
+namespace {
+
+using tarvo::test::BinaryDir;
+using tarvo::test::MakeTempDir;
+using tarvo::test::ReadFile;
+
+// How many pixels of a binary PPM screenshot have the colour (r, g, b); -1 when it is no PPM.
+int CountColour(const std::string& ppm, int r, int g, int b) {
+  int width = 0, height = 0, max = 0, header = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &header) != 3 || max != 255) return -1;
+  const size_t start = static_cast<size_t>(header) + 1;
+  if (ppm.size() < start + static_cast<size_t>(width) * static_cast<size_t>(height) * 3) return -1;
+  int count = 0;
+  for (size_t i = start; i + 2 < ppm.size(); i += 3)
+    count += static_cast<unsigned char>(ppm[i]) == r && static_cast<unsigned char>(ppm[i + 1]) == g &&
+             static_cast<unsigned char>(ppm[i + 2]) == b;
+  return count;
+}
+
+std::string Shot(const std::string& options) {
+  const std::string file = MakeTempDir("gallery") + "/shot.ppm";
+  const std::string line = "\"" + BinaryDir() + "/tools/tarvo-odgallery\" " + options + " --screenshot \"" + file + "\"";
+  EXPECT_EQ(tarvo::test::RunProgram(line), 0u) << options;
+  return ReadFile(file);
+}
+
+// A theme's background and the first stop of its gradients (the border edge and the first
+// gradient bar start with it).
+struct Theme {
+  int back[3], begin[3];
+};
+constexpr Theme kBlue{{225, 232, 245}, {20, 60, 160}}, kGreen{{235, 245, 225}, {30, 110, 40}};
+
+// The gallery started with `options` shows theme `shown` and nothing of theme `gone`.
+void ExpectShown(const char* options, const Theme& shown, const Theme& gone) {
+  const std::string ppm = Shot(options);
+  ASSERT_GT(CountColour(ppm, shown.back[0], shown.back[1], shown.back[2]), 100000) << options;
+  EXPECT_GT(CountColour(ppm, shown.begin[0], shown.begin[1], shown.begin[2]), 200) << options;
+  EXPECT_EQ(CountColour(ppm, gone.back[0], gone.back[1], gone.back[2]), 0) << options;
+  // The menu's selected item in the flat look: the lightened highlight.
+  const COLORREF selected = CODDrawnMenu::Lighten(GetSysColor(COLOR_HIGHLIGHT), 0.7);
+  EXPECT_GT(CountColour(ppm, GetRValue(selected), GetGValue(selected), GetBValue(selected)), 1000) << options;
+}
+
+TEST(ODGallery, ShowsEachThemeOfOursFromItsIniOrItsPackage) {
+  ExpectShown("", kBlue, kGreen);
+  ExpectShown("--theme green", kGreen, kBlue);
+  ExpectShown("--package", kBlue, kGreen);
+}
+
+TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
+  ExpectShown("--switch green", kGreen, kBlue);
+  ExpectShown("--theme green --switch blue", kBlue, kGreen);
+}
+
+TEST(ODGallery, AThemeThatCannotLoadEndsTheGalleryWithAnError) {
+  const std::string line = "\"" + BinaryDir() + "/tools/tarvo-odgallery\" --theme purple --screenshot x.ppm";
+  EXPECT_EQ(tarvo::test::RunProgram(line), 1u);
+}
+
+}  // namespace
