@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CTWGameWnd)
   ON_WM_TIMER()
   ON_COMMAND(ID_CLOSE_REQUEST, OnCloseRequest)
   ON_MESSAGE(WM_CLOSE_RETRY, OnCloseRetry)
+  ON_MESSAGE(WM_RECORD_EVENT, OnRecordResult)
 END_MESSAGE_MAP()
 
 namespace {
@@ -85,7 +86,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     for (const auto& key : kAdvertKeys) App()->WriteProfileInt("", key.name, key.value);
   for (int i = 0; i < m_arrTitleBtns.GetCount(); ++i)
     if (m_arrTitleBtns.GetAt(i)->GetCommand() == kVideoCommand) m_pVideoButton = m_arrTitleBtns.GetAt(i);
-  m_hRecorder = LoadLibraryA(".\\Rekkam.dll");
+  m_hRecorder = LoadLibraryA(".\\Rekkam.dll");  // relative to the working folder
   if (!m_hRecorder && m_pVideoButton) m_pVideoButton->SetEnabled(0, 1);
   LoadButtonPicture(m_picStopVideo, "btn_stopVid.png");
   LoadButtonPicture(m_picVideo, "btn_video.png");

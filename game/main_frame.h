@@ -14,6 +14,8 @@ class CUpView;
 
 /// The frame's private message: ask the chat control again whether the window may close.
 constexpr UINT WM_CLOSE_RETRY = 0x812C;
+/// The frame's private message: a result code of the recorder (wParam), brought to the UI thread.
+constexpr UINT WM_RECORD_EVENT = 0x812D;
 
 class CMainFrame : public CTWGameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -48,6 +50,12 @@ class CMainFrame : public CTWGameWnd {
   /// Ends a recording: state 0 with the recorder's final report, 2 silently (then a 500 ms pause
   /// so that the recorder's thread finishes before the window goes).
   void StopVideo(int state);
+  /// The recorder's callback (user data: the frame): posts the code to the frame's window, since
+  /// it is called on the recorder's capture thread for every code but the refusals.
+  static void OnRecordEvent(void* userData, int code);
+  /// Fills `path` (MAX_PATH bytes) with the first free name of today's videos, or leaves it
+  /// empty (with a chat line) when all 1000 are taken.
+  void MakeVideoFileName(char* path);
   /// A chat-pane line with the game's mark-up prefix; nothing without a chat pane.
   void AddChatLine(LPCSTR text);
   /// Shows an advert record of the table (the whole record, `size` bytes) in the advert pane when
@@ -81,6 +89,7 @@ class CMainFrame : public CTWGameWnd {
   void OnTimer(UINT_PTR id);
   LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnCloseRetry(WPARAM, LPARAM);
+  LRESULT OnRecordResult(WPARAM code, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -104,4 +113,8 @@ class CMainFrame : public CTWGameWnd {
   static void FitInto(const CTWNameGrid* area, CWnd* view);
   /// Frees the board's cells and lets the framework save the placement and close.
   void CloseNow();
+  /// The frame leaves the recording mode: normal video button, not topmost.
+  void LeaveRecordingMode();
+  /// The screen rectangle recorded: the frame, as wide as the board view's pane when there is one.
+  CRect RecordedRect() const;
 };

@@ -1,5 +1,4 @@
-// CMainFrame: the close request and the leave flow of a table, the close retry, and the
-// recorder's start and stop as far as the frame's guards need them.
+// CMainFrame: the close request and the leave flow of a table, and the close retry.
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "down_view.h"
@@ -15,8 +14,6 @@
 #include "up_view.h"
 
 namespace {
-
-constexpr DWORD kStopPauseMs = 500;
 
 CUpView* BoardView() { return static_cast<CUpView*>(GetGameApp()->m_pUpView); }
 
@@ -147,26 +144,4 @@ bool CMainFrame::ChatMayClose() const {
 void CMainFrame::CloseNow() {
   if (CGameTable* table = Table()) table->Board().FreeCellStore();
   CTWGameWnd::OnClose();
-}
-
-// Recording needs the recorder library, which is not there yet; without it the video button is
-// disabled at creation and a start only says that the library is missing.
-void CMainFrame::StartVideo() {
-  if (!m_hRecorder) {
-    AddChatLine("系统文件丢失，无法进行录像，请重装客户端后再试。");
-    return;
-  }
-  if (!m_pVideoButton) return;
-  if (m_bRecording) StopVideo(0);
-}
-
-void CMainFrame::StopVideo(int state) {
-  if (!m_bRecording) return;
-  if (m_pVideoButton) m_pVideoButton->SetUseOther(0, 1);
-  m_bRecording = 0;
-  SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  typedef int(WINAPI* StopRecordFn)(int);
-  if (m_hRecorder)
-    if (auto stop = reinterpret_cast<StopRecordFn>(GetProcAddress(m_hRecorder, "StopRecord"))) stop(state);
-  if (state == 2) Sleep(kStopPauseMs);
 }

@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   binutils-mingw-w64-i686
   libsdl2-dev xvfb xdotool
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   dante-server tinyproxy
 )
 

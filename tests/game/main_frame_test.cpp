@@ -1,7 +1,8 @@
 // The game's main frame as the application opens it, with the install folder's look, at the test
 // server's table over loopback: the board view in the game area, the close and leave flow (514,
 // 515, 0x8004 and the leave dialog's three answers), the close retry while the chat control
-// refuses, the screenshot command, the splitters on small screens and the recording guard.
+// refuses, the screenshot command, the video command with the recorder library, the splitters on
+// small screens and the recording guard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,19 @@ using tarvo::testserver::Server;
 using tarvo::testserver::TableHost;
 
 namespace {
+
+// ffprobe's stream type and codec tag of a recorded file.
+std::string FileProbe(const std::string& path) {
+  std::string out;
+  const std::string command = "ffprobe -v error -show_entries stream=codec_type,codec_tag_string "
+                              "-of default=noprint_wrappers=1 '" + path + "' 2>&1";
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
 
 const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
@@ -477,6 +491,72 @@ TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
                     call.args.find(expected) != std::string::npos);
   EXPECT_TRUE(said);
   SetChatPane(nullptr);
+}
+
+// Caption button 7 records the frame through the recorder library (loaded from the working
+// folder): a second press stops it, and the chat pane tells where the video is.
+TEST_F(MainFrameTest, TheVideoButtonRecordsTheFrameUntilPressedAgain) {
+  tarvo::test::RegisterControl("VERaraDo.dll");
+  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+  SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(gridtest::Win(tarvo::test::InstallDir()).c_str()));
+  Open();
+  SetCurrentDirectoryA(previous);
+  CVERaraDo chat;
+  ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
+  SetChatPane(&chat);
+  const std::string videos = tarvo::test::MakeTempDir("videos") + "/day";  // made when missing
+  if (g_pJumpDoc) g_pJumpDoc->m_strVideoPath = gridtest::Win(videos).c_str();
+  CTWButtonItem* video = Frame()->m_pVideoButton;
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(video->IsEnabled());
+  CRect frame;
+  Frame()->GetWindowRect(&frame);
+  const RECT& r = video->GetRect();
+  const POINT at{frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2};
+  auto said = [&](const char* text) {
+    for (const auto& call : tarvo::ole::ControlCalls(chat.GetSafeHwnd()))
+      if (call.id == kChatAddLine && call.args.find(text) != std::string::npos) return true;
+    return false;
+  };
+  tarvo::user::InjectClick(at.x, at.y);
+  ASSERT_TRUE(gametest::Play([&] { return Frame()->m_bRecording != 0; }));
+  EXPECT_TRUE(said("开始录像（录像中"));
+  EXPECT_TRUE(Frame()->GetExStyle() & WS_EX_TOPMOST);
+  PumpFor(1500);
+  tarvo::user::InjectClick(at.x, at.y);
+  ASSERT_TRUE(gametest::Play([&] { return said("本盘游戏录像已完成,录像保存在"); }));
+  EXPECT_FALSE(Frame()->m_bRecording);
+  EXPECT_FALSE(Frame()->GetExStyle() & WS_EX_TOPMOST);
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d%02d%02d0001.avi", t.wYear, t.wMonth, t.wDay);
+  EXPECT_TRUE(said(name));
+  const std::string file = videos + "/" + name;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(FileProbe(file), "codec_type=video\ncodec_tag_string=MSVC\n");
+  SetChatPane(nullptr);
+}
+
+TEST_F(MainFrameTest, WithoutTheRecorderLibraryTheVideoButtonOnlySaysSo) {
+  tarvo::test::RegisterControl("VERaraDo.dll");
+  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+  tarvo::modules::HideModule("Rekkam.dll");
+  Open();
+  CVERaraDo chat;
+  ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
+  SetChatPane(&chat);
+  Frame()->StartVideo();
+  bool said = false;
+  for (const auto& call : tarvo::ole::ControlCalls(chat.GetSafeHwnd()))
+    said = said || (call.id == kChatAddLine && call.args.find("系统文件丢失，无法进行录像") != std::string::npos);
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(Frame()->m_bRecording);
+  SetChatPane(nullptr);
+  tarvo::modules::ResetHidden();
 }
 
 // Caption button 4 opens the game's web page; without the language file's address, the

@@ -192,7 +192,10 @@ TEST(Mmio, ChunksOfAWaveAreFoundInMemoryAndInAFile) {
     EXPECT_EQ(mmioClose(f, 0), 0u);
   }
   MMIOINFO info{};
-  EXPECT_EQ(mmioOpenA(winPath.data(), &info, MMIO_WRITE | MMIO_CREATE), nullptr);
+  // Files are read, or written anew (tests/recorder's WAV writer); never rewritten in place.
+  EXPECT_EQ(mmioOpenA(winPath.data(), &info, MMIO_READWRITE), nullptr);
+  EXPECT_EQ(info.wErrorRet, UINT{MMIOERR_ACCESSDENIED});
+  EXPECT_EQ(mmioOpenA(winPath.data(), &info, MMIO_WRITE), nullptr);
   EXPECT_EQ(info.wErrorRet, UINT{MMIOERR_ACCESSDENIED});
   std::string missing = winPath + ".gone";
   EXPECT_EQ(mmioOpenA(missing.data(), &info, MMIO_READ), nullptr);

@@ -46,6 +46,11 @@ struct Surface {
 // Size default 1024 x 768, depth 32 (BGRA) or 16 (RGB 565).
 void ConfigureScreen(int width, int height, int bitsPerPixel);
 Surface& ScreenSurface();
+// What the screen shows is composed from the windows by the window calls: they install the
+// reader that brings `area` (screen coordinates) of the screen surface up to date before a blit
+// reads the screen.
+using ScreenReader = void (*)(Surface& screen, const RECT& area);
+void SetScreenReader(ScreenReader reader);
 
 // A DC over a surface, as the window calls make them. `visible` is in device coordinates; NULL
 // means the whole surface. The DC is deleted with DeleteDC (or ReleaseDC through the hooks).

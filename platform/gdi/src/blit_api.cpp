@@ -54,6 +54,12 @@ bool BlitToDc(DcObject& dc, int x, int y, int w, int h, const SourceArea& src, B
   return true;
 }
 
+namespace {
+ScreenReader g_screenReader = nullptr;
+}  // namespace
+
+void SetScreenReader(ScreenReader reader) { g_screenReader = reader; }
+
 }  // namespace tarvo::gdi
 
 using namespace tarvo::gdi;
@@ -65,6 +71,8 @@ bool SourceOf(HDC handle, int x, int y, int w, int h, SourceArea* out) {
   DcObject* dc = FindDc(handle);
   if (!dc || !dc->Target()) return false;
   POINT p = dc->ToSurface(x, y);
+  if (!dc->memory && g_screenReader && dc->Target() == &ScreenSurface())
+    g_screenReader(*dc->Target(), RECT{p.x, p.y, p.x + std::abs(w), p.y + std::abs(h)});
   *out = SourceArea{dc->Target(), p.x, p.y, w, h, dc->state.background, true};
   return true;
 }

@@ -49,6 +49,8 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory);
 // NULL on success, the handle itself on failure.
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+// The handle of the block whose data starts at `pointer` (what GlobalLock returned), or NULL.
+HGLOBAL WINAPI GlobalHandle(LPCVOID pointer);
 // Resizes a block, zero-filling growth with GMEM_ZEROINIT. A fixed block moves only when flags
 // hold GMEM_MOVEABLE; a locked moveable block does not grow. NULL on failure.
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);

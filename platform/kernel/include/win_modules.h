@@ -23,6 +23,12 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 // As GetModuleHandleA, or (FROM_ADDRESS) the module whose code or data holds the address `name`;
 // counts a reference unless UNCHANGED_REFCOUNT is given.
 BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
+// The reasons a library's entry point is called with.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
 // The module's real path written with `\`; NULL asks for the program. Returns the length copied;
 // a short buffer gets size - 1 characters and a terminator, returns size and sets
 // ERROR_INSUFFICIENT_BUFFER.

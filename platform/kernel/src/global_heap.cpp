@@ -101,6 +101,15 @@ SIZE_T WINAPI GlobalSize(HGLOBAL memory) {
   return block ? block->size : 0;
 }
 
+HGLOBAL WINAPI GlobalHandle(LPCVOID pointer) {
+  Heap& heap = TheHeap();
+  std::lock_guard<std::mutex> g(heap.lock);
+  for (const auto& [key, block] : heap.blocks)
+    if (block->data == pointer) return const_cast<void*>(key);
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> g(heap.lock);

@@ -156,6 +156,16 @@ std::string RequestedFileName(const std::string& name) {
   return LastComponent(utf8);
 }
 
+using EntryPoint = BOOL (*)(HINSTANCE, DWORD, LPVOID);
+
+// A library's entry point: its exported DllMain, if it has one.
+EntryPoint EntryOf(void* library) {
+  void* symbol = library ? dlsym(library, "DllMain") : nullptr;
+  EntryPoint entry = nullptr;
+  std::memcpy(&entry, &symbol, sizeof entry);  // an object pointer that holds a function's address
+  return entry;
+}
+
 HMODULE OpenModule(ModuleList& reg, const std::string& path, bool dataFile) {
   void* library = nullptr;
   if (!dataFile) {
@@ -168,6 +178,13 @@ HMODULE OpenModule(ModuleList& reg, const std::string& path, bool dataFile) {
   m->dataFile = dataFile;
   m->library = library;
   reg.loaded.push_back(m);
+  // A library whose entry point refuses the attach is not loaded.
+  if (EntryPoint entry = EntryOf(library); entry && !entry(reinterpret_cast<HINSTANCE>(m), DLL_PROCESS_ATTACH, nullptr)) {
+    reg.loaded.pop_back();
+    dlclose(library);
+    delete m;
+    return Refused(ERROR_DLL_INIT_FAILED);
+  }
   return ToHandle(m);
 }
 
@@ -225,15 +242,31 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
   return LoadModule(reg, fileName, (flags & LOAD_LIBRARY_AS_DATAFILE) != 0);
 }
 
+static BOOL ReleaseModule(ModuleList& reg, ModuleRecord* m);
+
+// The entry point's detach runs before the library is unloaded and outside both the module list's
+// lock and the dynamic loader's, so that it may wait for the library's own threads to end.
 BOOL WINAPI FreeLibrary(HMODULE module) {
   ModuleList& reg = Modules();
-  std::lock_guard<std::recursive_mutex> g(reg.lock);
-  ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
-  if (!m) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+  EntryPoint entry = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(reg.lock);
+    ModuleRecord* m = module ? ModuleFromHandle(module) : nullptr;
+    if (!m) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (m->program || m->resolve) return TRUE;
+    if (m->refs > 1 || !(entry = EntryOf(m->library))) return ReleaseModule(reg, m);
   }
-  if (m->program || m->resolve || --m->refs > 0) return TRUE;
+  entry(reinterpret_cast<HINSTANCE>(module), DLL_PROCESS_DETACH, nullptr);
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  ModuleRecord* m = ModuleFromHandle(module);
+  return m ? ReleaseModule(reg, m) : TRUE;
+}
+
+static BOOL ReleaseModule(ModuleList& reg, ModuleRecord* m) {
+  if (--m->refs > 0) return TRUE;
   reg.loaded.erase(std::find(reg.loaded.begin(), reg.loaded.end(), m));
   if (m->library) dlclose(m->library);
   delete m;

@@ -135,18 +135,33 @@ static_assert(sizeof(MMCKINFO) == 20);
 #define MMIO_READWRITE 0x00000002u
 #define MMIO_CREATE 0x00001000u
 #define MMIO_ALLOCBUF 0x00010000u
+#define MMIO_EXCLUSIVE 0x00000010u
+#define MMIO_CREATERIFF 0x0020u
+#define MMIO_CREATELIST 0x0040u
 #define MMIO_FINDCHUNK 0x0010u
 #define MMIO_FINDRIFF 0x0020u
 #define MMIO_FINDLIST 0x0040u
 
 #define MMSYSERR_NOERROR 0
+#define MMSYSERR_ERROR 1
+#define MMSYSERR_BADDEVICEID 2
+#define MMSYSERR_ALLOCATED 4
 #define MMSYSERR_INVALHANDLE 5
+#define MMSYSERR_NODRIVER 6
+#define MMSYSERR_NOMEM 7
+#define MMSYSERR_NOTSUPPORTED 8
+#define MMSYSERR_INVALFLAG 10
 #define MMSYSERR_INVALPARAM 11
+#define WAVERR_BADFORMAT 32
+#define WAVERR_STILLPLAYING 33
+#define WAVERR_UNPREPARED 34
 #define MMIOERR_BASE 256
 #define MMIOERR_FILENOTFOUND (MMIOERR_BASE + 1)
 #define MMIOERR_OUTOFMEMORY (MMIOERR_BASE + 2)
 #define MMIOERR_CANNOTOPEN (MMIOERR_BASE + 3)
+#define MMIOERR_CANNOTWRITE (MMIOERR_BASE + 5)
 #define MMIOERR_CANNOTSEEK (MMIOERR_BASE + 7)
+#define MMIOERR_CANNOTEXPAND (MMIOERR_BASE + 8)
 #define MMIOERR_CHUNKNOTFOUND (MMIOERR_BASE + 9)
 #define MMIOERR_ACCESSDENIED (MMIOERR_BASE + 12)
 
@@ -156,7 +171,9 @@ static_assert(sizeof(MMCKINFO) == 20);
 #define SEEK_END 2
 #endif
 
-// Opens a file for reading (only MMIO_READ, with or without MMIO_ALLOCBUF), or, when `info`
+// Opens a file for reading (MMIO_READ, with or without MMIO_ALLOCBUF), a new file for writing
+// (MMIO_CREATE | MMIO_WRITE: created or truncated; MMIO_EXCLUSIVE: refused while another mmio
+// handle of the process writes it), or, when `info`
 // names FOURCC_MEM, the memory block info->pchBuffer of info->cchBuffer bytes (the file name is
 // then NULL). NULL on failure, with the cause in info->wErrorRet when `info` is given.
 HMMIO WINAPI mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags);
@@ -172,3 +189,83 @@ LONG WINAPI mmioSeek(HMMIO file, LONG offset, int origin);
 MMRESULT WINAPI mmioDescend(HMMIO file, LPMMCKINFO chunk, const MMCKINFO* parent, UINT flags);
 // Moves past the end of a chunk that mmioDescend entered (and its pad byte).
 MMRESULT WINAPI mmioAscend(HMMIO file, LPMMCKINFO chunk, UINT flags);
+// Writes `size` bytes at the position (files opened for writing); the count written, or -1.
+LONG WINAPI mmioWrite(HMMIO file, const CHAR* buffer, LONG size);
+// Starts a chunk at the position (writing): its id (or "RIFF"/"LIST" with MMIO_CREATERIFF /
+// MMIO_CREATELIST and chunk->fccType), and a size that mmioAscend corrects when it differs.
+MMRESULT WINAPI mmioCreateChunk(HMMIO file, LPMMCKINFO chunk, UINT flags);
+
+// --- Wave input ------------------------------------------------------------------------------
+
+DECLARE_HANDLE(HWAVEIN);
+typedef HWAVEIN* LPHWAVEIN;
+
+#define WAVE_FORMAT_1M08 0x00000001u
+#define WAVE_FORMAT_1S08 0x00000002u
+#define WAVE_FORMAT_1M16 0x00000004u
+#define WAVE_FORMAT_1S16 0x00000008u
+#define WAVE_FORMAT_2M08 0x00000010u
+#define WAVE_FORMAT_2S08 0x00000020u
+#define WAVE_FORMAT_2M16 0x00000040u
+#define WAVE_FORMAT_2S16 0x00000080u
+#define WAVE_FORMAT_4M08 0x00000100u
+#define WAVE_FORMAT_4S08 0x00000200u
+#define WAVE_FORMAT_4M16 0x00000400u
+#define WAVE_FORMAT_4S16 0x00000800u
+
+struct WAVEINCAPSA {
+  WORD wMid;
+  WORD wPid;
+  UINT vDriverVersion;
+  CHAR szPname[32];
+  DWORD dwFormats;
+  WORD wChannels;
+  WORD wReserved1;
+};
+typedef WAVEINCAPSA* LPWAVEINCAPSA;
+
+struct WAVEHDR {
+  LPSTR lpData;
+  DWORD dwBufferLength;
+  DWORD dwBytesRecorded;
+  DWORD_PTR dwUser;
+  DWORD dwFlags;
+  DWORD dwLoops;
+  WAVEHDR* lpNext;
+  DWORD_PTR reserved;
+};
+typedef WAVEHDR* LPWAVEHDR;
+
+#define WHDR_DONE 0x00000001u
+#define WHDR_PREPARED 0x00000002u
+#define WHDR_INQUEUE 0x00000010u
+
+#define CALLBACK_NULL 0x00000000u
+#define CALLBACK_FUNCTION 0x00030000u
+#define WIM_OPEN 0x3BE
+#define WIM_CLOSE 0x3BF
+#define WIM_DATA 0x3C0
+
+typedef void(CALLBACK* LPWAVEINPROC)(HWAVEIN device, UINT message, DWORD_PTR instance, DWORD_PTR param1,
+                                     DWORD_PTR param2);
+
+// The wave-input devices: the test device when tests installed one, else the machine's capture
+// device when SDL2 finds one, else none.
+UINT WINAPI waveInGetNumDevs();
+// Capabilities of device `id` (WAVE_MAPPER: the first); dwFormats lists the WAVE_FORMAT_ bits.
+MMRESULT WINAPI waveInGetDevCapsA(UINT_PTR id, LPWAVEINCAPSA caps, UINT size);
+#define waveInGetDevCaps waveInGetDevCapsA
+// Opens the device for PCM input in `format`. With CALLBACK_FUNCTION, `callback` (an
+// LPWAVEINPROC) gets WIM_OPEN, WIM_DATA (param1: the filled WAVEHDR) and WIM_CLOSE with
+// `instance`, on a thread of the device's own. The callback must not call the waveIn functions.
+MMRESULT WINAPI waveInOpen(LPHWAVEIN device, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                           DWORD_PTR instance, DWORD flags);
+MMRESULT WINAPI waveInClose(HWAVEIN device);
+MMRESULT WINAPI waveInPrepareHeader(HWAVEIN device, LPWAVEHDR header, UINT size);
+MMRESULT WINAPI waveInUnprepareHeader(HWAVEIN device, LPWAVEHDR header, UINT size);
+// Queues a prepared buffer; the device fills buffers in the order they were added.
+MMRESULT WINAPI waveInAddBuffer(HWAVEIN device, LPWAVEHDR header, UINT size);
+MMRESULT WINAPI waveInStart(HWAVEIN device);
+MMRESULT WINAPI waveInStop(HWAVEIN device);
+// Stops input and returns every queued buffer (WIM_DATA) with what it holds.
+MMRESULT WINAPI waveInReset(HWAVEIN device);

@@ -394,6 +394,7 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+// The window at a screen point; windows of other threads are not asked for their hit test.
 HWND WINAPI WindowFromPoint(POINT point);
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point);
 HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);

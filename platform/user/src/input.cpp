@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "user_events.h"
+#include "win_threads.h"
 #include "user_internal.h"
 
 namespace tarvo::user {
@@ -14,7 +15,9 @@ struct Hit {
   bool stop = false;  // a disabled child covers the point: its parent takes it
 };
 
-Hit HitChildren(HWND parent, POINT p) {
+// `askOthers` false: a window of another thread is not asked for its hit test (its thread may be
+// waiting for the caller), and counts as hit in its client area.
+Hit HitChildren(HWND parent, POINT p, bool askOthers) {
   auto pw = Find(parent);
   if (!pw) return {};
   std::vector<HWND> children;
@@ -33,9 +36,10 @@ Hit HitChildren(HWND parent, POINT p) {
     }
     RECT client = ScreenClientRect(*w);
     if (PtInRect(&client, p) && !(w->style & WS_MINIMIZE)) {
-      Hit inner = HitChildren(h, p);
+      Hit inner = HitChildren(h, p, askOthers);
       if (inner.hwnd) return inner;
     }
+    if (!askOthers && w->threadId != GetCurrentThreadId()) return Hit{h, HTCLIENT};
     auto code = static_cast<int>(Send(h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)));
     if (code == HTTRANSPARENT) continue;
     return Hit{h, code};
@@ -139,7 +143,7 @@ bool CookMouse(InputMessage& input) {
     SetClientMessage(input, in.capture, message);
     return true;
   }
-  Hit hit = HitChildren(Desktop(), input.pt);
+  Hit hit = HitChildren(Desktop(), input.pt, true);
   if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return false;  // disabled: nothing
   if (IsPress(message)) message = DoubleClick(hit.hwnd, message, hit.code, input.pt, input.time);
   input.hitCode = hit.code;
@@ -366,6 +370,14 @@ BOOL WINAPI GetCursorPos(LPPOINT point) {
   return TRUE;
 }
 
+BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL) {
+  if (!attach || !to || attach == to) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL WINAPI SetCursorPos(int x, int y) {
   InjectMouseMove(x, y);
   return TRUE;
@@ -379,7 +391,7 @@ BOOL WINAPI SetDoubleClickTime(UINT milliseconds) {
 }
 
 HWND WINAPI WindowFromPoint(POINT point) {
-  Hit hit = HitChildren(Desktop(), point);
+  Hit hit = HitChildren(Desktop(), point, false);
   return hit.hwnd;
 }
 

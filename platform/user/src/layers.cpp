@@ -128,6 +128,32 @@ void ComposeScreen(gdi::Surface& target, const RECT& area) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) ComposeWindow(*it, target, clipped);
 }
 
+// The screen DC reads what the screen shows. A 16-bit screen is composed at 32 bits first.
+void ReadScreen(gdi::Surface& screen, const RECT& area) {
+  if (screen.format == gdi::PixelFormat::Bgra32) {
+    ComposeScreen(screen, area);
+    return;
+  }
+  RECT bounds{0, 0, screen.width, screen.height}, part;
+  if (screen.format != gdi::PixelFormat::Rgb565 || !IntersectRect(&part, &area, &bounds)) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(screen.width) * static_cast<size_t>(part.bottom));
+  gdi::Surface wide;
+  wide.width = screen.width;
+  wide.height = part.bottom;
+  wide.top = reinterpret_cast<uint8_t*>(pixels.data());
+  wide.pitch = static_cast<ptrdiff_t>(screen.width) * 4;
+  ComposeScreen(wide, part);
+  for (int y = part.top; y < part.bottom; ++y) {
+    auto* dst = reinterpret_cast<uint16_t*>(screen.Row(y));
+    for (int x = part.left; x < part.right; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * screen.width + x];
+      dst[x] = static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+    }
+  }
+}
+
+const bool g_screenReaderInstalled = (gdi::SetScreenReader(&ReadScreen), true);
+
 void DropLayerPicture(HWND window) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   if (PaintState* st = FindState(window)) {
