@@ -39,6 +39,13 @@ UINT Number(const std::string& text, UINT def) {
   return text.empty() ? def : static_cast<UINT>(std::strtoul(text.c_str(), nullptr, 0));
 }
 
+// How many line breaks or tab stops a tag asks for: 1 to 100, so that a hostile count cannot
+// carry the layout past what an int holds.
+int Repeat(bool closing, const std::string& value) {
+  constexpr UINT kMostRepeats = 100;
+  return static_cast<int>(closing ? 1u : std::clamp(Number(value, 1), 1u, kMostRepeats));
+}
+
 int Attribute(const Attributes& attributes, const char* name, int def) {
   for (const auto& [key, value] : attributes)
     if (lstrcmpiA(key.c_str(), name) == 0) return static_cast<int>(Number(value, static_cast<UINT>(def)));
@@ -129,9 +136,9 @@ void CODTooltip::MarkupTag(Layout& l, const std::string& name, bool closing, con
     flag = static_cast<BYTE>(!closing);
     SelectMarkupFont(l);
   } else if (is("br")) {
-    MarkupBreak(l, static_cast<int>(std::max(1u, closing ? 1u : Number(value, 1))));
+    MarkupBreak(l, Repeat(closing, value));
   } else if (is("t")) {
-    int count = static_cast<int>(std::max(1u, closing ? 1u : Number(value, 1)));
+    int count = Repeat(closing, value);
     const int w = std::max(1, l.tabWidth), offset = l.x - l.rect.left;
     if (offset % w) {
       l.x = l.rect.left + (offset / w + 1) * w;
