@@ -12,16 +12,11 @@
 #include "tw_effect_instance.h"
 #include "tw_effect_mgr.h"
 #include "tw_game_grid.h"
+#include "win_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WinPath(std::string posix) {
-  for (char& c : posix)
-    if (c == '/') c = '\\';
-  return posix;
-}
 
 // A 24-bit BMP of w x h in one colour.
 void WriteBmp(const fs::path& path, int w, int h) {
@@ -64,7 +59,7 @@ class Host : public CTWGridHost {
   CTWGrid* GetCaptureGrid() override { return nullptr; }
   void RedrawRectList(RectList*) override {}
   void RedrawRect(RECT*) override {}
-  CString GetPath() override { return (WinPath(Folder()) + "\\").c_str(); }
+  CString GetPath() override { return (tarvo::path::FromHost(Folder()) + "\\").c_str(); }
   void WriteLog(LPCSTR) override {}
   void OnSceneButtonClick(LPCSTR, CTWSceneButton*) override {}
   void OnItemCommand(int) override {}
@@ -108,7 +103,7 @@ void Effect(CIniFile& ini, CTWEffectMgr& pack, CTWPicture& canvas) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Host host;
   static CTWEffectMgr pack;
-  static bool opened = pack.Open((WinPath(Folder()) + "\\pics").c_str()) == CTWPicturePack::kOpened;
+  static bool opened = pack.Open((tarvo::path::FromHost(Folder()) + "\\pics").c_str()) == CTWPicturePack::kOpened;
   if (!opened) std::abort();
   CIniFile ini;
   if (!ini.LoadBuffer(data, static_cast<DWORD>(size))) return 0;

@@ -27,12 +27,8 @@ std::vector<std::string> ChatSide::Joins() {
   return joins;
 }
 
-std::string ChatSide::Line(const std::string& speaker, const std::string& text) {
-  return "<b>" + speaker + "<>：" + text;
-}
-
 void ChatSide::Say(const std::string& speaker, const std::string& text) {
-  const std::string body = U32(0) + Line(speaker, text);
+  const std::string body = U32(0) + "<b>" + speaker + "<>：" + text;
   std::lock_guard<std::mutex> g(lock_);
   for (const Member& m : members_)
     if (!m.join.empty()) m.connection->SendRecord(chat::kLine, body);

@@ -24,10 +24,9 @@ class ChatSide {
   size_t MemberCount();
   /// Their joins as they came (column table, then own row), in the order they connected.
   std::vector<std::string> Joins();
-  /// The table's own speaker says `text` to every member joined.
+  /// The table's own speaker says `text` to every member joined, named in bold before a
+  /// full-width colon as chat lines name their speakers.
   void Say(const std::string& speaker, const std::string& text);
-  /// How a chat line names its speaker: bold before a full-width colon.
-  static std::string Line(const std::string& speaker, const std::string& text);
 
  private:
   struct Member {
