@@ -19,6 +19,8 @@
 #include "server.h"
 #include "table_host.h"
 #include "test_env.h"
+#include "test_registry.h"
+#include "win_files.h"
 #include "wire_ids.h"
 #include "xvfb.h"
 
@@ -211,16 +213,8 @@ TEST_F(Program, OnAnXServerItsWindowIsOnTheScreenAndClosesCleanly) {
 // Named as the platform's shared folder, the scene look's folder gives the window its layout:
 // the "game" area shows the scene (the emblem's red star, the gold corners) instead of the board.
 TEST_F(Program, OnTheSceneLookTheGameAreaShowsItsScene) {
-  std::string share = "C:" + tarvo::test::BinaryDir() + "/share-scene";
-  for (char& c : share)
-    if (c == '/') c = '\\';
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(share.c_str()),
-                 static_cast<DWORD>(share.size() + 1));
-  RegCloseKey(key);
+  tarvo::test::SetRegistryText("Software\\Tessarwind\\Game\\Share", "Path",
+                               tarvo::path::FromHost(tarvo::test::BinaryDir() + "/share-scene").c_str());
   tarvo::test::Xvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "Xvfb cannot start";
   PROCESS_INFORMATION pi = StartOnXvfb(server);
