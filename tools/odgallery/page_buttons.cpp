@@ -119,8 +119,14 @@ class CButtonsPage : public CGalleryPage {
   }
 
   void Draw(CDC* dc) override {
-    DrawCaption(dc, 20, 10, "Push buttons: flat with its border, default, raised, bordered, disabled, focused");
-    DrawCaption(dc, 20, 72, "Images: a picture with its darker copy, icons with their grey copy, a shaped button");
+    DrawCaption(dc, 20, 10, "Push buttons: flat, default, raised, bordered, disabled, focused");
+    DrawCaption(dc, 20, 72, "Images: darker and grey copies, and a shaped button");
+    // The see-through check boxes and radio buttons take the page's pixels under them, as a
+    // dialog hands them its background while it paints.
+    for (int i = kCheckOff; i <= kRadioDisabled; ++i) {
+      m_buttons[i].TakeBackgroundSnapshot(dc);
+      m_buttons[i].Invalidate(FALSE);
+    }
     DrawCaption(dc, 20, 180, "Check boxes");
     DrawCaption(dc, 20, 250, "Radio buttons");
     DrawCaption(dc, 20, 330, "A drop-down menu, a link with its cursor, a balloon tooltip");
