@@ -112,7 +112,10 @@ void CODButton::OnEnable(BOOL enable) {
   Default();
   if (enable) return;
   CWnd* parent = GetParent();
-  if (parent) {
+  // Only a focus this button held moves on (disabling it left the focus nowhere): disabling it must
+  // not take the focus from the control the user is in.
+  const HWND focus = ::GetFocus();
+  if (parent && (!focus || focus == m_hWnd)) {
     CWnd* next = parent->GetNextDlgTabItem(this);
     if (next && next != this) next->SetFocus();
     else parent->SetFocus();

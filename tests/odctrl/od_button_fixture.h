@@ -96,7 +96,7 @@ class ODButtonTest : public testing::Test {
     Pump();
     ODExit();
   }
-  // The theme's colours over our theme library, whose blue check box and radio marks it names.
+  // The theme's colours over our theme library, whose check box and radio marks it names.
   void WriteTheme(const ButtonTheme& theme, const std::string& extra = "") {
     static const char* const keys[CODButton::kColours] = {
         "ColorBkIn", "ColorFgIn", "ColorBkOut", "ColorFgOut", "ColorBkFocus", "ColorFgFocus", "ColorSolidBorder",
@@ -104,9 +104,12 @@ class ODButtonTest : public testing::Test {
         "ColorRadioFgIn", "ColorRadioFgOut", "ColorRadioFgFocus"};
     std::string text = "[Resource]\nResFile=" + InstallDir() + "/odctrls/ODCtrlRes.dll\n[ODButton]\n";
     for (int i = 0; i < CODButton::kColours; ++i) text += std::string(keys[i]) + "=" + Colour(theme.colours[i]) + "\n";
-    text += "ImageBtnChecked=" + std::to_string(IDB_OD_BTN_CHECKED_BLUE) + "\nImageBtnUnchecked=" +
-            std::to_string(IDB_OD_BTN_UNCHECKED_BLUE) + "\nImageBtnRadioed=" + std::to_string(IDB_OD_BTN_RADIOED_BLUE) +
-            "\nImageBtnUnradioed=" + std::to_string(IDB_OD_BTN_UNRADIOED_BLUE) +
+    // Theme A marks its check boxes and radio buttons with our blue marks, theme B with the green.
+    const bool a = &theme == &kThemeA;
+    text += "ImageBtnChecked=" + std::to_string(a ? IDB_OD_BTN_CHECKED_BLUE : IDB_OD_BTN_CHECKED_GREEN) +
+            "\nImageBtnUnchecked=" + std::to_string(a ? IDB_OD_BTN_UNCHECKED_BLUE : IDB_OD_BTN_UNCHECKED_GREEN) +
+            "\nImageBtnRadioed=" + std::to_string(a ? IDB_OD_BTN_RADIOED_BLUE : IDB_OD_BTN_RADIOED_GREEN) +
+            "\nImageBtnUnradioed=" + std::to_string(a ? IDB_OD_BTN_UNRADIOED_BLUE : IDB_OD_BTN_UNRADIOED_GREEN) +
             "\nTransBtnChecked=16711935\nTransBtnUnchecked=16711935\nTransBtnRadioed=16711935\n"
             "TransBtnUnradioed=16711935\n" + extra;
     WriteFile(ini_, text);

@@ -174,16 +174,26 @@ TEST_F(ODButtonTest, AHiddenRadioButtonClickedStillEndsItsGroupWalk) {
 }
 
 TEST_F(ODButtonTest, AThemeChangeRepaintsEveryButtonButKeepsWhatTheCallerSet) {
-  CODButton follower, own;
+  CODButton follower, own, box, pictured;
   Make(follower, BS_PUSHBUTTON, 10, 10, 1);
   Make(own, BS_PUSHBUTTON, 10, 50, 2);
+  Make(box, BS_AUTOCHECKBOX, 10, 90, 3, "");
+  Make(pictured, BS_AUTOCHECKBOX, 10, 130, 4, "");
+  pictured.SetBitmaps(TRUE, MakeBitmap(13, 13, [](int, int) { return kRed; }), CODButton::kNoColour);
   MoveAway();
   own.SetColor(CODButton::kBkOut, kRed);
+  // The marks' frame: our blue theme's colour, then our green theme's; a picture of its own stays.
+  const int frameX = (80 - 13) / 2, frameY = (24 - 13) / 2 + 6;
+  EXPECT_GT(GetBValue(At(box, frameX, frameY)), 150);
+  EXPECT_EQ(At(pictured, frameX, frameY), kRed);
   EXPECT_EQ(At(follower, 4, 4), kThemeA.colours[CODButton::kBkOut]);
   ChangeTheme(kThemeB);
   EXPECT_EQ(At(follower, 4, 4), kThemeB.colours[CODButton::kBkOut]);
   EXPECT_TRUE(Shows(follower, kCaption, kThemeB.colours[CODButton::kFgOut]));
   EXPECT_EQ(At(own, 4, 4), kRed);
+  EXPECT_LT(GetBValue(At(box, frameX, frameY)), 100);
+  EXPECT_GT(GetGValue(At(box, frameX, frameY)), 100);
+  EXPECT_EQ(At(pictured, frameX, frameY), kRed);
   COLORREF colour = 0;
   EXPECT_EQ(own.GetColor(CODButton::kFgOut, &colour), 0);
   EXPECT_EQ(colour, kThemeB.colours[CODButton::kFgOut]);  // the colours it did not set follow
@@ -250,16 +260,41 @@ TEST_F(ODButtonTest, TheDefaultStyleAndDialogCodeFollowTheRequestedType) {
   EXPECT_EQ(other.GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));  // it stays drawn by us
 }
 
-TEST_F(ODButtonTest, ADoubleClickIsTheParentsToHear) {
-  CODButton button;
-  Make(button, BS_PUSHBUTTON, 10, 10, 1);
-  tarvo::clock::Advance(1000);
-  tarvo::user::InjectClick(150, 120);
-  Pump();
-  tarvo::clock::Advance(100);
-  tarvo::user::InjectClick(150, 120);
-  Pump();
-  EXPECT_EQ(parent_.CodesFrom(button), (std::vector<WORD>{BN_CLICKED, BN_DOUBLECLICKED}));
+TEST_F(ODButtonTest, DisablingAButtonHandsOnOnlyAFocusItHolds) {
+  CODButton first, second, third;
+  Make(first, BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 1);
+  Make(second, BS_PUSHBUTTON | WS_TABSTOP, 10, 50, 2);
+  Make(third, BS_PUSHBUTTON | WS_TABSTOP, 10, 90, 3);
+  InDialogOrder({&first, &second, &third});
+  second.SetFocus();
+  third.EnableWindow(FALSE);  // the focus is elsewhere: it stays there
+  EXPECT_EQ(GetFocus(), second.m_hWnd);
+  second.EnableWindow(FALSE);
+  EXPECT_NE(GetFocus(), second.m_hWnd);
+  EXPECT_EQ(GetFocus(), first.m_hWnd);  // the next tab item able to take it
+}
+
+TEST_F(ODButtonTest, TheParentHearsWhatThePlatformsOwnButtonTellsIt) {
+  struct Case {
+    DWORD style;
+    std::vector<WORD> expected;  // a quick double click, then a click on another button
+  } cases[] = {
+      {BS_PUSHBUTTON, {BN_CLICKED, BN_DOUBLECLICKED}},
+      {BS_AUTOCHECKBOX, {BN_CLICKED, BN_DOUBLECLICKED}},
+      {BS_PUSHBUTTON | BS_NOTIFY, {BN_SETFOCUS, BN_CLICKED, BN_DOUBLECLICKED, BN_KILLFOCUS}},
+  };
+  UINT id = 1;
+  for (const Case& c : cases) {
+    CODButton button, other;
+    Make(button, c.style, 10, 10, id++);
+    Make(other, BS_PUSHBUTTON, 10, 50, id++);
+    Click(50, 20);
+    tarvo::clock::Advance(100);
+    tarvo::user::InjectClick(150, 120);
+    Pump();
+    Click(50, 60);
+    EXPECT_EQ(parent_.CodesFrom(button), c.expected) << c.style;
+  }
 }
 
 }  // namespace
