@@ -235,6 +235,29 @@ TEST_F(ODButtonTest, AnIconShowsItsGreyCopyUntilHoveredAndIsEmbossedWhenDisabled
   EXPECT_EQ(button.SetIcon(reinterpret_cast<HICON>(static_cast<INT_PTR>(0x1234)), nullptr), 1);  // no icon
 }
 
+TEST_F(ODButtonTest, PicturesByIdComeFromTheThemesLibrary) {
+  CODButton button;
+  Make(button, BS_PUSHBUTTON, 10, 10, 1, "");
+  button.SetAlign(CODButton::kImageLeft);
+  ASSERT_EQ(button.SetBitmaps(IDB_OD_BTN_FACE, kBlack, -3, kBlack), 0);
+  MoveTo(50, 20);
+  const COLORREF in = At(button, 40, 12);  // the middle of the 32 x 32 face at (24, -4)
+  EXPECT_GT(GetRValue(in), 200);
+  EXPECT_EQ(At(button, 25, 0), kThemeA.colours[CODButton::kBkIn]);  // its black corner is keyed
+  MoveAway();
+  const COLORREF out = At(button, 40, 12);
+  EXPECT_LT(GetRValue(out), GetRValue(in));  // the darker copy
+  struct Case {
+    const char* what;
+    int result;
+  } cases[] = {
+      {"no such bitmap", button.SetBitmaps(9999, kBlack, 0, 0)},
+      {"no such icon", button.SetIcon(9999, 0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, CODButton::kNoImage) << c.what;
+  EXPECT_EQ(At(button, 40, 12), kThemeA.colours[CODButton::kBkOut]);  // left without images
+}
+
 TEST_F(ODButtonTest, AnIrregularButtonTakesItsPicturesSizeAndShape) {
   CODButton button;
   Make(button, BS_PUSHBUTTON, 10, 10, 1, "");
