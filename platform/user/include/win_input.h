@@ -84,6 +84,19 @@ SHORT WINAPI GetKeyState(int key);
 SHORT WINAPI GetAsyncKeyState(int key);
 BOOL WINAPI GetKeyboardState(PBYTE state);
 BOOL WINAPI GetCursorPos(LPPOINT point);
+
+// WM_MOUSELEAVE once, to the window that asked, when the cursor leaves its client area (at once
+// when it is not there now); TME_CANCEL ends the request.
+#define TME_LEAVE 0x00000002u
+#define TME_CANCEL 0x80000000u
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 // Shares one thread's input state with another's. The window system here has one cursor and one
 // key state for every thread, so attaching changes nothing; FALSE for a thread with itself.
 BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL doAttach);

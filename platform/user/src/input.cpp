@@ -1,6 +1,7 @@
 // Input entering at the top: hit testing, routing (capture, disabled windows, double clicks), key
 // state, mouse activation and WM_SETCURSOR when the message is taken, and TranslateMessage.
 #include <cstdlib>
+#include <utility>
 
 #include "user_events.h"
 #include "win_threads.h"
@@ -254,9 +255,38 @@ bool CookInput(InputMessage& input) {
   return true;
 }
 
+namespace {
+
+// Whether the cursor at p is over the client area of `window` (not a child of it).
+bool OverClient(HWND window, POINT p) {
+  Hit hit = HitChildren(Desktop(), p, true);
+  return hit.hwnd == window && hit.code == HTCLIENT;
+}
+
+void PostMouseLeave() {
+  HWND tracked = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    tracked = std::exchange(Input().leaveTracked, nullptr);
+  }
+  if (tracked && IsWindow(tracked)) PostMessageA(tracked, WM_MOUSELEAVE, 0, 0);
+}
+
+}  // namespace
+
 bool DeliverInput(InputMessage& input) {
   if (!IsWindow(input.msg.hwnd)) return false;
   if (input.kind != InputMessage::Kind::Mouse) return true;
+  HWND tracked = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    tracked = Input().leaveTracked;
+  }
+  if (tracked) {
+    const bool over = input.cursorWindow ? input.cursorWindow == tracked && input.hitCode == HTCLIENT
+                                         : OverClient(tracked, input.pt);
+    if (!over) PostMouseLeave();
+  }
   UINT client = input.msg.message >= WM_MOUSEFIRST ? input.msg.message
                                                    : input.msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
   bool press = IsPress(client) || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
@@ -336,9 +366,39 @@ void InjectKey(int virtualKey, bool down) {
   Enqueue(target, input);
 }
 
+void InjectChar(UINT character) {
+  HWND target = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    target = KeyTarget();
+  }
+  if (target) PostMessageA(target, WM_CHAR, character, 1);
+}
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;
+
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (track->dwFlags & TME_CANCEL) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (Input().leaveTracked == track->hwndTrack) Input().leaveTracked = nullptr;
+    return TRUE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  POINT cursor{};
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    cursor = Input().cursor;
+    Input().leaveTracked = track->hwndTrack;
+  }
+  if (!OverClient(track->hwndTrack, cursor)) PostMouseLeave();
+  return TRUE;
+}
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
