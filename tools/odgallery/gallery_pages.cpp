@@ -3,10 +3,15 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeMenusPage();
+std::unique_ptr<CGalleryPage> MakeEditsPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"menus", "Menu window", MakeMenusPage},
+    {"edits", "Edits", MakeEditsPage},
 };
 
 }  // namespace
