@@ -11,9 +11,10 @@
 #include "od_image.h"
 #include "od_mem_dc.h"
 #include "od_menu_wnd.h"
+#include "od_theme.h"
 #include "od_tooltip.h"
 
-class CODEdit : public CWnd {
+class CODEdit : public CWnd, public CODTakeOver {
   DECLARE_DYNAMIC(CODEdit)
 
  public:
@@ -41,6 +42,8 @@ class CODEdit : public CWnd {
   virtual CWnd* CreateFromDlgItem(DWORD style, UINT id, CWnd* parent);
   /// An edit in place of `window`, with its style, id and parent.
   virtual CWnd* ReplaceWindow(HWND window);
+  /// DDX_ODControl's way in: the edit in place of the dialog's item.
+  BOOL TakeOverItem(HWND item) override { return ReplaceWindow(item) != nullptr; }
   virtual void NotifyChange();
   virtual void ApplyTheme();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_dlg.h"
 #include "od_test_pictures.h"
 #include "od_theme.h"
 #include "test_env.h"
@@ -459,6 +460,20 @@ TEST_F(ODEditTest, ADialogItemIsReplacedInItsPlace) {
   EXPECT_EQ(::GetPropA(replaced.m_hWnd, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
 }
 
+TEST_F(ODEditTest, DataExchangeTurnsADialogsEditItemIntoTheEdit) {
+  HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 20, 60, 100, 20, parent_.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(79)), nullptr, nullptr);
+  CDataExchange dx(&parent_, FALSE);
+  CODEdit taking;
+  DDX_ODControl(&dx, 79, &taking);
+  EXPECT_FALSE(::IsWindow(item));
+  ASSERT_NE(taking.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetDlgItem(parent_.m_hWnd, 79), taking.m_hWnd);
+  taking.SetFocus();
+  Type("typed");
+  EXPECT_EQ(taking.GetText(), "typed");
+}
+
 COLORREF PixelOf(HWND window, int x, int y) {
   HDC dc = ::GetDC(window);
   const COLORREF c = GetPixel(dc, x, y);
@@ -496,6 +511,35 @@ TEST_F(ODEditTest, TheThemesColoursPaintTheBackgroundBorderAndSelection) {
     edit.DestroyWindow();
     ODExit();
   }
+}
+
+TEST_F(ODEditTest, AThemeChangeRepaintsTheEditAndKeepsWhatItSetItself) {
+  const std::string ini = MakeTempDir("edit-change") + "/theme.ini";
+  auto write = [&](const char* back, const char* border) {
+    WriteFile(ini, "[Resource]\nResFile=" + InstallDir() + "/Tarvo_Res.dll\n[ODEdit]\nBkgndColor=" + back +
+                       "\nBorderColor=" + border + "\n");
+  };
+  write("#255#255#0", "#0#0#255");
+  ASSERT_EQ(ODInit(("C:" + ini).c_str(), 1), 1);
+  CODEdit own, themed;
+  ASSERT_TRUE(own.Create(WS_CHILD | WS_VISIBLE, RECT{10, 40, 110, 64}, &parent_, 7));
+  ASSERT_TRUE(themed.Create(WS_CHILD | WS_VISIBLE, RECT{10, 70, 110, 94}, &parent_, 8));
+  own.SetBorder(-1, kRed);
+  Pump();
+  EXPECT_EQ(PixelOf(themed.m_hWnd, 0, 12), kBlue);
+  EXPECT_EQ(PixelOf(themed.m_hWnd, 50, 12), kYellow);
+
+  write("#0#255#255", "#0#255#0");
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  Pump();
+  EXPECT_EQ(PixelOf(themed.m_hWnd, 0, 12), kGreen);
+  EXPECT_EQ(PixelOf(themed.m_hWnd, 50, 12), kCyan);
+  EXPECT_EQ(PixelOf(own.m_hWnd, 0, 12), kRed);  // set by the edit itself: kept
+  EXPECT_EQ(PixelOf(own.m_hWnd, 50, 12), kCyan);
+  own.DestroyWindow();
+  themed.DestroyWindow();
+  ODExit();
 }
 
 }  // namespace
