@@ -460,6 +460,8 @@ TEST_F(ODEditTest, ADialogItemIsReplacedInItsPlace) {
   EXPECT_EQ(::GetPropA(replaced.m_hWnd, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
 }
 
+COLORREF PixelOf(HWND window, int x, int y);
+
 TEST_F(ODEditTest, DataExchangeTurnsADialogsEditItemIntoTheEdit) {
   HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 20, 60, 100, 20, parent_.m_hWnd,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(79)), nullptr, nullptr);
@@ -511,6 +513,26 @@ TEST_F(ODEditTest, TheThemesColoursPaintTheBackgroundBorderAndSelection) {
     edit.DestroyWindow();
     ODExit();
   }
+}
+
+TEST_F(ODEditTest, TheBackgroundIsAColourOrTheParentsOwnPixels) {
+  // A parent that paints itself in one colour; the see-through edit shows that colour.
+  CWnd painted;
+  HBRUSH magenta = CreateSolidBrush(kMagenta);
+  ASSERT_TRUE(painted.CreateEx(0, AfxRegisterWndClass(0, nullptr, magenta), "", WS_POPUP | WS_VISIBLE, 400, 0, 200,
+                               100, nullptr, nullptr));
+  CODEdit plain, through;
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 34}, &painted, 1));
+  ASSERT_TRUE(through.Create(WS_CHILD | WS_VISIBLE, RECT{10, 50, 110, 74}, &painted, 2));
+  EXPECT_EQ(through.SetBackMode(2), 0);
+  EXPECT_EQ(through.SetBackMode(2), 2);
+  painted.UpdateWindow();
+  plain.UpdateWindow();
+  through.UpdateWindow();
+  EXPECT_EQ(PixelOf(plain.m_hWnd, 80, 12), static_cast<COLORREF>(plain.GetValue(CODEdit::kBackColour)));
+  EXPECT_EQ(PixelOf(through.m_hWnd, 80, 12), kMagenta);
+  painted.DestroyWindow();
+  DeleteObject(magenta);
 }
 
 TEST_F(ODEditTest, AThemeChangeRepaintsTheEditAndKeepsWhatItSetItself) {
