@@ -99,6 +99,7 @@ TEST(ODGallery, TheEditsPageShowsEachFormInTheThemesColours) {
   ExpectPage({"--page edits", {{246, 248, 252, 20000}, {210, 220, 240, 3000}, {40, 90, 200, 200}}, {{215, 235, 200}}});
   ExpectPage({"--page edits --theme green", {{249, 252, 246, 20000}, {215, 235, 200, 3000}, {40, 140, 60, 200}},
               {{210, 220, 240}}});
+  ExpectPage({"--page edits --switch green", {{249, 252, 246, 20000}, {215, 235, 200, 3000}}, {{210, 220, 240}}});
 }
 
 }  // namespace

@@ -269,13 +269,19 @@ TEST_F(ODMenuWndTest, MovingToAnotherItemBeforeTheDelayOpensNothingAndKeysWalkIn
   EXPECT_EQ(owner_.commands, std::vector<UINT>{22});
 }
 
-TEST_F(ODMenuWndTest, TheFocusLeavingTheChainClosesIt) {
+TEST_F(ODMenuWndTest, TheFocusLeavingTheChainOrTheApplicationLosingActivationClosesIt) {
   MakeAndOpen();
   ASSERT_TRUE(menu_.IsWindowVisible());
   owner_.SetFocus();
   Pump();
   EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
   EXPECT_TRUE(owner_.commands.empty());
+
+  MakeAndOpen();
+  menu_.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(menu_.IsWindowVisible());
+  menu_.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
 }
 
 TEST_F(ODMenuWndTest, TheMouseLeavingReturnsTheItemToItsState) {
