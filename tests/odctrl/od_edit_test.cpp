@@ -426,6 +426,22 @@ TEST_F(ODEditTest, ALongTextScrollsToKeepTheCaretInView) {
   EXPECT_GT(atEnd, 0);
   edit_.SetText("short");
   EXPECT_EQ(edit_.GetScrollX(), 0);
+
+  // Dragging past the right edge selects on and scrolls, a character per move.
+  edit_.SetText(std::string(80, 'w').c_str());
+  Key(VK_HOME);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, 20, 22);
+  Pump();
+  const int from = edit_.GetCaret();
+  for (int i = 0; i < 40; ++i) {
+    tarvo::user::InjectMouseMove(240 + i % 2, 22);
+    Pump();
+  }
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, 240, 22);
+  Pump();
+  EXPECT_EQ(edit_.GetCaret(), from + 40);
+  EXPECT_EQ(Sel(), std::make_pair(from, from + 39));
+  EXPECT_GT(edit_.GetScrollX(), 0);
 }
 
 TEST_F(ODEditTest, TheCaretBlinksOnTheClockWhileFocused) {
