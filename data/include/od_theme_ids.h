@@ -50,3 +50,35 @@
 #define IDB_OD_BTN_FACE 1120
 #define IDC_OD_BTN_FIRST 1150
 #define IDS_OD_BTN_TIP 1190
+/* Menu window (1200-1299): the frame pictures of each theme, an item icon both share, and the
+   gallery page's sample menu with its commands. */
+#define IDB_OD_MENU_EDGE_V_BLUE 1200
+#define IDB_OD_MENU_EDGE_H_BLUE 1201
+#define IDB_OD_MENU_CORNER_BLUE 1202
+#define IDB_OD_MENU_EDGE_V_GREEN 1203
+#define IDB_OD_MENU_EDGE_H_GREEN 1204
+#define IDB_OD_MENU_CORNER_GREEN 1205
+#define IDB_OD_MENU_ICON 1206
+#define IDR_OD_MENUWND_SAMPLE 1210
+#define ID_OD_MENUWND_NEW 1220
+#define ID_OD_MENUWND_OPEN 1221
+#define ID_OD_MENUWND_RECENT_FIRST 1222
+#define ID_OD_MENUWND_RECENT_SECOND 1223
+#define ID_OD_MENUWND_GRID 1224
+#define ID_OD_MENUWND_PRINT 1225
+#define ID_OD_MENUWND_QUIT 1226
+
+/* Edit (1300-1399): the background and password pictures of each theme, and the gallery page's
+   edits. */
+#define IDB_OD_EDIT_BACK_BLUE 1300
+#define IDB_OD_EDIT_BACK_GREEN 1301
+#define IDB_OD_EDIT_PWD_BLUE 1302
+#define IDB_OD_EDIT_PWD_GREEN 1303
+#define IDC_OD_EDIT_PLAIN 1310
+#define IDC_OD_EDIT_PASSWORD 1311
+#define IDC_OD_EDIT_PASSWORD_IMAGE 1312
+#define IDC_OD_EDIT_NUMBER 1313
+#define IDC_OD_EDIT_READONLY 1314
+#define IDC_OD_EDIT_DISABLED 1315
+#define IDC_OD_EDIT_FOCUSED 1316
+#define IDC_OD_EDIT_PICTURE 1317

@@ -10,9 +10,11 @@
 #include "afx_res.h"
 #include "bounded_reader.h"
 #include "icon_helpers.h"
+#include "od_edit.h"
 #include "od_image.h"
 #include "od_ncmgr_wnd.h"
 #include "od_button.h"
+#include "od_menu_wnd.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -266,6 +268,8 @@ int ODLoadTheme() {
   // dialog, message and wait dialogs, menu window, non-client manager, button, list box, tooltip,
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
+  CODEdit::LoadThemeSettings();
+  CODMenuWnd::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "od_drawn_menu.h"
 #include "test_env.h"
@@ -88,6 +90,35 @@ TEST(ODGallery, TheButtonsPageShowsItsButtonsInTheThemesColours) {
     EXPECT_GT(CountColour(ppm, c.shown[0], c.shown[1], c.shown[2]), 5 * 1500) << c.options;
     EXPECT_EQ(CountColour(ppm, c.gone[0], c.gone[1], c.gone[2]), 0) << c.options;
   }
+}
+
+// A page's own colours under each theme: each theme's colours show, the other's do not.
+struct PageColours {
+  const char* options;
+  std::vector<std::array<int, 4>> shown;  // r, g, b, at least this many pixels
+  std::vector<std::array<int, 3>> gone;
+};
+
+void ExpectPage(const PageColours& page) {
+  const std::string ppm = Shot(page.options);
+  for (const auto& c : page.shown) EXPECT_GE(CountColour(ppm, c[0], c[1], c[2]), c[3]) << page.options;
+  for (const auto& c : page.gone) EXPECT_EQ(CountColour(ppm, c[0], c[1], c[2]), 0) << page.options;
+}
+
+TEST(ODGallery, TheMenusPageOpensAMenuWindowInTheThemesColours) {
+  // The image area of the menu's columns ("ImageBkColor").
+  const std::array<int, 3> blueImage{210, 220, 240}, greenImage{215, 235, 200};
+  ExpectPage({"--page menus", {{210, 220, 240, 600}}, {greenImage}});
+  ExpectPage({"--page menus --theme green", {{215, 235, 200, 600}}, {blueImage}});
+  ExpectPage({"--page menus --switch green", {{215, 235, 200, 600}}, {blueImage}});
+}
+
+TEST(ODGallery, TheEditsPageShowsEachFormInTheThemesColours) {
+  // The edits' background, the disabled one's, and the selection of the focused one.
+  ExpectPage({"--page edits", {{246, 248, 252, 20000}, {210, 220, 240, 3000}, {40, 90, 200, 200}}, {{215, 235, 200}}});
+  ExpectPage({"--page edits --theme green", {{249, 252, 246, 20000}, {215, 235, 200, 3000}, {40, 140, 60, 200}},
+              {{210, 220, 240}}});
+  ExpectPage({"--page edits --switch green", {{249, 252, 246, 20000}, {215, 235, 200, 3000}}, {{210, 220, 240}}});
 }
 
 }  // namespace

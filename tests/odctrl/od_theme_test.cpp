@@ -327,7 +327,10 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
   DestroyWindow(marked);
 }
 
-// Stand-ins of the composite controls DDX_ODControl knows by their run-time class names.
+// Stand-ins of the composite controls DDX_ODControl knows by their run-time class names, kept to
+// this file so that they do not meet the library's own classes of those names.
+namespace {
+
 class CODEdit : public CWnd, public CODTakeOver {
   DECLARE_DYNAMIC(CODEdit)
  public:
@@ -344,6 +347,8 @@ class CODPlainCtrl : public CWnd {
   DECLARE_DYNAMIC(CODPlainCtrl)
 };
 IMPLEMENT_DYNAMIC(CODPlainCtrl, CWnd)
+
+}  // namespace
 
 TEST(ODDataExchange, CompositeControlsTakeOverTheirItemAndOthersAreLeftAlone) {
   CWnd dialog;

@@ -393,3 +393,83 @@ TEST_F(Input, MovesShowTheClassCursorOfTheWindowUnderTheMouse) {
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
   ReleaseCapture();
 }
+
+TEST_F(Input, TheMouseLeavingATrackedWindowIsToldOnce) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);
+  InjectMouseMove(20, 20);
+  Settle();
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, child, 0};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  InjectMouseMove(30, 30);  // still inside
+  auto inside = Delivered();
+  for (const Seen& s : inside) EXPECT_NE(s.message, WM_MOUSELEAVE);
+  InjectMouseMove(100, 100);
+  InjectMouseMove(110, 110);
+  auto left = Delivered();
+  ExpectSequence(left, {{WM_MOUSELEAVE, kHwnd, 0, 0, child}}, "one leave, to the tracked child");
+
+  // Asked while the cursor is elsewhere: told at once. Cancelled: not told.
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  ExpectSequence(Delivered(), {{WM_MOUSELEAVE, kHwnd, 0, 0, child}}, "not over it when asked");
+  InjectMouseMove(20, 20);
+  Settle();
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  track.dwFlags = TME_LEAVE | TME_CANCEL;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  InjectMouseMove(100, 100);
+  EXPECT_TRUE(Delivered().empty());
+}
+
+TEST_F(Input, TheRightButtonsReleaseAsksForAContextMenuUpThroughTheParents) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);
+  Settle();
+  InjectMouseButton(Button::Right, true, 130, 140);
+  InjectMouseButton(Button::Right, false, 130, 140);
+  auto got = Delivered();
+  ExpectSequence(got, {{WM_PARENTNOTIFY, kHwnd, 0, 0, top},
+                       {WM_RBUTTONDOWN, kHwnd, 0, 0, child},
+                       {WM_RBUTTONUP, kHwnd, 0, 0, child},
+                       {WM_CONTEXTMENU, kHwnd | kWParam | kLParam, reinterpret_cast<WPARAM>(child), At(130, 140), child},
+                       {WM_CONTEXTMENU, kHwnd | kWParam | kLParam, reinterpret_cast<WPARAM>(child), At(130, 140), top}},
+                 "the child's context menu, then its parent's");
+}
+
+TEST_F(Input, AnInjectedCharacterReachesTheFocusWindowByteByByte) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND edit = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, top);
+  SetFocus(edit);
+  Settle();
+  tarvo::user::InjectChar(0xD6);
+  tarvo::user::InjectChar(0xD0);
+  ExpectSequence(Delivered(), {{WM_CHAR, kHwnd | kWParam, 0xD6, 0, edit}, {WM_CHAR, kHwnd | kWParam, 0xD0, 0, edit}},
+                 "both bytes, lead first");
+}
+
+TEST(TaskBar, TheWorkAreaAndTheShellLeaveItOut) {
+  APPBARDATA bar{};
+  bar.cbSize = sizeof bar;
+  RECT area{};
+  EXPECT_EQ(SHAppBarMessage(ABM_GETTASKBARPOS, &bar), 0u);  // none at first
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  EXPECT_EQ(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    UINT edge;
+    RECT bar, area;
+  } cases[] = {{ABE_LEFT, {0, 0, 30, h}, {30, 0, w, h}},
+               {ABE_TOP, {0, 0, w, 30}, {0, 30, w, h}},
+               {ABE_RIGHT, {w - 30, 0, w, h}, {0, 0, w - 30, h}},
+               {ABE_BOTTOM, {0, h - 30, w, h}, {0, 0, w, h - 30}}};
+  for (const Case& c : cases) {
+    tarvo::user::SetTaskBar(c.edge, 30);
+    ASSERT_NE(SHAppBarMessage(ABM_GETTASKBARPOS, &bar), 0u);
+    EXPECT_EQ(bar.uEdge, c.edge);
+    EXPECT_TRUE(EqualRect(&bar.rc, &c.bar)) << c.edge;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_TRUE(EqualRect(&area, &c.area)) << c.edge;
+  }
+  tarvo::user::SetTaskBar(ABE_BOTTOM, 0);
+  EXPECT_EQ(SHAppBarMessage(ABM_GETTASKBARPOS, &bar), 0u);
+}

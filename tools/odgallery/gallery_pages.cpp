@@ -4,12 +4,16 @@
 namespace tarvo::odgallery {
 
 std::unique_ptr<CGalleryPage> MakeButtonsPage();
+std::unique_ptr<CGalleryPage> MakeMenusPage();
+std::unique_ptr<CGalleryPage> MakeEditsPage();
 
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
     {"buttons", "Push buttons, check boxes, radio buttons", MakeButtonsPage},
+    {"menus", "Menu window", MakeMenusPage},
+    {"edits", "Edits", MakeEditsPage},
 };
 
 }  // namespace

@@ -49,6 +49,9 @@ void InjectMouseWheel(int delta, int x, int y);
 // A key press or release (virtual-key code) to the focus window (else the active window, as
 // WM_SYSKEYDOWN). Keys held with Alt become WM_SYSKEY messages.
 void InjectKey(int virtualKey, bool down);
+// A character as an input method delivers it: WM_CHAR to the focus window (a double-byte
+// character comes as two, lead byte first).
+void InjectChar(UINT character);
 // Convenience for tests: a press and release of the left button at a screen point.
 void InjectClick(int x, int y);
 
@@ -59,6 +62,9 @@ void FailNextAccepts(int count, int error);
 // The screen's size (from the display, default 1024 x 768); GetSystemMetrics and the desktop
 // window follow it.
 void SetScreenSize(int width, int height);
+// Places the shell's task bar along an edge (ABE_*) of the screen, `thickness` pixels deep; a
+// thickness of 0 takes it away. The work area and SHAppBarMessage follow it.
+void SetTaskBar(UINT edge, int thickness);
 
 // Whether a person can answer on the screen (a display with input of its own is running): a
 // message box or common dialog without a scripted answer then waits for the person instead of

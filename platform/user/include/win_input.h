@@ -84,6 +84,7 @@ SHORT WINAPI GetKeyState(int key);
 SHORT WINAPI GetAsyncKeyState(int key);
 BOOL WINAPI GetKeyboardState(PBYTE state);
 BOOL WINAPI GetCursorPos(LPPOINT point);
+
 // Shares one thread's input state with another's. The window system here has one cursor and one
 // key state for every thread, so attaching changes nothing; FALSE for a thread with itself.
 BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL doAttach);

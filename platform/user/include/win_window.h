@@ -521,7 +521,26 @@ HBRUSH WINAPI GetSysColorBrush(int index);
 
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_GETNONCLIENTMETRICS 0x0029u
+#define SPI_GETICONTITLELOGFONT 0x001Fu
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
+
+// The shell's task bar: where it lies (none unless a test places one).
+#define ABM_GETTASKBARPOS 0x00000005u
+#define ABE_LEFT 0u
+#define ABE_TOP 1u
+#define ABE_RIGHT 2u
+#define ABE_BOTTOM 3u
+struct APPBARDATA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uCallbackMessage;
+  UINT uEdge;
+  RECT rc;
+  LPARAM lParam;
+};
+typedef APPBARDATA* PAPPBARDATA;
+// ABM_GETTASKBARPOS: the bar's edge and rectangle, nonzero; zero without a task bar.
+UINT_PTR WINAPI SHAppBarMessage(DWORD message, PAPPBARDATA data);
 
 // Rectangles and points.
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

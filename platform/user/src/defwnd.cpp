@@ -121,6 +121,16 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_MOUSEWHEEL:
       AskParent(window, message, wParam, lParam, &result);
       return 0;
+    case WM_RBUTTONUP: {
+      // The right button's release asks for the window's context menu, at the cursor's place.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window, &at);
+      SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      AskParent(window, message, wParam, lParam, &result);
+      return 0;
     case WM_CANCELMODE:
       if (GetCapture() == window) ReleaseCapture();
       return 0;

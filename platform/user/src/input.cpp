@@ -1,6 +1,7 @@
 // Input entering at the top: hit testing, routing (capture, disabled windows, double clicks), key
 // state, mouse activation and WM_SETCURSOR when the message is taken, and TranslateMessage.
 #include <cstdlib>
+#include <utility>
 
 #include "user_events.h"
 #include "win_threads.h"
@@ -350,6 +351,15 @@ void InjectKey(int virtualKey, bool down) {
   input.keyData = static_cast<LPARAM>(1 | (alt ? (1UL << 29) : 0) | (wasDown ? (1UL << 30) : 0) |
                                       (down ? 0 : (1UL << 31)));
   Enqueue(target, input);
+}
+
+void InjectChar(UINT character) {
+  HWND target = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    target = KeyTarget();
+  }
+  if (target) PostMessageA(target, WM_CHAR, character, 1);
 }
 
 }  // namespace tarvo::user

@@ -18,6 +18,19 @@ namespace tarvo::user {
 namespace {
 
 SIZE g_screen{1024, 768};
+UINT g_taskBarEdge = ABE_BOTTOM;
+int g_taskBarThickness = 0;  // none
+
+RECT TaskBarRect() {
+  SIZE s = ScreenSize();
+  const int t = g_taskBarThickness;
+  switch (g_taskBarEdge) {
+    case ABE_LEFT: return RECT{0, 0, t, s.cy};
+    case ABE_TOP: return RECT{0, 0, s.cx, t};
+    case ABE_RIGHT: return RECT{s.cx - t, 0, s.cx, s.cy};
+    default: return RECT{0, s.cy - t, s.cx, s.cy};
+  }
+}
 
 // The classic scheme's colours, by index.
 constexpr COLORREF kColors[] = {
@@ -78,6 +91,11 @@ void SetScreenSize(int width, int height) {
   ResizeDesktop(g_screen);
 }
 
+void SetTaskBar(UINT edge, int thickness) {
+  g_taskBarEdge = edge <= ABE_BOTTOM ? edge : ABE_BOTTOM;
+  g_taskBarThickness = thickness > 0 ? thickness : 0;
+}
+
 }  // namespace tarvo::user
 
 using namespace tarvo::user;
@@ -120,9 +138,26 @@ DWORD WINAPI GetSysColor(int index) {
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   if (action == SPI_GETWORKAREA && data) {
-    // No task bar: the work area is the whole screen.
+    // The whole screen less the task bar, when there is one.
     SIZE s = ScreenSize();
-    *static_cast<RECT*>(data) = RECT{0, 0, s.cx, s.cy};
+    RECT area{0, 0, s.cx, s.cy};
+    if (g_taskBarThickness > 0) {
+      RECT bar = TaskBarRect();
+      if (g_taskBarEdge == ABE_LEFT) area.left = bar.right;
+      else if (g_taskBarEdge == ABE_TOP) area.top = bar.bottom;
+      else if (g_taskBarEdge == ABE_RIGHT) area.right = bar.left;
+      else area.bottom = bar.top;
+    }
+    *static_cast<RECT*>(data) = area;
+    return TRUE;
+  }
+  if (action == SPI_GETICONTITLELOGFONT && data && param >= sizeof(LOGFONTA)) {
+    LOGFONTA* font = static_cast<LOGFONTA*>(data);
+    *font = LOGFONTA{};
+    font->lfHeight = -12;
+    font->lfWeight = 400;
+    font->lfCharSet = 134;  // GB2312_CHARSET
+    std::strcpy(font->lfFaceName, "宋体");
     return TRUE;
   }
   if (action == SPI_GETNONCLIENTMETRICS && data && param >= sizeof(NONCLIENTMETRICSA)) {
@@ -143,6 +178,13 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
+}
+
+UINT_PTR WINAPI SHAppBarMessage(DWORD message, PAPPBARDATA data) {
+  if (message != ABM_GETTASKBARPOS || !data || g_taskBarThickness <= 0) return 0;
+  data->uEdge = g_taskBarEdge;
+  data->rc = TaskBarRect();
+  return 1;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {

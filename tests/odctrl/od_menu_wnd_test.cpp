@@ -1,0 +1,350 @@
+// The skinned popup menu: where it opens on the screen, walked with injected keys and mouse moves,
+// a submenu after the hover delay on the virtual clock, the chosen command posted to the owner,
+// the chain closed when the focus leaves it, and its colours from the theme.
+#include "od_menu_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "od_test_pictures.h"
+#include "od_theme.h"
+#include "test_env.h"
+#include "user_events.h"
+#include "win_time.h"
+
+namespace {
+
+using namespace tarvo::test;
+
+// A top-level window that records the commands it is sent.
+class OwnerWnd : public CWnd {
+ public:
+  std::vector<UINT> commands;
+  BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr); }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(LOWORD(wParam));
+    return TRUE;
+  }
+};
+
+class ODMenuWndTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(owner_.Make()); }
+  void TearDown() override {
+    tarvo::user::SetTaskBar(ABE_BOTTOM, 0);
+    menu_.DestroyWindow();
+    owner_.DestroyWindow();
+    Pump();
+  }
+  // Three items, a separator, two more (ids 1, 2, 3, 4, 5), opened at (100, 100).
+  void MakeAndOpen() {
+    ASSERT_TRUE(menu_.Create(1, nullptr));
+    for (UINT id : {1u, 2u, 3u}) menu_.AddItem(("item " + std::to_string(id)).c_str(), id);
+    menu_.AddItem("", 0);
+    menu_.AddItem("four", 4);
+    menu_.AddItem("five", 5);
+    ASSERT_TRUE(menu_.TrackPopup(0, 100, 100, &owner_));
+    Pump();
+  }
+  void Key(int key) {
+    tarvo::user::InjectKey(key, true);
+    tarvo::user::InjectKey(key, false);
+    Pump();
+  }
+  std::pair<int, int> Sel() {
+    int column = 0, row = 0;
+    menu_.GetCurSel(&column, &row);
+    return {column, row};
+  }
+  // The screen point at the centre of an item of `menu`.
+  static POINT ItemPoint(CODMenuWnd& menu, int row, int column = 0) {
+    RECT r = menu.GetItemRect(row, column);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    menu.ClientToScreen(&p);
+    return p;
+  }
+  void MoveTo(POINT p) {
+    tarvo::user::InjectMouseMove(p.x, p.y);
+    Pump();
+  }
+  OwnerWnd owner_;
+  CODMenuWnd menu_;
+};
+
+TEST_F(ODMenuWndTest, OpensAtThePointOrOnTheOtherSideOfItNearTheEdges) {
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  menu_.AddItem("an item of some width", 1);
+  menu_.AddItem("another", 2);
+  ASSERT_TRUE(menu_.TrackPopup(0, 0, 0, &owner_));
+  RECT r{};
+  menu_.GetWindowRect(&r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 20);
+  struct Case {
+    UINT flags;
+    int x, y;
+    UINT barEdge;
+    int bar;
+    POINT expected;
+  } cases[] = {
+      {0, 100, 100, ABE_BOTTOM, 0, {100, 100}},
+      {0, 1020, 760, ABE_BOTTOM, 0, {1020 - w, 760 - h}},  // bottom-right: up and to the left
+      {CODMenuWnd::kCentre | CODMenuWnd::kVCentre, 300, 300, ABE_BOTTOM, 0, {300 - w / 2, 300 - h / 2}},
+      {CODMenuWnd::kRight | CODMenuWnd::kBottom, 300, 300, ABE_BOTTOM, 0, {300 - w, 300 - h}},
+      {0x4000, 100, 0, ABE_TOP, 30, {100, 30}},                 // under the task bar
+      {0x4000, 1020, 300, ABE_RIGHT, 40, {1024 - 40 - w, 300}},  // pushed inside, left of the bar
+      {0, 100, 750, ABE_BOTTOM, 40, {100, 750 - h}},            // the bar counts as the edge
+      {0, -50, -50, ABE_BOTTOM, 0, {-50, -50}},                 // left of and above: as asked
+  };
+  for (const Case& c : cases) {
+    tarvo::user::SetTaskBar(c.barEdge, c.bar);
+    ASSERT_TRUE(menu_.TrackPopup(c.flags, c.x, c.y, &owner_));
+    menu_.GetWindowRect(&r);
+    EXPECT_EQ(r.left, c.expected.x) << c.flags << " " << c.x << "," << c.y;
+    EXPECT_EQ(r.top, c.expected.y) << c.flags << " " << c.x << "," << c.y;
+    EXPECT_TRUE(menu_.IsWindowVisible());
+  }
+}
+
+TEST_F(ODMenuWndTest, TheKeyboardWalksTheItemsSkippingSeparators) {
+  MakeAndOpen();
+  ASSERT_EQ(::GetFocus(), menu_.m_hWnd);
+  EXPECT_EQ(Sel(), std::make_pair(-1, -1));
+  struct Step {
+    int key;
+    int row;
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, 5}, {VK_DOWN, 0}, {VK_UP, 5}, {VK_UP, 4},
+               {VK_UP, 2},   {VK_HOME, 0}, {VK_TAB, 1}, {VK_BACK, 0}, {'4', 4},   {'2', 1}};
+  for (const Step& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(Sel(), std::make_pair(0, s.row)) << "key " << s.key;
+    EXPECT_EQ(menu_.GetItem(s.row)->GetState(), CODMenuItem::kHover);
+  }
+  EXPECT_EQ(menu_.GetItem(0)->GetState(), CODMenuItem::kNormal);
+  Key(VK_RETURN);
+  EXPECT_EQ(owner_.commands, std::vector<UINT>{2});
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
+}
+
+TEST_F(ODMenuWndTest, ADigitCountsOnlyItemsAndASeparatorSecondSelectsTheThird) {
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  menu_.AddItem("one", 1);
+  menu_.AddItem("", 0);
+  menu_.AddItem("two", 2);
+  ASSERT_TRUE(menu_.TrackPopup(0, 10, 10, &owner_));
+  Pump();
+  Key('2');
+  EXPECT_EQ(Sel(), std::make_pair(0, 2));
+  // Control with a digit runs an item that asks for it; others are only selected.
+  Key('1');
+  tarvo::user::InjectKey(VK_CONTROL, true);
+  Key('2');
+  EXPECT_TRUE(owner_.commands.empty());
+  menu_.GetItem(2)->SetDirectKey(TRUE);
+  Key('2');
+  tarvo::user::InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(owner_.commands, std::vector<UINT>{2});
+}
+
+TEST_F(ODMenuWndTest, ColumnsWrapIntoEachOtherAndADisabledItemRunsNothing) {
+  ASSERT_TRUE(menu_.Create(2, nullptr));
+  menu_.AddItem("a", 1, nullptr, 0);
+  menu_.AddItem("b", 2, nullptr, 0);
+  menu_.AddItem("c", 3, nullptr, 1, MF_GRAYED);
+  ASSERT_TRUE(menu_.TrackPopup(0, 10, 10, &owner_));
+  Pump();
+  const std::pair<int, int> walk[] = {{0, 0}, {0, 1}, {1, 0}, {0, 0}};
+  for (auto expected : walk) {
+    Key(VK_DOWN);
+    EXPECT_EQ(Sel(), expected);
+  }
+  Key(VK_UP);
+  EXPECT_EQ(Sel(), std::make_pair(1, 0));
+  Key(VK_RETURN);
+  EXPECT_TRUE(owner_.commands.empty());
+  EXPECT_TRUE(menu_.IsWindowVisible());
+  EXPECT_EQ(menu_.GetItem(0, 1)->GetState(), CODMenuItem::kDisabled);
+  // The two columns sit side by side.
+  EXPECT_GT(menu_.GetItemRect(0, 1).left, menu_.GetItemRect(0, 0).right);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
+  EXPECT_TRUE(owner_.commands.empty());
+}
+
+// A system menu with a submenu: "open", "more" > ("deep", "deeper"), "quit".
+HMENU MakeSystemMenu() {
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 21, "deep");
+  AppendMenuA(sub, MF_STRING | MF_CHECKED, 22, "deeper");
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 11, "open");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "more");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 13, "quit");
+  return menu;
+}
+
+TEST_F(ODMenuWndTest, TheMouseOpensASubmenuAfterTheHoverDelayAndItsCommandReachesTheOwner) {
+  HMENU system = MakeSystemMenu();
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  ASSERT_TRUE(menu_.LoadFromMenu(system, 0));
+  DestroyMenu(system);
+  ASSERT_EQ(menu_.GetRowCount(0), 4);
+  EXPECT_EQ(menu_.GetItem(2), nullptr);
+  EXPECT_FALSE(menu_.GetItem(3)->IsEnabled());
+  CODMenuWnd* sub = menu_.GetItem(1)->GetSubMenu();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->GetItem(1)->IsChecked());
+  EXPECT_EQ(sub->GetParentMenu(), &menu_);
+  ASSERT_TRUE(menu_.TrackPopup(0, 200, 200, &owner_));
+  Pump();
+
+  MoveTo(ItemPoint(menu_, 1));
+  EXPECT_EQ(menu_.GetItem(1)->GetState(), CODMenuItem::kHover);
+  tarvo::clock::Advance(499);
+  Pump();
+  EXPECT_FALSE(sub->IsWindowVisible());
+  tarvo::clock::Advance(1);
+  Pump();
+  ASSERT_TRUE(sub->IsWindowVisible());
+  EXPECT_EQ(menu_.GetOpenSubMenu(), sub);
+  RECT parent{}, child{};
+  menu_.GetWindowRect(&parent);
+  sub->GetWindowRect(&child);
+  EXPECT_EQ(child.left, parent.right);  // to the right of its parent
+
+  // A click on the item that opened it runs nothing; one in the submenu runs its command.
+  tarvo::user::InjectClick(ItemPoint(menu_, 1).x, ItemPoint(menu_, 1).y);
+  Pump();
+  EXPECT_TRUE(owner_.commands.empty());
+  const POINT deep = ItemPoint(*sub, 0);
+  MoveTo(deep);
+  EXPECT_EQ(sub->GetItem(0)->GetState(), CODMenuItem::kHover);
+  tarvo::user::InjectClick(deep.x, deep.y);
+  Pump();
+  EXPECT_EQ(owner_.commands, std::vector<UINT>{21});
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
+  EXPECT_FALSE(::IsWindow(sub->m_hWnd));
+}
+
+TEST_F(ODMenuWndTest, MovingToAnotherItemBeforeTheDelayOpensNothingAndKeysWalkIntoTheSubmenu) {
+  HMENU system = MakeSystemMenu();
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  ASSERT_TRUE(menu_.LoadFromMenu(system, 0));
+  DestroyMenu(system);
+  CODMenuWnd* sub = menu_.GetItem(1)->GetSubMenu();
+  ASSERT_TRUE(menu_.TrackPopup(0, 200, 200, &owner_));
+  Pump();
+  MoveTo(ItemPoint(menu_, 1));
+  tarvo::clock::Advance(300);
+  MoveTo(ItemPoint(menu_, 0));
+  tarvo::clock::Advance(300);
+  Pump();
+  EXPECT_FALSE(sub->IsWindowVisible());
+  EXPECT_EQ(menu_.GetItem(1)->GetState(), CODMenuItem::kNormal);
+  // The disabled item does not light up under the mouse.
+  MoveTo(ItemPoint(menu_, 3));
+  EXPECT_EQ(menu_.GetItem(3)->GetState(), CODMenuItem::kDisabled);
+
+  Key(VK_HOME);
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  ASSERT_TRUE(sub->IsWindowVisible());
+  EXPECT_EQ(::GetFocus(), sub->m_hWnd);
+  int column = 0, row = 0;
+  sub->GetCurSel(&column, &row);
+  EXPECT_EQ(row, 0);
+  Key(VK_LEFT);
+  EXPECT_FALSE(sub->IsWindowVisible());
+  EXPECT_EQ(::GetFocus(), menu_.m_hWnd);
+  Key(VK_RETURN);  // "more" has a submenu: Enter opens it
+  ASSERT_TRUE(sub->IsWindowVisible());
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(owner_.commands, std::vector<UINT>{22});
+}
+
+TEST_F(ODMenuWndTest, TheFocusLeavingTheChainOrTheApplicationLosingActivationClosesIt) {
+  MakeAndOpen();
+  ASSERT_TRUE(menu_.IsWindowVisible());
+  owner_.SetFocus();
+  Pump();
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
+  EXPECT_TRUE(owner_.commands.empty());
+
+  MakeAndOpen();
+  menu_.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(menu_.IsWindowVisible());
+  menu_.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(::IsWindow(menu_.m_hWnd));
+}
+
+TEST_F(ODMenuWndTest, TheMouseLeavingReturnsTheItemToItsState) {
+  MakeAndOpen();
+  menu_.SetItemChecked(1, TRUE);
+  MoveTo(ItemPoint(menu_, 1));
+  EXPECT_EQ(menu_.GetItem(1)->GetState(), CODMenuItem::kHover);
+  MoveTo(POINT{5, 5});  // over the owner
+  EXPECT_EQ(menu_.GetItem(1)->GetState(), CODMenuItem::kChecked);
+  EXPECT_EQ(Sel(), std::make_pair(-1, -1));
+}
+
+TEST_F(ODMenuWndTest, ItemsNeedAColumnThatExists) {
+  EXPECT_FALSE(menu_.Create(-1, nullptr));
+  ASSERT_TRUE(menu_.Create(0, nullptr));
+  EXPECT_EQ(menu_.AddItem("lost", 1), nullptr);
+  EXPECT_EQ(menu_.GetRowCount(0), 0);
+  EXPECT_FALSE(menu_.LoadFromMenu(CreatePopupMenu(), 0));
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  EXPECT_EQ(menu_.AddItem("right", 1, nullptr, 1), nullptr);
+  EXPECT_NE(menu_.AddItem("kept", 1, nullptr, 0), nullptr);
+  EXPECT_EQ(menu_.GetRowCount(0), 1);
+  EXPECT_FALSE(menu_.SetItemChecked(3, TRUE));
+  EXPECT_EQ(menu_.SetItemColor(0x123456, 4, 0), -1);
+  EXPECT_EQ(menu_.SetItemColor(0x123456, 0, 5), -1);
+  EXPECT_EQ(menu_.GetItem(0)->SetState(5), -1);
+  EXPECT_EQ(menu_.GetItem(0)->GetColor(0, 5), static_cast<COLORREF>(-1));
+  EXPECT_EQ(menu_.GetItem(0)->SetTipText("new"), "");
+  EXPECT_EQ(menu_.GetItem(0)->SetTipText("newer"), "new");
+}
+
+// The pixel of `menu`'s client area at (x, y).
+COLORREF PixelOf(CWnd& window, POINT p) {
+  HDC dc = ::GetDC(window.m_hWnd);
+  const COLORREF c = GetPixel(dc, p.x, p.y);
+  ::ReleaseDC(window.m_hWnd, dc);
+  return c;
+}
+
+TEST_F(ODMenuWndTest, ItemsAndAreasTakeTheThemesColoursAndTheHoverColours) {
+  const std::string folder = MakeTempDir("menu");
+  struct Theme {
+    const char* ini;
+    COLORREF normal, move, imageBack;
+  } themes[] = {{"ItemBkNormalColor=#200#0#0\nItemBkMoveColor=#0#0#200\nImageBkColor=#0#100#0\n", RGB(200, 0, 0),
+                 RGB(0, 0, 200), RGB(0, 100, 0)},
+                {"ItemBkNormalColor=#10#20#30\nItemBkMoveColor=#90#80#70\nImageBkColor=#1#2#3\n", RGB(10, 20, 30),
+                 RGB(90, 80, 70), RGB(1, 2, 3)}};
+  for (const Theme& t : themes) {
+    const std::string ini = WriteFile(folder + "/theme.ini", "[Resource]\nResFile=" + InstallDir() +
+                                                                  "/Tarvo_Res.dll\n[ODMenu]\n" + t.ini);
+    ASSERT_EQ(ODInit(("C:" + ini).c_str(), 1), 1);
+    MakeAndOpen();
+    RECT first = menu_.GetItemRect(0);
+    const POINT inside{first.left + 2, first.top + 2};  // in the icon column, clear of the text
+    EXPECT_EQ(PixelOf(menu_, inside), t.normal);
+    EXPECT_EQ(PixelOf(menu_, POINT{first.left - 1, first.top}), t.imageBack);  // the side padding
+    MoveTo(ItemPoint(menu_, 0));
+    EXPECT_EQ(PixelOf(menu_, inside), t.move);
+    EXPECT_EQ(PixelOf(menu_, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
+    menu_.DestroyWindow();
+    ODExit();
+  }
+}
+
+}  // namespace
