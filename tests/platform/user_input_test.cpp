@@ -351,3 +351,46 @@ TEST_F(Input, MovesShowTheClassCursorOfTheWindowUnderTheMouse) {
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
   ReleaseCapture();
 }
+
+TEST_F(Input, ATrackedWindowHearsOnceThatTheMouseLeftItsClientArea) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);
+  Settle();
+  auto leaves = [](HWND h) {
+    int n = 0;
+    for (const Seen& s : Recorder::For(h)) n += s.message == WM_MOUSELEAVE;
+    return n;
+  };
+  auto track = [](HWND h, DWORD flags) {
+    TRACKMOUSEEVENT t{sizeof t, flags, h, 0};
+    return TrackMouseEvent(&t);
+  };
+  InjectMouseMove(120, 120);
+  Pump();
+  ASSERT_TRUE(track(child, TME_LEAVE));
+  InjectMouseMove(130, 130);  // still inside
+  Delivered();
+  EXPECT_EQ(leaves(child), 0);
+  InjectMouseMove(300, 250);  // onto the parent
+  Delivered();
+  EXPECT_EQ(leaves(child), 1);
+  InjectMouseMove(120, 120);  // back and out again: the request was used up
+  Pump();
+  InjectMouseMove(300, 250);
+  Delivered();
+  EXPECT_EQ(leaves(child), 0);
+
+  // Asked while the mouse is elsewhere: told at once. Withdrawn: never told.
+  ASSERT_TRUE(track(child, TME_LEAVE));
+  Delivered();
+  EXPECT_EQ(leaves(child), 1);
+  InjectMouseMove(120, 120);
+  Pump();
+  ASSERT_TRUE(track(child, TME_LEAVE));
+  ASSERT_TRUE(track(child, TME_LEAVE | TME_CANCEL));
+  InjectMouseMove(300, 250);
+  Delivered();
+  EXPECT_EQ(leaves(child), 0);
+  TRACKMOUSEEVENT wrong{0, TME_LEAVE, child, 0};
+  EXPECT_FALSE(TrackMouseEvent(&wrong));
+}

@@ -89,5 +89,17 @@ BOOL WINAPI GetCursorPos(LPPOINT point);
 BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL doAttach);
 // Moves the cursor; a mouse move is delivered as if the mouse had moved there.
 BOOL WINAPI SetCursorPos(int x, int y);
+// Asks for WM_MOUSELEAVE, posted once when the mouse next leaves the window's client area (at
+// once when it is not there now); TME_CANCEL withdraws the request.
+#define TME_LEAVE 0x00000002u
+#define TME_CANCEL 0x80000000u
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 UINT WINAPI GetDoubleClickTime();
 BOOL WINAPI SetDoubleClickTime(UINT milliseconds);

@@ -521,6 +521,7 @@ HBRUSH WINAPI GetSysColorBrush(int index);
 
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_GETNONCLIENTMETRICS 0x0029u
+#define SPI_GETICONTITLELOGFONT 0x001Fu
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 
 // Rectangles and points.

@@ -135,15 +135,36 @@ void SetClientMessage(InputMessage& input, HWND target, UINT message) {
   input.msg.lParam = MAKELPARAM(c.x, c.y);
 }
 
+bool InClientOf(HWND window, POINT p) {
+  auto w = Find(window);
+  if (!w) return false;
+  RECT client = ScreenClientRect(*w);
+  return PtInRect(&client, p) != FALSE;
+}
+
+// The window TrackMouseEvent named hears WM_MOUSELEAVE once the mouse is off its client area
+// (under capture, judged by where it is).
+void NoteMouseOver(HWND over, int code, POINT p) {
+  InputState& in = Input();
+  HWND tracked = in.leaveTracked;
+  if (!tracked) return;
+  const bool inside = in.capture ? InClientOf(tracked, p) : over == tracked && code == HTCLIENT;
+  if (inside) return;
+  in.leaveTracked = nullptr;
+  PostMessageA(tracked, WM_MOUSELEAVE, 0, 0);
+}
+
 bool CookMouse(InputMessage& input) {
   InputState& in = Input();
   UINT message = input.raw;
   if (in.capture) {
+    NoteMouseOver(in.capture, HTCLIENT, input.pt);
     if (IsPress(message)) message = DoubleClick(in.capture, message, HTCLIENT, input.pt, input.time);
     SetClientMessage(input, in.capture, message);
     return true;
   }
   Hit hit = HitChildren(Desktop(), input.pt, true);
+  NoteMouseOver(hit.hwnd, hit.code, input.pt);
   if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return false;  // disabled: nothing
   if (IsPress(message)) message = DoubleClick(hit.hwnd, message, hit.code, input.pt, input.time);
   input.hitCode = hit.code;
@@ -387,6 +408,29 @@ UINT WINAPI GetDoubleClickTime() { return Input().doubleClickTime; }
 
 BOOL WINAPI SetDoubleClickTime(UINT milliseconds) {
   Input().doubleClickTime = milliseconds ? milliseconds : 500;
+  return TRUE;
+}
+
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  InputState& in = Input();
+  HWND window = track->hwndTrack;
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (track->dwFlags & TME_CANCEL) {
+    if (in.leaveTracked == window) in.leaveTracked = nullptr;
+    return TRUE;
+  }
+  // One window is tracked at a time: the one tracked before has been left.
+  if (in.leaveTracked && in.leaveTracked != window) PostMessageA(in.leaveTracked, WM_MOUSELEAVE, 0, 0);
+  in.leaveTracked = nullptr;
+  const POINT p = in.cursor;
+  if (WindowFromPoint(p) == window && InClientOf(window, p))
+    in.leaveTracked = window;
+  else
+    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
   return TRUE;
 }
 

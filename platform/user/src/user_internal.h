@@ -208,6 +208,7 @@ struct InputState {
   POINT lastClickPoint{};
   bool lastClickValid = false;
   UINT doubleClickTime = 500;
+  HWND leaveTracked = nullptr;  // TrackMouseEvent's window, told once the mouse leaves it
 };
 InputState& Input();  // under Lock()
 // The keys state of the mouse buttons and Shift/Control as MK_ flags.
