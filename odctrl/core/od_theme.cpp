@@ -12,6 +12,7 @@
 #include "icon_helpers.h"
 #include "od_image.h"
 #include "od_ncmgr_wnd.h"
+#include "od_progress.h"
 #include "od_static.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
@@ -266,6 +267,7 @@ int ODLoadTheme() {
   // dialog, message and wait dialogs, menu window, non-client manager, button, list box, tooltip,
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
+  CODProgressCtrl::LoadThemeSettings();
   CODStatic::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
