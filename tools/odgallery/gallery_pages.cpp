@@ -3,10 +3,13 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeStaticPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"static", "Labels and progress bars", MakeStaticPage},
 };
 
 }  // namespace
