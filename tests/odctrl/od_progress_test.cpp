@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "od_test_pictures.h"
@@ -282,6 +283,38 @@ TEST_F(ODProgressTest, TheSnakeRunsPastTheEndWrapsAndTurnsOnTheClock) {
   EXPECT_EQ(At(bar, 95, 10), kBar);  // now from the other side
   EXPECT_EQ(At(bar, 5, 10), kBack);
   ticker.DestroyWindow();
+}
+
+TEST_F(ODProgressTest, AnExistingBarIsTakenOverAndATurnedCaptionStaysOnIt) {
+  HWND plain = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | PBS_VERTICAL, 10, 10, 30, 152,
+                               parent_.m_hWnd, nullptr, nullptr, nullptr);
+  CODProgressCtrl bar;
+  ASSERT_TRUE(bar.SubclassWindow(plain));
+  EXPECT_EQ(GetPropA(plain, "ODProgressCtrl"), reinterpret_cast<HANDLE>(0x1002));
+  EXPECT_TRUE(bar.GetOwnStyle() & CODProgressCtrl::kVertical);
+  LOGFONTA font{};
+  bar.GetFont(&font);
+  font.lfHeight = -18;
+  font.lfWeight = 700;
+  bar.SetFont(font);
+  bar.SetColor(kBeside, CODProgressCtrl::kTextOnBar);
+  bar.SetBarText("MMMM");
+  bar.SetTextAngle(90);
+  bar.SetPos(100);
+  // Turned upright, the caption runs along the narrow bar: its ink is far taller than wide.
+  Pump();
+  HDC dc = GetDC(bar.m_hWnd);
+  RECT ink{1000, 1000, -1, -1};
+  for (int y = 0; y < 152; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (GetPixel(dc, x, y) == kBeside) ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                                                     std::max<LONG>(ink.right, x), std::max<LONG>(ink.bottom, y)};
+  ReleaseDC(bar.m_hWnd, dc);
+  ASSERT_GE(ink.right, ink.left);
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
+  EXPECT_GT(ink.left, 0);
+  EXPECT_LT(ink.right, 29);
+  EXPECT_EQ(At(bar, 15, 5), kBar);  // past the caption, still the bar
 }
 
 TEST_F(ODProgressTest, TheMouseOverTheBarIsTracked) {

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "od_test_pictures.h"
 #include "od_theme.h"
@@ -294,6 +296,45 @@ TEST_F(ODStaticTest, AMarqueeStopsWhileTheMouseIsOverItAndRunsAgainAfter) {
   tarvo::clock::Advance(100);
   Pump();
   EXPECT_NE(label.GetTxtMov().GetRowOffset(0), stopped);
+}
+
+// A label that keeps the messages of the broadcast's id it hears.
+class HearingStatic : public CODStatic {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> heard;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP + 5) heard.emplace_back(wParam, lParam);
+    return CODStatic::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ODStaticTest, AnExistingStaticIsTakenOverAndBroadcastsReachEveryLabelBelow) {
+  HWND plain = CreateWindowExA(0, "STATIC", "taken\nover", WS_CHILD | WS_VISIBLE, 10, 10, 100, 40, parent_.m_hWnd,
+                               nullptr, nullptr, nullptr);
+  HearingStatic taken;
+  ASSERT_TRUE(taken.SubclassWindow(plain));
+  EXPECT_EQ(GetPropA(plain, "ODStatic"), reinterpret_cast<HANDLE>(0x1003));
+  EXPECT_TRUE(taken.GetStyle() & SS_NOTIFY);
+  EXPECT_EQ(taken.GetTxtMov().GetRowCount(), 2);
+  Pump();
+  EXPECT_EQ(At(taken, 0, 0), kRed);  // the theme's border
+
+  // One label deeper down, and a window that is no label.
+  CWnd box;
+  ASSERT_TRUE(box.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(120, 10, 280, 100), &parent_, 9));
+  HearingStatic inner;
+  ASSERT_TRUE(inner.Create("", WS_CHILD | WS_VISIBLE, CRect(5, 5, 100, 30), &box, 10));
+  CODStatic::Broadcast(parent_.m_hWnd, OD_BROADCAST{WM_APP + 5, 1, 2, TRUE});
+  const std::vector<std::pair<WPARAM, LPARAM>> once{{1, 2}};
+  EXPECT_EQ(taken.heard, once);  // sent: already there
+  EXPECT_EQ(inner.heard, once);
+  CODStatic::Broadcast(parent_.m_hWnd, OD_BROADCAST{WM_APP + 5, 3, 4, FALSE});
+  EXPECT_EQ(inner.heard.size(), 1u);  // posted: there after the queue is handled
+  Pump();
+  EXPECT_EQ(inner.heard.back(), (std::pair<WPARAM, LPARAM>{3, 4}));
+  EXPECT_EQ(taken.heard.size(), 2u);
 }
 
 // A theme package's cursor is made anew for the theme each time it is loaded: the link cursor the
