@@ -104,6 +104,12 @@ TEST_F(ODProgressTest, TheCaptionAndTipJoinTheirTextAndNumber) {
   Pump();  // an empty range paints too
   EXPECT_EQ(bar.SetTipText("tip", 0x1100), "");
   EXPECT_EQ(bar.GetTipCaption(), "tip : 0%");
+  // The bar's tooltip (made by its owner) is told the tip with each position.
+  ASSERT_TRUE(bar.GetTooltip().Create(&parent_, FALSE));
+  bar.GetTooltip().AddTool(bar.m_hWnd, "", nullptr, 0);
+  bar.SetRange(0, 10);
+  bar.SetPos(4);
+  EXPECT_EQ(bar.GetTooltip().GetTool(0)->text, "tip : 40%");
   EXPECT_EQ(bar.SetColor(kGreen, 5), static_cast<COLORREF>(-1));
   EXPECT_EQ(bar.GetColor(5), static_cast<COLORREF>(-1));
   EXPECT_EQ(bar.SetColor(kGreen, CODProgressCtrl::kBarStart), kBar);
@@ -200,7 +206,8 @@ TEST_F(ODProgressTest, BlocksLightUpToThePositionOrOnlyAtIt) {
   EXPECT_EQ(skin.BlockLength(219), 0);
   bar.Invalidate();
   EXPECT_EQ(At(bar, 6, 10), kBack);
-  skin.SetCount(500);
+  skin.SetSpace(0);
+  skin.SetCount(500);  // blocks of no length and no space between them
   EXPECT_EQ(skin.BlockLength(100), 0);
   bar.Invalidate();
   EXPECT_EQ(At(bar, 6, 10), kBack);

@@ -264,6 +264,12 @@ TEST_F(ODStaticTest, TheCursorChangesOverLinksAndTheTipFollowsTheCell) {
   Point(label, 150, 8);
   EXPECT_EQ(GetCursor(), normal);
   EXPECT_EQ(label.GetCurrentTip(), "the label");
+  // The label's tooltip (made by its owner) hears the current tip with each message relayed.
+  ASSERT_TRUE(label.GetTooltip().Create(&parent_, FALSE));
+  label.GetTooltip().AddTool(label.m_hWnd, "", nullptr, 0);
+  MSG move{label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 8), 0, {}};
+  CWnd::WalkPreTranslateTree(parent_.m_hWnd, &move);
+  EXPECT_EQ(label.GetTooltip().GetTool(0)->text, "the label");
   // Replaced while shown: the old cursor goes, and the screen still has one.
   label.SetNormalCursor(nullptr);
   EXPECT_NE(GetCursor(), nullptr);
