@@ -324,6 +324,31 @@ TEST_F(ODProgressTest, AnExistingBarIsTakenOverAndATurnedCaptionStaysOnIt) {
   EXPECT_EQ(At(bar, 15, 5), kBar);  // past the caption, still the bar
 }
 
+TEST_F(ODProgressTest, TheParentsPixelsShowBehindTheBarAndARegionClipsItsPainting) {
+  HBRUSH brush = CreateSolidBrush(kMagenta);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, brush), "", WS_POPUP | WS_VISIBLE, 450, 100, 200, 100,
+                            nullptr, nullptr));
+  CODProgressCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 112, 32), &host, 1));
+  Pump();
+  EXPECT_EQ(bar.SetBkMode(CODProgressCtrl::kBkParent), CODProgressCtrl::kBkColour);
+  bar.SetPos(30);
+  EXPECT_EQ(At(bar, 10, 10), kBar);
+  EXPECT_EQ(At(bar, 60, 10), kMagenta);
+
+  // Painting keeps to the region: the right half keeps what it showed.
+  bar.SetWindowRegion(CreateRectRgn(0, 0, 51, 22));
+  bar.SetBkMode(CODProgressCtrl::kBkColour);
+  bar.SetPos(90);
+  EXPECT_EQ(At(bar, 45, 10), kBar);
+  EXPECT_EQ(At(bar, 80, 10), kMagenta);
+  bar.SetWindowRegion(nullptr);
+  EXPECT_EQ(At(bar, 80, 10), kBar);
+  host.DestroyWindow();
+  DeleteObject(brush);
+}
+
 TEST_F(ODProgressTest, TheMouseOverTheBarIsTracked) {
   CODProgressCtrl bar;
   Make(bar);
