@@ -3,6 +3,7 @@
 #include "od_block_skin.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "od_theme.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "od_theme.h"
 
@@ -114,7 +115,7 @@ void CODProgressCtrl::LoadPicture(CODImage& image, BOOL wanted, Picture horizont
   if (!wanted) return;
   const int which = horizontal + ((m_dwOwnStyle & kVertical) ? 1 : 0);
   ODLoadImageFromSpec(m_pictures[which].c_str(), &image);
-  image.Play();
+  image.StartAnimation();
 }
 
 void CODProgressCtrl::ApplyTheme() {
@@ -129,7 +130,7 @@ void CODProgressCtrl::ApplyTheme() {
   const int widths[4] = {m_nBorderWidth, m_nBorderWidth, m_nBorderWidth, m_nBorderWidth};
   m_border.SetBorderWidths(widths, nullptr);
   m_blocks.ApplyTheme((m_dwOwnStyle & kVertical) != 0, (m_dwOwnStyle & kReversed) != 0);
-  m_blocks.GetImage().Play();
+  m_blocks.GetImage().StartAnimation();
   LoadPicture(m_bkImage, m_nBkMode == kBkImage, kBkImg);
   LoadPicture(m_barImage, m_nPrgMode == kBarImage, kBarImg);
   LoadPicture(m_growImage, m_nPrgMode == kGrowImage, kGrowImg);

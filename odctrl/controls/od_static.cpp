@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "afx_app.h"
 
@@ -153,9 +154,9 @@ void CODStatic::ApplyBkMode() {
   if (m_nBkMode == kImage) {
     m_bkImage.Clear();
     ODLoadImageFromSpec(m_strBkImg.c_str(), &m_bkImage);
-    m_bkImage.Play();
+    m_bkImage.StartAnimation();  // a still picture has nothing to play
   } else {
-    m_bkImage.Stop();
+    m_bkImage.StopAnimation(FALSE);
   }
   if (m_nBkMode == kTransparent) InvalidateParentArea();
 }
@@ -366,7 +367,7 @@ void CODStatic::OnTimer(UINT_PTR id) {
 void CODStatic::OnDestroy() {
   CStatic::OnDestroy();
   m_txtMov.SetMoving(FALSE);
-  m_bkImage.Stop();
+  m_bkImage.StopAnimation(FALSE);
   DestroyCursors();
 }
 
