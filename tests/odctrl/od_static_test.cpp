@@ -16,6 +16,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_process.h"
+#include "win_time.h"
 
 namespace {
 
@@ -178,6 +179,34 @@ TEST_F(ODStaticTest, ThePictureOrTheParentsPixelsMakeTheBackground) {
   EXPECT_EQ(fitted.cx, info.bmWidth + 4);  // the picture within the border of 2
   EXPECT_EQ(fitted.cy, info.bmHeight + 4);
   EXPECT_EQ(At(see, 25, 15), kParent);  // the set mode outlives the theme's
+  ChangeTheme(kFirst, "BkMode=0");  // the class's mode outlives the theme's file otherwise
+}
+
+TEST_F(ODStaticTest, AnAnimatedPictureStepsOnTheLabelsTimer) {
+  // The theme's spinner: eight frames 120 ms apart.
+  ChangeTheme(kFirst, "BkMode=1\nBkImg=0,120,16711935,8,1,8,120");
+  CODStatic label;
+  Make(label, "", {10, 10, 40, 40});
+  auto shot = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 2; y < 26; ++y)
+      for (int x = 2; x < 26; ++x) pixels.push_back(At(label, x, y));
+    return pixels;
+  };
+  const auto first = shot();
+  tarvo::clock::Advance(60);
+  Pump();
+  EXPECT_EQ(shot(), first);
+  tarvo::clock::Advance(60);
+  Pump();
+  EXPECT_NE(shot(), first);
+  label.SetBkMode(CODStatic::kGradient);  // stopped with its mode
+  Pump();
+  const auto still = shot();
+  tarvo::clock::Advance(240);
+  Pump();
+  EXPECT_EQ(shot(), still);
+  ChangeTheme(kFirst, "BkMode=0");
 }
 
 TEST_F(ODStaticTest, LinesBecomeRowsAndTheLabelFitsItsText) {
