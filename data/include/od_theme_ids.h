@@ -82,3 +82,15 @@
 #define IDC_OD_EDIT_DISABLED 1315
 #define IDC_OD_EDIT_FOCUSED 1316
 #define IDC_OD_EDIT_PICTURE 1317
+/* Static and progress bar: the label's background picture, the progress bar's marker, growing
+   picture and two-state block of each theme, and the gallery page's controls. */
+#define IDB_OD_STATIC_BK_BLUE 1500
+#define IDB_OD_STATIC_BK_GREEN 1501
+#define IDB_OD_PROGRESS_MARK_BLUE 1510
+#define IDB_OD_PROGRESS_MARK_GREEN 1511
+#define IDB_OD_PROGRESS_GROW_BLUE 1512
+#define IDB_OD_PROGRESS_GROW_GREEN 1513
+#define IDB_OD_PROGRESS_BLOCK_BLUE 1514
+#define IDB_OD_PROGRESS_BLOCK_GREEN 1515
+#define IDC_OD_GALLERY_STATIC 1550
+#define IDC_OD_GALLERY_PROGRESS 1570

@@ -15,6 +15,8 @@
 #include "od_ncmgr_wnd.h"
 #include "od_button.h"
 #include "od_menu_wnd.h"
+#include "od_progress.h"
+#include "od_static.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -270,6 +272,8 @@ int ODLoadTheme() {
   // part of the library yet has no loader to run.
   CODEdit::LoadThemeSettings();
   CODMenuWnd::LoadThemeSettings();
+  CODProgressCtrl::LoadThemeSettings();
+  CODStatic::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();

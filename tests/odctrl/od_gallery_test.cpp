@@ -122,3 +122,30 @@ TEST(ODGallery, TheEditsPageShowsEachFormInTheThemesColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The labels' and progress bars' page shows the gradient starts of its own theme's label and bar,
+// and none of the other theme's.
+TEST(ODGallery, TheStaticPageShowsItsThemesLabelsAndBars) {
+  struct Look {
+    const char* options;
+    int label[3], bar[3];
+  } looks[] = {{"--page static", {200, 215, 245}, {30, 80, 190}},
+               {"--page static --theme green", {215, 240, 200}, {40, 150, 70}}};
+  for (int shown = 0; shown < 2; ++shown) {
+    const Look& look = looks[shown];
+    const Look& other = looks[1 - shown];
+    const std::string ppm = Shot(look.options);
+    EXPECT_GT(CountColour(ppm, look.label[0], look.label[1], look.label[2]), 100) << look.options;
+    EXPECT_GT(CountColour(ppm, look.bar[0], look.bar[1], look.bar[2]), 20) << look.options;
+    EXPECT_EQ(CountColour(ppm, other.label[0], other.label[1], other.label[2]), 0) << look.options;
+    EXPECT_EQ(CountColour(ppm, other.bar[0], other.bar[1], other.bar[2]), 0) << look.options;
+  }
+  // Put in place at run time, the other theme repaints the page.
+  const std::string switched = Shot("--page static --switch green");
+  EXPECT_GT(CountColour(switched, 40, 150, 70), 20);
+  EXPECT_EQ(CountColour(switched, 30, 80, 190), 0);
+}
+
+}  // namespace

@@ -765,6 +765,11 @@ TEST_F(Windows, MetricsAndWorkAreaFollowTheScreen) {
   EXPECT_EQ(metrics.iMenuHeight, GetSystemMetrics(SM_CYMENU));
   EXPECT_STREQ(metrics.lfMenuFont.lfFaceName, "宋体");
   EXPECT_EQ(metrics.lfStatusFont.lfHeight, -12);
+  LOGFONTA iconTitle{};
+  EXPECT_FALSE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, 4, &iconTitle, 0));
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0));
+  EXPECT_STREQ(iconTitle.lfFaceName, "宋体");
+  EXPECT_EQ(iconTitle.lfCharSet, 134);
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
   tarvo::user::SetScreenSize(1024, 768);

@@ -6,6 +6,7 @@ namespace tarvo::odgallery {
 std::unique_ptr<CGalleryPage> MakeButtonsPage();
 std::unique_ptr<CGalleryPage> MakeMenusPage();
 std::unique_ptr<CGalleryPage> MakeEditsPage();
+std::unique_ptr<CGalleryPage> MakeStaticPage();
 
 namespace {
 
@@ -14,6 +15,7 @@ const GalleryPageKind kPages[] = {
     {"buttons", "Push buttons, check boxes, radio buttons", MakeButtonsPage},
     {"menus", "Menu window", MakeMenusPage},
     {"edits", "Edits", MakeEditsPage},
+    {"static", "Labels and progress bars", MakeStaticPage},
 };
 
 }  // namespace

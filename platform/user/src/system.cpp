@@ -136,6 +136,20 @@ DWORD WINAPI GetSysColor(int index) {
   return kColors[index];
 }
 
+namespace {
+
+// The system's fonts are the CJK face of the screen at 9 points, as the stand-in draws them.
+LOGFONTA SystemFont() {
+  LOGFONTA font{};
+  font.lfHeight = -12;
+  font.lfWeight = 400;
+  font.lfCharSet = 134;  // GB2312_CHARSET
+  std::strcpy(font.lfFaceName, "宋体");
+  return font;
+}
+
+}  // namespace
+
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   if (action == SPI_GETWORKAREA && data) {
     // The whole screen less the task bar, when there is one.
@@ -160,14 +174,13 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
     std::strcpy(font->lfFaceName, "宋体");
     return TRUE;
   }
+  if (action == SPI_GETICONTITLELOGFONT && data && param >= sizeof(LOGFONTA)) {
+    *static_cast<LOGFONTA*>(data) = SystemFont();
+    return TRUE;
+  }
   if (action == SPI_GETNONCLIENTMETRICS && data && param >= sizeof(NONCLIENTMETRICSA)) {
-    // The system's fonts are the CJK face of the screen at 9 points, as the stand-in draws them.
     auto* metrics = static_cast<NONCLIENTMETRICSA*>(data);
-    LOGFONTA font{};
-    font.lfHeight = -12;
-    font.lfWeight = 400;
-    font.lfCharSet = 134;  // GB2312_CHARSET
-    std::strcpy(font.lfFaceName, "宋体");
+    const LOGFONTA font = SystemFont();
     *metrics = NONCLIENTMETRICSA{sizeof(NONCLIENTMETRICSA), 1, GetSystemMetrics(SM_CXVSCROLL),
                                  GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYCAPTION),
                                  GetSystemMetrics(SM_CYCAPTION), font, GetSystemMetrics(SM_CYCAPTION),
