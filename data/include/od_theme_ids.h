@@ -36,3 +36,17 @@
 #define ID_OD_THEME_GREEN 1002
 #define ID_OD_ABOUT 1003
 #define ID_OD_CLOSE 1004
+
+/* Scroll bar, scroll container and list box: the scroll-bar skin of each theme, and the gallery's
+   scroll page's controls. */
+#define IDB_OD_SCROLL_BLUE 1600
+#define IDB_OD_SCROLL_GREEN 1601
+#define IDC_OD_SCROLL_HBAR 1610
+#define IDC_OD_SCROLL_VBAR 1611
+#define IDC_OD_SCROLL_HBAR_OFF 1612
+#define IDC_OD_SCROLL_SKIN_HBAR 1613
+#define IDC_OD_SCROLL_SKIN_VBAR 1614
+#define IDC_OD_SCROLL_CANVAS_BOX 1620
+#define IDC_OD_SCROLL_CANVAS 1621
+#define IDC_OD_SCROLL_LIST_BOX 1622
+#define IDC_OD_SCROLL_LIST 1623

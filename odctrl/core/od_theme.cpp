@@ -11,7 +11,10 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_image.h"
+#include "od_list_box.h"
 #include "od_ncmgr_wnd.h"
+#include "od_sb_container.h"
+#include "od_scroll_bar.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -266,7 +269,10 @@ int ODLoadTheme() {
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
   CODNcMgrWnd::LoadThemeSettings();
+  CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CSBContainerWnd::LoadThemeSettings();
+  CODScrollBarCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

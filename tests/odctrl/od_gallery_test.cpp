@@ -71,4 +71,19 @@ TEST(ODGallery, AThemeThatCannotLoadOrAPageThatIsNotThereEndsTheGalleryWithAnErr
   ExpectShown("--page basics", kBlue, kGreen);
 }
 
+TEST(ODGallery, TheScrollPageShowsTheThemesBarsAndListInPlaceOfTheOther) {
+  // The list box's selected row in the theme's selection colour (each theme's base colour).
+  const int blue[3] = {40, 90, 200}, green[3] = {40, 140, 60};
+  struct Case { const char* options; const int* shown; const int* gone; } cases[] = {
+      {"--page scroll", blue, green},
+      {"--page scroll --theme green", green, blue},
+      {"--page scroll --switch green", green, blue},
+  };
+  for (const Case& c : cases) {
+    const std::string ppm = Shot(c.options);
+    EXPECT_GT(CountColour(ppm, c.shown[0], c.shown[1], c.shown[2]), 1000) << c.options;
+    EXPECT_EQ(CountColour(ppm, c.gone[0], c.gone[1], c.gone[2]), 0) << c.options;
+  }
+}
+
 }  // namespace

@@ -3,10 +3,13 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeScrollPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
 };
 
 }  // namespace

@@ -70,6 +70,18 @@
 #define MK_MBUTTON 0x0010u
 
 #define WHEEL_DELTA 120
+
+// Asking for WM_MOUSELEAVE once the mouse leaves a window's client area.
+#define TME_LEAVE 0x00000002u
+#define TME_CANCEL 0x80000000u
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 #define GET_X_LPARAM(lp) (static_cast<int>(static_cast<SHORT>(LOWORD(lp))))
 #define GET_Y_LPARAM(lp) (static_cast<int>(static_cast<SHORT>(HIWORD(lp))))
 #define GET_WHEEL_DELTA_WPARAM(wp) (static_cast<SHORT>(HIWORD(wp)))

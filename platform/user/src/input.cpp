@@ -135,6 +135,14 @@ void SetClientMessage(InputMessage& input, HWND target, UINT message) {
   input.msg.lParam = MAKELPARAM(c.x, c.y);
 }
 
+// A window that asked for WM_MOUSELEAVE hears it once the mouse is over anything but its client area.
+void NoteMouseLeave(HWND under, int code) {
+  HWND& tracked = Input().leaveTracked;
+  if (!tracked || (under == tracked && code == HTCLIENT)) return;
+  PostMessageA(tracked, WM_MOUSELEAVE, 0, 0);
+  tracked = nullptr;
+}
+
 bool CookMouse(InputMessage& input) {
   InputState& in = Input();
   UINT message = input.raw;
@@ -144,6 +152,7 @@ bool CookMouse(InputMessage& input) {
     return true;
   }
   Hit hit = HitChildren(Desktop(), input.pt, true);
+  NoteMouseLeave(hit.hwnd, hit.code);
   if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return false;  // disabled: nothing
   if (IsPress(message)) message = DoubleClick(hit.hwnd, message, hit.code, input.pt, input.time);
   input.hitCode = hit.code;
@@ -339,6 +348,31 @@ void InjectKey(int virtualKey, bool down) {
 }  // namespace tarvo::user
 
 using namespace tarvo::user;
+
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  HWND& tracked = Input().leaveTracked;
+  if (track->dwFlags & TME_CANCEL) {
+    if (tracked == track->hwndTrack) tracked = nullptr;
+    return TRUE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  // As documented: a mouse already outside the window is told at once.
+  POINT p = Input().cursor;
+  ScreenToClient(track->hwndTrack, &p);
+  RECT client{};
+  GetClientRect(track->hwndTrack, &client);
+  if (!PtInRect(&client, p) || WindowFromPoint(Input().cursor) != track->hwndTrack) {
+    PostMessageA(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  tracked = track->hwndTrack;
+  return TRUE;
+}
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
