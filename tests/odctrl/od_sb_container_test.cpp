@@ -14,6 +14,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_registry.h"
+#include "win_time.h"
 
 namespace {
 
@@ -227,6 +228,65 @@ TEST_F(ODScrollContainerTest, TheWheelReachesTheHostedWindowUnlessControlIsHeld)
   Pump();
   EXPECT_EQ(canvas_.scrolls, before + 1);
   EXPECT_EQ(canvas_.GetScrollPosition(), CPoint(0, 130));
+}
+
+TEST_F(ODScrollContainerTest, AMiddleClickPansByATenthOfTheCursorsDistanceUntilAKeyOrButton) {
+  Make();
+  canvas_.SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(100, 100), CSize(10, 10));
+  canvas_.SetFocus();
+  Pump();
+  auto tick = [] {
+    tarvo::clock::Advance(CPanAnchorWnd::kInterval);
+    Pump();
+  };
+  tarvo::user::InjectMouseMove(100, 70);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, true, 100, 70);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, false, 100, 70);
+  Pump();
+  CPanAnchorWnd* anchor = canvas_.GetPanAnchor();
+  ASSERT_NE(anchor, nullptr);  // the release of the opening click leaves it open
+  CRect placed;
+  anchor->GetWindowRect(&placed);
+  EXPECT_EQ(placed, CRect(84, 54, 116, 86));
+  EXPECT_TRUE(anchor->IsWindowVisible());
+  tick();
+  EXPECT_EQ(canvas_.GetScrollPosition(), CPoint(0, 0));  // the cursor rests on the anchor
+  tarvo::user::InjectMouseMove(100, 170);
+  Pump();
+  tick();
+  EXPECT_EQ(canvas_.GetScrollPosition(), CPoint(0, 10));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_SIZENS));
+  tarvo::user::InjectMouseMove(40, 190);  // down and to the left
+  Pump();
+  tick();
+  EXPECT_EQ(canvas_.GetScrollPosition(), CPoint(0, 22));  // no room to the left
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_SIZENESW));
+
+  tarvo::user::InjectKey(VK_ESCAPE, true);
+  tarvo::user::InjectKey(VK_ESCAPE, false);
+  Pump();
+  EXPECT_EQ(canvas_.GetPanAnchor(), nullptr);
+  tick();
+  EXPECT_EQ(canvas_.GetScrollPosition(), CPoint(0, 22));
+
+  // Opened again (after the double-click time), a left press ends it; a middle click with Control
+  // held opens none.
+  tarvo::clock::Advance(GetDoubleClickTime());
+  tarvo::user::InjectMouseMove(100, 70);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, true, 100, 70);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, false, 100, 70);
+  Pump();
+  ASSERT_NE(canvas_.GetPanAnchor(), nullptr);
+  tarvo::user::InjectClick(100, 70);
+  Pump();
+  EXPECT_EQ(canvas_.GetPanAnchor(), nullptr);
+  tarvo::clock::Advance(GetDoubleClickTime());
+  tarvo::user::InjectKey(VK_CONTROL, true);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, true, 100, 70);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Middle, false, 100, 70);
+  tarvo::user::InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(canvas_.GetPanAnchor(), nullptr);
 }
 
 TEST_F(ODScrollContainerTest, NotificationsAndCommandsOfTheHostedWindowReachTheParent) {
