@@ -335,6 +335,14 @@ void CODScrollBarCtrl::OnMouseLeave() {
 
 void CODScrollBarCtrl::OnCaptureChanged(CWnd*) {
   Default();
+  // Capture taken away mid-press (a window popping up): the press ends here, or the held arrow
+  // would go on repeating after the button came up elsewhere.
+  if (m_bCaptured && ::GetCapture() != m_hWnd) {
+    m_bCaptured = FALSE;
+    m_nPressedHit = kHitNone;
+    StopRepeat();
+    m_bFirstArrowPressed = m_bSecondArrowPressed = m_bThumbDragged = m_bTrackPressed = FALSE;
+  }
   Redraw();
 }
 

@@ -247,6 +247,28 @@ TEST_F(ODListBoxTest, InAContainerTheBarScrollsTheItemsAndNotificationsReachTheP
   EXPECT_EQ(parent_.codes, (std::vector<UINT>{CODListBox::kNotifyItemClick, LBN_SELCHANGE}));
 }
 
+TEST_F(ODListBoxTest, AnItemWithAnImageShowsItAtTheIndent) {
+  Make(0, 0);
+  list_.SetNormalBkColor(kWhite, FALSE);
+  CImageList images;
+  ASSERT_TRUE(images.Create(8, 8, ILC_COLOR32, 1, 1));
+  HBITMAP red = MakeBitmap(8, 8, [](int, int) { return kRed; });
+  CBitmap picture;
+  picture.Attach(red);
+  ASSERT_EQ(images.Add(&picture, static_cast<CBitmap*>(nullptr)), 0);
+  list_.SetImageList(images.Detach(), 4);
+  list_.AddString("with", 0, CODListBox::kHasImage, 0);
+  list_.AddString("without", 0, 0, 0);  // no image flag: no image
+  Pump();
+  HDC dc = ::GetDC(list_.m_hWnd);
+  EXPECT_EQ(GetPixel(dc, 3, 6), kWhite);
+  EXPECT_EQ(GetPixel(dc, 4, 6), kRed);
+  EXPECT_EQ(GetPixel(dc, 11, 6), kRed);
+  EXPECT_EQ(GetPixel(dc, 12, 6), kWhite);
+  for (int x = 0; x < 20; ++x) EXPECT_NE(GetPixel(dc, x, 12 + 6), kRed) << x;
+  ::ReleaseDC(list_.m_hWnd, dc);
+}
+
 TEST_F(ODListBoxTest, PaintsTheHotRowInTheSelectionColoursOfEachTheme) {
   struct Theme { const char* name; COLORREF selBk, normalBk; } themes[] = {
       {"blue", RGB(40, 90, 200), RGB(243, 245, 251)}, {"green", RGB(40, 140, 60), RGB(247, 251, 243)}};

@@ -179,6 +179,19 @@ TEST_F(ODScrollBarTest, AHeldArrowRepeatsAfterTheDelayWhileTheMouseStaysOnIt) {
   EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(ODScrollBarTest, LosingTheCaptureEndsAHeldArrow) {
+  Press(19, 155);
+  Run(430);
+  Take();
+  parent_.SetCapture();  // a window that takes the mouse away
+  Run(50);
+  Run(50);
+  EXPECT_TRUE(Take().empty());
+  ::ReleaseCapture();
+  Release(19, 155);
+  EXPECT_TRUE(Take().empty());  // the press already ended
+}
+
 TEST_F(ODScrollBarTest, ADisabledArrowIsNotPressedAndTheUpArrowStepsUp) {
   vbar_.SetScrollPos(30);
   vbar_.EnableScrollBar(ESB_DISABLE_RTDN);
