@@ -106,6 +106,7 @@ class CODScrollCtrl : public CODNcMgrWnd {
   class CSBContainerWnd* Container() const;
   int TrackPos(int bar, UINT pos) const;
   CSize TrueClientSize(BOOL& hasH, BOOL& hasV) const;
+  BOOL AreaToFill(CSize* area) const;
 
   BOOL m_bInsideUpdate = FALSE;
   CPanAnchorWnd* m_pAnchor = nullptr;

@@ -20,23 +20,28 @@ CSize CODScrollCtrl::TrueClientSize(BOOL& hasH, BOOL& hasV) const {
   return size;
 }
 
-void CODScrollCtrl::UpdateBars() {
-  if (m_bInsideUpdate || !m_hWnd) return;
-  m_bInsideUpdate = TRUE;
-  BOOL hasH = FALSE, hasV = FALSE;
-  CSize area;
+// The area the bars and the document share: the parent's answer to kQueryClientArea, else the
+// window's own without its bars; false when there is none.
+BOOL CODScrollCtrl::AreaToFill(CSize* area) const {
   RECT asked{};
   CWnd* parent = GetParent();
   if (parent && parent->SendMessage(kQueryClientArea, 0, reinterpret_cast<LPARAM>(&asked))) {
-    area = CSize(asked.right - asked.left, asked.bottom - asked.top);
-    CheckScrollBars(hasH, hasV);
-  } else {
-    area = TrueClientSize(hasH, hasV);
-    if (area.cx <= 0 && area.cy <= 0) {
-      ShowScrollBar(SB_BOTH, FALSE);
-      m_bInsideUpdate = FALSE;
-      return;
-    }
+    *area = CSize(asked.right - asked.left, asked.bottom - asked.top);
+    return TRUE;
+  }
+  BOOL hasH = FALSE, hasV = FALSE;
+  *area = TrueClientSize(hasH, hasV);
+  return area->cx > 0 || area->cy > 0;
+}
+
+void CODScrollCtrl::UpdateBars() {
+  if (m_bInsideUpdate || !m_hWnd) return;
+  m_bInsideUpdate = TRUE;
+  CSize area;
+  if (!AreaToFill(&area)) {
+    ShowScrollBar(SB_BOTH, FALSE);
+    m_bInsideUpdate = FALSE;
+    return;
   }
   CSBContainerWnd* c = Container();
   const int barW = c ? c->GetVerticalWidth() : 0, barH = c ? c->GetHorizontalHeight() : 0;
