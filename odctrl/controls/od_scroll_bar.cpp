@@ -67,7 +67,10 @@ LRESULT CODScrollBarCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
     ApplyTheme();
     Redraw();
   } else if (message == WM_SETREDRAW) {
+    const LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
     m_bRedraw = static_cast<BOOL>(wParam);
+    Redraw();  // switched back on: what changed meanwhile shows
+    return result;
   } else if (message == WM_NCDESTROY) {
     ODUnmarkWindow(m_hWnd, kScrollBarExMark);
   }

@@ -199,6 +199,31 @@ TEST_F(ODScrollContainerTest, TheBarsScrollTheHostedWindow) {
   EXPECT_EQ(bar->GetScrollPos(), canvas_.GetScrollLimit(SB_VERT));
 }
 
+TEST_F(ODScrollContainerTest, TheHostedWindowsRedrawSwitchReachesTheBars) {
+  Make();
+  canvas_.SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(100, 100), CSize(10, 10));
+  Pump();
+  CODScrollBarCtrl* bar = box_.GetScrollBarCtrl(1);
+  box_.SetColors(CSBContainerWnd::kBoth, kBlue, kYellow, kMagenta);
+  // The first row below the up arrow in the thumb's face colour (the track is another).
+  auto thumbTop = [&] {
+    HDC dc = ::GetDC(bar->m_hWnd);
+    int row = 13;
+    while (row < 124 && GetPixel(dc, 2, row) != kYellow) ++row;
+    ::ReleaseDC(bar->m_hWnd, dc);
+    return row;
+  };
+  EXPECT_EQ(thumbTop(), 14);  // inside its highlight edge
+  canvas_.SetRedraw(FALSE);
+  canvas_.ScrollToPosition(CPoint(0, 163));
+  Pump();
+  EXPECT_EQ(thumbTop(), 14);  // the bar did not paint
+  canvas_.SetRedraw(TRUE);
+  Pump();
+  EXPECT_EQ(thumbTop(), bar->GetPartRect(CODScrollBarCtrl::kThumb).top + 1);
+  EXPECT_GT(thumbTop(), 14);
+}
+
 TEST_F(ODScrollContainerTest, TheWheelReachesTheHostedWindowUnlessControlIsHeld) {
   Make();
   canvas_.SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(100, 100), CSize(10, 10));
