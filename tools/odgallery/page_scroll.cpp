@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gallery_page.h"
+#include "afx_imagelist.h"
 #include "od_list_box.h"
 #include "od_sb_container.h"
 #include "od_theme.h"
@@ -58,10 +59,13 @@ class ScrollPage : public CGalleryPage {
         !m_list.Create(child | WS_TABSTOP, CRect(0, 0, 218, 178), &m_listBox, IDC_OD_SCROLL_LIST))
       return FALSE;
     m_listBox.SetHostedWnd(&m_list);
+    m_list.SetImageList(MakeMarks(), 2);
     for (int i = 1; i <= 40; ++i) {
       char text[32];
       std::snprintf(text, sizeof text, "列表项 %02d", i);
-      m_list.AddString(text, static_cast<DWORD>(i));
+      // Every third item carries a mark, alternately of each kind.
+      const BOOL marked = i % 3 == 0;
+      m_list.AddString(text, static_cast<DWORD>(i), marked ? CODListBox::kHasImage : 0, (i / 3) % 2);
     }
     m_list.SetCurSel(3);
     m_list.SetFocus();
@@ -91,6 +95,31 @@ class ScrollPage : public CGalleryPage {
       bar->SetSkinBitmap(skin);
     }
     if (skin) DeleteObject(skin);
+  }
+
+  // Two 8 x 8 marks for the list's items: a red square and a green dot.
+  static HIMAGELIST MakeMarks() {
+    HIMAGELIST marks = ImageList_Create(8, 8, ILC_COLOR32, 2, 0);
+    CClientDC screen(nullptr);
+    for (int kind = 0; kind < 2; ++kind) {
+      CBitmap picture;
+      picture.CreateCompatibleBitmap(&screen, 8, 8);
+      CDC dc;
+      dc.CreateCompatibleDC(&screen);
+      CBitmap* old = dc.SelectObject(&picture);
+      dc.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
+      if (kind == 0) {
+        dc.FillSolidRect(1, 1, 6, 6, RGB(200, 40, 40));
+      } else {
+        CBrush dot(RGB(40, 160, 60));
+        CBrush* oldBrush = dc.SelectObject(&dot);
+        dc.Ellipse(0, 0, 8, 8);
+        dc.SelectObject(oldBrush);
+      }
+      dc.SelectObject(old);
+      ImageList_Add(marks, picture, nullptr);
+    }
+    return marks;
   }
 
   CODScrollBarCtrl m_hBar, m_vBar, m_offBar, m_skinHBar, m_skinVBar;
