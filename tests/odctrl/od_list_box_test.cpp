@@ -24,10 +24,15 @@ class ParentWnd : public CWnd {
  public:
   std::vector<UINT> codes;
   HWND from = nullptr;
+  int measure = 0;  // the item height it answers WM_MEASUREITEM with, or none
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MEASUREITEM && measure) {
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(measure);
+      return TRUE;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) == kId) {
       codes.push_back(HIWORD(wParam));
       from = reinterpret_cast<HWND>(lParam);
@@ -245,6 +250,34 @@ TEST_F(ODListBoxTest, InAContainerTheBarScrollsTheItemsAndNotificationsReachTheP
   Pump();
   EXPECT_EQ(list_.GetCurSel(), 3);
   EXPECT_EQ(parent_.codes, (std::vector<UINT>{CODListBox::kNotifyItemClick, LBN_SELCHANGE}));
+}
+
+TEST_F(ODListBoxTest, RowsTakeTheOwnersHeightOrEachItsOwn) {
+  parent_.measure = 20;
+  Make(LBS_OWNERDRAWFIXED, 6);
+  EXPECT_EQ(list_.GetItemHeight(0), 20);
+  EXPECT_EQ(list_.ItemFromPoint(5, 45), 2);
+  list_.DestroyWindow();
+
+  // Each row its own height: 12, 30, 12, 5, 12, ...
+  Make(LBS_OWNERDRAWVARIABLE, 8);
+  list_.SetItemHeight(1, 30);
+  list_.SetItemHeight(3, 5);
+  struct Case { int index, top, bottom; } rects[] = {{0, 0, 12}, {1, 12, 42}, {2, 42, 54}, {3, 54, 59}, {4, 59, 71}};
+  for (const Case& c : rects) {
+    RECT r{};
+    ASSERT_EQ(list_.GetItemRect(c.index, &r), 0);
+    EXPECT_EQ(r.top, c.top) << c.index;
+    EXPECT_EQ(r.bottom, c.bottom) << c.index;
+  }
+  struct Hit { int y, item; } hits[] = {{0, 0}, {11, 0}, {12, 1}, {41, 1}, {42, 2}, {56, 3}, {59, 4}, {200, -1}};
+  for (const Hit& h : hits) EXPECT_EQ(list_.ItemFromPoint(5, h.y), h.item) << h.y;
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  list_.GetScrollInfo(SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 12 * 6 + 30 + 5 - 1);  // the sum of the heights
+  list_.SetTopIndex(2);
+  EXPECT_EQ(list_.GetScrollPosition().y, 42);
+  EXPECT_EQ(list_.GetTopIndex(), 2);
 }
 
 TEST_F(ODListBoxTest, AnItemWithAnImageShowsItAtTheIndent) {
