@@ -94,3 +94,16 @@
 #define IDB_OD_PROGRESS_BLOCK_GREEN 1515
 #define IDC_OD_GALLERY_STATIC 1550
 #define IDC_OD_GALLERY_PROGRESS 1570
+/* Scroll bar, scroll container and list box: the scroll-bar skin of each theme, and the gallery's
+   scroll page's controls. */
+#define IDB_OD_SCROLL_BLUE 1600
+#define IDB_OD_SCROLL_GREEN 1601
+#define IDC_OD_SCROLL_HBAR 1610
+#define IDC_OD_SCROLL_VBAR 1611
+#define IDC_OD_SCROLL_HBAR_OFF 1612
+#define IDC_OD_SCROLL_SKIN_HBAR 1613
+#define IDC_OD_SCROLL_SKIN_VBAR 1614
+#define IDC_OD_SCROLL_CANVAS_BOX 1620
+#define IDC_OD_SCROLL_CANVAS 1621
+#define IDC_OD_SCROLL_LIST_BOX 1622
+#define IDC_OD_SCROLL_LIST 1623

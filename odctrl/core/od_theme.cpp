@@ -12,11 +12,14 @@
 #include "icon_helpers.h"
 #include "od_edit.h"
 #include "od_image.h"
+#include "od_list_box.h"
 #include "od_ncmgr_wnd.h"
 #include "od_button.h"
 #include "od_menu_wnd.h"
 #include "od_progress.h"
 #include "od_static.h"
+#include "od_sb_container.h"
+#include "od_scroll_bar.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -276,7 +279,10 @@ int ODLoadTheme() {
   CODStatic::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
+  CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CSBContainerWnd::LoadThemeSettings();
+  CODScrollBarCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

@@ -148,4 +148,12 @@ TEST(ODGallery, TheStaticPageShowsItsThemesLabelsAndBars) {
   EXPECT_EQ(CountColour(switched, 30, 80, 190), 0);
 }
 
+TEST(ODGallery, TheScrollPageShowsTheThemesBarsAndListInPlaceOfTheOther) {
+  // The list box's selected row in the theme's selection colour (each theme's base colour).
+  const std::array<int, 3> blue{40, 90, 200}, green{40, 140, 60};
+  ExpectPage({"--page scroll", {{40, 90, 200, 1000}}, {green}});
+  ExpectPage({"--page scroll --theme green", {{40, 140, 60, 1000}}, {blue}});
+  ExpectPage({"--page scroll --switch green", {{40, 140, 60, 1000}}, {blue}});
+}
+
 }  // namespace

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <ostream>
 #include <vector>
 
 #include "../platform/gdi_canvas.h"
 #include "afx_wnd.h"
+#include "od_theme.h"
+#include "test_env.h"
 #include "windows.h"
+
+// Rectangles in a failed comparison print as their corners.
+inline void PrintTo(const CRect& r, std::ostream* out) {
+  *out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
 
 namespace tarvo::test {
 
@@ -45,6 +54,18 @@ class TimerWnd : public CWnd {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
+
+// Starts the library on one of the themes of ours ("blue", "green") from the install folder, its
+// INI naming the resource library there, as the program does; ODInit's result.
+inline int UseOurTheme(const std::string& name) {
+  const std::string folder = InstallDir() + "/odctrls";
+  std::string ini = ReadFile(folder + "/" + name + ".ini");
+  const std::string bare = "ResFile=ODCtrlRes.dll";
+  if (const size_t at = ini.find(bare); at != std::string::npos)
+    ini.replace(at, bare.size(), "ResFile=" + folder + "/ODCtrlRes.dll");
+  const std::string path = WriteFile(MakeTempDir("theme-" + name) + "/theme.ini", ini);
+  return ODInit(("C:" + path).c_str(), 1);
+}
 
 // Handles every message waiting on this thread (timers that are due among them).
 inline void Pump() {

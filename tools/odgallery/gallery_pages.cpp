@@ -7,6 +7,7 @@ std::unique_ptr<CGalleryPage> MakeButtonsPage();
 std::unique_ptr<CGalleryPage> MakeMenusPage();
 std::unique_ptr<CGalleryPage> MakeEditsPage();
 std::unique_ptr<CGalleryPage> MakeStaticPage();
+std::unique_ptr<CGalleryPage> MakeScrollPage();
 
 namespace {
 
@@ -16,6 +17,7 @@ const GalleryPageKind kPages[] = {
     {"menus", "Menu window", MakeMenusPage},
     {"edits", "Edits", MakeEditsPage},
     {"static", "Labels and progress bars", MakeStaticPage},
+    {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
 };
 
 }  // namespace

@@ -155,6 +155,46 @@
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
 
+// --- Scroll bars: a window's own (SB_HORZ, SB_VERT) and scroll-bar controls (SB_CTL) ----------
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+#define SBS_HORZ 0x0000u
+#define SBS_VERT 0x0001u
+#define ESB_ENABLE_BOTH 0x0000u
+#define ESB_DISABLE_LTUP 0x0001u
+#define ESB_DISABLE_RTDN 0x0002u
+#define ESB_DISABLE_BOTH 0x0003u
+#define SIF_RANGE 0x0001u
+#define SIF_PAGE 0x0002u
+#define SIF_POS 0x0004u
+#define SIF_DISABLENOSCROLL 0x0008u
+#define SIF_TRACKPOS 0x0010u
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+struct SCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+// A window's own bars keep their values as documented (the page within the range, the position
+// within [min, max - page + 1]); the stand-in draws no standard bars.
+int WINAPI SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL WINAPI GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+int WINAPI SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
+int WINAPI GetScrollPos(HWND window, int bar);
+BOOL WINAPI SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL WINAPI GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos);
+// Sets or clears WS_HSCROLL / WS_VSCROLL.
+BOOL WINAPI ShowScrollBar(HWND window, int bar, BOOL show);
+BOOL WINAPI EnableScrollBar(HWND window, UINT bar, UINT arrows);
+
 // --- ListBox ---------------------------------------------------------------------------------
 #define LBS_NOTIFY 0x0001u
 #define LBS_SORT 0x0002u

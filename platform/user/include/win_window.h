@@ -64,6 +64,7 @@ typedef HMENU__* HMENU;
 #define WS_EX_TOOLWINDOW 0x00000080u
 #define WS_EX_WINDOWEDGE 0x00000100u
 #define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_LEFTSCROLLBAR 0x00004000u
 #define WS_EX_CONTROLPARENT 0x00010000u
 #define WS_EX_STATICEDGE 0x00020000u
 #define WS_EX_APPWINDOW 0x00040000u
@@ -522,6 +523,9 @@ HBRUSH WINAPI GetSysColorBrush(int index);
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_GETNONCLIENTMETRICS 0x0029u
 #define SPI_GETICONTITLELOGFONT 0x001Fu
+// The wheel's lines per notch: the registry's "WheelScrollLines" (default 3); WHEEL_PAGESCROLL a page.
+#define SPI_GETWHEELSCROLLLINES 0x0068u
+#define WHEEL_PAGESCROLL 0xFFFFFFFFu
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 
 // The shell's task bar: where it lies (none unless a test places one).

@@ -143,6 +143,7 @@ void SetClientMessage(InputMessage& input, HWND target, UINT message) {
   input.msg.lParam = MAKELPARAM(c.x, c.y);
 }
 
+// A window that asked for WM_MOUSELEAVE hears it once the mouse is over anything but its client area.
 bool CookMouse(InputMessage& input) {
   InputState& in = Input();
   UINT message = input.raw;

@@ -12,6 +12,7 @@
 #include "user_events.h"
 #include "win_gdi.h"
 #include "win_gdi_text.h"
+#include "win_registry.h"
 #include "user_internal.h"
 
 namespace tarvo::user {
@@ -148,6 +149,19 @@ LOGFONTA SystemFont() {
   return font;
 }
 
+// The person's setting as the system keeps it: text under HKCU "Control Panel\Desktop", 3 without
+// one; "-1" (WHEEL_PAGESCROLL) scrolls a page per notch.
+UINT WheelScrollLines() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS) return 3;
+  char text[16] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LONG read = RegQueryValueExA(key, "WheelScrollLines", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  if (read != ERROR_SUCCESS || type != REG_SZ || !*text) return 3;
+  return static_cast<UINT>(std::strtol(text, nullptr, 10));
+}
+
 }  // namespace
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
@@ -187,6 +201,10 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
                                  GetSystemMetrics(SM_CYCAPTION), font, GetSystemMetrics(SM_CYMENU),
                                  GetSystemMetrics(SM_CYMENU), font, font, font};
     metrics->lfCaptionFont.lfWeight = 700;
+    return TRUE;
+  }
+  if (action == SPI_GETWHEELSCROLLLINES && data) {
+    *static_cast<UINT*>(data) = WheelScrollLines();
     return TRUE;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

@@ -61,6 +61,11 @@ struct Window {
   COLORREF layerKey = 0;
   BYTE layerAlpha = 255;
   DWORD layerFlags = 0;
+  // The window's own scroll bars (SB_HORZ, SB_VERT): range, page, position, track position.
+  struct ScrollBar {
+    int min = 0, max = 0, page = 0, pos = 0, track = 0;
+    UINT disabled = 0;
+  } scroll[2];
 };
 
 // The one lock over windows and classes; never held while a window procedure runs.
