@@ -10,6 +10,7 @@
 #include "afx_res.h"
 #include "bounded_reader.h"
 #include "icon_helpers.h"
+#include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_ncmgr_wnd.h"
 #include "od_tooltip.h"
@@ -267,6 +268,7 @@ int ODLoadTheme() {
   // part of the library yet has no loader to run.
   CODNcMgrWnd::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CODHeaderCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }
