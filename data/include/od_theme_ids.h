@@ -36,3 +36,10 @@
 #define ID_OD_THEME_GREEN 1002
 #define ID_OD_ABOUT 1003
 #define ID_OD_CLOSE 1004
+
+/* Header and list control (1700-1899): the header's background and left shadow of each theme,
+   and the gallery's list page. */
+#define IDB_OD_HEADER_BACK_BLUE 1700
+#define IDB_OD_HEADER_BACK_GREEN 1701
+#define IDB_OD_HEADER_SHADOW_BLUE 1702
+#define IDB_OD_HEADER_SHADOW_GREEN 1703

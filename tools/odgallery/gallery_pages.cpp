@@ -3,10 +3,13 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeListsPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"lists", "Headers and lists", MakeListsPage},
 };
 
 }  // namespace
