@@ -91,7 +91,7 @@ int CODHeaderCtrl::SetProperty(int code, int value) {
     case kPropWidenByBorders: m_bWidenByBorders = value != 0; break;
     case kPropDragCursor: m_nDragCursorId = static_cast<UINT>(value); break;
     case kPropDropTarget: m_hDropTarget = reinterpret_cast<HWND>(static_cast<INT_PTR>(value)); break;
-    case kPropToolTips: break;  // tips are always answered through OnToolHitTest
+    case kPropToolTips: EnableToolTips(value != 0); break;
     case kPropFitToWidth:
       m_nFitMode = value;
       if (value == 1) FitToWidth(-1);
@@ -314,6 +314,30 @@ INT_PTR CODHeaderCtrl::OnToolHitTest(POINT point, TOOLINFOA* info) const {
   return hit.iItem;
 }
 
+BOOL CODHeaderCtrl::EnableToolTips(BOOL enable) {
+  if (!enable) {
+    if (m_tips.GetSafeHwnd()) m_tips.DestroyWindow();
+    m_nTipItem = -1;
+    return TRUE;
+  }
+  return m_tips.GetSafeHwnd() || m_tips.Create(this);
+}
+
+// The tool follows the item under the mouse (one tool id for every item), and the tip window
+// hears each mouse message.
+void CODHeaderCtrl::RelayToTips(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_tips.GetSafeHwnd()) return;
+  TOOLINFOA tool{};
+  const INT_PTR item = OnToolHitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &tool);
+  if (item != m_nTipItem) {
+    m_tips.DelTool(this, kTipToolId);
+    if (item >= 0) m_tips.SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    m_nTipItem = item;
+  }
+  MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
+  m_tips.RelayEvent(&msg);
+}
+
 LRESULT CODHeaderCtrl::OnNcHitTest(WPARAM wParam, LPARAM lParam) {
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ScreenToClient(m_hWnd, &p);
@@ -382,9 +406,15 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: return OnNcHitTest(wParam, lParam);
     case WM_SETCURSOR: return OnSetCursor(wParam, lParam);
-    case WM_LBUTTONDOWN: return OnLButtonDown(wParam, lParam);
-    case WM_LBUTTONUP: return OnLButtonUp(wParam, lParam);
-    case WM_MOUSEMOVE: return OnMouseMove(wParam, lParam);
+    case WM_LBUTTONDOWN:
+      RelayToTips(message, wParam, lParam);
+      return OnLButtonDown(wParam, lParam);
+    case WM_LBUTTONUP:
+      RelayToTips(message, wParam, lParam);
+      return OnLButtonUp(wParam, lParam);
+    case WM_MOUSEMOVE:
+      RelayToTips(message, wParam, lParam);
+      return OnMouseMove(wParam, lParam);
     case WM_CANCELMODE: {
       LRESULT result = Default();
       if (m_bDragging) EndColumnDrag(FALSE);
@@ -404,6 +434,7 @@ LRESULT CODHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY:
       if (m_bDragging) EndColumnDrag(FALSE);
+      EnableToolTips(FALSE);
       SetDropMarker(-1);
       ODUnmarkWindow(m_hWnd, kODHeaderCtrlMark);
       return CHeaderCtrl::WindowProc(message, wParam, lParam);

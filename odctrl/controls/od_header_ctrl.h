@@ -97,6 +97,9 @@ class CODHeaderCtrl : public CHeaderCtrl {
   void DrawBackground(CDC* dc, const RECT& client);
   /// The item under a client point as a tool; -1 and nothing filled when there is none.
   virtual INT_PTR OnToolHitTest(POINT point, TOOLINFOA* info) const;
+  /// Shows each item's tip text when the mouse rests on it (property 6).
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  CToolTipCtrl* GetToolTips() { return m_tips.GetSafeHwnd() ? &m_tips : nullptr; }
 
   HFONT GetHeaderFont() const { return m_font; }
   int GetMargin() const { return m_nMargin; }
@@ -129,6 +132,7 @@ class CODHeaderCtrl : public CHeaderCtrl {
   void TrackColumnDrag(POINT point);
   void EndColumnDrag(BOOL notify);
   int PositionAt(POINT point) const;
+  void RelayToTips(UINT message, WPARAM wParam, LPARAM lParam);
   int OrderOf(int item) const;
   std::vector<int> DisplayOrder() const;
   void SetItemWidth(int index, int width);
@@ -171,6 +175,10 @@ class CODHeaderCtrl : public CHeaderCtrl {
   int m_nHitItem = -1;
   UINT m_nHitFlags = 0;
   BOOL m_bHitResizable = TRUE;
+
+  // The tip window and the item whose tool it holds (-1 none).
+  CToolTipCtrl m_tips;
+  INT_PTR m_nTipItem = -1;
 
   BOOL m_bAscending = TRUE;
   int m_nSortItem = -1;

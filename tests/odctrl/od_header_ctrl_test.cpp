@@ -428,3 +428,31 @@ TEST_F(ODHeaderCtrlTest, TheBackgroundPictureFillsTheHeaderBehindTheItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ODHeaderCtrlTest, WithTipsOnAnItemShowsItsTipWhenTheMouseRests) {
+  ASSERT_EQ(header_.SetProperty(CODHeaderCtrl::kPropToolTips, 1), 1);
+  ASSERT_NE(header_.GetToolTips(), nullptr);
+  OD_HEADERITEM record;
+  record.strTip = "Sort by: Score";
+  header_.SetItemRecord(1, record);
+  struct Case {
+    int x;
+    bool shown;
+  } cases[] = {{130, true}, {50, false}, {150, true}};  // the first item has no tip text
+  for (const Case& c : cases) {
+    InjectMouseMove(kLeft + 260, kTop + 80);  // off the header: any tip goes
+    Pump();
+    tarvo::clock::Advance(1000);
+    InjectMouseMove(kLeft + c.x, kTop + 12);
+    Pump();
+    tarvo::clock::Advance(1000);
+    Pump();
+    EXPECT_EQ(header_.GetToolTips()->IsWindowVisible() != FALSE, c.shown) << c.x;
+  }
+  header_.SetProperty(CODHeaderCtrl::kPropToolTips, 0);
+  EXPECT_EQ(header_.GetToolTips(), nullptr);
+}
+
+}  // namespace
