@@ -48,10 +48,6 @@ CODHeaderCtrl::~CODHeaderCtrl() {
   if (m_font) DeleteObject(m_font);
 }
 
-BOOL CODHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CHeaderCtrl::Create(dwStyle, rect, pParentWnd, nID);
-}
-
 void CODHeaderCtrl::LoadThemeSettings() {
   s_crText = static_cast<COLORREF>(ODGetColor(kSection, "ColorText", static_cast<int>(s_crText)));
   s_crDividerLight = static_cast<COLORREF>(ODGetColor(kSection, "ColorDividerLight", static_cast<int>(s_crDividerLight)));

@@ -44,8 +44,6 @@ class CODHeaderCtrl : public CHeaderCtrl {
   CODHeaderCtrl();
   ~CODHeaderCtrl() override;
 
-  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-
   /// Codes 1-7 (see the enum); 1 and a repaint when the code is known, else 0.
   int SetProperty(int code, int value);
   BOOL GetItemEx(int index, OD_HEADERITEM* record) const;
