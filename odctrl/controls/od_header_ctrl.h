@@ -91,6 +91,9 @@ class CODHeaderCtrl : public CHeaderCtrl {
   /// One item's face inside `rect` (already inset by the margin); `index` -2 for an item not in
   /// the header (the sort arrow then never shows).
   virtual void DrawHeaderItem(CDC* dc, const RECT& rect, const HDITEMA& item, int index);
+  /// A focus frame just inside `rect`: a 1-pixel outline of the pen style in the colour, the
+  /// spaces of a broken style in the DC's background colour. The list draws its focus with it.
+  static void DrawFocusFrame(CDC* dc, const RECT& rect, COLORREF colour, int penStyle);
   /// The background: picture or fill colour, with the left shadow.
   void DrawBackground(CDC* dc, const RECT& client);
   /// The item under a client point as a tool; -1 and nothing filled when there is none.

@@ -54,6 +54,19 @@ void CODHeaderCtrl::DrawBackground(CDC* dc, const RECT& client) {
   if (m_leftShadow.GetWidth() > 0) m_leftShadow.DrawKeyed(hdc, nullptr, client.left, client.top);
 }
 
+void CODHeaderCtrl::DrawFocusFrame(CDC* dc, const RECT& rect, COLORREF colour, int penStyle) {
+  HDC hdc = dc->GetSafeHdc();
+  HPEN pen = CreatePen(penStyle, 1, colour);
+  HGDIOBJ oldPen = ::SelectObject(hdc, pen);
+  const int oldMode = ::SetBkMode(hdc, OPAQUE);
+  const POINT corners[] = {{rect.left, rect.top}, {rect.right - 1, rect.top}, {rect.right - 1, rect.bottom - 1},
+                           {rect.left, rect.bottom - 1}, {rect.left, rect.top}};
+  Polyline(hdc, corners, 5);
+  ::SetBkMode(hdc, oldMode);
+  ::SelectObject(hdc, oldPen);
+  DeleteObject(pen);
+}
+
 void CODHeaderCtrl::DrawSortArrow(CDC* dc, int x, int y, BOOL ascending) {
   // A triangle in [x, x + w) x [y, y + h): the lit side towards the top left.
   HDC hdc = dc->GetSafeHdc();

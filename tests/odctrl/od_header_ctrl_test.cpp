@@ -456,3 +456,35 @@ TEST_F(ODHeaderCtrlTest, WithTipsOnAnItemShowsItsTipWhenTheMouseRests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focus frame the list draws through the header: its outline only, broken or whole.
+TEST(ODHeaderFocusFrame, OutlinesTheRectangleInThePensStyle) {
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  struct Case {
+    int style;
+    int least, most;  // pixels of the colour along the top edge (16 wide)
+  } cases[] = {{PS_SOLID, 16, 16}, {PS_DOT, 5, 10}};
+  for (const Case& c : cases) {
+    RECT all{0, 0, 20, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ::SetBkColor(dc, kWhite);
+    CODHeaderCtrl::DrawFocusFrame(CDC::FromHandle(dc), RECT{2, 2, 18, 8}, kRed, c.style);
+    int lit = 0;
+    for (int x = 2; x < 18; ++x) lit += ::GetPixel(dc, x, 2) == kRed;
+    EXPECT_GE(lit, c.least) << c.style;
+    EXPECT_LE(lit, c.most) << c.style;
+    EXPECT_EQ(::GetPixel(dc, 10, 5), kWhite) << c.style;  // hollow
+    EXPECT_EQ(::GetPixel(dc, 1, 1), kWhite) << c.style;   // nothing outside
+  }
+  ::SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
