@@ -86,7 +86,10 @@ int CODHeaderCtrl::SetProperty(int code, int value) {
       break;
     case kPropWidenByBorders: m_bWidenByBorders = value != 0; break;
     case kPropDragCursor: m_nDragCursorId = static_cast<UINT>(value); break;
-    case kPropDropTarget: m_hDropTarget = reinterpret_cast<HWND>(static_cast<INT_PTR>(value)); break;
+    case kPropDropTarget:
+      // Window handles are 32-bit values, as on the platform.
+      m_hDropTarget = reinterpret_cast<HWND>(static_cast<UINT_PTR>(static_cast<UINT>(value)));
+      break;
     case kPropToolTips: EnableToolTips(value != 0); break;
     case kPropFitToWidth:
       m_nFitMode = value;

@@ -277,6 +277,15 @@ TEST_F(ODHeaderCtrlTest, AColumnTakenOffTheHeaderShowsTheNoCursorOrIsRefused) {
     EXPECT_EQ(parent_.dragState, c.state);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
   }
+  // Over the drop target window (shown, in a shown parent): state 1, the order kept.
+  CWnd target;
+  ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 60, 100, 40, parent_.m_hWnd,
+                              nullptr));
+  header_.SetExtraStyle(0);
+  header_.SetProperty(CODHeaderCtrl::kPropDropTarget, static_cast<int>(reinterpret_cast<UINT_PTR>(target.m_hWnd)));
+  Drag({50, 12}, {{60, 12}, {50, 80}});
+  EXPECT_EQ(parent_.dragState, CODHeaderCtrl::kDragOverTarget);
+  EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
   // The parent may refuse the picture; the drag still runs.
   parent_.beginAnswer = 1;
   Drag({50, 12}, {{60, 12}, {230, 12}});
