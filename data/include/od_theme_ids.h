@@ -107,3 +107,9 @@
 #define IDC_OD_SCROLL_CANVAS 1621
 #define IDC_OD_SCROLL_LIST_BOX 1622
 #define IDC_OD_SCROLL_LIST 1623
+/* Header and list control (1700-1899): the header's background and left shadow of each theme,
+   and the gallery's list page. */
+#define IDB_OD_HEADER_BACK_BLUE 1700
+#define IDB_OD_HEADER_BACK_GREEN 1701
+#define IDB_OD_HEADER_SHADOW_BLUE 1702
+#define IDB_OD_HEADER_SHADOW_GREEN 1703

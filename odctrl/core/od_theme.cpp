@@ -11,6 +11,7 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_edit.h"
+#include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_list_box.h"
 #include "od_ncmgr_wnd.h"
@@ -283,6 +284,7 @@ int ODLoadTheme() {
   CODTooltip::LoadThemeSettings();
   CSBContainerWnd::LoadThemeSettings();
   CODScrollBarCtrl::LoadThemeSettings();
+  CODHeaderCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

@@ -157,3 +157,18 @@ TEST(ODGallery, TheScrollPageShowsTheThemesBarsAndListInPlaceOfTheOther) {
 }
 
 }  // namespace
+
+// The lists page: the headers' dividers in the dark colour of the theme shown, none of the other's.
+TEST(ODGallery, TheListsPageShowsTheHeadersInTheThemesColours) {
+  struct Case {
+    const char* options;
+    int shown[3], gone[3];
+  } cases[] = {{"--page lists", {20, 45, 100}, {20, 70, 30}},
+               {"--page lists --theme green", {20, 70, 30}, {20, 45, 100}},
+               {"--page lists --switch green", {20, 70, 30}, {20, 45, 100}}};
+  for (const Case& c : cases) {
+    const std::string ppm = Shot(c.options);
+    EXPECT_GT(CountColour(ppm, c.shown[0], c.shown[1], c.shown[2]), 80) << c.options;
+    EXPECT_EQ(CountColour(ppm, c.gone[0], c.gone[1], c.gone[2]), 0) << c.options;
+  }
+}

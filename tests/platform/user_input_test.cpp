@@ -473,3 +473,26 @@ TEST(TaskBar, TheWorkAreaAndTheShellLeaveItOut) {
   tarvo::user::SetTaskBar(ABE_BOTTOM, 0);
   EXPECT_EQ(SHAppBarMessage(ABM_GETTASKBARPOS, &bar), 0u);
 }
+
+// ClipCursor holds the cursor and the mouse input inside its rectangle until it is lifted.
+TEST_F(Input, AClippedCursorDeliversTheNearestPointInsideTheRectangle) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+  Settle();
+  const RECT box{50, 20, 100, 60};
+  ClipCursor(&box);
+  InjectMouseMove(250, 10);
+  Recorder::Clear();
+  Pump();
+  auto moves = Recorder::Without({WM_NCHITTEST, WM_SETCURSOR, WM_PAINT, WM_NCPAINT, WM_ERASEBKGND});
+  ExpectSequence(moves, {{WM_MOUSEMOVE, kHwnd | kLParam, 0, At(99, 20), top}}, "clipped move");
+  RECT got;
+  GetClipCursor(&got);
+  EXPECT_TRUE(EqualRect(&got, &box));
+  ClipCursor(nullptr);
+  InjectMouseMove(250, 10);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 250);
+  GetClipCursor(&got);
+  EXPECT_EQ(got.right, GetSystemMetrics(SM_CXSCREEN));
+}

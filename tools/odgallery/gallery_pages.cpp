@@ -8,6 +8,7 @@ std::unique_ptr<CGalleryPage> MakeMenusPage();
 std::unique_ptr<CGalleryPage> MakeEditsPage();
 std::unique_ptr<CGalleryPage> MakeStaticPage();
 std::unique_ptr<CGalleryPage> MakeScrollPage();
+std::unique_ptr<CGalleryPage> MakeListsPage();
 
 namespace {
 
@@ -18,6 +19,7 @@ const GalleryPageKind kPages[] = {
     {"edits", "Edits", MakeEditsPage},
     {"static", "Labels and progress bars", MakeStaticPage},
     {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
+    {"lists", "Headers and lists", MakeListsPage},
 };
 
 }  // namespace

@@ -52,6 +52,7 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 #define HDF_CENTER 0x0002
 #define HDF_JUSTIFYMASK 0x0003
 #define HDF_IMAGE 0x0800
+#define HDF_BITMAP_ON_RIGHT 0x1000
 #define HDF_BITMAP 0x2000
 #define HDF_STRING 0x4000
 #define HDF_OWNERDRAW 0x8000
@@ -78,6 +79,11 @@ struct HDLAYOUT {
 #define HHT_NOWHERE 0x0001u
 #define HHT_ONHEADER 0x0002u
 #define HHT_ONDIVIDER 0x0004u
+#define HHT_ONDIVOPEN 0x0008u
+#define HHT_ABOVE 0x0100u
+#define HHT_BELOW 0x0200u
+#define HHT_TORIGHT 0x0400u
+#define HHT_TOLEFT 0x0800u
 struct HDHITTESTINFO {
   POINT pt;
   UINT flags;
@@ -111,6 +117,9 @@ struct HDHITTESTINFO {
 #define HDN_BEGINTRACKA (HDN_FIRST - 6)
 #define HDN_ENDTRACKA (HDN_FIRST - 7)
 #define HDN_TRACKA (HDN_FIRST - 8)
+// HDS_DRAGDROP: a column taken up (the parent may refuse) and put down.
+#define HDN_BEGINDRAG (HDN_FIRST - 10)
+#define HDN_ENDDRAG (HDN_FIRST - 11)
 #define HDN_ITEMCLICK HDN_ITEMCLICKA
 #define HDN_ITEMCHANGED HDN_ITEMCHANGEDA
 

@@ -317,6 +317,7 @@ BOOL WINAPI EnableScrollBar(HWND window, UINT bar, UINT arrows);
 #define ODT_BUTTON 4
 #define ODT_STATIC 5
 #define ODT_LISTVIEW 102
+#define ODT_HEADER 100
 #define ODA_DRAWENTIRE 0x0001u
 #define ODA_SELECT 0x0002u
 #define ODA_FOCUS 0x0004u

@@ -89,6 +89,9 @@ BOOL WINAPI GetCursorPos(LPPOINT point);
 // Shares one thread's input state with another's. The window system here has one cursor and one
 // key state for every thread, so attaching changes nothing; FALSE for a thread with itself.
 BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL doAttach);
+// Keeps the cursor (and the mouse input that follows) inside a screen rectangle; null frees it.
+BOOL WINAPI ClipCursor(const RECT* rect);
+BOOL WINAPI GetClipCursor(LPRECT rect);
 // Moves the cursor; a mouse move is delivered as if the mouse had moved there.
 BOOL WINAPI SetCursorPos(int x, int y);
 UINT WINAPI GetDoubleClickTime();

@@ -1,5 +1,6 @@
 // Input entering at the top: hit testing, routing (capture, disabled windows, double clicks), key
 // state, mouse activation and WM_SETCURSOR when the message is taken, and TranslateMessage.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -309,18 +310,24 @@ InputMessage Raw(InputMessage::Kind kind, UINT raw, POINT pt, WPARAM flags) {
   return input;
 }
 
+// A point held inside ClipCursor's rectangle, as the cursor is.
+POINT Confined(const InputState& in, int x, int y) {
+  if (IsRectEmpty(&in.clip)) return POINT{x, y};
+  return POINT{std::clamp(x, in.clip.left, in.clip.right - 1), std::clamp(y, in.clip.top, in.clip.bottom - 1)};
+}
+
 }  // namespace
 
 void InjectMouseMove(int x, int y) {
   InputState& in = Input();
-  POINT p{x, y};
+  POINT p = Confined(in, x, y);
   in.cursor = p;
   if (HWND owner = MouseOwner(p)) Enqueue(owner, Raw(InputMessage::Kind::Mouse, WM_MOUSEMOVE, p, MouseKeyFlags(in.asyncKeys)));
 }
 
 void InjectMouseButton(Button button, bool down, int x, int y) {
   InputState& in = Input();
-  POINT p{x, y};
+  POINT p = Confined(in, x, y);
   in.cursor = p;
   SetKey(in.asyncKeys, ButtonKey(button), down);
   if (HWND owner = MouseOwner(p))
@@ -402,6 +409,18 @@ BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  return TRUE;
+}
+
+BOOL WINAPI ClipCursor(const RECT* rect) {
+  Input().clip = rect ? *rect : RECT{};
+  if (rect) Input().cursor = Confined(Input(), Input().cursor.x, Input().cursor.y);
+  return TRUE;
+}
+
+BOOL WINAPI GetClipCursor(LPRECT rect) {
+  if (!rect) return FALSE;
+  *rect = IsRectEmpty(&Input().clip) ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)} : Input().clip;
   return TRUE;
 }
 

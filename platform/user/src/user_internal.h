@@ -206,6 +206,7 @@ struct InputState {
   BYTE keys[256] = {};       // as the thread has taken messages (GetKeyState)
   BYTE asyncKeys[256] = {};  // as injected (GetAsyncKeyState)
   POINT cursor{};
+  RECT clip{};  // ClipCursor's rectangle; empty: the cursor goes anywhere
   // Double clicks.
   HWND lastClickWindow = nullptr;
   UINT lastClickMessage = 0;

@@ -23,6 +23,7 @@ struct HeaderItem {
 
 struct HeaderState {
   std::vector<HeaderItem> items;
+  std::vector<int> order;  // the item shown at each position, left to right
   HFONT font = nullptr;
   HIMAGELIST images = nullptr;
   int pressed = -1;    // item held down as a button
@@ -34,7 +35,10 @@ struct HeaderState {
 
 int Left(const HeaderState& s, int index) {
   int x = 0;
-  for (int i = 0; i < index; ++i) x += s.items[static_cast<size_t>(i)].width;
+  for (int item : s.order) {
+    if (item == index) break;
+    x += s.items[static_cast<size_t>(item)].width;
+  }
   return x;
 }
 
@@ -45,25 +49,32 @@ RECT ItemRect(HWND h, const HeaderState& s, int index) {
   return RECT{left, 0, left + s.items[static_cast<size_t>(index)].width, client.bottom};
 }
 
-// Which item and part a client point is on.
+// Which item and part a client point is on; items are met in display order.
 HDHITTESTINFO Hit(HWND h, const HeaderState& s, POINT p) {
   HDHITTESTINFO hit{p, HHT_NOWHERE, -1};
+  RECT client;
+  GetClientRect(h, &client);
+  if (p.y < client.top || p.y >= client.bottom) {
+    hit.flags = p.y < client.top ? HHT_ABOVE : HHT_BELOW;
+    return hit;
+  }
   int x = 0;
-  for (size_t i = 0; i < s.items.size(); ++i) {
-    int right = x + s.items[i].width;
+  for (int index : s.order) {
+    int right = x + s.items[static_cast<size_t>(index)].width;
     if (std::abs(p.x - right) <= kDividerGrip) {
       hit.flags = HHT_ONDIVIDER;
-      hit.iItem = static_cast<int>(i);
+      hit.iItem = index;
       // The next item's left edge is this divider too: the left item's divider wins.
       return hit;
     }
     if (p.x >= x && p.x < right) {
       hit.flags = HHT_ONHEADER;
-      hit.iItem = static_cast<int>(i);
+      hit.iItem = index;
     }
     x = right;
   }
-  (void)h;
+  if (hit.iItem < 0 && p.x >= x) hit.flags = HHT_TORIGHT;
+  if (hit.iItem < 0 && p.x < 0) hit.flags = HHT_TOLEFT;
   return hit;
 }
 
@@ -92,7 +103,22 @@ void Apply(HeaderItem& item, const HDITEMA& in) {
   if (in.mask & HDI_IMAGE) item.image = in.iImage;
 }
 
-void Fill(const HeaderItem& item, HDITEMA* out) {
+// The display position of an item.
+int OrderOf(const HeaderState& s, int index) {
+  auto at = std::find(s.order.begin(), s.order.end(), index);
+  return static_cast<int>(at - s.order.begin());
+}
+
+// Puts an item at a display position, the others keeping their sequence.
+void MoveToOrder(HeaderState& s, int index, int position) {
+  s.order.erase(s.order.begin() + OrderOf(s, index));
+  position = std::clamp(position, 0, static_cast<int>(s.order.size()));
+  s.order.insert(s.order.begin() + position, index);
+}
+
+void Fill(const HeaderState& s, int index, HDITEMA* out) {
+  const HeaderItem& item = s.items[static_cast<size_t>(index)];
+  if (out->mask & HDI_ORDER) out->iOrder = OrderOf(s, index);
   if (out->mask & HDI_WIDTH) out->cxy = item.width;
   if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
     size_t n = std::min(item.text.size(), static_cast<size_t>(out->cchTextMax - 1));
@@ -113,9 +139,10 @@ void Paint(HWND h, const HeaderState& s) {
   HGDIOBJ oldFont = UseFont(dc, s.font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  for (size_t i = 0; i < s.items.size(); ++i) {
-    RECT r = ItemRect(h, s, static_cast<int>(i));
-    bool down = s.pressed == static_cast<int>(i) && s.inside;
+  for (int index : s.order) {
+    auto i = static_cast<size_t>(index);
+    RECT r = ItemRect(h, s, index);
+    bool down = s.pressed == index && s.inside;
     DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
     if (down) OffsetRect(&r, 1, 1);
     r.left += 4;
@@ -205,23 +232,30 @@ LRESULT HeaderMessage(HWND h, HeaderState& s, UINT message, WPARAM wParam, LPARA
       HeaderItem item;
       Apply(item, *in);
       s.items.insert(s.items.begin() + index, item);
+      for (int& shown : s.order)
+        if (shown >= index) ++shown;
+      s.order.insert(s.order.begin() + ((in->mask & HDI_ORDER) ? std::clamp(in->iOrder, 0, count) : count), index);
       InvalidateRect(h, nullptr, TRUE);
       return index;
     }
     case HDM_DELETEITEM:
       if (index < 0 || index >= count) return FALSE;
       s.items.erase(s.items.begin() + index);
+      s.order.erase(s.order.begin() + OrderOf(s, index));
+      for (int& shown : s.order)
+        if (shown > index) --shown;
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     case HDM_GETITEMA:
       if (index < 0 || index >= count || !lParam) return FALSE;
-      Fill(s.items[static_cast<size_t>(index)], reinterpret_cast<HDITEMA*>(lParam));
+      Fill(s, index, reinterpret_cast<HDITEMA*>(lParam));
       return TRUE;
     case HDM_SETITEMA: {
       auto* in = reinterpret_cast<HDITEMA*>(lParam);
       if (index < 0 || index >= count || !in) return FALSE;
       if ((in->mask & HDI_WIDTH) && (in->mask & ~HDI_WIDTH) == 0) return Resize(h, s, index, in->cxy);
       Apply(s.items[static_cast<size_t>(index)], *in);
+      if (in->mask & HDI_ORDER) MoveToOrder(s, index, in->iOrder);
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     }
@@ -243,14 +277,25 @@ LRESULT HeaderMessage(HWND h, HeaderState& s, UINT message, WPARAM wParam, LPARA
       return reinterpret_cast<LRESULT>(old);
     }
     case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(s.images);
-    case HDM_ORDERTOINDEX: return index;
+    case HDM_ORDERTOINDEX: return index >= 0 && index < count ? s.order[static_cast<size_t>(index)] : index;
     case HDM_GETORDERARRAY: {
       auto* order = reinterpret_cast<int*>(lParam);
       if (!order || index < count) return FALSE;
-      for (int i = 0; i < count; ++i) order[i] = i;
+      std::copy(s.order.begin(), s.order.end(), order);
       return TRUE;
     }
-    case HDM_SETORDERARRAY:
+    case HDM_SETORDERARRAY: {
+      // Only a permutation of the items is taken.
+      auto* order = reinterpret_cast<const int*>(lParam);
+      if (!order || index != count) return FALSE;
+      std::vector<int> next(order, order + count), sorted = next;
+      std::sort(sorted.begin(), sorted.end());
+      for (int i = 0; i < count; ++i)
+        if (sorted[static_cast<size_t>(i)] != i) return FALSE;
+      s.order = std::move(next);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
     case HDM_SETHOTDIVIDER: return 0;
     default: return DefWindowProcA(h, message, wParam, lParam);
   }
