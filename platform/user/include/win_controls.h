@@ -276,6 +276,7 @@
 #define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
 #define ODT_STATIC 5
+#define ODT_TAB 101
 #define ODT_LISTVIEW 102
 #define ODA_DRAWENTIRE 0x0001u
 #define ODA_SELECT 0x0002u
