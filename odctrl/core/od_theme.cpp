@@ -13,6 +13,7 @@
 #include "od_image.h"
 #include "od_ncmgr_wnd.h"
 #include "od_button.h"
+#include "od_tab_ctrl.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -269,6 +270,7 @@ int ODLoadTheme() {
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CODTabCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

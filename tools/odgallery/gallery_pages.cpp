@@ -4,12 +4,14 @@
 namespace tarvo::odgallery {
 
 std::unique_ptr<CGalleryPage> MakeButtonsPage();
+std::unique_ptr<CGalleryPage> MakeSpinPage();
 
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
     {"buttons", "Push buttons, check boxes, radio buttons", MakeButtonsPage},
+    {"spin", "Spin and tab controls", MakeSpinPage},
 };
 
 }  // namespace
