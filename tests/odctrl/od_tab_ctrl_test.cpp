@@ -275,4 +275,60 @@ TEST_F(ODTabTest, TheSpinsButtonsShowTheThemesArrowsAndFollowAThemeChange) {
   EXPECT_EQ(faces(blue), 0);
 }
 
+// The white pixels of a w x h area of a DC, moved to start at (0, 0): an arrow's shape wherever it
+// was drawn.
+std::vector<std::pair<int, int>> WhiteShape(HDC dc, int w, int h) {
+  std::vector<std::pair<int, int>> shape;
+  int left = w, top = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (::GetPixel(dc, x, y) == kWhite) {
+        shape.emplace_back(x, y);
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  for (auto& [x, y] : shape) x -= left, y -= top;
+  return shape;
+}
+
+// Which picture each spin button shows: left and right along a row, top and bottom down a column.
+struct Arrow {
+  DWORD style;
+  int button;
+  const char* key;
+};
+
+class ODTabArrows : public ODTabTest, public testing::WithParamInterface<Arrow> {};
+
+TEST_P(ODTabArrows, EachSpinButtonShowsTheArrowOfItsWay) {
+  const Arrow& a = GetParam();
+  LoadTheme("blue");
+  Make(a.style, 120, 8, 120);
+  ASSERT_NE(tab_->GetSpin(), nullptr);
+  CODButton* button = tab_->GetSpin()->GetButton(a.button);
+  button->RedrawWindow();
+  CRect r;
+  button->GetClientRect(&r);
+  HDC shown = ::GetDC(button->m_hWnd);
+  auto drawn = WhiteShape(shown, r.Width(), r.Height());
+  ::ReleaseDC(button->m_hWnd, shown);
+  HBITMAP picture = ODLoadImage(ODGetInt("ODTabCtrl", a.key, 0), "TWIMAGE");
+  ASSERT_NE(picture, nullptr);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, picture);
+  BITMAP info{};
+  ::GetObjectA(picture, sizeof info, &info);
+  auto expected = WhiteShape(dc, info.bmWidth, info.bmHeight);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::DeleteObject(picture);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ODTabArrows,
+                         testing::Values(Arrow{0, 0, "FlipLeftOutImage"}, Arrow{0, 1, "FlipRightOutImage"},
+                                         Arrow{TCS_VERTICAL, 0, "FlipTopOutImage"},
+                                         Arrow{TCS_VERTICAL, 1, "FlipBottomOutImage"}));
+
 }  // namespace
