@@ -31,6 +31,12 @@ CODSpinButtonCtrl::CODSpinButtonCtrl() = default;
 
 CODSpinButtonCtrl::~CODSpinButtonCtrl() = default;
 
+BOOL CODSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!CSpinButtonCtrl::Create(style, rect, parent, id)) return FALSE;
+  PreSubclassWindow();
+  return TRUE;
+}
+
 void CODSpinButtonCtrl::Init() {
   m_buddy = reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY));
   if (GetStyle() & UDS_WRAP) {

@@ -14,6 +14,8 @@ class CODSpinButtonCtrl : public CSpinButtonCtrl {
   CODSpinButtonCtrl();
   ~CODSpinButtonCtrl() override;
 
+  /// Made by us rather than subclassed: the window becomes the library's here.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
   /// Reads the buddy, the range and the position again from the control.
   virtual void Init();
   /// 0 the first button (top or left), 1 the second; anything else null.

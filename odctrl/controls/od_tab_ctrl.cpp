@@ -56,6 +56,12 @@ CODTabCtrl::CODTabCtrl(int mode) {
 
 CODTabCtrl::~CODTabCtrl() = default;
 
+BOOL CODTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!CTabCtrl::Create(style, rect, parent, id)) return FALSE;
+  PreSubclassWindow();
+  return TRUE;
+}
+
 void CODTabCtrl::LoadThemeSettings() {
   TabLook& look = Look();
   for (int i = 0; i < kColours; ++i)

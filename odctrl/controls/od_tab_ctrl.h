@@ -17,6 +17,9 @@ class CODTabCtrl : public CTabCtrl {
   explicit CODTabCtrl(int mode = 0);
   ~CODTabCtrl() override;
 
+  /// Made by us rather than subclassed: the window becomes the library's here.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
+
   // The drawing a derived class does: each tab (item state 1 for the selected one), its border,
   // and the pane.
   void DrawItem(LPDRAWITEMSTRUCT) override {}

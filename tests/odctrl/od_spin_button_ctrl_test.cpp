@@ -191,6 +191,18 @@ INSTANTIATE_TEST_SUITE_P(Spins, ODSpinHalves,
                          testing::Values(Halves{UDS_HORZ, {110, 10, 150, 30}, {0, 0, 20, 20}, {20, 0, 40, 20}},
                                          Halves{0, {110, 10, 130, 51}, {0, 0, 20, 20}, {0, 20, 20, 41}}));
 
+TEST_F(ODSpinTest, AControlMadeByTheSpinItselfGetsItsButtonsAndStepsLikeATakenOne) {
+  buddy_ = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 40, parent_.m_hWnd, nullptr, nullptr,
+                           nullptr);
+  ASSERT_TRUE(spin_.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT, CRect(110, 10, 130, 50), &parent_, 6));
+  ASSERT_NE(spin_.GetButton(0)->GetSafeHwnd(), nullptr);
+  Configure(spin_.m_hWnd, 0, 1, 1);
+  Click(0);  // at the top already: refused
+  Click(1);
+  EXPECT_EQ(parent_.answers, (std::vector<LRESULT>{1, 0}));
+  EXPECT_EQ(Buddy(), "0");
+}
+
 TEST_F(ODSpinTest, ANewBuddyPutsTheSpinRightBehindItInTheOrder) {
   HWND later = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 80, 100, 20, parent_.m_hWnd, nullptr,
                                nullptr, nullptr);

@@ -151,11 +151,15 @@ TEST_F(ODTabTest, ModesOutsideZeroToTwoChangeNothing) {
   EXPECT_TRUE(tab_->GetStyle() & TCS_OWNERDRAWFIXED);
   EXPECT_TRUE(tab_->SetMode(0));
   EXPECT_FALSE(tab_->GetStyle() & TCS_OWNERDRAWFIXED);
-  // Made in an owner-drawn mode, the window takes the style when it is taken over.
+  // Made in an owner-drawn mode, the window takes the style when it is taken over or made.
   RecordingTab owner(1);
   HWND control = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 50, 50, parent_.m_hWnd, nullptr, nullptr, nullptr);
   ASSERT_TRUE(owner.SubclassWindow(control));
   EXPECT_TRUE(owner.GetStyle() & TCS_OWNERDRAWFIXED);
+  RecordingTab made(2);
+  ASSERT_TRUE(made.Create(WS_CHILD, CRect(0, 60, 50, 110), &parent_, 12));
+  EXPECT_TRUE(made.GetStyle() & TCS_OWNERDRAWFIXED);
+  EXPECT_EQ(::GetPropA(made.m_hWnd, "ODTabCtrl"), reinterpret_cast<HANDLE>(0x100B));
 }
 
 TEST_F(ODTabTest, TheSystemsArrowsBecomeTheSpinWhichScrollsTheRow) {
