@@ -35,8 +35,10 @@ class RecordingTab : public CODTabCtrl {
   using CODTabCtrl::CODTabCtrl;
   std::vector<Drawn> drawn;
   void DrawPane(LPDRAWITEMSTRUCT d) override { drawn.push_back({'P', 0, 0, d->rcItem}); }
+  LOGFONTA font{};  // the font the last tab was drawn with
   void DrawItem(LPDRAWITEMSTRUCT d) override {
     drawn.push_back({'I', d->itemID, d->itemState, d->rcItem});
+    ::GetObjectA(::GetCurrentObject(d->hDC, OBJ_FONT), sizeof font, &font);
     char text[32] = "";
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -127,6 +129,26 @@ TEST_F(ODTabTest, ThePaneComesFirstThenTheTabsFromTheLastTheSelectedOneLast) {
   tab_->RedrawWindow();
   ASSERT_EQ(tab_->drawn.size(), 1u);
   EXPECT_EQ(tab_->drawn[0].what, 'P');
+}
+
+TEST_F(ODTabTest, TheTabsAreDrawnInTheFontGivenAndTurnedForAColumn) {
+  Make(0, 280, 2);
+  LOGFONTA given{};
+  given.lfHeight = -20;
+  given.lfWeight = FW_BOLD;
+  std::strcpy(given.lfFaceName, "Arial");
+  tab_->SetLogFont(&given, TRUE);
+  tab_->UpdateWindow();
+  EXPECT_EQ(tab_->font.lfHeight, -20);
+  EXPECT_EQ(tab_->font.lfWeight, FW_BOLD);
+  EXPECT_STREQ(tab_->font.lfFaceName, "Arial");
+  EXPECT_EQ(tab_->font.lfEscapement, 0);
+  LOGFONTA back{};
+  tab_->GetLogFont(&back);
+  EXPECT_EQ(back.lfHeight, -20);
+  tab_->ModifyStyle(0, TCS_VERTICAL);
+  tab_->RedrawWindow();
+  EXPECT_EQ(tab_->font.lfEscapement, 900);
 }
 
 TEST_F(ODTabTest, AClickOnATabTellsTheParentAndIsMarkedAsTheLibrarys) {
