@@ -113,3 +113,28 @@
 #define IDB_OD_HEADER_BACK_GREEN 1701
 #define IDB_OD_HEADER_SHADOW_BLUE 1702
 #define IDB_OD_HEADER_SHADOW_GREEN 1703
+
+/* Spin and tab control: the spin buttons' arrow pictures (normal and pressed, each direction) and
+   the tab background (back tab and selected tab side by side) of each theme, and the gallery's
+   spin page. */
+#define IDB_OD_FLIP_LEFT_OUT_BLUE 1400
+#define IDB_OD_FLIP_LEFT_IN_BLUE 1401
+#define IDB_OD_FLIP_RIGHT_OUT_BLUE 1402
+#define IDB_OD_FLIP_RIGHT_IN_BLUE 1403
+#define IDB_OD_FLIP_TOP_OUT_BLUE 1404
+#define IDB_OD_FLIP_TOP_IN_BLUE 1405
+#define IDB_OD_FLIP_BOTTOM_OUT_BLUE 1406
+#define IDB_OD_FLIP_BOTTOM_IN_BLUE 1407
+#define IDB_OD_TAB_BK_BLUE 1408
+#define IDB_OD_FLIP_LEFT_OUT_GREEN 1410
+#define IDB_OD_FLIP_LEFT_IN_GREEN 1411
+#define IDB_OD_FLIP_RIGHT_OUT_GREEN 1412
+#define IDB_OD_FLIP_RIGHT_IN_GREEN 1413
+#define IDB_OD_FLIP_TOP_OUT_GREEN 1414
+#define IDB_OD_FLIP_TOP_IN_GREEN 1415
+#define IDB_OD_FLIP_BOTTOM_OUT_GREEN 1416
+#define IDB_OD_FLIP_BOTTOM_IN_GREEN 1417
+#define IDB_OD_TAB_BK_GREEN 1418
+#define IDC_OD_SPIN_PAGE_EDIT 1450
+#define IDC_OD_SPIN_PAGE_SPIN 1460
+#define IDC_OD_SPIN_PAGE_TAB 1470

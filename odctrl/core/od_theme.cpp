@@ -21,6 +21,7 @@
 #include "od_static.h"
 #include "od_sb_container.h"
 #include "od_scroll_bar.h"
+#include "od_tab_ctrl.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -285,6 +286,7 @@ int ODLoadTheme() {
   CSBContainerWnd::LoadThemeSettings();
   CODScrollBarCtrl::LoadThemeSettings();
   CODHeaderCtrl::LoadThemeSettings();
+  CODTabCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

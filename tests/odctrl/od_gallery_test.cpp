@@ -121,6 +121,29 @@ TEST(ODGallery, TheEditsPageShowsEachFormInTheThemesColours) {
   ExpectPage({"--page edits --switch green", {{249, 252, 246, 20000}, {215, 235, 200, 3000}}, {{210, 220, 240}}});
 }
 
+// The spin page: each theme's tab colours (the pane in the selected tab's colour) and its arrow
+// pictures, under the theme it starts with and after a switch, and nothing of the other theme's.
+TEST(ODGallery, TheSpinPageShowsTheTabsAndArrowsOfTheThemeInPlace) {
+  struct Look {
+    int pane[3], arrow[3];
+  };
+  constexpr Look kBlueLook{{213, 229, 253}, {41, 89, 206}}, kGreenLook{{221, 245, 213}, {41, 142, 57}};
+  const struct {
+    const char* options;
+    const Look& shown;
+    const Look& gone;
+  } cases[] = {{"--page spin", kBlueLook, kGreenLook},
+               {"--page spin --theme green", kGreenLook, kBlueLook},
+               {"--page spin --switch green", kGreenLook, kBlueLook}};
+  for (const auto& c : cases) {
+    const std::string ppm = Shot(c.options);
+    EXPECT_GT(CountColour(ppm, c.shown.pane[0], c.shown.pane[1], c.shown.pane[2]), 20000) << c.options;
+    EXPECT_GT(CountColour(ppm, c.shown.arrow[0], c.shown.arrow[1], c.shown.arrow[2]), 400) << c.options;
+    EXPECT_EQ(CountColour(ppm, c.gone.pane[0], c.gone.pane[1], c.gone.pane[2]), 0) << c.options;
+    EXPECT_EQ(CountColour(ppm, c.gone.arrow[0], c.gone.arrow[1], c.gone.arrow[2]), 0) << c.options;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@ std::unique_ptr<CGalleryPage> MakeEditsPage();
 std::unique_ptr<CGalleryPage> MakeStaticPage();
 std::unique_ptr<CGalleryPage> MakeScrollPage();
 std::unique_ptr<CGalleryPage> MakeListsPage();
+std::unique_ptr<CGalleryPage> MakeSpinPage();
 
 namespace {
 
@@ -20,6 +21,7 @@ const GalleryPageKind kPages[] = {
     {"static", "Labels and progress bars", MakeStaticPage},
     {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
     {"lists", "Headers and lists", MakeListsPage},
+    {"spin", "Spin and tab controls", MakeSpinPage},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The control classes: thin window objects over the system controls (Button, Static, Edit,
-// ListBox, ComboBox, list view, header, tooltip, progress bar, up-down), each member one message.
+// ListBox, ComboBox, list view, header, tooltip, progress bar, up-down, tab), each member one message.
 // Owner-drawn controls get their WM_DRAWITEM (and the other owner-draw messages) back from the
 // parent through DrawItem and its siblings.
 #pragma once
@@ -358,4 +358,37 @@ class CSpinButtonCtrl : public CWnd {
   CWnd* GetBuddy() const;
   int SetBase(int nBase);
   int GetBase() const;
+};
+
+class CTabCtrl : public CWnd {
+  DECLARE_DYNAMIC(CTabCtrl)
+ public:
+  CTabCtrl() = default;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
+  LONG InsertItem(int nItem, TCITEMA* pTabCtrlItem) {
+    return static_cast<LONG>(SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  }
+  LONG InsertItem(int nItem, LPCSTR lpszItem);
+  BOOL DeleteItem(int nItem) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(nItem))); }
+  BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
+  BOOL GetItem(int nItem, TCITEMA* pTabCtrlItem) const {
+    return static_cast<BOOL>(SendMessage(TCM_GETITEMA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  }
+  BOOL SetItem(int nItem, TCITEMA* pTabCtrlItem) {
+    return static_cast<BOOL>(SendMessage(TCM_SETITEMA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  }
+  BOOL GetItemRect(int nItem, LPRECT lpRect) const {
+    return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
+  }
+  int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
+  // Answers the previous selection; the parent is not told.
+  int SetCurSel(int nItem) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(nItem))); }
+  int HitTest(TCHITTESTINFO* pHitTestInfo) const {
+    return static_cast<int>(SendMessage(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)));
+  }
+  void AdjustRect(BOOL bLarger, LPRECT lpRect) { SendMessage(TCM_ADJUSTRECT, static_cast<WPARAM>(bLarger), reinterpret_cast<LPARAM>(lpRect)); }
+  // TCS_OWNERDRAWFIXED tabs: draws one.
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

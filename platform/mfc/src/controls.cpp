@@ -1,5 +1,5 @@
-// The control classes over Static, Button, Edit, the header and the list view: creation, the
-// members that take more than one message, and owner drawing handed back by the parent.
+// The control classes over Static, Button, Edit, the header, the list view and the tab control:
+// creation, the members that take more than one message, and owner drawing handed back by the parent.
 #include <vector>
 
 #include "afx_ctrl.h"
@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 // ---- CStatic, CButton, CEdit ----
 
@@ -177,4 +178,21 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
   int item = HitTest(&info);
   if (pFlags) *pFlags = info.flags;
   return item;
+}
+
+// ---- CTabCtrl ----
+
+BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_TABCONTROLA, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+LONG CTabCtrl::InsertItem(int nItem, LPCSTR lpszItem) {
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<LPSTR>(lpszItem);
+  return InsertItem(nItem, &item);
+}
+
+BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return AfxOwnerDrawNotify(*this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,5 +1,5 @@
 // The common controls: notifications, image lists, the header, the list view (report mode), the
-// tooltip, the progress bar and the up-down control.
+// tooltip, the progress bar, the up-down control and the tab control.
 #pragma once
 
 #include "win_gdi.h"
@@ -496,3 +496,56 @@ struct NMUPDOWN {
   int iDelta;
 };
 typedef NMUPDOWN* LPNMUPDOWN;
+
+// --- Tab control -----------------------------------------------------------------------------
+#define WC_TABCONTROLA "SysTabControl32"
+#define TCS_VERTICAL 0x0080u
+#define TCS_FOCUSNEVER 0x8000u
+#define TCS_OWNERDRAWFIXED 0x2000u
+
+#define TCIF_TEXT 0x0001u
+#define TCIF_IMAGE 0x0002u
+#define TCIF_PARAM 0x0008u
+#define TCIF_STATE 0x0010u
+
+struct TCITEMA {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+typedef TCITEMA TCITEM;
+
+#define TCHT_NOWHERE 0x0001u
+#define TCHT_ONITEMICON 0x0002u
+#define TCHT_ONITEMLABEL 0x0004u
+#define TCHT_ONITEM (TCHT_ONITEMICON | TCHT_ONITEMLABEL)
+
+struct TCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+};
+
+#define TCM_FIRST 0x1300u
+#define TCM_GETITEMCOUNT (TCM_FIRST + 4)
+#define TCM_GETITEMA (TCM_FIRST + 5)
+#define TCM_SETITEMA (TCM_FIRST + 6)
+#define TCM_INSERTITEMA (TCM_FIRST + 7)
+#define TCM_DELETEITEM (TCM_FIRST + 8)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
+#define TCM_GETCURSEL (TCM_FIRST + 11)
+#define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_GETCURFOCUS (TCM_FIRST + 47)
+#define TCM_INSERTITEM TCM_INSERTITEMA
+#define TCM_GETITEM TCM_GETITEMA
+#define TCM_SETITEM TCM_SETITEMA
+
+#define TCN_FIRST (0u - 550u)
+#define TCN_SELCHANGE (TCN_FIRST - 1)
+#define TCN_SELCHANGING (TCN_FIRST - 2)

@@ -316,6 +316,7 @@ BOOL WINAPI EnableScrollBar(HWND window, UINT bar, UINT arrows);
 #define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
 #define ODT_STATIC 5
+#define ODT_TAB 101
 #define ODT_LISTVIEW 102
 #define ODT_HEADER 100
 #define ODA_DRAWENTIRE 0x0001u

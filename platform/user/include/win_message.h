@@ -190,6 +190,26 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // with the result in *result.
 LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT flags, UINT timeout, PDWORD_PTR result);
+// Hooks. WH_CALLWNDPROC procedures of a thread see each message sent to its windows before the
+// window procedure does (code HC_ACTION, wParam non-zero when another thread sent it, lParam a
+// CWPSTRUCT*); each passes it on with CallNextHookEx. Only thread hooks of this kind exist here.
+struct HHOOK__;
+typedef HHOOK__* HHOOK;
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_CALLWNDPROC 4
+#define HC_ACTION 0
+struct CWPSTRUCT {
+  LPARAM lParam;
+  WPARAM wParam;
+  UINT message;
+  HWND hwnd;
+};
+// Null (ERROR_INVALID_PARAMETER) for another kind, a null procedure or another thread.
+HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+#define SetWindowsHookEx SetWindowsHookExA
+
 // Makes GetMessageA return FALSE (with wParam exitCode) once the queue has no posted messages.
 void WINAPI PostQuitMessage(int exitCode);
 // Waits until the queue has something new (also handling sent messages).

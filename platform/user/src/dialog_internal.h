@@ -57,6 +57,7 @@ void RegisterComboBoxClass();
 void RegisterToolTipClass();
 void RegisterProgressClass();
 void RegisterUpDownClass();
+void RegisterTabClass();
 void RegisterMenuClass();
 
 }  // namespace tarvo::user

@@ -169,7 +169,10 @@ void HandleSentMessages(Queue& q) {
     }
     ++q.inSend;
     LRESULT result = 0;
-    if (auto w = Find(sm->hwnd)) result = CallProc(w->proc, sm->hwnd, sm->message, sm->wParam, sm->lParam);
+    if (auto w = Find(sm->hwnd)) {
+      CallSendHooks(sm->hwnd, sm->message, sm->wParam, sm->lParam, true);
+      result = CallProc(w->proc, sm->hwnd, sm->message, sm->wParam, sm->lParam);
+    }
     --q.inSend;
     Queue& sender = *sm->sender;
     std::lock_guard<std::mutex> g(sender.lock);
@@ -229,6 +232,7 @@ LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPA
   }
   LRESULT answer = 0;
   if (w->threadId == GetCurrentThreadId()) {
+    CallSendHooks(window, message, wParam, lParam, false);
     answer = CallProc(w->proc, window, message, wParam, lParam);
   } else {
     auto target = QueueOf(w->threadId);

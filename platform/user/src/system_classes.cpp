@@ -21,6 +21,7 @@ void EnsureSystemClasses() {
   RegisterToolTipClass();
   RegisterProgressClass();
   RegisterUpDownClass();
+  RegisterTabClass();
   RegisterMenuClass();
 }
 

@@ -102,6 +102,8 @@ WNDPROC ProcHandle(WNDPROC proc);
 WNDPROC ProcAddress(WNDPROC proc);
 // Calls a procedure (address or 32-bit handle).
 LRESULT CallProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The thread's WH_CALLWNDPROC hooks, shown a message sent to one of its windows.
+void CallSendHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool otherThread);
 // Sends, on this thread or across threads; 0 when the window is gone.
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts to the window's thread (or the calling thread for NULL).
