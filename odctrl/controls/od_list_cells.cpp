@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -27,20 +26,32 @@ std::string& EmptySegmentStore() {
   return segment;
 }
 
-// Reads "(a,b,c,d,e)" at `p`; false when it is not there whole.
-bool ReadNumbers(const char* p, const char* end, int values[5]) {
-  if (p >= end || *p != '(') return false;
+// Reads a decimal number of the int range at p (a leading '-' allowed); null when none is there.
+const char* ReadInt(const char* p, const char* end, int* value) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  if (p >= end || *p < '0' || *p > '9') return nullptr;
+  long long number = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    number = number * 10 + (*p - '0');
+    if (number > 0x80000000LL) return nullptr;
+  }
+  number = negative ? -number : number;
+  if (number > 0x7FFFFFFFLL) return nullptr;
+  *value = static_cast<int>(number);
+  return p;
+}
+
+// Reads "(a,b,c,d,e)" at `p`: the position after it, or null when it is not there whole.
+const char* ReadNumbers(const char* p, const char* end, int values[5]) {
+  if (p >= end || *p != '(') return nullptr;
   ++p;
   for (int i = 0; i < 5; ++i) {
-    char* next = nullptr;
-    long value = std::strtol(p, &next, 10);
-    if (next == p || next >= end) return false;
-    values[i] = static_cast<int>(value);
-    p = next;
-    if (*p != (i < 4 ? ',' : ')')) return false;
+    p = ReadInt(p, end, &values[i]);
+    if (!p || p >= end || *p != (i < 4 ? ',' : ')')) return nullptr;
     ++p;
   }
-  return true;
+  return p;
 }
 
 }  // namespace
@@ -111,17 +122,16 @@ bool CODCellString::CellText(int column, std::string* text) const {
 bool CODCellString::CellView(int column, ODLCCELL* cell, std::string_view* text) const {
   size_t start = Find(column);
   if (start == std::string::npos) return false;
+  // The segment runs to its separator (or the string's end); its text follows the numbers.
+  size_t separator = m_text.find(g_separator, start);
+  if (separator == std::string::npos) separator = m_text.size();
   const char* begin = m_text.c_str() + start;
-  const char* end = m_text.c_str() + SegmentEnd(start);
+  const char* end = m_text.c_str() + separator;
   int v[5];
-  if (!ReadNumbers(begin, end, v)) return false;
+  const char* after = ReadNumbers(begin, end, v);
+  if (!after) return false;
   *cell = ODLCCELL{v[0], v[1], v[2], v[3], v[4]};
-  *text = std::string_view();
-  if (v[4] >= 0) {
-    const char* from = static_cast<const char*>(std::memchr(begin, ')', static_cast<size_t>(end - begin))) + 1;
-    const char* stop = static_cast<const char*>(std::memchr(from, g_separator, static_cast<size_t>(end - from)));
-    *text = std::string_view(from, static_cast<size_t>((stop ? stop : end) - from));
-  }
+  *text = v[4] >= 0 ? std::string_view(after, static_cast<size_t>(end - after)) : std::string_view();
   return true;
 }
 

@@ -243,6 +243,9 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnEditorEnded(reinterpret_cast<const NM_ODLCENDEDIT*>(lParam));
       break;
     }
+    case WM_SIZE:
+      ::GetClientRect(m_hWnd, &m_rcClient);
+      break;
     case WM_DESTROY:
       DeleteAllItems();
       break;

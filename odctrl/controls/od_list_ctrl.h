@@ -11,6 +11,8 @@
 
 #include "afx_ctrl.h"
 #include "afx_wnd.h"
+#include "image_strip.h"
+#include "mem_bitmap.h"
 #include "od_list_cells.h"
 #include "win_commctrl.h"
 #include "windows.h"
@@ -241,6 +243,15 @@ class CODListCtrl : public CWnd {
   void DeleteAllPaletteColors();
   COLORREF GetPaletteColor(int index) const;
   int GetPaletteCount() const { return static_cast<int>(m_palette.size()); }
+
+  // ---- Pictures ----
+  /// The cell images (also the header's) and the check images; each strip takes its image size
+  /// from image 0 and the rows grow to hold it. 0 when a given list has no image 0.
+  BOOL SetImageLists(CImageList* cells, CImageList* checks);
+  /// The background picture from a bitmap resource, or from a bitmap (deleted after copying).
+  BOOL SetBackgroundImage(LPCSTR resource);
+  BOOL SetBackgroundBitmap(HBITMAP bitmap);
+  void SetEdgeImages(BOOL deleteThem, HBITMAP topLeft, HBITMAP left, HBITMAP top);
   /// The own style bits in the low word, the window style's high word above them.
   DWORD GetStyle() const;
 
@@ -384,12 +395,16 @@ class CODListCtrl : public CWnd {
   bool IsTree() const { return (m_style & (ODLCS_TREE | ODLCS_TREESORT)) != 0; }
   // The display order, rebuilt first when an insertion, deletion, sort or move changed it.
   const std::vector<int>& Order();
+  // The inverse of the display order (item to row), rebuilt when the order changed.
+  void RowMap();
   void OrderChanged() { m_orderDirty = true; }
   void RebuildTreeRows();
   // Repaints after a change of the item area (the drawing side lays out and scrolls).
   void Relayout();
   void PaletteChanged();
   void RepaintRow(int row);
+  // Rows from `first` on were inserted: repaints when they start on the page or above it.
+  void RowsChanged(int first);
   void KeepTopRowInRange();
   void SetTopRow(int row);
   // The height a row takes: the row height and, with the preview area on, its preview height.
@@ -405,6 +420,8 @@ class CODListCtrl : public CWnd {
   void SyncHeaderOrder();
   // Sets a cell's image (ODLCIF_IMAGE) or check state (ODLCIF_CHECK).
   BOOL SetCellNumber(int item, int column, UINT field, int value);
+  // No cell is being edited; answers 0 for the refusals that end in it.
+  BOOL ForgetEdit();
   LRESULT OnEditorEnded(const NM_ODLCENDEDIT* ended);
   LRESULT OnFindItem(WPARAM start, const LVFINDINFOA* info);
   LRESULT OnGetItemText(int item, LVITEMA* lvitem);
@@ -425,6 +442,8 @@ class CODListCtrl : public CWnd {
   int m_imageHeight = 0;
   int m_checkWidth = 8;
   int m_checkHeight = 8;
+  std::unique_ptr<CTWImageStrip> m_cellStrip;   // made on first use
+  std::unique_ptr<CTWImageStrip> m_checkStrip;
   std::array<COLORREF, 13> m_colors{};
   std::vector<COLORREF> m_palette;
   int m_gridStyle = PS_SOLID;
@@ -477,7 +496,10 @@ class CODListCtrl : public CWnd {
   PFNODLCCOMPARE m_compare = nullptr;
   LPARAM m_compareData = 0;
   CHeaderCtrl m_header;
-  HWND m_helper = nullptr;
+  CTWMemBitmap m_background;
+  std::unique_ptr<CTWMemBitmap> m_edgeTopLeft = std::make_unique<CTWMemBitmap>();
+  std::unique_ptr<CTWMemBitmap> m_edgeLeft = std::make_unique<CTWMemBitmap>();
+  std::unique_ptr<CTWMemBitmap> m_edgeTop = std::make_unique<CTWMemBitmap>();
   UINT m_notifyMask = 0xFFFFFFFF;
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;

@@ -31,19 +31,19 @@ BOOL CODListCtrl::BeginEdit(int row, int position, UINT key) {
   request.text = text;
   if (NotifyParent(&request.hdr) != 0) {
     // The parent made its own editor.
-    if (!request.editor || !::IsWindow(request.editor)) return FALSE;
+    if (!request.editor || !::IsWindow(request.editor)) return ForgetEdit();
     m_editor = request.editor;
     ::SetFocus(m_editor);
     return TRUE;
   }
-  if (!(cell.mask & ODLCIF_TEXT)) return FALSE;
+  if (!(cell.mask & ODLCIF_TEXT)) return ForgetEdit();
   RECT label{};
   GetSubItemRect(item, column, 3, &label);
   label.top -= 2;
   auto* edit = new CODListInPlaceEdit(item, column, request.withButton);
   if (!edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, label, this, 0)) {
     delete edit;
-    return FALSE;
+    return ForgetEdit();
   }
   const LOGFONTA& font = (cell.state & ODLCIS_ALTFONT) ? m_altFont : m_font;
   edit->SetEditFont(font);
@@ -52,6 +52,12 @@ BOOL CODListCtrl::BeginEdit(int row, int position, UINT key) {
   edit->SetFocus();
   edit->StartWithKey(key);
   return TRUE;
+}
+
+BOOL CODListCtrl::ForgetEdit() {
+  m_editItem = -2;
+  m_editColumn = -1;
+  return FALSE;
 }
 
 void CODListCtrl::EndEdit(BOOL commit, const NM_ODLCENDEDIT* result) {
@@ -67,6 +73,7 @@ void CODListCtrl::EndEdit(BOOL commit, const NM_ODLCENDEDIT* result) {
   }
   if (m_editor && ::IsWindow(m_editor)) ::PostMessageA(m_editor, WM_CLOSE, 0, 0);
   m_editor = nullptr;
+  ForgetEdit();
   HWND focus = ::GetFocus();
   if (focus && focus != m_hWnd && !::IsChild(m_hWnd, focus)) m_focus = FALSE;
   RepaintRow(m_caretRow);

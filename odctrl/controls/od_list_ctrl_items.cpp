@@ -50,21 +50,30 @@ int CODListCtrl::InsertItem(const ODLCITEM* descriptor) {
   record.cells.MakeEmptyCells(GetColumnCount());
   SetItemFields(&record, *descriptor);
   m_items.insert(m_items.begin() + index, std::move(record));
-  for (size_t i = static_cast<size_t>(index) + 1; i < m_items.size(); ++i)
-    if (m_items[i].node) m_items[i].node->item = static_cast<int>(i);
-  // Display order: later items move up by one, the new one takes the row of its index.
   std::vector<int>& order = m_order;
-  for (int& item : order)
-    if (item >= index) ++item;
   const int row = std::min(index, static_cast<int>(order.size()));
-  order.insert(order.begin() + row, index);
-  OrderChanged();
-  std::set<int> selection;
-  for (int item : m_selection) selection.insert(item >= index ? item + 1 : item);
-  m_selection.swap(selection);
+  if (index == count && row == static_cast<int>(order.size())) {
+    // Appended: nothing renumbers and the row map grows by one.
+    order.push_back(index);
+    if (!m_orderDirty) m_rowOfItem.push_back(row);
+  } else {
+    for (size_t i = static_cast<size_t>(index) + 1; i < m_items.size(); ++i)
+      if (m_items[i].node) m_items[i].node->item = static_cast<int>(i);
+    // Display order: later items move up by one, the new one takes the row of its index.
+    for (int& item : order)
+      if (item >= index) ++item;
+    order.insert(order.begin() + row, index);
+    OrderChanged();
+    if (!m_selection.empty() && *m_selection.rbegin() >= index) {
+      std::set<int> selection;
+      for (int item : m_selection) selection.insert(item >= index ? item + 1 : item);
+      m_selection.swap(selection);
+    }
+  }
   if (m_caretRow >= row) ++m_caretRow;
   if (m_anchorRow >= row) ++m_anchorRow;
-  if (m_repaintOnChange) Relayout();
+  if (m_editItem >= index) ++m_editItem;
+  if (m_repaintOnChange) RowsChanged(row);
   return index;
 }
 

@@ -13,12 +13,15 @@ const std::vector<int>& CODListCtrl::Order() {
     WalkRows(&m_root);
     m_orderDirty = true;
   }
-  if (m_orderDirty) {
-    m_orderDirty = false;
-    m_rowOfItem.assign(m_items.size(), -2);
-    for (size_t row = 0; row < m_order.size(); ++row) m_rowOfItem[static_cast<size_t>(m_order[row])] = static_cast<int>(row);
-  }
   return m_order;
+}
+
+void CODListCtrl::RowMap() {
+  Order();
+  if (!m_orderDirty) return;
+  m_orderDirty = false;
+  m_rowOfItem.assign(m_items.size(), -2);
+  for (size_t row = 0; row < m_order.size(); ++row) m_rowOfItem[static_cast<size_t>(m_order[row])] = static_cast<int>(row);
 }
 
 int CODListCtrl::GetRowCount() {
@@ -28,7 +31,7 @@ int CODListCtrl::GetRowCount() {
 int CODListCtrl::ItemToRow(int item) {
   if (item == kInsertRow) return kInsertRow;
   if (IsVirtual()) return item >= 0 && item < m_virtualCount ? item : -2;
-  Order();
+  RowMap();
   return item >= 0 && item < static_cast<int>(m_rowOfItem.size()) ? m_rowOfItem[static_cast<size_t>(item)] : -2;
 }
 
@@ -250,9 +253,7 @@ int CODListCtrl::RowSpan(int row) {
 
 int CODListCtrl::ItemAreaHeight() const {
   if (m_rcItems.bottom > m_rcItems.top) return m_rcItems.bottom - m_rcItems.top;
-  RECT client{};
-  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
-  return client.bottom - client.top;
+  return m_rcClient.bottom - m_rcClient.top;
 }
 
 int CODListCtrl::GetVisibleRowCount() {
@@ -278,15 +279,14 @@ BOOL CODListCtrl::EnsureVisible(int item, BOOL partial) {
     SetTopRow(row);
     return TRUE;
   }
-  // Rows from the top down to this one must fit (a partly shown last row does with `partial`).
-  int height = ItemAreaHeight(), used = 0, top = row;
-  for (int r = row; r >= 0; --r) {
-    used += RowSpan(r);
-    if (used > height && !(partial && used - RowSpan(r) < height && r == row)) break;
-    top = r;
-    if (r == m_topRow) break;
-  }
-  if (top > m_topRow) SetTopRow(top);
+  const int height = ItemAreaHeight();
+  int bottom = 0;
+  for (int r = m_topRow; r <= row && bottom <= height; ++r) bottom += RowSpan(r);
+  if (bottom <= height || (partial && bottom - RowSpan(row) < height)) return TRUE;
+  // The lowest top row under which this row still fits whole.
+  int top = row, used = RowSpan(row);
+  while (top > 0 && used + RowSpan(top - 1) <= height) used += RowSpan(--top);
+  SetTopRow(top);
   return TRUE;
 }
 
@@ -297,11 +297,11 @@ void CODListCtrl::SetTopRow(int row) {
 }
 
 void CODListCtrl::KeepTopRowInRange() {
-  const int rows = GetRowCount();
+  const int rows = GetRowCount(), height = ItemAreaHeight();
   int fit = 0, used = 0;
   for (int row = rows - 1; row >= 0; --row) {
     used += RowSpan(row);
-    if (used > ItemAreaHeight()) break;
+    if (used > height) break;
     ++fit;
   }
   m_topRow = std::clamp(m_topRow, 0, std::max(0, rows - std::max(1, fit)));
@@ -315,8 +315,16 @@ void CODListCtrl::PageDown() {
   SetTopRow(m_topRow + std::max(1, GetVisibleRowCount()));
 }
 
+void CODListCtrl::RowsChanged(int first) {
+  // A new row never puts the top row out of range; what changed shows only when it starts on
+  // the page or above it.
+  if (m_hWnd && (first - m_topRow) * std::max(1, m_rowHeight) <= ItemAreaHeight()) Invalidate(FALSE);
+}
+
 void CODListCtrl::RepaintRow(int row) {
-  if (!m_hWnd || row < -1) return;
+  // Only a row on the page shows a change.
+  if (!m_hWnd || row < -1 || (row >= 0 && row < m_topRow)) return;
+  if (row >= 0 && (row - m_topRow) * std::max(1, m_rowHeight) > ItemAreaHeight()) return;
   Invalidate(FALSE);
 }
 

@@ -57,10 +57,14 @@ int CODListCtrl::CompareCells(int item1, int column1, int item2, int column2) {
   // A virtual record may leave the cache when the second is read: copy the first one's text.
   ODLCRECORD* first = GetItemRecord(item1);
   if (!first || !first->cells.CellView(column1, &a, &textA)) a = ODLCCELL{};
-  std::string keptA(textA);
+  std::string keptA;
+  if (IsVirtual()) {
+    keptA.assign(textA);
+    textA = keptA;
+  }
   ODLCRECORD* second = GetItemRecord(item2);
   if (!second || !second->cells.CellView(column2, &b, &textB)) b = ODLCCELL{};
-  if (a.length >= 0 || b.length >= 0) return CompareText(IsVirtual() ? keptA : textA, textB);
+  if (a.length >= 0 || b.length >= 0) return CompareText(textA, textB);
   if (a.check >= 0 || b.check >= 0) return CompareNumbers(a.check, b.check);
   return CompareNumbers(a.image, b.image);
 }

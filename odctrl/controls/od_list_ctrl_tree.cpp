@@ -62,10 +62,7 @@ ODLCNODE* CODListCtrl::InsertTreeItem(const ODLCITEM* descriptor, ODLCNODE* inse
   d.item = node->item;
   d.subItem = 0;
   d.mask &= ~ODLCIF_LEVEL;
-  if (!SetItemFields(&m_items.back(), d)) {
-    m_items.pop_back();
-    return nullptr;
-  }
+  SetItemFields(&m_items.back(), d);
   m_items.back().node = node.get();
   m_items.back().level = node->level;
   if (Is(insertAfter, TVI_SORT)) InsertSorted(node.get(), parent, m_sortColumn >= 0 ? m_sortColumn : 0, m_sortAscending);

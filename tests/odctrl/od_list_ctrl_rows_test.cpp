@@ -39,6 +39,21 @@ TEST_F(ODListRows, SelectRangeSelectsTogglesKeepsOthersAndMovesTheCaret) {
   EXPECT_EQ(list_.GetRowState(0, ODLCIS_CARET), 0u);
 }
 
+TEST_F(ODListRows, CopyingTheSelectionPutsItsRowTextsOnTheClipboardInRowOrder) {
+  MakeList(0, 2);
+  Fill({"b", "a", "c"});
+  list_.SetItemText(0, 1, "2");
+  list_.SortByColumn(0, TRUE);
+  list_.SelectItems(std::vector<int>{2, 0}.data(), 2, FALSE);
+  ASSERT_TRUE(list_.CopySelectionToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(::GlobalLock(data)), "b\t2\nc\t\n");
+  ::GlobalUnlock(data);
+  ::CloseClipboard();
+}
+
 TEST_F(ODListRows, SingleSelectionTakesOnlyTheFirstRow) {
   MakeList(ODLCS_SINGLESEL, 1);
   Fill({"0", "1", "2", "3", "4", "5"});

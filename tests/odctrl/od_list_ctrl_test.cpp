@@ -251,6 +251,26 @@ TEST_F(ODListModel, PropertiesRefuseUnknownCodesAndValues) {
   EXPECT_EQ(list_.GetPaletteColor(0), 0xFFu);
 }
 
+TEST_F(ODListModel, ImageListsGiveTheirImageSizeAndRaiseTheRows) {
+  MakeList(0, 1);
+  const int before = list_.GetRowHeight();
+  CImageList cells, checks, empty;
+  ASSERT_TRUE(cells.Create(16, 20, ILC_COLOR32, 2, 2));
+  ASSERT_TRUE(checks.Create(12, 12, ILC_COLOR32, 2, 2));
+  ASSERT_TRUE(empty.Create(8, 8, ILC_COLOR32, 0, 2));
+  std::vector<DWORD> pixels(16 * 20, 0x00FF0000);
+  HBITMAP picture = ::CreateBitmap(16, 20, 1, 32, pixels.data());
+  ASSERT_GE(cells.Add(CBitmap::FromHandle(picture), static_cast<CBitmap*>(nullptr)), 0);
+  HBITMAP box = ::CreateBitmap(12, 12, 1, 32, pixels.data());
+  ASSERT_GE(checks.Add(CBitmap::FromHandle(box), static_cast<CBitmap*>(nullptr)), 0);
+  EXPECT_TRUE(list_.SetImageLists(&cells, &checks));
+  EXPECT_EQ(list_.GetRowHeight(), std::max(before, 21));
+  EXPECT_EQ(list_.GetHeaderCtrl()->SendMessage(HDM_GETIMAGELIST), reinterpret_cast<LRESULT>(cells.GetSafeHandle()));
+  EXPECT_FALSE(list_.SetImageLists(&empty, nullptr));
+  ::DeleteObject(picture);
+  ::DeleteObject(box);
+}
+
 TEST(ODListCache, NegativeIdsTakeTheirMathematicalSlot) {
   struct Case {
     int id, slot;
