@@ -174,6 +174,35 @@ TEST_F(ODListModel, ANewColumnAddsAnEmptySegmentToEveryRowAndDeletingItTakesExac
   EXPECT_EQ(list_.GetColumnFromHeaderPosition(0), 0);
 }
 
+TEST_F(ODListModel, ChangingAColumnTellsTheParentWhenAskedAndDestroyingTheListDeletesItsItems) {
+  MakeList(0, 2);
+  Fill({"a", "b"});
+  ODLCCOLUMN changed;
+  changed.title = "Name";
+  changed.flags = ODLCCF_HEADERTITLE | 1;
+  changed.width = 90;
+  ASSERT_TRUE(list_.SetColumn(1, &changed, FALSE));
+  EXPECT_TRUE(parent_.notes.empty());
+  ASSERT_TRUE(list_.SetColumn(1, &changed, TRUE));
+  ASSERT_EQ(parent_.notes.size(), 1u);
+  EXPECT_EQ(parent_.notes[0].code, ODLCN_COLUMNCHANGED);
+  EXPECT_EQ(parent_.notes[0].column, 1);
+  EXPECT_EQ(list_.GetColumnWidth(1), 90);
+  char title[16] = {};
+  HDITEMA item{};
+  item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+  item.pszText = title;
+  item.cchTextMax = sizeof title;
+  ASSERT_TRUE(list_.GetHeaderCtrl()->GetItem(1, &item));
+  EXPECT_STREQ(title, "Name");
+  EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, HDF_RIGHT);
+  EXPECT_EQ(item.cxy, 90);
+
+  parent_.notes.clear();
+  list_.DestroyWindow();
+  EXPECT_EQ(parent_.Codes(), std::vector<int>(2, ODLCN_DELETEITEM));
+}
+
 TEST_F(ODListModel, ColumnWidthsKeepTheirLimits) {
   MakeList(0, 0);
   ODLCCOLUMN column;
@@ -191,6 +220,25 @@ TEST_F(ODListModel, ColumnWidthsKeepTheirLimits) {
   }
   EXPECT_TRUE(list_.HideColumn(0));
   EXPECT_EQ(list_.GetTotalWidth(), 0);
+}
+
+TEST_F(ODListModel, AListMadeByCreateOrTakenOverIsMarkedAndGetsItsHeader) {
+  MakeList(ODLCS_HGRID, 1);
+  HWND made = list_.m_hWnd;
+  EXPECT_EQ(::GetPropA(made, "ODListCtrl"), reinterpret_cast<HANDLE>(0x1009));
+  EXPECT_EQ(::GetPropA(made, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+  EXPECT_EQ(list_.GetStyle() & 0xFFFF, static_cast<DWORD>(ODLCS_HGRID));
+  EXPECT_TRUE(::IsChild(made, list_.GetHeaderCtrl()->m_hWnd));
+
+  HWND plain = ::CreateWindowExA(0, "ODListCtrl", "", WS_CHILD | ODLCS_TREESORT, 0, 0, 50, 50, parent_.m_hWnd, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  CODListCtrl taken;
+  ASSERT_TRUE(taken.SubclassWindow(plain));
+  EXPECT_EQ(::GetPropA(plain, "ODListCtrl"), reinterpret_cast<HANDLE>(0x1009));
+  EXPECT_TRUE(::IsChild(plain, taken.GetHeaderCtrl()->m_hWnd));
+  EXPECT_EQ(taken.InsertItem("x"), -2);  // its style was taken: a tree-sorted list
+  taken.DestroyWindow();
 }
 
 TEST_F(ODListModel, InsertingIsRefusedInVirtualAndTreeSortedLists) {
