@@ -50,6 +50,8 @@ class CODCellString {
   /// Inserts an empty segment at the column (appends when the string has fewer).
   void InsertEmptyCell(int column);
 
+  /// Room for `extra` more bytes, so that adding them cannot fail.
+  void Reserve(size_t extra) { m_text.reserve(m_text.size() + extra); }
   const std::string& str() const { return m_text; }
   void assign(const std::string& text) { m_text = text; }
 

@@ -1,6 +1,7 @@
 // CODListCtrl's columns: defined in column-index order, shown through the header at positions,
 // each with its width limits; every item keeps one cell segment per defined column.
 #include <algorithm>
+#include <new>
 
 #include "od_list_ctrl.h"
 
@@ -34,6 +35,15 @@ int CODListCtrl::InsertColumn(int column, const ODLCCOLUMN* d) {
   record.width = ClampWidth(d->width < 0 ? m_defaultWidth : d->width, d->minWidth, d->maxWidth);
   record.image = d->image;
   record.title = d->title ? d->title : "";
+  // Every row's new segment is given room first, so that running out of memory changes nothing.
+  try {
+    m_columns.reserve(m_columns.size() + 1);
+    const size_t segment = CODCellString::EmptySegment().size();
+    for (ODLCRECORD& item : m_items) item.cells.Reserve(segment);
+    m_insertRow.cells.Reserve(segment);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   m_columns.insert(m_columns.begin() + column, std::move(record));
   RenumberHeaderColumns(column, 1);
   for (int& shown : m_positions)

@@ -2,6 +2,7 @@
 // records of a virtual list, asked of the parent and kept in the attribute cache.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "od_list_ctrl.h"
 
@@ -10,6 +11,12 @@ namespace {
 // The item state bits that selection, caret and tree operations keep to themselves.
 constexpr UINT kOwnStateBits = ODLCIS_CARET | ODLCIS_SELECTED | ODLCIS_COLLAPSED | ODLCIS_EXPANDED;
 constexpr UINT kCellMask = ODLCIF_TEXT | ODLCIF_TEXTCOLOR | ODLCIF_IMAGE | ODLCIF_CHECK | ODLCIF_IMAGE2;
+
+// Makes room for one more element ahead of time (growing as the vector itself would).
+template <class Vector>
+void RoomForOne(Vector& v) {
+  if (v.size() == v.capacity()) v.reserve(std::max<size_t>(16, v.capacity() * 2));
+}
 
 }  // namespace
 
@@ -46,9 +53,17 @@ int CODListCtrl::InsertItem(const ODLCITEM* descriptor) {
   if (IsVirtual() || (m_style & ODLCS_TREESORT)) return -2;
   const int count = static_cast<int>(m_items.size());
   const int index = std::clamp(descriptor->item, 0, count);
+  // What can run out of memory happens first, so that a failure leaves the list as it was.
   ODLCRECORD record;
-  record.cells.MakeEmptyCells(GetColumnCount());
-  SetItemFields(&record, *descriptor);
+  try {
+    RoomForOne(m_items);
+    RoomForOne(m_order);
+    RoomForOne(m_rowOfItem);
+    record.cells.MakeEmptyCells(GetColumnCount());
+    SetItemFields(&record, *descriptor);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   m_items.insert(m_items.begin() + index, std::move(record));
   std::vector<int>& order = m_order;
   const int row = std::min(index, static_cast<int>(order.size()));
