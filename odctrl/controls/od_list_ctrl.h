@@ -420,6 +420,8 @@ class CODListCtrl : public CWnd {
   void SyncHeaderOrder();
   // Sets a cell's image (ODLCIF_IMAGE) or check state (ODLCIF_CHECK).
   BOOL SetCellNumber(int item, int column, UINT field, int value);
+  // The list's own edit over a cell's label, holding its text; 0 when it cannot be made.
+  BOOL OpenInPlaceEdit(const ODLCITEM& cell, BOOL withButton, UINT key);
   // No cell is being edited; answers 0 for the refusals that end in it.
   BOOL ForgetEdit();
   LRESULT OnEditorEnded(const NM_ODLCENDEDIT* ended);
@@ -469,7 +471,6 @@ class CODListCtrl : public CWnd {
   std::vector<Column> m_columns;
   std::vector<ODLCRECORD> m_items;
   ODLCNODE m_root;
-  BOOL m_insertRowShown = FALSE;
   ODLCRECORD m_insertRow;
   BOOL m_cacheInNormalMode = TRUE;
   struct CacheSlotEntry {

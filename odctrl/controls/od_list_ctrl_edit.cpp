@@ -37,17 +37,20 @@ BOOL CODListCtrl::BeginEdit(int row, int position, UINT key) {
     return TRUE;
   }
   if (!(cell.mask & ODLCIF_TEXT)) return ForgetEdit();
+  return OpenInPlaceEdit(cell, request.withButton, key);
+}
+
+BOOL CODListCtrl::OpenInPlaceEdit(const ODLCITEM& cell, BOOL withButton, UINT key) {
   RECT label{};
-  GetSubItemRect(item, column, 3, &label);
+  GetSubItemRect(cell.item, cell.subItem, 3, &label);
   label.top -= 2;
-  auto* edit = new CODListInPlaceEdit(item, column, request.withButton);
+  auto* edit = new CODListInPlaceEdit(cell.item, cell.subItem, withButton);
   if (!edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, label, this, 0)) {
     delete edit;
     return ForgetEdit();
   }
-  const LOGFONTA& font = (cell.state & ODLCIS_ALTFONT) ? m_altFont : m_font;
-  edit->SetEditFont(font);
-  edit->SetWindowText(text);
+  edit->SetEditFont((cell.state & ODLCIS_ALTFONT) ? m_altFont : m_font);
+  edit->SetWindowText(cell.text);
   m_editor = edit->m_hWnd;
   edit->SetFocus();
   edit->StartWithKey(key);
