@@ -306,6 +306,38 @@ TEST_F(ODListRows, EditingACellCommitsOrCancelsThroughTheEndNotification) {
   }
 }
 
+TEST_F(ODListRows, TheKeyThatOpensAnEditDecidesItsTextAndSelection) {
+  MakeList(0, 1);
+  Fill({"abc"});
+  struct Case {
+    UINT key;
+    const char* text;
+    int selStart, selEnd;
+  } cases[] = {
+      {1, "abc", 3, 3},          // the mouse: caret at the end
+      {VK_RETURN, "abc", 3, 3},
+      {VK_BACK, "ab", 2, 2},     // the last character goes
+      {VK_TAB, "abc", 0, 3},     // all selected
+      {VK_DOWN, "abc", 0, 3},
+      {'x', "x", 1, 1},          // replaces the text
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(list_.BeginEdit(0, 0, c.key)) << c.key;
+    HWND editor = list_.GetEditor();
+    char text[16];
+    ::GetWindowTextA(editor, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.key;
+    DWORD start = 0, end = 0;
+    ::SendMessageA(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(static_cast<int>(start), c.selStart) << c.key;
+    EXPECT_EQ(static_cast<int>(end), c.selEnd) << c.key;
+    list_.EndEdit(FALSE, nullptr);
+    Pump();
+    EXPECT_FALSE(::IsWindow(editor));
+  }
+  EXPECT_EQ(list_.GetItemText(0, 0), "abc");
+}
+
 TEST_F(ODListRows, AParentMayOpenItsOwnEditor) {
   MakeList(0, 1);
   Fill({"text"});
