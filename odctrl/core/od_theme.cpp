@@ -12,6 +12,7 @@
 #include "icon_helpers.h"
 #include "od_image.h"
 #include "od_ncmgr_wnd.h"
+#include "od_button.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -266,6 +267,7 @@ int ODLoadTheme() {
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
   CODNcMgrWnd::LoadThemeSettings();
+  CODButton::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;

@@ -3,10 +3,13 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeButtonsPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"buttons", "Push buttons, check boxes, radio buttons", MakeButtonsPage},
 };
 
 }  // namespace
