@@ -90,6 +90,14 @@ struct HDHITTESTINFO {
   int iItem;
 };
 
+// Tree items, and the places a new one may take.
+struct _TREEITEM;
+typedef _TREEITEM* HTREEITEM;
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x10000)))
+#define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFF)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFE)))
+#define TVI_SORT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFD)))
+
 #define HDM_FIRST 0x1200u
 #define HDM_GETITEMCOUNT (HDM_FIRST + 0)
 #define HDM_INSERTITEMA (HDM_FIRST + 1)

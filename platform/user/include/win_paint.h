@@ -28,6 +28,10 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define RDW_FRAME 0x0400u
 #define RDW_NOFRAME 0x0800u
 
+// DrawFrameControl looks of a button frame.
+#define DFCS_FLAT 0x4000u
+#define DFCS_MONO 0x8000u
+
 // ScrollWindowEx flags.
 #define SW_SCROLLCHILDREN 0x0001u
 #define SW_INVALIDATE 0x0002u

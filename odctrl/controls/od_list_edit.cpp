@@ -1,0 +1,74 @@
+// The list's in-place cell edit: starting with a key, ending once with the edited text.
+#include "od_list_edit.h"
+
+#include "od_list_ctrl.h"
+
+CODListInPlaceEdit::CODListInPlaceEdit(int item, int column, BOOL withButton)
+    : m_item(item), m_column(column), m_withButton(withButton) {}
+
+void CODListInPlaceEdit::SetEditFont(const LOGFONTA& font) {
+  m_font.DeleteObject();
+  if (m_font.CreateFontIndirect(&font)) SetFont(&m_font, FALSE);
+}
+
+void CODListInPlaceEdit::StartWithKey(UINT key) {
+  const int end = GetWindowTextLength();
+  if (key == 1 || key == VK_RETURN) {
+    SetSel(end, end);
+  } else if (key == VK_BACK) {
+    SetSel(end, end);
+    SendMessage(WM_CHAR, VK_BACK);
+  } else if (key == VK_TAB || (key >= VK_SPACE && key <= VK_DOWN)) {
+    SetSel(0, -1);
+  } else {
+    SetSel(0, -1);
+    SendMessage(WM_CHAR, key);
+  }
+  SendMessage(EM_SCROLLCARET);
+}
+
+BOOL CODListInPlaceEdit::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+    m_lastKey = static_cast<UINT>(msg->wParam);
+    if (CWnd* parent = GetParent()) parent->SetFocus();
+    return TRUE;
+  }
+  if (msg->message == WM_SYSCHAR) return TRUE;
+  return CEdit::PreTranslateMessage(msg);
+}
+
+void CODListInPlaceEdit::SendEnd() {
+  if (m_ended) return;
+  m_ended = TRUE;
+  char text[256] = {};
+  GetWindowText(text, sizeof text);
+  NM_ODLCENDEDIT record{};
+  record.hdr.hwndFrom = m_hWnd;
+  record.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  record.hdr.code = static_cast<UINT>(ODLCN_ENDEDIT);
+  record.item = m_item;
+  record.column = m_column;
+  record.withButton = m_withButton;
+  record.key = m_lastKey;
+  record.text = text;
+  record.editor = m_hWnd;
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (!owner) owner = ::GetParent(m_hWnd);
+  const HWND self = m_hWnd;
+  if (owner) ::SendMessageA(owner, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
+  if (::IsWindow(self)) ::PostMessageA(self, WM_CLOSE, 0, 0);
+}
+
+LRESULT CODListInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_KILLFOCUS: {
+      LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      SendEnd();
+      return result;
+    }
+    default: return CEdit::WindowProc(message, wParam, lParam);
+  }
+}
+
+void CODListInPlaceEdit::PostNcDestroy() { delete this; }

@@ -1,0 +1,34 @@
+// CODListInPlaceEdit: the edit a list opens over one cell; it ends on Enter, Tab, Escape or a
+// lost focus by telling its owner (code -2058) once, and deletes itself when its window goes.
+#pragma once
+
+#include "afx_ctrl.h"
+#include "afx_gdi.h"
+#include "windows.h"
+
+class CODListInPlaceEdit : public CEdit {
+ public:
+  CODListInPlaceEdit(int item, int column, BOOL withButton);
+
+  /// Starts as the key that opened it asks: 1 (mouse) or Enter put the caret at the end, Backspace
+  /// removes the last character, Tab, Space and the navigation keys select the whole text, any
+  /// other key replaces the text.
+  void StartWithKey(UINT key);
+  void SetEditFont(const LOGFONTA& font);
+  BOOL PreTranslateMessage(MSG* msg) override;
+  UINT GetLastKey() const { return m_lastKey; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+ private:
+  void SendEnd();
+
+  BOOL m_ended = FALSE;
+  int m_item;
+  int m_column;
+  BOOL m_withButton;
+  UINT m_lastKey = VK_RETURN;
+  CFont m_font;
+};
