@@ -11,6 +11,7 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_image.h"
+#include "od_dialog.h"
 #include "od_ncmgr_wnd.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
@@ -265,6 +266,7 @@ int ODLoadTheme() {
   // dialog, message and wait dialogs, menu window, non-client manager, button, list box, tooltip,
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
+  CODDialog::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
   g_initialised = TRUE;
