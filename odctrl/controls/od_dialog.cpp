@@ -265,7 +265,9 @@ BOOL CODDialog::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
-void CODDialog::OnPaint() { ValidateRect(nullptr); }
+void CODDialog::OnPaint() {
+  CPaintDC validate(this);  // the background is all the dialog paints
+}
 
 void CODDialog::RefreshChildrenBackgrounds(CDC* dc) {
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {

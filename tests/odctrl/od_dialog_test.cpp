@@ -1,0 +1,296 @@
+// The skinned dialog: its frame, caption and client drawn from the theme's pictures, the client
+// inset by the frame, the caption buttons under injected mouse input, Tab and Enter through the
+// dialog manager, its title text, and a caller's colours surviving a theme change.
+#include "od_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "od_dialog_theme.h"
+#include "scripted_dialog.h"
+#include "user_events.h"
+
+namespace {
+
+using namespace tarvo::test;
+
+constexpr int kEditId = 11;
+constexpr DWORD kCaptionStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// A template in memory: an edit, a default OK button and a Cancel button.
+std::vector<uint8_t> Template(DWORD style, const char* title) {
+  std::vector<uint8_t> t;
+  auto u16 = [&](uint32_t v) { t.push_back(v & 0xFF), t.push_back((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  auto text = [&](const char* s) {
+    for (; *s; ++s) u16(static_cast<uint8_t>(*s));
+    u16(0);
+  };
+  auto item = [&](DWORD itemStyle, int x, int y, int cx, int cy, int id, int cls, const char* caption) {
+    while (t.size() % 4) t.push_back(0);
+    u32(WS_CHILD | WS_VISIBLE | itemStyle), u32(0);
+    u16(x), u16(y), u16(cx), u16(cy), u16(id);
+    u16(0xFFFF), u16(cls);
+    text(caption);
+    u16(0);
+  };
+  u32(style), u32(0);
+  u16(3);
+  u16(10), u16(10), u16(160), u16(80);
+  u16(0), u16(0);
+  text(title);
+  item(WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, kEditId, 0x81, "");
+  item(BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 30, 40, 14, IDOK, 0x80, "OK");
+  item(BS_PUSHBUTTON | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, 0x80, "Cancel");
+  return t;
+}
+
+class ODDialogTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(theme_.Start(DialogSection())); }
+  void TearDown() override { Pump(); }
+  void Make(CODDialog& dialog, DWORD style, const char* title = "Sk") {
+    templates_.push_back(Template(style | WS_VISIBLE, title));
+    ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(templates_.back().data())));
+    Pump();
+  }
+  // A pixel of the window, in window coordinates.
+  static COLORREF At(CWnd& window, int x, int y) {
+    HDC dc = GetWindowDC(window.m_hWnd);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window.m_hWnd, dc);
+    return colour;
+  }
+  // The client rectangle's insets within the window: left, top, right, bottom.
+  static RECT Insets(CWnd& window) {
+    CRect outer, inner;
+    window.GetWindowRect(&outer);
+    window.GetClientRect(&inner);
+    window.ClientToScreen(&inner);
+    return RECT{inner.left - outer.left, inner.top - outer.top, outer.right - inner.right, outer.bottom - inner.bottom};
+  }
+  static POINT Screen(CWnd& window, int x, int y) {
+    CRect outer;
+    window.GetWindowRect(&outer);
+    return POINT{outer.left + x, outer.top + y};
+  }
+  DialogTheme theme_;
+  std::vector<std::vector<uint8_t>> templates_;
+};
+
+TEST_F(ODDialogTest, TheFrameCaptionAndClientComeFromTheThemesPictures) {
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle);
+  EXPECT_EQ(GetPropA(dialog.m_hWnd, "ODDialog"), reinterpret_cast<HANDLE>(0x1004));
+  EXPECT_EQ(GetPropA(dialog.m_hWnd, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
+  // The system's own menu is gone; the caption keeps the style to draw its buttons by.
+  EXPECT_FALSE(dialog.GetStyle() & WS_SYSMENU);
+  EXPECT_TRUE(dialog.GetCaption().GetWindowStyle() & WS_SYSMENU);
+  EXPECT_EQ(dialog.GetCaptionHeight(), kTitleHeight);
+  const RECT in = Insets(dialog);
+  EXPECT_EQ(in.left, kFrameWidth);
+  EXPECT_EQ(in.top, kTitleHeight);
+  EXPECT_EQ(in.right, kFrameWidth);
+  EXPECT_EQ(in.bottom, kFrameWidth);
+
+  CRect window;
+  dialog.GetWindowRect(&window);
+  const int w = window.Width(), h = window.Height();
+  EXPECT_EQ(At(dialog, 1, h / 2), kFrameColour);
+  EXPECT_EQ(At(dialog, w - 2, h / 2), kFrameColour);
+  EXPECT_EQ(At(dialog, w / 2, h - 2), kFrameColour);
+  EXPECT_EQ(At(dialog, w / 2, 2), kTitleColour);
+  // Close 4 pixels from the right edge, centred in the bar; maximise and minimise 2 apart.
+  EXPECT_EQ(At(dialog, w - 4 - kButtonSize / 2, kTitleHeight / 2), kCloseColour);
+  EXPECT_EQ(At(dialog, w - 4 - kButtonSize - 2 - kButtonSize / 2, kTitleHeight / 2), kMaxColour);
+  EXPECT_EQ(At(dialog, w - 4 - 2 * kButtonSize - 4 - kButtonSize / 2, kTitleHeight / 2), kMinColour);
+  EXPECT_EQ(At(dialog, in.left + 1, h - in.bottom - 2), kCyan);  // the client's gradient
+
+  // The keyed pixel of the lower-left corner picture is cut from the window.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dialog.m_hWnd, shape), ERROR);
+  EXPECT_FALSE(PtInRegion(shape, 0, h - 1));
+  EXPECT_TRUE(PtInRegion(shape, 1, h - 1));
+  EXPECT_TRUE(PtInRegion(shape, 0, h - 2));
+  DeleteObject(shape);
+  dialog.DestroyWindow();
+}
+
+TEST_F(ODDialogTest, OnlyACaptionOrABorderGetsAFrame) {
+  struct Case {
+    DWORD style;
+    RECT insets;
+    bool framed;
+  } cases[] = {
+      {kCaptionStyle, {kFrameWidth, kTitleHeight, kFrameWidth, kFrameWidth}, true},
+      {WS_POPUP | WS_BORDER, {kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth}, true},
+      {WS_POPUP, {0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    CODDialog dialog;
+    Make(dialog, c.style);
+    const RECT in = Insets(dialog);
+    EXPECT_EQ(in.left, c.insets.left) << c.style;
+    EXPECT_EQ(in.top, c.insets.top) << c.style;
+    EXPECT_EQ(in.right, c.insets.right) << c.style;
+    EXPECT_EQ(in.bottom, c.insets.bottom) << c.style;
+    CRect window;
+    dialog.GetWindowRect(&window);
+    EXPECT_EQ(At(dialog, 1, window.Height() / 2) == kFrameColour, c.framed) << c.style;
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(ODDialogTest, CaptionButtonsFollowTheMouseAndActOnRelease) {
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle);
+  CRect window;
+  dialog.GetWindowRect(&window);
+  const int closeX = window.Width() - 4 - kButtonSize / 2, maxX = closeX - kButtonSize - 2, y = kTitleHeight / 2;
+  const auto at = [&](int x) {
+    CRect now;
+    dialog.GetWindowRect(&now);
+    return Screen(dialog, x - window.Width() + now.Width(), y);
+  };
+
+  POINT p = at(maxX);
+  tarvo::user::InjectMouseMove(p.x, p.y);
+  Pump();
+  EXPECT_EQ(dialog.GetCaption().GetButtonState(CODCaption::kMax), 1);
+  EXPECT_EQ(At(dialog, maxX, y), kHoverColour);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, p.x, p.y);
+  Pump();
+  EXPECT_EQ(dialog.GetCaption().GetButtonState(CODCaption::kMax), 2);
+  EXPECT_EQ(At(dialog, maxX, y), kPressedColour);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, p.x, p.y);
+  Pump();
+  EXPECT_TRUE(dialog.IsZoomed());
+  EXPECT_TRUE(dialog.GetCaption().GetMaximized());
+  EXPECT_EQ(dialog.GetCaption().GetButtonState(CODCaption::kMax), 0);
+
+  // A press on the bar of a maximised dialog does not drag it.
+  CRect zoomed;
+  dialog.GetWindowRect(&zoomed);
+  const POINT bar = Screen(dialog, zoomed.Width() / 2, 5);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, bar.x, bar.y);
+  tarvo::user::InjectMouseMove(bar.x + 30, bar.y + 30);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, bar.x + 30, bar.y + 30);
+  Pump();
+  CRect after;
+  dialog.GetWindowRect(&after);
+  EXPECT_EQ(after, zoomed);
+
+  // Maximise again restores; the mouse leaving for the client puts the buttons at rest.
+  p = Screen(dialog, zoomed.Width() - 4 - kButtonSize - 2 - kButtonSize / 2, y);
+  EXPECT_EQ(At(dialog, zoomed.Width() - 4 - kButtonSize - 2 - kButtonSize / 2, y), kRestoreColour);
+  tarvo::user::InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_FALSE(dialog.IsZoomed());
+  EXPECT_FALSE(dialog.GetCaption().GetMaximized());
+  p = at(maxX);
+  tarvo::user::InjectMouseMove(p.x + 1, p.y);
+  Pump();
+  EXPECT_EQ(dialog.GetCaption().GetButtonState(CODCaption::kMax), 1);
+  const POINT client = Screen(dialog, window.Width() / 2, window.Height() - 10);
+  tarvo::user::InjectMouseMove(client.x, client.y);
+  Pump();
+  EXPECT_EQ(dialog.GetCaption().GetButtonState(CODCaption::kMax), 0);
+
+  // Close closes.
+  p = at(closeX);
+  tarvo::user::InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  dialog.DestroyWindow();
+}
+
+TEST_F(ODDialogTest, MinimiseOnAnIconicDialogRestoresIt) {
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle);
+  CRect window;
+  dialog.GetWindowRect(&window);
+  const auto minButton = [&] {
+    dialog.GetWindowRect(&window);
+    return MAKELPARAM(window.right - 4 - 2 * kButtonSize - 4 - kButtonSize / 2, window.top + kTitleHeight / 2);
+  };
+  dialog.SendMessage(WM_NCLBUTTONUP, HTCAPTION, minButton());
+  EXPECT_TRUE(dialog.IsIconic());
+  EXPECT_TRUE(dialog.GetCaption().GetMinimized());
+  dialog.SendMessage(WM_NCLBUTTONUP, HTCAPTION, minButton());
+  EXPECT_FALSE(dialog.IsIconic());
+  EXPECT_FALSE(dialog.GetCaption().GetMinimized());
+  dialog.DestroyWindow();
+}
+
+TEST_F(ODDialogTest, TabAndEnterGoThroughTheDialogManager) {
+  Scripted<CODDialog> dialog;
+  std::vector<uint8_t> t = Template(kCaptionStyle, "Keys");
+  ASSERT_TRUE(dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
+  int focused[2] = {};
+  dialog.steps = {
+      [&](auto& d) { focused[0] = GetDlgCtrlID(GetFocus()); },
+      [&](auto& d) { PressKey(VK_TAB); },
+      [&](auto& d) { focused[1] = GetDlgCtrlID(GetFocus()); },
+      [&](auto& d) { PressKey(VK_RETURN); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(focused[0], kEditId);
+  EXPECT_EQ(focused[1], IDOK);
+}
+
+TEST_F(ODDialogTest, TheTitleIsTheCaptionsTextAndReadingItKeepsRoomForTheEnd) {
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle, "Skinned");
+  char text[64];
+  EXPECT_EQ(dialog.GetWindowText(text, sizeof text), 7);
+  EXPECT_STREQ(text, "Skinned");
+  EXPECT_EQ(dialog.GetCaption().GetText().GetText(), "Skinned");
+
+  dialog.SetWindowText("天地ab");  // two double-byte characters, then two single bytes
+  EXPECT_EQ(dialog.GetWindowTextLength(), 6);
+  struct Case {
+    int size;
+    const char* read;
+  } cases[] = {{7, "天地ab"}, {6, "天地a"}, {5, "天地"}, {4, "天"}, {3, "天"}, {2, ""}, {1, ""}};
+  for (const Case& c : cases) {
+    std::memset(text, 'x', sizeof text);
+    const LRESULT copied = dialog.SendMessage(WM_GETTEXT, static_cast<WPARAM>(c.size), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, c.read) << c.size;
+    EXPECT_EQ(copied, static_cast<LRESULT>(std::strlen(c.read))) << c.size;
+    EXPECT_EQ(text[c.size], 'x') << c.size;  // nothing written past the buffer
+  }
+
+  dialog.SendMessage(WM_SETTEXT, 0, 0);
+  EXPECT_EQ(dialog.GetWindowTextLength(), 0);
+  EXPECT_EQ(dialog.GetWindowText(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  dialog.DestroyWindow();
+}
+
+TEST_F(ODDialogTest, ACallersClientColourOutlivesAThemeChangeAndTheOthersFollowIt) {
+  CODDialog own, follower;
+  Make(own, kCaptionStyle);
+  Make(follower, kCaptionStyle);
+  own.SetClientColors(kYellow, static_cast<COLORREF>(-1));
+  const auto client = [&](CODDialog& dialog) {
+    const RECT in = Insets(dialog);
+    return At(dialog, in.left + 1, in.top + 1);
+  };
+  Pump();
+  EXPECT_EQ(client(own), kYellow);
+  EXPECT_EQ(client(follower), kCyan);
+
+  std::string changed = DialogSection();
+  changed.replace(changed.find("ClientStartColor=#0#255#255\nClientEndColor=#0#255#255"),
+                  std::strlen("ClientStartColor=#0#255#255\nClientEndColor=#0#255#255"),
+                  "ClientStartColor=#255#0#255\nClientEndColor=#255#0#255");
+  theme_.Rewrite(changed);
+  EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
+  Pump();
+  EXPECT_EQ(client(own), kYellow);
+  EXPECT_EQ(client(follower), kMagenta);
+  own.DestroyWindow();
+  follower.DestroyWindow();
+}
+
+}  // namespace
