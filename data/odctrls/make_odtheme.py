@@ -5,13 +5,18 @@ theme INIs ("blue" and "green"), each naming its pictures by the ids of data/inc
 
     make_odtheme.py data/odctrls
 """
+import importlib
 import math
 import re
 import struct
 import sys
+
+sys.dont_write_bytecode = True  # the look modules are imported from the source tree
 from pathlib import Path
 
-MAGENTA = (255, 0, 255)  # the key colour of every keyed picture
+LOOKS = Path(__file__).resolve().parent / "looks"
+sys.path.insert(0, str(LOOKS))
+from _common import MAGENTA  # noqa: E402
 
 
 def read_ids(header):
@@ -36,71 +41,6 @@ def write_bmp(path, width, height, colour_at):
     header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     path.write_bytes(header + info + pixels)
-
-
-def mix(a, b, t):
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
-def button(base, light):
-    """Four 64 x 24 states side by side: normal, hover, pressed, disabled."""
-    def colour(x, y):
-        state, fx = divmod(x, 64)
-        if fx in (0, 63) or y in (0, 23):
-            return mix(base, (0, 0, 0), 0.5)
-        t = y / 23
-        top, bottom = light, base
-        if state == 1:
-            top = mix(light, (255, 255, 255), 0.5)
-        elif state == 2:
-            top, bottom = base, light
-        elif state == 3:
-            grey = sum(base) // 3
-            return mix((grey, grey, grey), (200, 200, 200), t)
-        return mix(top, bottom, t)
-    return 256, 24, colour
-
-
-def spinner(colour):
-    """Eight 24 x 24 frames of a dot circling the centre, on the key colour."""
-    def at(x, y):
-        frame, fx = divmod(x, 24)
-        angle = frame * math.pi / 4
-        cx, cy = 12 + 7 * math.cos(angle), 12 + 7 * math.sin(angle)
-        if (fx - cx) ** 2 + (y - cy) ** 2 <= 16:
-            return colour
-        for back in (1, 2):  # a fading trail behind the dot
-            a = angle - back * math.pi / 6
-            if (fx - 12 - 7 * math.cos(a)) ** 2 + (y - 12 - 7 * math.sin(a)) ** 2 <= 10 - 3 * back:
-                return mix(colour, (255, 255, 255), 0.3 * back)
-        if (fx - 12) ** 2 + (y - 12) ** 2 <= 3:
-            return mix(colour, (0, 0, 0), 0.4)
-        return MAGENTA
-    return 192, 24, at
-
-
-def corner(colour, right, bottom):
-    """A 10 x 10 rounded corner: a quarter ring on the key colour."""
-    def at(x, y):
-        dx = (9 - x) if not right else x
-        dy = (9 - y) if not bottom else y
-        r = math.hypot(dx, dy)
-        if r > 9.5:
-            return MAGENTA
-        return mix(colour, (255, 255, 255), 0.35) if r > 7.5 else colour
-    return 10, 10, at
-
-
-def edge(colour, vertical):
-    """The straight pieces between the corners: 10 wide (or high) and 4 long, a light outer line."""
-    def at(x, y):
-        across = x if vertical else y
-        return mix(colour, (255, 255, 255), 0.35) if across in (0, 9) else colour
-    return (10, 4, at) if vertical else (4, 10, at)
-
-
-def tile(a, b):
-    return 16, 16, lambda x, y: a if ((x // 4) + (y // 4)) % 2 == 0 else b
 
 
 def tip_icon():
@@ -159,53 +99,23 @@ THEMES = {
 }
 
 
-def pictures(ids, name, t):
-    up = name.upper()
-    return {
-        f"IDB_OD_BUTTON_{up}": button(t["base"], t["light"]),
-        f"IDB_OD_SPINNER_{up}": spinner(t["base"]),
-        f"IDB_OD_CORNER_TL_{up}": corner(t["base"], False, False),
-        f"IDB_OD_CORNER_TR_{up}": corner(t["base"], True, False),
-        f"IDB_OD_CORNER_BL_{up}": corner(t["base"], False, True),
-        f"IDB_OD_CORNER_BR_{up}": corner(t["base"], True, True),
-        f"IDB_OD_EDGE_V_{up}": edge(t["base"], True),
-        f"IDB_OD_EDGE_H_{up}": edge(t["base"], False),
-        f"IDB_OD_TILE_{up}": tile(t["back"], t["back2"]),
-    }
+def load_looks():
+    """Each control's look module in looks/ (those not starting with "_"), in sorted order."""
+    return [importlib.import_module(f.stem) for f in sorted(LOOKS.glob("[!_]*.py"))]
 
 
 def file_name(symbol):
     return symbol[len("IDB_OD_"):].lower() + ".bmp"
 
 
-def theme_ini(ids, name, t, entries):
-    up = name.upper()
-    key = 16711935  # magenta as a colour value
-    image = lambda symbol, rest="": f"0,{ids[symbol]}{rest}"
+def theme_ini(ids, name, t, looks, entries):
     lines = ["; The owner-drawn theme \"%s\", written by make_odtheme.py." % name, "[Resource]",
              "ResFile=ODCtrlRes.dll"]
     lines += [f"TWImage{ids[s]}={file_name(s)}" for s in entries]
     lines += [f"Cursor{ids['IDC_OD_ARROW']}=od_arrow.cur", ""]
-    lines += ["[ODNcMgrWnd]", "ColorBorder=%s" % t["grad"][0], ""]
-    g = t["grad"]
-    lines += ["[ODToolTip]", f"ColorFg={t['text']}", f"ColorBkBegin={g[2]}", f"ColorBkMid={g[1]}",
-              f"ColorBkEnd={g[1]}", f"ColorLink={g[0]}", "ColorVisited=#128#0#128", "ColorHover=#255#0#0",
-              f"ColorShadow={t['shadow']}", f"ColorBorder={g[0]}", ""]
-    lines += ["[ODTxtMov]", f"TxtMovNormalColor={t['text']}", f"TxtMovFocusColor={g[0]}",
-              f"TxtMovLinkerColor={g[0]}", "TxtMovLinkerFocusColor=#255#0#0", "TxtMovVisitedColor=#128#0#128", ""]
-    lines += ["; What the gallery shows under this theme.", "[ODGallery]",
-              "Background=#%d#%d#%d" % t["back"],
-              f"Button={image('IDB_OD_BUTTON_' + up, ',-1,4,4,1,0')}",
-              f"Spinner={image('IDB_OD_SPINNER_' + up, f',{key},8,1,8,120')}",
-              f"Tile={image('IDB_OD_TILE_' + up)}",
-              f"CornerTopLeft={image('IDB_OD_CORNER_TL_' + up, f',{key}')}",
-              f"CornerTopRight={image('IDB_OD_CORNER_TR_' + up, f',{key}')}",
-              f"CornerBottomLeft={image('IDB_OD_CORNER_BL_' + up, f',{key}')}",
-              f"CornerBottomRight={image('IDB_OD_CORNER_BR_' + up, f',{key}')}",
-              f"EdgeVertical={image('IDB_OD_EDGE_V_' + up)}",
-              f"EdgeHorizontal={image('IDB_OD_EDGE_H_' + up)}",
-              f"NcBackground={ids['IDB_OD_TILE_' + up]}",
-              f"GradientBegin={g[0]}", f"GradientMiddle={g[1]}", f"GradientEnd={g[2]}", ""]
+    for look in looks:
+        if hasattr(look, "sections"):
+            lines += look.sections(ids, name, t)
     return "\r\n".join(lines)
 
 
@@ -220,11 +130,15 @@ def main(out):
     (w, h, at), header = toolbar(ids)
     write_bmp(out / "pictures" / "menu_toolbar.bmp", w, h, at)
     (out / "menu_toolbar.bin").write_bytes(header)
+    looks = load_looks()
     for name, t in THEMES.items():
-        made = pictures(ids, name, t)
+        made = {}
+        for look in looks:
+            if hasattr(look, "pictures"):
+                made.update(look.pictures(ids, name, t))
         for symbol, (w, h, at) in made.items():
             write_bmp(out / "pictures" / file_name(symbol), w, h, at)
-        (out / f"{name}.ini").write_bytes(theme_ini(ids, name, t, list(made)).encode("ascii"))
+        (out / f"{name}.ini").write_bytes(theme_ini(ids, name, t, looks, list(made)).encode("ascii"))
 
 
 if __name__ == "__main__":

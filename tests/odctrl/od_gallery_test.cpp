@@ -63,9 +63,12 @@ TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
   ExpectShown("--theme green --switch blue", kBlue, kGreen);
 }
 
-TEST(ODGallery, AThemeThatCannotLoadEndsTheGalleryWithAnError) {
-  const std::string line = "\"" + BinaryDir() + "/tools/tarvo-odgallery\" --theme purple --screenshot x.ppm";
-  EXPECT_EQ(tarvo::test::RunProgram(line), 1u);
+TEST(ODGallery, AThemeThatCannotLoadOrAPageThatIsNotThereEndsTheGalleryWithAnError) {
+  for (const char* options : {"--theme purple", "--page nosuch"}) {
+    const std::string line = "\"" + BinaryDir() + "/tools/tarvo-odgallery\" " + options + " --screenshot x.ppm";
+    EXPECT_EQ(tarvo::test::RunProgram(line), 1u) << options;
+  }
+  ExpectShown("--page basics", kBlue, kGreen);
 }
 
 }  // namespace

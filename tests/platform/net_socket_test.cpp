@@ -18,10 +18,12 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 std::vector<Note> g_notes;
+std::vector<SOCKET> g_named;  // the socket each notification named
 
 LRESULT CALLBACK NoteProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == kNotify) {
     g_notes.push_back({WSAGETSELECTEVENT(lp), WSAGETSELECTERROR(lp)});
+    g_named.push_back(static_cast<SOCKET>(wp));
     return 0;
   }
   return DefWindowProcA(w, m, wp, lp);
@@ -83,6 +85,7 @@ class NetSocket : public testing::Test {
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
     g_notes.clear();
+    g_named.clear();
     window_ = NoteWindow();
     listener_ = Listener(&port_);
   }
@@ -104,6 +107,7 @@ class NetSocket : public testing::Test {
     AwaitNotes(2);
     ASSERT_EQ(g_notes, (std::vector<Note>{{FD_CONNECT, 0}, {FD_WRITE, 0}}));
     g_notes.clear();
+    g_named.clear();
   }
 
   HWND window_ = nullptr;
@@ -264,4 +268,23 @@ TEST_F(NetSocket, SelectNamesAndCancelledNotifications) {
   len = 4;
   EXPECT_EQ(getsockname(client_, reinterpret_cast<sockaddr*>(&mine), &len), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+}
+
+// The host reuses a closed descriptor at once; a notification still queued for the closed socket
+// must not pass for one of the socket that took the descriptor.
+TEST_F(NetSocket, AClosedSocketsQueuedNoticeNamesAHandleNoLaterSocketHolds) {
+  ConnectAsync();
+  ASSERT_EQ(send(server_, "x", 1, 0), 1);
+  MSG m;
+  for (int i = 0; i < 200 && !PeekMessageA(&m, window_, kNotify, kNotify, PM_NOREMOVE); ++i) usleep(5000);
+  const SOCKET closed = client_;
+  ASSERT_EQ(closesocket(closed), 0);
+  client_ = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_NE(client_, INVALID_SOCKET);
+  EXPECT_NE(client_, closed);
+  Drain();
+  ASSERT_EQ(g_notes, (std::vector<Note>{{FD_READ, 0}}));
+  EXPECT_EQ(g_named, std::vector<SOCKET>{closed});
+  EXPECT_EQ(send(closed, "y", 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }

@@ -46,7 +46,7 @@ BOOL CGalleryWnd::Make() {
   CRect frame(0, 0, kWidth, kHeight);
   ::AdjustWindowRectEx(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
   return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW)), "Owner-drawn gallery",
-                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, frame.Width(), frame.Height(),
+                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, frame.Width(), frame.Height(),
                   nullptr, nullptr);
 }
 
@@ -58,6 +58,45 @@ RECT CGalleryWnd::PanelRect(int panel) {
     case kGradients: return RECT{10, 250, 630, 330};
     default: return RECT{10, 340, 630, 470};
   }
+}
+
+BOOL CGalleryWnd::ShowPage(const std::string& name) {
+  const auto pages = GalleryPages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (name == pages[i].name) return ShowPage(i);
+  return FALSE;
+}
+
+BOOL CGalleryWnd::ShowPage(size_t index) {
+  const auto pages = GalleryPages();
+  if (index >= pages.size()) return FALSE;
+  if (m_page) m_page->DestroyWindow();
+  m_page.reset();
+  m_nPage = index;
+  if (pages[index].make) {
+    m_tip.Hide();
+    m_page = pages[index].make();
+    if (!m_page || !m_page->Make(this, kPageId)) {
+      m_page.reset();
+      return FALSE;
+    }
+    m_page->ShowWindow(SW_SHOW);
+  }
+  // The first page's own child would show through the page above it.
+  m_ncWnd.ShowWindow(m_page ? SW_HIDE : SW_SHOW);
+  const std::string title = std::string("Owner-drawn gallery - ") + pages[index].title;
+  SetWindowText(title.c_str());
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+BOOL CGalleryWnd::TurnsPage(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_NEXT && msg.wParam != VK_PRIOR) ||
+      !(::GetKeyState(VK_CONTROL) & 0x8000))
+    return FALSE;
+  const size_t count = GalleryPages().size();
+  ShowPage((m_nPage + (msg.wParam == VK_NEXT ? 1 : count - 1)) % count);
+  return TRUE;
 }
 
 RECT CGalleryWnd::MenuRect() { return RECT{430, 364, 630, 470}; }
@@ -305,6 +344,8 @@ BOOL CGalleryWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CGalleryWnd::OnDestroy() {
+  if (m_page) m_page->DestroyWindow();
+  m_page.reset();
   m_marquee.SetMoving(FALSE);
   m_spinner.StopAnimation(FALSE);
   KillTimer(kPhaseTimer);

@@ -2,7 +2,11 @@
 // the look of the theme in place, following the theme-change broadcast.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "afx_wnd.h"
+#include "gallery_page.h"
 #include "od_border.h"
 #include "od_gradient.h"
 #include "od_image.h"
@@ -26,9 +30,14 @@ class CGalleryWnd : public CWnd {
  public:
   static constexpr int kWidth = 640, kHeight = 480;
   static constexpr UINT kSpinnerTimer = 1, kPhaseTimer = 2, kMarqueeTimer = 3;
+  static constexpr UINT kPageId = 200;  // the child id of the page shown
 
   explicit CGalleryWnd(GalleryTheme* theme) : m_pTheme(theme) {}
   BOOL Make();
+  /// Shows the page of that name (see GalleryPages); false when there is none or it fails.
+  BOOL ShowPage(const std::string& name);
+  /// Ctrl+PageDown and Ctrl+PageUp turn the pages wherever the focus is; true when `msg` did.
+  BOOL TurnsPage(const MSG& msg);
   /// Where each panel lies in the client area (for tests and screenshots).
   static RECT PanelRect(int panel);
   enum Panel { kImages, kBorder, kNcWindow, kGradients, kTexts, kPanels };
@@ -61,6 +70,7 @@ class CGalleryWnd : public CWnd {
   void DrawTexts(CDC* dc);
   void DrawMenu(CDC* dc);
   void ShowSampleTip();
+  BOOL ShowPage(size_t index);
 
   GalleryTheme* m_pTheme;
   COLORREF m_crBackground = RGB(255, 255, 255);
@@ -72,6 +82,8 @@ class CGalleryWnd : public CWnd {
   CODTooltip m_tip;
   CODTxtMov m_marquee;
   CODDrawnMenu m_menu;
+  size_t m_nPage = 0;
+  std::unique_ptr<CGalleryPage> m_page;  // the page shown over the first one, if any
 };
 
 }  // namespace tarvo::odgallery

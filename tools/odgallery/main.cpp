@@ -1,13 +1,16 @@
 // tarvo-odgallery: shows the owner-drawn controls under a theme of ours, for a person or a test.
 //
-//   tarvo-odgallery [--theme blue|green] [--package] [--themes DIR] [--switch NAME] [--screenshot FILE]
+//   tarvo-odgallery [--theme blue|green] [--package] [--themes DIR] [--page NAME] [--switch NAME]
+//                   [--screenshot FILE]
 //     --theme NAME       the theme INI to start with (default blue)
 //     --package          start from the package blue.pak instead (no switching then)
 //     --themes DIR       where ODCtrlRes.dll, the INIs and the package lie (default: the install
 //                        folder's "odctrls" beside this program's folder)
+//     --page NAME        the page to show (default: the first, "basics")
 //     --switch NAME      once shown, put theme NAME in place
 //     --screenshot FILE  once shown (and switched), write the screen as a PPM picture and end
-//   Shown for a person, the key T puts the other theme in place.
+//   Shown for a person, Ctrl+PageDown and Ctrl+PageUp turn the pages, and on the first page the key
+//   T puts the other theme in place.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,7 +26,7 @@ using namespace tarvo::odgallery;
 namespace {
 
 struct Options {
-  std::string theme = "blue", themes, switchTo, screenshot;
+  std::string theme = "blue", themes, page, switchTo, screenshot;
   bool package = false;
 };
 
@@ -41,6 +44,7 @@ bool Parse(int argc, char** argv, Options* o) {
     if (arg == "--package") o->package = true;
     else if (arg == "--theme" && more) o->theme = argv[++i];
     else if (arg == "--themes" && more) o->themes = argv[++i];
+    else if (arg == "--page" && more) o->page = argv[++i];
     else if (arg == "--switch" && more) o->switchTo = argv[++i];
     else if (arg == "--screenshot" && more) o->screenshot = argv[++i];
     else return false;
@@ -72,8 +76,8 @@ std::string WorkFolder() {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: tarvo-odgallery [--theme NAME] [--package] [--themes DIR] [--switch NAME] "
-                         "[--screenshot FILE]\n");
+    std::fprintf(stderr, "usage: tarvo-odgallery [--theme NAME] [--package] [--themes DIR] [--page NAME] "
+                         "[--switch NAME] [--screenshot FILE]\n");
     return 2;
   }
   tarvo::process::SetCommandLine(argc, argv);
@@ -91,6 +95,10 @@ int main(int argc, char** argv) {
     if (resources) AfxSetResourceHandle(resources);
     CGalleryWnd gallery(&theme);
     gallery.Make();
+    if (!options.page.empty() && !gallery.ShowPage(options.page)) {
+      std::fprintf(stderr, "tarvo-odgallery: no page %s\n", options.page.c_str());
+      code = 1;
+    }
     Settle(gallery);
     if (!options.switchTo.empty() && !theme.Switch(options.switchTo)) code = 1;
     Settle(gallery);
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     } else {
       MSG msg;
       while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (gallery.TurnsPage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }

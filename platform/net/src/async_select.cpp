@@ -29,6 +29,7 @@ struct WatchRef {
 };
 
 struct State {
+  UINT_PTR handle = 0;  // the socket's handle, which the notices name
   HWND window = nullptr;
   UINT message = 0;
   LONG events = 0;
@@ -48,7 +49,7 @@ struct State {
 struct Post {
   HWND window;
   UINT message;
-  int fd;
+  UINT_PTR handle;
   LONG event;
   int error;
 };
@@ -110,10 +111,10 @@ struct Posts {
   int count = 0;
 };
 
-void Owe(Posts& posts, const State& s, int fd, LONG event, int error) {
+void Owe(Posts& posts, const State& s, LONG event, int error) {
   if (!(s.events & event)) return;
   assert(posts.count < 2);
-  posts.items[posts.count++] = {s.window, s.message, fd, event, error};
+  posts.items[posts.count++] = {s.window, s.message, s.handle, event, error};
 }
 
 // A connected socket became ready: data, the end of the connection, or room to send.
@@ -122,14 +123,14 @@ void Collect(int fd, State& s, short revents, Posts& posts) {
     // An abortive end (reset): the data still queued is lost anyway, so the close goes at once.
     s.closePosted = true;
     s.failure = HostTakeError(fd);
-    Owe(posts, s, fd, kClose, s.failure);
+    Owe(posts, s, kClose, s.failure);
   } else if (revents & (POLLIN | POLLRDHUP | POLLHUP)) {
     // Readable without the peer's end is data; only an end needs the count to tell them apart.
     int readable = (revents & (POLLRDHUP | POLLHUP)) ? HostReadable(fd) : 1;
     if (readable > 0 && (s.events & kRead)) {
       if (s.readArmed) {
         s.readArmed = false;
-        Owe(posts, s, fd, kRead, 0);
+        Owe(posts, s, kRead, 0);
       }
     } else if (!s.closePosted) {
       char c;
@@ -138,13 +139,13 @@ void Collect(int fd, State& s, short revents, Posts& posts) {
       if (r == 0 || (r < 0 && error != 10035)) {
         s.closePosted = true;
         s.failure = error;
-        Owe(posts, s, fd, kClose, error);
+        Owe(posts, s, kClose, error);
       }
     }
   }
   if ((revents & POLLOUT) && s.writeArmed && s.connected && (s.events & kWrite)) {
     s.writeArmed = false;
-    Owe(posts, s, fd, kWrite, 0);
+    Owe(posts, s, kWrite, 0);
   }
 }
 
@@ -160,11 +161,11 @@ void OnReady(int fd, short revents) {
       s.connecting = false;
       s.connected = error == 0;
       s.writeArmed = s.connected;
-      Owe(posts, s, fd, kConnect, error);
+      Owe(posts, s, kConnect, error);
     } else if (s.listening) {
       if (revents & POLLIN) {
         s.acceptArmed = false;
-        Owe(posts, s, fd, kAccept, 0);
+        Owe(posts, s, kAccept, 0);
       }
     } else {
       Collect(fd, s, revents, posts);
@@ -174,7 +175,7 @@ void OnReady(int fd, short revents) {
   }
   for (int i = 0; i < posts.count; ++i) {
     const Post& p = posts.items[i];
-    PostMessageA(p.window, p.message, static_cast<WPARAM>(p.fd),
+    PostMessageA(p.window, p.message, static_cast<WPARAM>(p.handle),
                  static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(p.event, p.error))));
   }
 }
@@ -191,10 +192,11 @@ void Update(int fd, F change) {
 
 }  // namespace
 
-void AsyncSelect(int fd, HWND window, UINT message, LONG events) {
+void AsyncSelect(int fd, UINT_PTR handle, HWND window, UINT message, LONG events) {
   std::lock_guard<std::mutex> g(g_lock);
   State& s = Table()[fd];
   Drop(s);
+  s.handle = handle;
   s.window = window;
   s.message = message;
   s.events = events;
@@ -223,7 +225,8 @@ int TakenFailure(int fd) {
 
 bool ReadAnnounced(UINT_PTR socket) {
   std::lock_guard<std::mutex> g(g_lock);
-  auto it = Table().find(static_cast<int>(socket));
+  auto it = Table().find(static_cast<int>(socket & kFdBits));
+  if (it != Table().end() && it->second.handle != socket) return false;
   // readArmed is cleared only by posting a read notification, and set again by every recv.
   return it != Table().end() && (it->second.events & kRead) && !it->second.readArmed;
 }

@@ -6,9 +6,12 @@
 
 namespace tarvo::net {
 
-// Registers (events nonzero) or cancels a socket's notifications; the watch lives on the calling
-// thread's event loop.
-void AsyncSelect(int fd, HWND window, UINT message, LONG events);
+// A socket handle's low bits hold its host descriptor.
+constexpr UINT_PTR kFdBits = 0xFFFF;
+
+// Registers (events nonzero) or cancels the notifications of socket `handle` (descriptor `fd`); the
+// watch lives on the calling thread's event loop.
+void AsyncSelect(int fd, UINT_PTR handle, HWND window, UINT message, LONG events);
 bool IsAsync(int fd);
 // The error that ended the connection when the notifications took it from the host (a reset):
 // later calls report it, as the platform does. 0 when none.

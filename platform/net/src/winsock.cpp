@@ -2,7 +2,9 @@
 // Winsock codes, host look-up, select and the asynchronous notifications.
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "async_select.h"
@@ -22,15 +24,43 @@ bool Started() {
   return false;
 }
 
-// The descriptor of a socket handle; false with WSAENOTSOCK for one that cannot be.
+// Socket handles: the host descriptor in the low 16 bits and a count of openings above them. The
+// host hands a closed descriptor out again at once; its new socket still gets a handle no closed
+// socket had, so notices queued for the closed one name a handle nobody holds, as on the platform,
+// instead of reaching the socket that took its descriptor.
+std::mutex g_handleLock;
+std::unordered_map<int, SOCKET> g_handles;  // open descriptor -> its handle
+SOCKET g_openings = 0;
+
+SOCKET Adopt(int fd) {
+  if (fd < 0) return INVALID_SOCKET;
+  if (static_cast<SOCKET>(fd) > kFdBits) {
+    HostClose(fd);
+    WSASetLastError(WSAEMFILE);
+    return INVALID_SOCKET;
+  }
+  std::lock_guard<std::mutex> g(g_handleLock);
+  g_openings = g_openings % 0x7FFF + 1;  // handles stay positive 31-bit values
+  return g_handles[fd] = g_openings << 16 | static_cast<SOCKET>(fd);
+}
+
+// The descriptor of a socket handle; false with WSAENOTSOCK for one that is not open.
 bool Fd(SOCKET s, int* fd) {
   if (!Started()) return false;
-  if (s == INVALID_SOCKET || s > 0x7FFFFFFF) {
+  const int f = static_cast<int>(s & kFdBits);
+  std::lock_guard<std::mutex> g(g_handleLock);
+  auto it = g_handles.find(f);
+  if (s == INVALID_SOCKET || it == g_handles.end() || it->second != s) {
     WSASetLastError(WSAENOTSOCK);
     return false;
   }
-  *fd = static_cast<int>(s);
+  *fd = f;
   return true;
+}
+
+void Release(int fd) {
+  std::lock_guard<std::mutex> g(g_handleLock);
+  g_handles.erase(fd);
 }
 
 // The address of an AF_INET socket address of at least its size.
@@ -92,7 +122,7 @@ void KeepReady(fd_set* set, int kind, const std::vector<PollEntry>& entries) {
   for (u_int i = 0; i < set->fd_count && i < FD_SETSIZE; ++i) {
     for (const PollEntry& e : entries) {
       bool ready = kind == 0 ? e.readReady : kind == 1 ? e.writeReady : e.failedReady;
-      if (e.fd == static_cast<int>(set->fd_array[i]) && ready) set->fd_array[kept++] = set->fd_array[i];
+      if (e.fd == static_cast<int>(set->fd_array[i] & kFdBits) && ready) set->fd_array[kept++] = set->fd_array[i];
     }
   }
   set->fd_count = kept;
@@ -130,14 +160,14 @@ SOCKET WINAPI socket(int family, int type, int protocol) {
     WSASetLastError(WSAEAFNOSUPPORT);
     return INVALID_SOCKET;
   }
-  int fd = HostSocket(type, protocol);
-  return fd < 0 ? INVALID_SOCKET : static_cast<SOCKET>(fd);
+  return Adopt(HostSocket(type, protocol));
 }
 
 int WINAPI closesocket(SOCKET s) {
   int fd;
   if (!Fd(s, &fd)) return SOCKET_ERROR;
   Forget(fd);
+  Release(fd);
   return HostClose(fd) ? 0 : SOCKET_ERROR;
 }
 
@@ -168,7 +198,7 @@ SOCKET WINAPI accept(SOCKET s, sockaddr* address, int* length) {
   if (r < 0) return INVALID_SOCKET;
   NoteConnected(r);
   if (address) WriteAddress(from, address, length);
-  return static_cast<SOCKET>(r);
+  return Adopt(r);
 }
 
 int WINAPI connect(SOCKET s, const sockaddr* address, int length) {
@@ -335,6 +365,6 @@ int WINAPI WSAAsyncSelect(SOCKET s, HWND window, UINT message, LONG events) {
     return SOCKET_ERROR;
   }
   if (events && !HostSetBlocking(fd, false)) return SOCKET_ERROR;
-  AsyncSelect(fd, window, message, events);
+  AsyncSelect(fd, s, window, message, events);
   return 0;
 }
