@@ -3,10 +3,13 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeDialogsPage();
+
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"dialogs", "Skinned dialogs: a dialog, the wait and the message dialogs", MakeDialogsPage},
 };
 
 }  // namespace
