@@ -128,6 +128,10 @@ void CODDialog::ApplyTheme() {
   LoadFramePictures();
   m_border.SetBorderColor(m_look.border, 0);
   m_gradient.SetColors(m_look.clientStart, m_look.clientEnd);
+  // Pictures of several frames run on the dialog's timers (single frames stay still).
+  for (int i = 0; i < CODCaption::kPictures; ++i) m_caption.GetPicture(i).StartAnimation();
+  m_clientImage.StartAnimation();
+  for (CODImage& picture : m_border.m_images) picture.StartAnimation();
 }
 
 void CODDialog::LoadFramePictures() {
@@ -150,7 +154,8 @@ void CODDialog::AttachParts() {
   m_clientImage.SetOwner(this, kClientTimer, TRUE);
   for (int i = CODCaption::kSysMenu; i < CODCaption::kPictures; ++i)
     m_caption.GetPicture(i).SetOwner(this, kTitleButtonTimer + i - CODCaption::kSysMenu, FALSE);
-  for (int i = 0; i < CODBorder::kParts; ++i) m_border.m_images[i].SetOwner(this, kBorderTimer + i, TRUE);
+  // The frame is non-client: a frame picture's step repaints the frame, not the client.
+  for (int i = 0; i < CODBorder::kParts; ++i) m_border.m_images[i].SetOwner(this, kBorderTimer + i, FALSE);
   m_caption.GetText().SetBlockAlign(1);
 }
 

@@ -8,6 +8,7 @@
 #include "od_dialog_theme.h"
 #include "scripted_dialog.h"
 #include "user_events.h"
+#include "win_time.h"
 
 namespace {
 
@@ -112,6 +113,25 @@ TEST_F(ODDialogTest, TheFrameCaptionAndClientComeFromTheThemesPictures) {
   EXPECT_TRUE(PtInRegion(shape, 1, h - 1));
   EXPECT_TRUE(PtInRegion(shape, 0, h - 2));
   DeleteObject(shape);
+  dialog.DestroyWindow();
+}
+
+TEST_F(ODDialogTest, AFramePictureOfSeveralFramesRunsOnTheDialogsTimer) {
+  ODExit();
+  std::string section = DialogSection();
+  section.replace(section.find("EdgeLeftImg=0,206"), std::strlen("EdgeLeftImg=0,206"), "EdgeLeftImg=0,210,-1,2,1,2,100");
+  ASSERT_TRUE(theme_.Start(section));
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle);
+  CRect window;
+  dialog.GetWindowRect(&window);
+  const COLORREF first = At(dialog, 1, window.Height() / 2);
+  tarvo::clock::Advance(100);
+  Pump();
+  const COLORREF second = At(dialog, 1, window.Height() / 2);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first == kRed || second == kRed);
+  EXPECT_EQ(At(dialog, window.Width() - 2, window.Height() / 2), kFrameColour);  // the right edge stays
   dialog.DestroyWindow();
 }
 

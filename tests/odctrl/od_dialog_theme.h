@@ -17,7 +17,7 @@ namespace tarvo::test {
 // Picture ids of the package ("TWImage<id>").
 enum DialogPicture {
   kTitlePic = 200, kSysMenuPic, kClosePic, kMaxPic, kMinPic, kRestorePic, kSideEdgePic, kTopEdgePic,
-  kCornerPic, kKeyedCornerPic
+  kCornerPic, kKeyedCornerPic, kBlinkingEdgePic
 };
 
 // Caption buttons hold normal, hover, pressed and inactive frames side by side.
@@ -87,6 +87,8 @@ class DialogTheme {
         // Its lower-left pixel is keyed out: the window's corner there is cut away.
         {kKeyedCornerPic,
          Bmp(kFrameWidth, kFrameWidth, [](int x, int y) { return x == 0 && y == kFrameWidth - 1 ? kMagenta : kFrameColour; })},
+        // Two frames side by side: the frame's colour, then red.
+        {kBlinkingEdgePic, Bmp(2 * kFrameWidth, 1, [](int x, int) { return x < kFrameWidth ? kFrameColour : kRed; })},
     };
     for (const auto& [id, bytes] : pictures) {
       const std::string name = "p" + std::to_string(id);
