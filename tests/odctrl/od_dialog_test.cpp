@@ -106,9 +106,11 @@ TEST_F(ODDialogTest, TheFrameCaptionAndClientComeFromTheThemesPictures) {
   EXPECT_EQ(At(dialog, w - 4 - 2 * kButtonSize - 4 - kButtonSize / 2, kTitleHeight / 2), kMinColour);
   EXPECT_EQ(At(dialog, in.left + 1, h - in.bottom - 2), kCyan);  // the client's gradient
 
-  // The keyed pixel of the lower-left corner picture is cut from the window.
+  // The keyed pixels of the title's start and of the lower-left corner are cut from the window.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(dialog.m_hWnd, shape), ERROR);
+  EXPECT_FALSE(PtInRegion(shape, 0, 0));
+  EXPECT_TRUE(PtInRegion(shape, 1, 0));
   EXPECT_FALSE(PtInRegion(shape, 0, h - 1));
   EXPECT_TRUE(PtInRegion(shape, 1, h - 1));
   EXPECT_TRUE(PtInRegion(shape, 0, h - 2));

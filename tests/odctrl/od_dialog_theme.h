@@ -17,7 +17,7 @@ namespace tarvo::test {
 // Picture ids of the package ("TWImage<id>").
 enum DialogPicture {
   kTitlePic = 200, kSysMenuPic, kClosePic, kMaxPic, kMinPic, kRestorePic, kSideEdgePic, kTopEdgePic,
-  kCornerPic, kKeyedCornerPic, kBlinkingEdgePic
+  kCornerPic, kKeyedCornerPic, kBlinkingEdgePic, kKeyedTitlePic
 };
 
 // Caption buttons hold normal, hover, pressed and inactive frames side by side.
@@ -40,7 +40,7 @@ inline std::string ButtonStrip(COLORREF normal) {
 
 // The [ODDialog] section that uses every picture: title pictures, buttons, frame, a cyan client.
 inline std::string DialogSection() {
-  return "[ODDialog]\nTitleBkMode=1\nTitleStartImg=0,200\nTitleCenterImg=0,200\nTitleEndImg=0,200\n"
+  return "[ODDialog]\nTitleBkMode=1\nTitleStartImg=0,211,16711935\nTitleCenterImg=0,200\nTitleEndImg=0,200\n"
          "TitleSyeMenuImg=0,201,-1,2,2,1,0\nTitleExitBtnImg=0,202,-1,4,4,1,0\nTitleMaxBtnImg=0,203,-1,4,4,1,0\n"
          "TitleMinBtnImg=0,204,-1,4,4,1,0\nTitleZoomBtnImg=0,205,-1,4,4,1,0\nTxtMovNormalColor=#255#255#255\n"
          "TitleSyeMenuPos=(3,65535)\nTitleExitBtnPos=(4,65535)\nTitleMaxBtnPos=(2,65535)\n"
@@ -87,6 +87,8 @@ class DialogTheme {
         // Its lower-left pixel is keyed out: the window's corner there is cut away.
         {kKeyedCornerPic,
          Bmp(kFrameWidth, kFrameWidth, [](int x, int y) { return x == 0 && y == kFrameWidth - 1 ? kMagenta : kFrameColour; })},
+        // The title's start, its top-left pixel keyed out.
+        {kKeyedTitlePic, Bmp(4, kTitleHeight, [](int x, int y) { return x == 0 && y == 0 ? kMagenta : kTitleColour; })},
         // Two frames side by side: the frame's colour, then red.
         {kBlinkingEdgePic, Bmp(2 * kFrameWidth, 1, [](int x, int) { return x < kFrameWidth ? kFrameColour : kRed; })},
     };
