@@ -18,31 +18,11 @@ constexpr int kEditId = 11;
 constexpr DWORD kCaptionStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // A template in memory: an edit, a default OK button and a Cancel button.
-std::vector<uint8_t> Template(DWORD style, const char* title) {
-  std::vector<uint8_t> t;
-  auto u16 = [&](uint32_t v) { t.push_back(v & 0xFF), t.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) u16(static_cast<uint8_t>(*s));
-    u16(0);
-  };
-  auto item = [&](DWORD itemStyle, int x, int y, int cx, int cy, int id, int cls, const char* caption) {
-    while (t.size() % 4) t.push_back(0);
-    u32(WS_CHILD | WS_VISIBLE | itemStyle), u32(0);
-    u16(x), u16(y), u16(cx), u16(cy), u16(id);
-    u16(0xFFFF), u16(cls);
-    text(caption);
-    u16(0);
-  };
-  u32(style), u32(0);
-  u16(3);
-  u16(10), u16(10), u16(160), u16(80);
-  u16(0), u16(0);
-  text(title);
-  item(WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, kEditId, 0x81, "");
-  item(BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 30, 40, 14, IDOK, 0x80, "OK");
-  item(BS_PUSHBUTTON | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, 0x80, "Cancel");
-  return t;
+std::string Template(DWORD style, const char* title) {
+  return TemplateBuilder::Make(style, title,
+                               {{WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, kEditId, 0x81, ""},
+                                {BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 30, 40, 14, IDOK, 0x80, "OK"},
+                                {BS_PUSHBUTTON | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, 0x80, "Cancel"}});
 }
 
 class ODDialogTest : public testing::Test {
@@ -75,7 +55,7 @@ class ODDialogTest : public testing::Test {
     return POINT{outer.left + x, outer.top + y};
   }
   DialogTheme theme_;
-  std::vector<std::vector<uint8_t>> templates_;
+  std::vector<std::string> templates_;
 };
 
 TEST_F(ODDialogTest, TheFrameCaptionAndClientComeFromTheThemesPictures) {
@@ -245,7 +225,7 @@ TEST_F(ODDialogTest, MinimiseOnAnIconicDialogRestoresIt) {
 
 TEST_F(ODDialogTest, TabAndEnterGoThroughTheDialogManager) {
   Scripted<CODDialog> dialog;
-  std::vector<uint8_t> t = Template(kCaptionStyle, "Keys");
+  std::string t = Template(kCaptionStyle, "Keys");
   ASSERT_TRUE(dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
   int focused[2] = {};
   dialog.steps = {
