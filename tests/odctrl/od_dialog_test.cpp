@@ -295,4 +295,43 @@ TEST_F(ODDialogTest, ACallersClientColourOutlivesAThemeChangeAndTheOthersFollowI
   follower.DestroyWindow();
 }
 
+// Hears one registered message, counting what arrives.
+template <class Base>
+class Hearing : public Base {
+ public:
+  int heard = 0;
+  static UINT Message() {
+    static const UINT message = RegisterWindowMessageA("ODDialogTestBroadcast");
+    return message;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == Message()) heard += static_cast<int>(wParam);
+    return Base::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ODDialogTest, ABroadcastReachesTheSkinnedDialogAndItsSkinnedChildrenOnly) {
+  Hearing<CODDialog> dialog;
+  Make(dialog, kCaptionStyle);
+  Hearing<CWnd> marked, plain;
+  ASSERT_TRUE(marked.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), &dialog, 90));
+  ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), &dialog, 91));
+  ODMarkWindow(marked.m_hWnd, kODDialogMark);
+  const UINT message = Hearing<CWnd>::Message();
+  CODDialog::Broadcast(dialog.m_hWnd, message, 1, 0, TRUE);  // sent: heard at once
+  EXPECT_EQ(dialog.heard, 1);
+  EXPECT_EQ(marked.heard, 1);
+  CODDialog::Broadcast(dialog.m_hWnd, message, 2, 0, FALSE);  // posted: heard once the queue runs
+  EXPECT_EQ(dialog.heard, 1);
+  Pump();
+  EXPECT_EQ(dialog.heard, 3);
+  EXPECT_EQ(marked.heard, 3);
+  EXPECT_EQ(plain.heard, 0);
+  CODDialog::Broadcast(plain.m_hWnd, message, 4, 0, TRUE);  // an unmarked window is not one
+  EXPECT_EQ(plain.heard, 0);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
