@@ -74,9 +74,10 @@ void CODCaption::SetTitle(LPCSTR text) {
   RestartTitle();
 }
 
+
 void CODCaption::RestartTitle() {
-  if (m_text.GetRowCount() == 0) m_text.SetText("");
-  m_text.SetRowPos(0, 0);
+  // Set again, the title's rows start from their places, their motion's offset gone.
+  m_text.SetText(m_text.GetRowCount() ? m_text.GetText().c_str() : "");
   m_text.SetRowAlign(0, m_look.align);
   float step = static_cast<float>(std::atof(m_look.move));
   if (step == 0) step = static_cast<float>(std::atoi(m_look.move));

@@ -141,6 +141,7 @@ TEST_F(ODCaptionTest, TheTitleStaysBetweenIconAndButtonsAndMovesByItsStep) {
     EXPECT_EQ(caption_.GetText().IsMoving() != FALSE, c.moving) << c.move;
     EXPECT_FLOAT_EQ(caption_.GetText().GetRowMovingPos(0), c.step) << c.move;
     const float before = caption_.GetText().GetRowOffset(0);
+    EXPECT_FLOAT_EQ(before, 0.0f) << c.move;  // a new look starts the title from its place
     tarvo::clock::Advance(static_cast<ULONGLONG>(caption_.GetText().GetInterval()));
     Pump();
     EXPECT_FLOAT_EQ(caption_.GetText().GetRowOffset(0) - before, c.moving ? c.step : 0.0f) << c.move;
