@@ -54,10 +54,13 @@ inline std::string DialogSection() {
 // INI in place for a theme change.
 class DialogTheme {
  public:
-  /// `entries`: further entries of the package by name (dialog templates: "Dialog<id>=<name>").
-  bool Start(const std::string& body, std::vector<std::pair<std::string, std::string>> entries = {}) {
+  /// `entries`: further entries of the package by name, which `resources` (lines of the
+  /// [Resource] section such as "Dialog<id>=<name>") may name.
+  bool Start(const std::string& body, std::vector<std::pair<std::string, std::string>> entries = {},
+             const std::string& resources = "") {
     path_ = MakeTempDir("odtheme") + "/theme.pak";
     entries_ = std::move(entries);
+    resources_ = resources;
     Write(body);
     return ODInit(WindowsPath().c_str(), 0) == 1;
   }
@@ -75,7 +78,7 @@ class DialogTheme {
     std::remove(path_.c_str());
     CPackFile pack;
     pack.Open(WindowsPath().c_str(), TRUE);
-    std::string ini = "[Resource]\n";
+    std::string ini = "[Resource]\n" + resources_;
     const std::vector<std::pair<int, std::string>> pictures = {
         {kTitlePic, Bmp(4, kTitleHeight, [](int, int) { return kTitleColour; })},
         {kSysMenuPic, Bmp(16, 8, [](int x, int) { return x < 8 ? kRed : kInactiveColour; })},
@@ -109,6 +112,7 @@ class DialogTheme {
   }
   std::string path_;
   std::vector<std::pair<std::string, std::string>> entries_;
+  std::string resources_;
 };
 
 // A dialog template in memory (the standard form, no font): a title and items of the system
