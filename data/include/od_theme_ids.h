@@ -79,4 +79,4 @@
 #define IDC_OD_GALLERY_CHECK 1972
 #define IDC_OD_OPEN_DIALOG 1980
 #define IDC_OD_OPEN_WAIT 1981
-#define IDC_OD_OPEN_MESSAGE 1982
+#define IDC_OD_OPEN_MESSAGE 1982 /* and the five after it, one per button group */
