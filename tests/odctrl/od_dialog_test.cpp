@@ -295,6 +295,38 @@ TEST_F(ODDialogTest, ACallersClientColourOutlivesAThemeChangeAndTheOthersFollowI
   follower.DestroyWindow();
 }
 
+TEST_F(ODDialogTest, ItsTooltipShowsTheTextOverTheDialogOnceTheMouseRests) {
+  Scripted<CODDialog> dialog;
+  std::string t = Template(kCaptionStyle, "Tips");
+  ASSERT_TRUE(dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
+  EXPECT_EQ(dialog.SetTooltipText("A skinned tip"), "");
+  bool before = true, after = false;
+  const auto tipShown = [] {
+    HWND tip = FindWindowA("CODTooltip", nullptr);
+    return tip && IsWindowVisible(tip);
+  };
+  dialog.steps = {
+      [&](auto& d) {
+        d.CreateTooltip();
+        CRect client;
+        d.GetClientRect(&client);
+        POINT p{client.right - 5, client.bottom - 5};
+        d.ClientToScreen(&p);
+        tarvo::user::InjectMouseMove(p.x, p.y);
+      },
+      [&](auto&) { before = tipShown(); tarvo::clock::Advance(2000); },
+      [&](auto&) {},
+      [&](auto& d) {
+        after = tipShown();
+        d.EndDialog(IDOK);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(dialog.GetTooltipText(), "A skinned tip");
+}
+
 // Hears one registered message, counting what arrives.
 template <class Base>
 class Hearing : public Base {
