@@ -37,6 +37,20 @@
 #define ID_OD_ABOUT 1003
 #define ID_OD_CLOSE 1004
 
+/* The button's pictures: check box and radio button marks of each theme, and the gallery's image
+   button face; the gallery's buttons page and the drop-down menu its menu button opens. */
+#define IDB_OD_BTN_CHECKED_BLUE 1100
+#define IDB_OD_BTN_UNCHECKED_BLUE 1101
+#define IDB_OD_BTN_RADIOED_BLUE 1102
+#define IDB_OD_BTN_UNRADIOED_BLUE 1103
+#define IDB_OD_BTN_CHECKED_GREEN 1110
+#define IDB_OD_BTN_UNCHECKED_GREEN 1111
+#define IDB_OD_BTN_RADIOED_GREEN 1112
+#define IDB_OD_BTN_UNRADIOED_GREEN 1113
+#define IDB_OD_BTN_FACE 1120
+#define IDC_OD_BTN_FIRST 1150
+#define IDS_OD_BTN_TIP 1190
+
 /* The skinned dialogs: title, caption buttons and frame pictures of each theme, the message
    icons both themes share, the templates of the gallery's dialog and of the wait and message
    dialogs, their controls, and the gallery page's buttons. */

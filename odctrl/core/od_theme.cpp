@@ -13,6 +13,7 @@
 #include "od_image.h"
 #include "od_dialog.h"
 #include "od_ncmgr_wnd.h"
+#include "od_button.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
 
@@ -268,6 +269,7 @@ int ODLoadTheme() {
   // part of the library yet has no loader to run.
   CODDialog::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
+  CODButton::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;

@@ -71,6 +71,25 @@ TEST(ODGallery, AThemeThatCannotLoadOrAPageThatIsNotThereEndsTheGalleryWithAnErr
   ExpectShown("--page basics", kBlue, kGreen);
 }
 
+// The buttons page: the faces of its push buttons in the theme's own colour, and none of the other
+// theme's, also after the theme changed under the page.
+TEST(ODGallery, TheButtonsPageShowsItsButtonsInTheThemesColours) {
+  constexpr int blueFace[3] = {210, 220, 240}, greenFace[3] = {215, 235, 200};
+  struct Case {
+    const char* options;
+    const int* shown;
+    const int* gone;
+  } cases[] = {{"--page buttons", blueFace, greenFace},
+               {"--page buttons --theme green", greenFace, blueFace},
+               {"--page buttons --switch green", greenFace, blueFace}};
+  for (const Case& c : cases) {
+    const std::string ppm = Shot(c.options);
+    // Five flat push buttons of about 90 x 26 and the tooltip and link buttons.
+    EXPECT_GT(CountColour(ppm, c.shown[0], c.shown[1], c.shown[2]), 5 * 1500) << c.options;
+    EXPECT_EQ(CountColour(ppm, c.gone[0], c.gone[1], c.gone[2]), 0) << c.options;
+  }
+}
+
 }  // namespace
 
 // The dialogs page: the skinned dialog's frame and title in each theme's own base colour (as the

@@ -6,6 +6,7 @@
 
 #include "user_events.h"
 #include "user_recorder.h"
+#include "win_time.h"
 #include "windows.h"
 
 using namespace tarvo::test;
@@ -198,6 +199,35 @@ TEST_F(Controls, ButtonsClickByMouseAndSpaceAndOwnerDrawnOnesAskTheirParent) {
   EXPECT_EQ(states[states.size() - 2] & ODS_SELECTED, ODS_SELECTED);
   EXPECT_EQ(states.back() & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_FOCUS));
   EXPECT_EQ(Notes(drawn), (std::vector<WORD>{BN_CLICKED}));
+}
+
+TEST_F(Controls, OwnerDrawnRadioAndNotifyingButtonsReportADoubleClickInsteadOfASecondClick) {
+  struct Case {
+    DWORD style;
+    std::vector<WORD> expected;
+  } cases[] = {
+      {BS_OWNERDRAW, {BN_CLICKED, BN_DOUBLECLICKED}},
+      {BS_RADIOBUTTON, {BN_CLICKED, BN_DOUBLECLICKED}},
+      {BS_PUSHBUTTON | BS_NOTIFY, {BN_SETFOCUS, BN_CLICKED, BN_DOUBLECLICKED}},
+      {BS_PUSHBUTTON, {BN_CLICKED, BN_CLICKED}},
+  };
+  int id = 20;
+  for (const Case& c : cases) {
+    HWND button = Child("Button", "b", c.style, id++);
+    Recorder::Answer() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message == WM_DRAWITEM) return TRUE;
+      return std::nullopt;
+    };
+    Recorder::Clear();
+    tarvo::clock::Advance(1000);
+    InjectClick(150, 120);
+    Pump();
+    tarvo::clock::Advance(100);
+    InjectClick(150, 120);
+    Pump();
+    EXPECT_EQ(Notes(button), c.expected) << c.style;
+    DestroyWindow(button);
+  }
 }
 
 TEST_F(Controls, StaticsPassClicksThroughUnlessTheyNotify) {

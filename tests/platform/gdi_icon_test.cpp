@@ -114,6 +114,19 @@ TEST(Icons, DrawStateDrawsIconsAndBitmapsInTheNormalState) {
   DestroyIcon(icon);
 }
 
+TEST(Icons, ADisabledIconIsItsShapeEmbossedInTheLightAndShadowColours) {
+  HICON icon = SmallIcon();  // opaque in its left column only
+  Canvas c(4, 4, kBlue);
+  ASSERT_TRUE(DrawStateA(c.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 1, 1, 0, 0, DST_ICON | DSS_DISABLED));
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(c.At(1, 1), shadow);
+  EXPECT_EQ(c.At(1, 2), shadow);
+  EXPECT_EQ(c.At(2, 2), light);  // the light copy, one pixel right and down, shows past the shape
+  EXPECT_EQ(c.At(2, 3), light);
+  EXPECT_EQ(c.At(2, 1), kBlue);  // the clear column stays untouched
+  DestroyIcon(icon);
+}
+
 TEST(Icons, InfoGivesCopiesAndTheCentreAsHotSpot) {
   HICON icon = SmallIcon();
   ICONINFO info{};

@@ -101,6 +101,27 @@ TEST_F(Recorded, ShellExecuteIsRecordedWithItsVerb) {
   EXPECT_EQ(launches[2].arguments, (Words{"-compose", "to x"}));
 }
 
+TEST_F(Recorded, ShellExecuteExTakesItsRecordAndReportsTheResult) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "open";
+  info.lpFile = "https://example.org/page";
+  info.nShow = SW_MAXIMIZE;
+  EXPECT_TRUE(ShellExecuteExA(&info));
+  EXPECT_GT(reinterpret_cast<intptr_t>(info.hInstApp), 32);
+  auto launches = tarvo::process::RecordedLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].program, "https://example.org/page");
+  EXPECT_EQ(launches[0].verb, "open");
+  info.lpFile = "";
+  EXPECT_FALSE(ShellExecuteExA(&info));
+  EXPECT_EQ(reinterpret_cast<intptr_t>(info.hInstApp), SE_ERR_FNF);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  info.cbSize = 0;
+  EXPECT_FALSE(ShellExecuteExA(&info));
+}
+
 TEST(Process, ArgumentsArriveLiterallyWithoutAShell) {
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(Start("\"" + ChildPath() + R"x(" echo-args ";touch x" "$(echo hi)" * "a b" 棋 "")x",

@@ -175,6 +175,48 @@ TEST_F(Input, DoubleClicksNeedTheClassStyleAndAQuickCloseRepeat) {
   }
 }
 
+TEST_F(Input, ATrackedWindowHearsOnceThatTheMouseLeftItsClientArea) {
+  HWND outer = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  HWND inner = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, outer);
+  auto leaves = [](HWND h) {
+    int count = 0;
+    for (const Seen& s : Recorder::For(h)) count += s.message == WM_MOUSELEAVE;
+    return count;
+  };
+  InjectMouseMove(20, 20);
+  Pump();
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, inner, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  TRACKMOUSEEVENT query{sizeof(TRACKMOUSEEVENT), TME_QUERY, nullptr, 0};
+  ASSERT_TRUE(TrackMouseEvent(&query));
+  EXPECT_EQ(query.hwndTrack, inner);
+  EXPECT_EQ(query.dwFlags, static_cast<DWORD>(TME_LEAVE));
+  Recorder::Clear();
+  InjectMouseMove(30, 30);  // still inside: nothing
+  Pump();
+  EXPECT_EQ(leaves(inner), 0);
+  InjectMouseMove(100, 50);  // onto the parent
+  Pump();
+  InjectMouseMove(20, 20);  // and back: the one tracking was used up
+  Pump();
+  EXPECT_EQ(leaves(inner), 1);
+  EXPECT_EQ(leaves(outer), 0);
+
+  // Cancelled, it hears nothing; asked while the mouse is elsewhere, it hears at once.
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  TRACKMOUSEEVENT cancel{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_CANCEL, inner, 0};
+  ASSERT_TRUE(TrackMouseEvent(&cancel));
+  Recorder::Clear();
+  InjectMouseMove(150, 50);
+  Pump();
+  EXPECT_EQ(leaves(inner), 0);
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  Pump();
+  EXPECT_EQ(leaves(inner), 1);
+  TRACKMOUSEEVENT bad{0, TME_LEAVE, inner, 0};
+  EXPECT_FALSE(TrackMouseEvent(&bad));
+}
+
 TEST_F(Input, DraggingTheCaptionMovesAndTheFrameSizes) {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
   // The caption lies below the 4-pixel frame.

@@ -189,6 +189,16 @@ TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
   EXPECT_EQ(Pixel(top, 20, 20), kBlue);
 }
 
+TEST_F(Painting, AShapedChildKeepsOnlyItsShapeFromAParentThatClipsChildren) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top);
+  SetWindowRgn(child, CreateRectRgn(0, 0, 10, 10), FALSE);  // its top-left quarter only
+  Painted();
+  Fill(top, RECT{0, 0, 100, 100}, RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(top, 25, 25), kRed);   // outside the shape the parent draws
+  EXPECT_NE(Pixel(top, 15, 15), kRed);   // inside it, not
+}
+
 TEST_F(Painting, AWindowDcKnowsItsWindowUntilReleased) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top);

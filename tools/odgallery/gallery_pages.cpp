@@ -3,12 +3,14 @@
 
 namespace tarvo::odgallery {
 
+std::unique_ptr<CGalleryPage> MakeButtonsPage();
 std::unique_ptr<CGalleryPage> MakeDialogsPage();
 
 namespace {
 
 const GalleryPageKind kPages[] = {
     {"basics", "Images, border, gradients, texts, menu", nullptr},
+    {"buttons", "Push buttons, check boxes, radio buttons", MakeButtonsPage},
     {"dialogs", "Skinned dialogs: a dialog, the wait and the message dialogs", MakeDialogsPage},
 };
 

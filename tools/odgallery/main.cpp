@@ -63,6 +63,32 @@ void Settle(CWnd& window) {
   window.UpdateWindow();
 }
 
+// Shows the gallery as the options ask: a screenshot, or for a person until closed.
+int Show(CGalleryWnd& gallery, GalleryTheme& theme, const Options& options) {
+  if (!options.page.empty() && !gallery.ShowPage(options.page)) {
+    std::fprintf(stderr, "tarvo-odgallery: no page %s\n", options.page.c_str());
+    gallery.DestroyWindow();
+    return 1;
+  }
+  Settle(gallery);
+  int code = 0;
+  if (!options.switchTo.empty() && !theme.Switch(options.switchTo)) code = 1;
+  Settle(gallery);
+  if (!options.screenshot.empty()) {
+    if (!tarvo::display::WritePpm(tarvo::display::Snapshot(), options.screenshot)) code = 1;
+    std::printf("theme %s\n", theme.Current().c_str());
+    gallery.DestroyWindow();
+    return code;
+  }
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (gallery.TurnsPage(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return code;
+}
+
 std::string WorkFolder() {
   char temp[MAX_PATH] = {};
   GetTempPathA(sizeof temp, temp);
@@ -95,25 +121,7 @@ int main(int argc, char** argv) {
     if (resources) AfxSetResourceHandle(resources);
     CGalleryWnd gallery(&theme);
     gallery.Make();
-    if (!options.page.empty() && !gallery.ShowPage(options.page)) {
-      std::fprintf(stderr, "tarvo-odgallery: no page %s\n", options.page.c_str());
-      code = 1;
-    }
-    Settle(gallery);
-    if (!options.switchTo.empty() && !theme.Switch(options.switchTo)) code = 1;
-    Settle(gallery);
-    if (!options.screenshot.empty()) {
-      if (!tarvo::display::WritePpm(tarvo::display::Snapshot(), options.screenshot)) code = 1;
-      std::printf("theme %s\n", theme.Current().c_str());
-      gallery.DestroyWindow();
-    } else {
-      MSG msg;
-      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (gallery.TurnsPage(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
+    code = Show(gallery, theme, options);
   }
   ODExit();
   DeleteFileA((work + "\\theme.ini").c_str());

@@ -237,14 +237,16 @@ struct NONCLIENTMETRICSA {
 static_assert(sizeof(NONCLIENTMETRICSA) == 340);
 
 // DrawStateA: an icon (DST_ICON, lData the HICON) or a bitmap (DST_BITMAP, lData the HBITMAP) at
-// (x, y), cx x cy (0: its own size; a bitmap is cut, not stretched). Only the normal state is
-// drawn; the brush and the callback are not used.
+// (x, y), cx x cy (0: its own size; a bitmap is cut, not stretched). The normal state is drawn,
+// and an icon's disabled state (its shape embossed in the light and shadow colours); the brush and
+// the callback are not used.
 #define DST_COMPLEX 0x0000
 #define DST_TEXT 0x0001
 #define DST_PREFIXTEXT 0x0002
 #define DST_ICON 0x0003
 #define DST_BITMAP 0x0004
 #define DSS_NORMAL 0x0000
+#define DSS_DISABLED 0x0020
 typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC dc, LPARAM lData, WPARAM wData, int cx, int cy);
 BOOL WINAPI DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM lData, WPARAM wData, int x, int y,
                        int cx, int cy, UINT flags);

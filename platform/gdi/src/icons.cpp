@@ -271,11 +271,40 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 
 HCURSOR WINAPI GetCursor() { return g_cursor; }
 
+namespace {
+
+// The disabled look of an icon: its shape embossed, light one pixel down and right, shadow over it.
+BOOL DrawEmbossedIcon(HDC dc, HICON handle, int x, int y) {
+  auto icon = tarvo::gdi::FindIcon(handle);
+  if (!icon || !icon->mask) return FALSE;
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, icon->mask);
+  // The system-colour brushes (index + 1) of the button highlight (20) and shadow (16).
+  const HBRUSH light = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(20 + 1));
+  const HBRUSH shadow = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(16 + 1));
+  for (int pass = 0; pass < 2; ++pass) {
+    const int shift = pass == 0 ? 1 : 0;
+    for (int row = 0; row < icon->height; ++row)
+      for (int column = 0; column < icon->width; ++column)
+        if (GetPixel(src, column, row) == RGB(0, 0, 0)) {  // opaque in the mask
+          const RECT dot{x + column + shift, y + row + shift, x + column + shift + 1, y + row + shift + 1};
+          FillRect(dc, &dot, pass == 0 ? light : shadow);
+        }
+  }
+  SelectObject(src, old);
+  DeleteDC(src);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL WINAPI DrawStateA(HDC dc, HBRUSH /*brush*/, DRAWSTATEPROC /*output*/, LPARAM lData, WPARAM /*wData*/, int x,
                        int y, int cx, int cy, UINT flags) {
   if (!dc || !lData) return FALSE;
   switch (flags & 0x000F) {
-    case DST_ICON: return DrawIconEx(dc, x, y, reinterpret_cast<HICON>(lData), cx, cy, 0, nullptr, DI_NORMAL);
+    case DST_ICON:
+      if (flags & DSS_DISABLED) return DrawEmbossedIcon(dc, reinterpret_cast<HICON>(lData), x, y);
+      return DrawIconEx(dc, x, y, reinterpret_cast<HICON>(lData), cx, cy, 0, nullptr, DI_NORMAL);
     case DST_BITMAP: {
       HBITMAP bitmap = reinterpret_cast<HBITMAP>(lData);
       BITMAP info{};

@@ -68,6 +68,31 @@ BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
 HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                LPCSTR directory, INT showCommand);
 
+// ShellExecuteExA: ShellExecuteA with the record's verb, file, parameters, folder and show
+// command; hInstApp gets its result. TRUE when it is above 32 (else the error is set).
+#define SEE_MASK_DEFAULT 0x00000000u
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040u
+#define SEE_MASK_FLAG_NO_UI 0x00000400u
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCSTR lpVerb;
+  LPCSTR lpFile;
+  LPCSTR lpParameters;
+  LPCSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+  void* lpIDList;
+  LPCSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIconOrMonitor;
+  HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFOA* LPSHELLEXECUTEINFOA;
+BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA info);
+
 // Copies `source` with each %NAME% of a set variable replaced by its value (others kept) into
 // `target` when `size` holds it; returns the characters the result needs with its terminator.
 DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR source, LPSTR target, DWORD size);

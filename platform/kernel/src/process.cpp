@@ -323,3 +323,18 @@ HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters
     return ShellResult(error == ERROR_ACCESS_DENIED ? SE_ERR_ACCESSDENIED : SE_ERR_NOASSOC);
   return ShellResult(42);
 }
+
+BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
+  if (!info || info->cbSize != sizeof(SHELLEXECUTEINFOA)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  info->hProcess = nullptr;
+  info->hInstApp = ShellExecuteA(info->hwnd, info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory,
+                                 info->nShow);
+  const intptr_t code = reinterpret_cast<intptr_t>(info->hInstApp);
+  if (code > 32) return TRUE;
+  SetLastError(code == SE_ERR_FNF ? ERROR_FILE_NOT_FOUND : code == SE_ERR_ACCESSDENIED ? ERROR_ACCESS_DENIED
+                                                                                        : ERROR_NO_ASSOCIATION);
+  return FALSE;
+}

@@ -8,6 +8,10 @@
 struct GUID;
 typedef GUID CLSID;
 
+// The calls have C linkage, as on the platform: the video library that holds them is loaded at run
+// time and its calls are found by name.
+extern "C" {
+
 // --- Video for Windows -----------------------------------------------------------------------
 
 // The version in its high word (major, minor byte): 0x010A for 1.10.
@@ -153,3 +157,5 @@ MMRESULT WINAPI acmMetrics(HACMOBJ object, UINT metric, LPVOID value);
 // that tag is there.
 MMRESULT WINAPI acmFormatSuggest(HACMDRIVER driver, LPWAVEFORMATEX source, LPWAVEFORMATEX dest, DWORD destSize,
                                  DWORD flags);
+
+}  // extern "C"

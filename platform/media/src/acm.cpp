@@ -8,7 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "media_devices.h"
+#include "vfw_switches.h"
 #include "vfw.h"
 
 namespace tarvo::media {
@@ -20,23 +20,6 @@ constexpr int16_t kAdpcmCoef[kAdpcmCoefficients][2] = {{256, 0}, {512, -256}, {0
                                                        {240, 0}, {460, -208}, {392, -232}};
 constexpr DWORD kAdpcmSize = sizeof(WAVEFORMATEX) + 4 + kAdpcmCoefficients * 4;  // 50
 constexpr DWORD kMp3Size = sizeof(WAVEFORMATEX) + 12;                              // 30
-
-struct Offer {
-  std::mutex lock;
-  bool restricted = false;
-  std::vector<WORD> tags;
-};
-
-Offer& TheOffer() {
-  static Offer* offer = new Offer;
-  return *offer;
-}
-
-bool Offered(WORD tag) {
-  Offer& o = TheOffer();
-  std::lock_guard<std::mutex> g(o.lock);
-  return !o.restricted || std::find(o.tags.begin(), o.tags.end(), tag) != o.tags.end();
-}
 
 void Put16(uint8_t* at, uint16_t v) { std::memcpy(at, &v, 2); }
 void Put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
@@ -84,20 +67,6 @@ bool HaveEncoder(AVCodecID codec) { return avcodec_find_encoder(codec) != nullpt
 
 }  // namespace
 
-void OfferAudioTags(const std::vector<WORD>& tags) {
-  Offer& o = TheOffer();
-  std::lock_guard<std::mutex> g(o.lock);
-  o.restricted = true;
-  o.tags = tags;
-}
-
-void OfferAllAudioTags() {
-  Offer& o = TheOffer();
-  std::lock_guard<std::mutex> g(o.lock);
-  o.restricted = false;
-  o.tags.clear();
-}
-
 }  // namespace tarvo::media
 
 using namespace tarvo::media;
@@ -115,7 +84,7 @@ MMRESULT WINAPI acmFormatSuggest(HACMDRIVER, LPWAVEFORMATEX source, LPWAVEFORMAT
   if (!source || !dest || destSize < sizeof(WAVEFORMATEX) - 2) return MMSYSERR_INVALPARAM;
   if (source->wFormatTag != WAVE_FORMAT_PCM || source->wBitsPerSample != 16) return ACMERR_NOTPOSSIBLE;
   const WORD tag = (flags & ACM_FORMATSUGGESTF_WFORMATTAG) ? dest->wFormatTag : WAVE_FORMAT_PCM;
-  if (!Offered(tag)) return ACMERR_NOTPOSSIBLE;
+  if (!AudioTagOffered(tag)) return ACMERR_NOTPOSSIBLE;
   auto* out = reinterpret_cast<uint8_t*>(dest);
   switch (tag) {
     case WAVE_FORMAT_PCM: return SuggestPcm(*source, out, destSize);

@@ -75,7 +75,4 @@ std::vector<uint8_t> FormatOf(const AVStream& stream);
 // The codec of a WAVEFORMATEX format tag, or AV_CODEC_ID_NONE.
 AVCodecID AudioCodecOfTag(WORD tag, WORD bits);
 
-// Counts AVISaveV calls that are to fail (tests).
-bool TakeSaveFailure();
-
 }  // namespace tarvo::media

@@ -9,13 +9,11 @@ extern "C" {
 
 #include "audio_encoder.h"
 #include "avi_objects.h"
-#include "media_devices.h"
+#include "vfw_switches.h"
 #include "windows.h"
 
 namespace tarvo::media {
 namespace {
-
-std::atomic<int> g_failSaves{0};
 
 struct Input {
   AVFormatContext* context = nullptr;
@@ -171,14 +169,6 @@ LONG InterleaveOf(int count, LPAVICOMPRESSOPTIONS* options) {
 }
 
 }  // namespace
-
-bool TakeSaveFailure() {
-  int left = g_failSaves.load();
-  while (left > 0 && !g_failSaves.compare_exchange_weak(left, left - 1)) {}
-  return left > 0;
-}
-
-void FailNextAviSaves(int count) { g_failSaves = count; }
 
 }  // namespace tarvo::media
 

@@ -4,14 +4,11 @@
 #include <mutex>
 
 #include "avi_objects.h"
-#include "media_devices.h"
 #include "windows.h"
 
 namespace tarvo::media {
 namespace {
 
-constexpr DWORD kVersion = 0x010A0000u;  // 1.10
-std::atomic<DWORD> g_version{0};
 std::atomic<int> g_users{0};
 
 AVRational TimeBaseOf(const AVISTREAMINFOA& info) {
@@ -156,8 +153,6 @@ std::vector<uint8_t> FormatOf(const AVStream& st) {
   return out;
 }
 
-void SetVideoForWindowsVersion(DWORD version) { g_version = version; }
-
 }  // namespace tarvo::media
 
 using namespace tarvo::media;
@@ -173,11 +168,6 @@ AviFileObject::~AviFileObject() {
 AviStreamObject::~AviStreamObject() {
   if (target) AVIStreamRelease(target);
   if (file) AVIFileRelease(file);
-}
-
-DWORD WINAPI VideoForWindowsVersion() {
-  const DWORD v = g_version;
-  return v ? v : kVersion;
 }
 
 void WINAPI AVIFileInit() { ++g_users; }

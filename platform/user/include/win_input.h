@@ -90,4 +90,22 @@ BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL doAttach);
 // Moves the cursor; a mouse move is delivered as if the mouse had moved there.
 BOOL WINAPI SetCursorPos(int x, int y);
 UINT WINAPI GetDoubleClickTime();
+
+// TrackMouseEvent: TME_LEAVE posts one WM_MOUSELEAVE to the window when the mouse leaves its client
+// area (at once when it is not there now); TME_CANCEL with TME_LEAVE stops that; TME_QUERY fills
+// the record with what is tracked. One window is tracked at a time.
+#define TME_HOVER 0x00000001u
+#define TME_LEAVE 0x00000002u
+#define TME_NONCLIENT 0x00000010u
+#define TME_QUERY 0x40000000u
+#define TME_CANCEL 0x80000000u
+#define HOVER_DEFAULT 0xFFFFFFFFu
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 BOOL WINAPI SetDoubleClickTime(UINT milliseconds);

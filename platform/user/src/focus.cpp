@@ -88,6 +88,7 @@ void ForgetInputFor(HWND window) {
   if (in.capture == window) in.capture = nullptr;
   if (in.foreground == window) in.foreground = nullptr;
   if (in.lastClickWindow == window) in.lastClickValid = false;
+  if (in.leaveTracked == window) in.leaveTracked = nullptr;
 }
 
 }  // namespace tarvo::user

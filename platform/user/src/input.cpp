@@ -126,6 +126,13 @@ UINT DoubleClick(HWND target, UINT message, int code, POINT p, DWORD now) {
   return message;
 }
 
+bool InClient(HWND window, POINT screen) {
+  RECT r;
+  GetClientRect(window, &r);
+  ScreenToClient(window, &screen);
+  return PtInRect(&r, screen) != FALSE;
+}
+
 void SetClientMessage(InputMessage& input, HWND target, UINT message) {
   POINT c = input.pt;
   ScreenToClient(target, &c);
@@ -141,9 +148,11 @@ bool CookMouse(InputMessage& input) {
   if (in.capture) {
     if (IsPress(message)) message = DoubleClick(in.capture, message, HTCLIENT, input.pt, input.time);
     SetClientMessage(input, in.capture, message);
+    NoteMouseOver(InClient(in.capture, input.pt) ? in.capture : nullptr);
     return true;
   }
   Hit hit = HitChildren(Desktop(), input.pt, true);
+  NoteMouseOver(hit.code == HTCLIENT ? hit.hwnd : nullptr);
   if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) return false;  // disabled: nothing
   if (IsPress(message)) message = DoubleClick(hit.hwnd, message, hit.code, input.pt, input.time);
   input.hitCode = hit.code;
@@ -252,6 +261,13 @@ bool CookInput(InputMessage& input) {
   input.msg.wParam = input.keyFlags;
   input.msg.lParam = input.keyData;
   return true;
+}
+
+void NoteMouseOver(HWND client) {
+  InputState& in = Input();
+  if (!in.leaveTracked || in.leaveTracked == client) return;
+  PostMessageA(in.leaveTracked, WM_MOUSELEAVE, 0, 0);
+  in.leaveTracked = nullptr;
 }
 
 bool DeliverInput(InputMessage& input) {
@@ -380,6 +396,34 @@ BOOL WINAPI AttachThreadInput(DWORD attach, DWORD to, BOOL) {
 
 BOOL WINAPI SetCursorPos(int x, int y) {
   InjectMouseMove(x, y);
+  return TRUE;
+}
+
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  InputState& in = Input();
+  if (track->dwFlags & TME_QUERY) {
+    track->dwFlags = in.leaveTracked ? TME_LEAVE : 0;
+    track->hwndTrack = in.leaveTracked;
+    track->dwHoverTime = 0;
+    return TRUE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;  // hover tracking is not asked for by the system
+  if (!IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (track->dwFlags & TME_CANCEL) {
+    if (in.leaveTracked == track->hwndTrack) in.leaveTracked = nullptr;
+    return TRUE;
+  }
+  in.leaveTracked = track->hwndTrack;
+  // Not over the window now: it hears of leaving at once, as the platform does.
+  if (WindowFromPoint(in.cursor) != track->hwndTrack || !InClient(track->hwndTrack, in.cursor))
+    NoteMouseOver(nullptr);
   return TRUE;
 }
 

@@ -87,11 +87,19 @@ void Combine(HRGN into, HRGN other, int mode) {
 
 void SubtractRect(HRGN into, const RECT& r) { Combine(into, CreateRectRgnIndirect(&r), RGN_DIFF); }
 
+// Takes away what a shown window covers: its rectangle, cut to its window region when it has one.
+void SubtractShape(HRGN into, const Window& w) {
+  const RECT r = InRoot(w.handle, ScreenWindowRect(w));
+  HRGN shape = CreateRectRgnIndirect(&r);
+  Combine(shape, WindowRegionInRoot(w), RGN_AND);
+  Combine(into, shape, RGN_DIFF);
+}
+
 // Takes away the shown siblings above a window.
 void SubtractUpperSiblings(HRGN into, HWND window) {
   for (HWND s = GetWindow(window, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
     auto sw = Find(s);
-    if (sw && (sw->style & WS_VISIBLE)) SubtractRect(into, InRoot(s, ScreenWindowRect(*sw)));
+    if (sw && (sw->style & WS_VISIBLE)) SubtractShape(into, *sw);
   }
 }
 
@@ -215,7 +223,7 @@ HRGN VisibleRegion(HWND window, const Visibility& v) {
   if (v.clipChildren) {
     for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       auto cw = Find(c);
-      if (cw && (cw->style & WS_VISIBLE)) SubtractRect(rgn, InRoot(c, ScreenWindowRect(*cw)));
+      if (cw && (cw->style & WS_VISIBLE)) SubtractShape(rgn, *cw);
     }
   }
   return rgn;

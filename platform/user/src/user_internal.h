@@ -208,6 +208,7 @@ struct InputState {
   POINT lastClickPoint{};
   bool lastClickValid = false;
   UINT doubleClickTime = 500;
+  HWND leaveTracked = nullptr;  // TrackMouseEvent's TME_LEAVE window
 };
 InputState& Input();  // under Lock()
 // The keys state of the mouse buttons and Shift/Control as MK_ flags.
@@ -218,6 +219,8 @@ void NoteTakenInput(const MSG& msg);
 bool CookInput(InputMessage& input);
 // Mouse activation and WM_SETCURSOR for an input message about to be returned; false to eat it.
 bool DeliverInput(InputMessage& input);
+// The client area the mouse is over now (null: none); a tracked window it left hears WM_MOUSELEAVE.
+void NoteMouseOver(HWND client);
 
 // Activation helpers.
 void ActivateWindow(HWND window, int how);  // WA_ACTIVE / WA_CLICKACTIVE

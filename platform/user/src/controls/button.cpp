@@ -214,6 +214,12 @@ void Focus(HWND b, ButtonState& s, bool gained) {
   if (ControlStyle(b) & BS_NOTIFY) NotifyParent(b, gained ? BN_SETFOCUS : BN_KILLFOCUS);
 }
 
+bool NotifiesDoubleClick(HWND b) {
+  const UINT type = Type(b);
+  return type == BS_OWNERDRAW || type == BS_RADIOBUTTON || type == BS_USERBUTTON ||
+         (ControlStyle(b) & BS_NOTIFY);
+}
+
 bool Inside(HWND b, LPARAM lParam) {
   RECT r;
   GetClientRect(b, &r);
@@ -223,8 +229,14 @@ bool Inside(HWND b, LPARAM lParam) {
 LRESULT Mouse(HWND b, ButtonState& s, UINT message, LPARAM lParam) {
   if (Type(b) == BS_GROUPBOX) return 0;
   switch (message) {
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      // These kinds report the second click as a double click instead of pressing again.
+      if (NotifiesDoubleClick(b)) {
+        NotifyParent(b, BN_DOUBLECLICKED);
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
       SetCapture(b);
       s.tracking = true;
       if (GetFocus() != b) SetFocus(b);
