@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "od_button.h"
 #include "od_mem_dc.h"
 #include "od_theme.h"
 
@@ -193,6 +194,7 @@ BOOL CODDialog::OnInitDialog() {
   if (HFONT handle = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0));
       handle && GetObjectA(handle, sizeof font, &font))
     m_caption.GetText().SetFont(font);
+  MakeChoiceButtonsSeeThrough();
   int widths[4];
   m_border.GetBorderWidths(widths);
   int width = m_nWndWidth + widths[0] + widths[2], height = m_nWndHeight;
@@ -274,11 +276,36 @@ void CODDialog::OnPaint() {
   CPaintDC validate(this);  // the background is all the dialog paints
 }
 
+namespace {
+
+// The library's own control behind a child window, when it is of the named class.
+template <class Control>
+Control* ChildOfClass(HWND child, const char* name) {
+  CWnd* own = CWnd::FromHandlePermanent(child);
+  if (!own || std::strcmp(own->GetRuntimeClass()->m_lpszClassName, name) != 0) return nullptr;
+  return static_cast<Control*>(own);
+}
+
+}  // namespace
+
 void CODDialog::RefreshChildrenBackgrounds(CDC* dc) {
-  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-    CWnd* own = CWnd::FromHandlePermanent(child->m_hWnd);
-    if (!own) continue;
-    (void)dc;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (CODButton* button = ChildOfClass<CODButton>(child, "CODButton")) {
+      CRect place;
+      button->GetWindowRect(&place);
+      ScreenToClient(&place);
+      if (!dc->RectVisible(&place)) continue;
+      button->TakeBackgroundSnapshot(dc);
+      button->Invalidate();
+    }
+  }
+}
+
+void CODDialog::MakeChoiceButtonsSeeThrough() {
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    CODButton* button = ChildOfClass<CODButton>(child, "CODButton");
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(child, GWL_STYLE));
+    if (button && ((style & 0xFF & 0x2) || (style & 0xF) == BS_AUTORADIOBUTTON)) button->SetTransparent(FALSE);
   }
 }
 

@@ -93,6 +93,8 @@ class CODDialog : public CDialog {
   void LoadFramePictures();
   void TakeBorderWidths();
   void UpdateRegion();
+  /// Check boxes and radio buttons show the dialog's background through them.
+  void MakeChoiceButtonsSeeThrough();
   BOOL ResetCaptionButtons();
   int CaptionHitAt(CPoint screen) const;
   LRESULT GetTitle(WPARAM size, LPSTR buffer) const;

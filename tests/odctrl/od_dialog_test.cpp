@@ -3,6 +3,8 @@
 // dialog manager, its title text, and a caller's colours surviving a theme change.
 #include "od_dialog.h"
 
+#include "od_button.h"
+
 #include <gtest/gtest.h>
 
 #include "od_dialog_theme.h"
@@ -325,6 +327,44 @@ TEST_F(ODDialogTest, ItsTooltipShowsTheTextOverTheDialogOnceTheMouseRests) {
   EXPECT_FALSE(before);
   EXPECT_TRUE(after);
   EXPECT_EQ(dialog.GetTooltipText(), "A skinned tip");
+}
+
+// A dialog whose check box and push button are the library's buttons.
+class ButtonsDialog : public CODDialog {
+ public:
+  static constexpr int kCheckId = 12;
+  CODButton check, push;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    CODDialog::DoDataExchange(dx);
+    DDX_Control(dx, kCheckId, check);
+    DDX_Control(dx, IDOK, push);
+  }
+};
+
+TEST_F(ODDialogTest, ItsCheckBoxesShowTheDialogsBackgroundThroughThem) {
+  ButtonsDialog dialog;
+  templates_.push_back(TemplateBuilder::Make(
+      kCaptionStyle | WS_VISIBLE, "Buttons",
+      {{BS_AUTOCHECKBOX | WS_TABSTOP, 5, 5, 100, 14, ButtonsDialog::kCheckId, 0x80, "Check"},
+       {BS_PUSHBUTTON | WS_TABSTOP, 5, 30, 60, 14, IDOK, 0x80, "OK"}}));
+  ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(templates_.back().data())));
+  Pump();
+  const auto inside = [](CWnd& control) {  // a pixel near the control's right end, clear of its text
+    CRect r;
+    control.GetClientRect(&r);
+    HDC dc = GetDC(control.m_hWnd);
+    const COLORREF colour = GetPixel(dc, r.right - 4, r.bottom / 2);
+    ReleaseDC(control.m_hWnd, dc);
+    return colour;
+  };
+  EXPECT_EQ(inside(dialog.check), kCyan);  // the dialog's client gradient
+  // A new client colour reaches the check box with the dialog's next background.
+  dialog.SetClientColors(kMagenta, static_cast<COLORREF>(-1));
+  Pump();
+  EXPECT_EQ(inside(dialog.check), kMagenta);
+  dialog.DestroyWindow();
 }
 
 // Hears one registered message, counting what arrives.

@@ -4,6 +4,7 @@
 
 #include "afx_ctrl.h"
 #include "gallery_page.h"
+#include "od_button.h"
 #include "od_dialog.h"
 #include "od_theme.h"
 #include "od_theme_ids.h"
@@ -12,7 +13,8 @@ namespace tarvo::odgallery {
 
 namespace {
 
-// A modeless skinned dialog made from a template of the theme; it hides on OK and Cancel.
+// A modeless skinned dialog of the library's controls, made from a template of the theme; it hides
+// on OK and Cancel.
 class CSampleDialog : public CODDialog {
  public:
   BOOL Make(int templateId, CWnd* owner) {
@@ -20,6 +22,19 @@ class CSampleDialog : public CODDialog {
     if (!made) return FALSE;
     return CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), owner);
   }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    CODDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_OD_GALLERY_CHECK, m_check);
+    DDX_Control(dx, IDOK, m_ok);
+    DDX_Control(dx, IDCANCEL, m_cancel);
+  }
+  void OnOK() override { ShowWindow(SW_HIDE); }
+  void OnCancel() override { ShowWindow(SW_HIDE); }
+
+ private:
+  CODButton m_check, m_ok, m_cancel;
 };
 
 class CDialogsPage : public CGalleryPage {
