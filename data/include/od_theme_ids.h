@@ -138,3 +138,47 @@
 #define IDC_OD_SPIN_PAGE_EDIT 1450
 #define IDC_OD_SPIN_PAGE_SPIN 1460
 #define IDC_OD_SPIN_PAGE_TAB 1470
+
+/* The skinned dialogs: title, caption buttons and frame pictures of each theme, the message
+   icons both themes share, the templates of the gallery's dialog and of the wait and message
+   dialogs, their controls, and the gallery page's buttons. */
+#define IDB_OD_DLG_TITLE_START_BLUE 1900
+#define IDB_OD_DLG_TITLE_CENTRE_BLUE 1901
+#define IDB_OD_DLG_TITLE_END_BLUE 1902
+#define IDB_OD_DLG_SYSMENU_BLUE 1903
+#define IDB_OD_DLG_MIN_BLUE 1904
+#define IDB_OD_DLG_MAX_BLUE 1905
+#define IDB_OD_DLG_CLOSE_BLUE 1906
+#define IDB_OD_DLG_RESTORE_BLUE 1907
+#define IDB_OD_DLG_EDGE_V_BLUE 1908
+#define IDB_OD_DLG_EDGE_H_BLUE 1909
+#define IDB_OD_DLG_CORNER_BL_BLUE 1910
+#define IDB_OD_DLG_CORNER_BR_BLUE 1911
+#define IDB_OD_DLG_TITLE_START_GREEN 1920
+#define IDB_OD_DLG_TITLE_CENTRE_GREEN 1921
+#define IDB_OD_DLG_TITLE_END_GREEN 1922
+#define IDB_OD_DLG_SYSMENU_GREEN 1923
+#define IDB_OD_DLG_MIN_GREEN 1924
+#define IDB_OD_DLG_MAX_GREEN 1925
+#define IDB_OD_DLG_CLOSE_GREEN 1926
+#define IDB_OD_DLG_RESTORE_GREEN 1927
+#define IDB_OD_DLG_EDGE_V_GREEN 1928
+#define IDB_OD_DLG_EDGE_H_GREEN 1929
+#define IDB_OD_DLG_CORNER_BL_GREEN 1930
+#define IDB_OD_DLG_CORNER_BR_GREEN 1931
+#define IDB_OD_ICON_WARNING 1940
+#define IDB_OD_ICON_INFORMATION 1941
+#define IDB_OD_ICON_QUESTION 1942
+#define IDB_OD_ICON_STOP 1943
+#define IDD_OD_GALLERY_DIALOG 1950
+#define IDD_OD_WAIT 1951
+#define IDD_OD_MESSAGE 1952
+#define IDC_OD_DLG_IMAGE 1960
+#define IDC_OD_DLG_TEXT 1961
+#define IDC_OD_DLG_PROGRESS 1962
+#define IDC_OD_GALLERY_NAME 1970
+#define IDC_OD_GALLERY_LABEL 1971
+#define IDC_OD_GALLERY_CHECK 1972
+#define IDC_OD_OPEN_DIALOG 1980
+#define IDC_OD_OPEN_WAIT 1981
+#define IDC_OD_OPEN_MESSAGE 1982 /* and the five after it, one per button group */

@@ -48,11 +48,12 @@ int CODImage::NextFrame() {
     area.right = area.left + m_nFrameWidth;
     area.bottom = area.top + m_nFrameHeight;
   }
-  Refresh(&area);
   const int frames = m_nFramesPerState;
   const int current = m_nCurrentFrame.load();
   const int next = frames > 0 ? (current + 1) % frames : 0;
   m_nCurrentFrame = next;
+  // After the step: a non-client owner repaints at once, and must see the new frame.
+  Refresh(&area);
   if (m_nKind == kGif && current >= 0 && current < static_cast<int>(m_gifFrames.size()) &&
       m_gifFrames[static_cast<size_t>(current)].delay > 0)
     return m_gifFrames[static_cast<size_t>(current)].delay;

@@ -14,6 +14,7 @@
 #include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_list_box.h"
+#include "od_dialog.h"
 #include "od_ncmgr_wnd.h"
 #include "od_button.h"
 #include "od_menu_wnd.h"
@@ -279,6 +280,7 @@ int ODLoadTheme() {
   CODMenuWnd::LoadThemeSettings();
   CODProgressCtrl::LoadThemeSettings();
   CODStatic::LoadThemeSettings();
+  CODDialog::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
   CODListBox::LoadThemeSettings();

@@ -195,3 +195,16 @@ TEST(ODGallery, TheListsPageShowsTheHeadersInTheThemesColours) {
     EXPECT_EQ(CountColour(ppm, c.gone[0], c.gone[1], c.gone[2]), 0) << c.options;
   }
 }
+
+// The dialogs page: the skinned dialog's frame and title in each theme's own base colour (as the
+// 16-bit pictures give it back), and none of the other theme's.
+TEST(ODGallery, TheDialogsPageShowsASkinnedDialogInEachTheme) {
+  constexpr int kBlueFrame[3] = {41, 89, 206}, kGreenFrame[3] = {41, 142, 57};
+  for (const bool green : {false, true}) {
+    const std::string ppm = Shot(green ? "--page dialogs --theme green" : "--page dialogs");
+    const int* shown = green ? kGreenFrame : kBlueFrame;
+    const int* gone = green ? kBlueFrame : kGreenFrame;
+    EXPECT_GT(CountColour(ppm, shown[0], shown[1], shown[2]), 1000) << green;
+    EXPECT_EQ(CountColour(ppm, gone[0], gone[1], gone[2]), 0) << green;
+  }
+}

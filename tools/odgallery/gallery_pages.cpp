@@ -10,6 +10,7 @@ std::unique_ptr<CGalleryPage> MakeStaticPage();
 std::unique_ptr<CGalleryPage> MakeScrollPage();
 std::unique_ptr<CGalleryPage> MakeListsPage();
 std::unique_ptr<CGalleryPage> MakeSpinPage();
+std::unique_ptr<CGalleryPage> MakeDialogsPage();
 
 namespace {
 
@@ -22,6 +23,7 @@ const GalleryPageKind kPages[] = {
     {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
     {"lists", "Headers and lists", MakeListsPage},
     {"spin", "Spin and tab controls", MakeSpinPage},
+    {"dialogs", "Skinned dialogs: a dialog, the wait and the message dialogs", MakeDialogsPage},
 };
 
 }  // namespace
