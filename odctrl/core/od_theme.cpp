@@ -1,7 +1,7 @@
 #include "od_theme.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -10,18 +10,18 @@
 #include "afx_res.h"
 #include "bounded_reader.h"
 #include "icon_helpers.h"
+#include "od_button.h"
+#include "od_dialog.h"
 #include "od_edit.h"
 #include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_list_box.h"
-#include "od_dialog.h"
-#include "od_ncmgr_wnd.h"
-#include "od_button.h"
 #include "od_menu_wnd.h"
+#include "od_ncmgr_wnd.h"
 #include "od_progress.h"
-#include "od_static.h"
 #include "od_sb_container.h"
 #include "od_scroll_bar.h"
+#include "od_static.h"
 #include "od_tab_ctrl.h"
 #include "od_tooltip.h"
 #include "picture_loader.h"
@@ -277,18 +277,18 @@ int ODLoadTheme() {
   // list, combo box, scroll container, header, tab, scroll bar, combo list); a class that is not
   // part of the library yet has no loader to run.
   CODEdit::LoadThemeSettings();
-  CODMenuWnd::LoadThemeSettings();
   CODProgressCtrl::LoadThemeSettings();
   CODStatic::LoadThemeSettings();
   CODDialog::LoadThemeSettings();
+  CODMenuWnd::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();
   CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
   CSBContainerWnd::LoadThemeSettings();
-  CODScrollBarCtrl::LoadThemeSettings();
   CODHeaderCtrl::LoadThemeSettings();
   CODTabCtrl::LoadThemeSettings();
+  CODScrollBarCtrl::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }
