@@ -6,6 +6,7 @@
 
 #include "od_button.h"
 #include "od_mem_dc.h"
+#include "od_static.h"
 #include "od_theme.h"
 
 IMPLEMENT_DYNAMIC(CODDialog, CDialog)
@@ -290,7 +291,9 @@ Control* ChildOfClass(HWND child, const char* name) {
 
 void CODDialog::RefreshChildrenBackgrounds(CDC* dc) {
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (CODButton* button = ChildOfClass<CODButton>(child, "CODButton")) {
+    if (CODStatic* label = ChildOfClass<CODStatic>(child, "CODStatic")) {
+      label->Invalidate();
+    } else if (CODButton* button = ChildOfClass<CODButton>(child, "CODButton")) {
       CRect place;
       button->GetWindowRect(&place);
       ScreenToClient(&place);

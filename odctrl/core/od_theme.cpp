@@ -17,6 +17,7 @@
 #include "od_image.h"
 #include "od_list_box.h"
 #include "od_menu_wnd.h"
+#include "od_msg_dlg.h"
 #include "od_ncmgr_wnd.h"
 #include "od_progress.h"
 #include "od_sb_container.h"
@@ -24,6 +25,7 @@
 #include "od_static.h"
 #include "od_tab_ctrl.h"
 #include "od_tooltip.h"
+#include "od_wait_dlg.h"
 #include "picture_loader.h"
 
 namespace {
@@ -280,6 +282,8 @@ int ODLoadTheme() {
   CODProgressCtrl::LoadThemeSettings();
   CODStatic::LoadThemeSettings();
   CODDialog::LoadThemeSettings();
+  CODMsgDlg::LoadThemeSettings();
+  CODWaitDlg::LoadThemeSettings();
   CODMenuWnd::LoadThemeSettings();
   CODNcMgrWnd::LoadThemeSettings();
   CODButton::LoadThemeSettings();

@@ -1,31 +1,33 @@
 // The gallery's page of skinned dialogs: a dialog of the library's controls from the theme's
-// template, shown beside the page's buttons that open it again.
+// template and a wait dialog, both shown at once, and buttons opening them and each message dialog.
+#include <cstdio>
 #include <memory>
 
-#include "afx_ctrl.h"
 #include "gallery_page.h"
 #include "od_button.h"
 #include "od_dialog.h"
+#include "od_msg_dlg.h"
+#include "od_static.h"
 #include "od_theme.h"
 #include "od_theme_ids.h"
+#include "od_wait_dlg.h"
 
 namespace tarvo::odgallery {
 
 namespace {
 
-// A modeless skinned dialog of the library's controls, made from a template of the theme; it hides
-// on OK and Cancel.
+// A modeless skinned dialog of the library's controls, made from the theme's template.
 class CSampleDialog : public CODDialog {
  public:
-  BOOL Make(int templateId, CWnd* owner) {
-    std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(templateId));
-    if (!made) return FALSE;
-    return CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), owner);
+  BOOL Make(CWnd* owner) {
+    std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(IDD_OD_GALLERY_DIALOG));
+    return made && CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), owner);
   }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
     CODDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_OD_GALLERY_LABEL, m_label);
     DDX_Control(dx, IDC_OD_GALLERY_CHECK, m_check);
     DDX_Control(dx, IDOK, m_ok);
     DDX_Control(dx, IDCANCEL, m_cancel);
@@ -34,43 +36,98 @@ class CSampleDialog : public CODDialog {
   void OnCancel() override { ShowWindow(SW_HIDE); }
 
  private:
+  CODStatic m_label;
   CODButton m_check, m_ok, m_cancel;
+};
+
+// Each message dialog the page opens: its button, its style and countdown.
+struct Message {
+  const char* name;
+  UINT style;
+  int countdown;
+  const char* text;
+};
+constexpr Message kMessages[] = {
+    {"MB_OK", MB_OK | MB_ICONINFORMATION, 0, "The table is ready."},
+    {"MB_OKCANCEL", MB_OKCANCEL | MB_ICONQUESTION, 0, "Leave the table?"},
+    {"MB_ABORTRETRYIGNORE", MB_ABORTRETRYIGNORE | MB_ICONSTOP, 0, "The layout file cannot be read."},
+    {"MB_YESNOCANCEL", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, 0, "Save the game first?"},
+    {"MB_YESNO", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, 0, "Give up this game?"},
+    {"MB_RETRYCANCEL", MB_RETRYCANCEL | MB_ICONWARNING, 9, "No answer from the server."},
 };
 
 class CDialogsPage : public CGalleryPage {
  protected:
   BOOL MakeControls() override {
-    if (!m_open.Create("Open the dialog", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(430, 20, 620, 48), this,
-                       IDC_OD_OPEN_DIALOG))
+    if (!MakeButton(m_openDialog, "Open the dialog", 0, IDC_OD_OPEN_DIALOG) ||
+        !MakeButton(m_openWait, "Show the wait dialog", 1, IDC_OD_OPEN_WAIT))
       return FALSE;
-    // Shown at once, left of the buttons, so that the page's picture holds it.
-    if (!m_sample.Make(IDD_OD_GALLERY_DIALOG, GetParent())) return FALSE;
+    for (int i = 0; i < static_cast<int>(std::size(kMessages)); ++i)
+      if (!MakeButton(m_messages[i], kMessages[i].name, i + 2, IDC_OD_OPEN_MESSAGE + i)) return FALSE;
+    // Both shown at once, left of the buttons, so that the page's picture holds them.
+    if (!m_sample.Make(GetParent())) return FALSE;
     PlaceOverPage(&m_sample, 20, 20);
     m_sample.ShowWindow(SW_SHOWNOACTIVATE);
+    std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(m_wait.GetDialogId()));
+    if (!made || !m_wait.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), GetParent())) return FALSE;
+    m_wait.m_pNotifyWnd = this;
+    ShowWait();
     return TRUE;
   }
-  void Draw(CDC* dc) override { DrawCaption(dc, 430, 4, "Skinned dialogs"); }
+  void Draw(CDC* dc) override {
+    DrawCaption(dc, 430, 4, "Skinned dialogs");
+    DrawCaption(dc, 430, 440, m_status);
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(wParam) == IDC_OD_OPEN_DIALOG) {
+    const int id = LOWORD(wParam);
+    if (id == IDC_OD_OPEN_DIALOG) {
       m_sample.ShowWindow(SW_SHOW);
-      return TRUE;
+    } else if (id == IDC_OD_OPEN_WAIT) {
+      ShowWait();
+    } else if (id >= IDC_OD_OPEN_MESSAGE && id < IDC_OD_OPEN_MESSAGE + static_cast<int>(std::size(kMessages))) {
+      const Message& m = kMessages[id - IDC_OD_OPEN_MESSAGE];
+      const INT_PTR answer = CODMsgDlg::Show(m.text, m.name, m.style, m.countdown, FALSE, GetParent());
+      std::snprintf(m_status, sizeof m_status, "%s answered %d", m.name, static_cast<int>(answer));
+      Invalidate();
+    } else {
+      return CGalleryPage::OnCommand(wParam, lParam);
     }
-    return CGalleryPage::OnCommand(wParam, lParam);
+    return TRUE;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_DESTROY && m_sample.GetSafeHwnd()) m_sample.DestroyWindow();
+    if (message == CODWaitDlg::kCancelledMessage) {
+      std::snprintf(m_status, sizeof m_status, "The wait was cancelled");
+      Invalidate();
+      return 0;
+    }
+    if (message == WM_DESTROY) {
+      if (m_sample.GetSafeHwnd()) m_sample.DestroyWindow();
+      if (m_wait.GetSafeHwnd()) m_wait.DestroyWindow();
+    }
     return CGalleryPage::WindowProc(message, wParam, lParam);
   }
 
  private:
+  BOOL MakeButton(CODButton& button, LPCSTR caption, int row, UINT id) {
+    const int top = 20 + row * 34;
+    return button.Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(430, top, 620, top + 28),
+                         this, id);
+  }
+  void ShowWait() {
+    m_wait.Show("Loading the table, please wait...", "Stop", 60, "Please wait");
+    PlaceOverPage(&m_wait, 20, 290);
+  }
   void PlaceOverPage(CWnd* window, int x, int y) {
     POINT at{x, y};
     ClientToScreen(&at);
     window->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  CButton m_open;
+  CODButton m_openDialog, m_openWait;
+  CODButton m_messages[std::size(kMessages)];
   CSampleDialog m_sample;
+  CODWaitDlg m_wait;
+  char m_status[64] = "";
 };
 
 }  // namespace

@@ -1,0 +1,159 @@
+// The message dialog: its button groups and the theme's captions for them, the default button,
+// the icon by the style, the countdown in its caption on the virtual clock, the results of its
+// buttons, and a theme without a template.
+#include "od_msg_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "od_dialog_theme.h"
+#include "od_theme_ids.h"
+#include "scripted_dialog.h"
+#include "win_time.h"
+
+namespace {
+
+using namespace tarvo::test;
+
+constexpr int kImageId = 1960, kTextId = 1961, kTemplateId = 1952;
+
+std::string MessageTemplate() {
+  return TemplateBuilder::Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, "",
+                               {{0, 0, 0, 16, 16, kImageId, 0x82, ""},
+                                {0, 20, 0, 100, 12, kTextId, 0x82, ""},
+                                {WS_TABSTOP, 0, 40, 50, 16, IDOK, 0x80, ""},
+                                {WS_TABSTOP, 55, 40, 50, 16, IDCANCEL, 0x80, ""},
+                                {WS_TABSTOP, 110, 40, 50, 16, IDYES, 0x80, ""},
+                                {WS_TABSTOP, 165, 40, 50, 16, IDNO, 0x80, ""}});
+}
+
+// Icons of one colour each: warning red, information green, question blue, stop yellow.
+std::string MessageSection(const std::string& extra, int dialogId) {
+  return "[ODMsgDlg]\nImageID=1960\nTextID=1961\nDialogID=" + std::to_string(dialogId) +
+         "\nMB_ICONWARNING=0,220\nMB_ICONINFORMATION=0,221\nMB_ICONQUESTION=0,222\nMB_ICONSTOP=0,223\n" + extra;
+}
+
+class ODMsgDlgTest : public testing::Test {
+ protected:
+  void Start(const std::string& extra = "", int dialogId = kTemplateId) {
+    ODExit();
+    std::vector<std::pair<std::string, std::string>> entries = {{"message", MessageTemplate()}};
+    const std::pair<const char*, COLORREF> icons[] = {
+        {"warning", kRed}, {"information", kGreen}, {"question", kBlue}, {"stop", kYellow}};
+    for (const auto& [name, colour] : icons) entries.emplace_back(name, Bmp(12, 12, [c = colour](int, int) { return c; }));
+    ASSERT_TRUE(theme_.Start(DialogSection() + MessageSection(extra, dialogId), entries,
+                             "Dialog1952=message\nTWImage220=warning\nTWImage221=information\n"
+                             "TWImage222=question\nTWImage223=stop\n"));
+  }
+  void SetUp() override { Start(); }
+  DialogTheme theme_;
+};
+
+TEST_F(ODMsgDlgTest, EachButtonGroupGivesItsCaptionsAndResults) {
+  struct Case {
+    UINT style;
+    std::vector<std::string> captions;
+    std::vector<int> results;
+  } cases[] = {
+      {MB_OK, {"确定"}, {IDOK}},
+      {MB_OKCANCEL, {"确定", "取消"}, {IDOK, IDCANCEL}},
+      {MB_ABORTRETRYIGNORE, {"放弃", "重试", "忽略"}, {IDABORT, IDRETRY, IDIGNORE}},
+      {MB_YESNOCANCEL, {"是", "否", "取消"}, {IDYES, IDNO, IDCANCEL}},
+      {MB_YESNO, {"是", "否"}, {IDYES, IDNO}},
+      {MB_RETRYCANCEL, {"重试", "取消"}, {IDRETRY, IDCANCEL}},
+      {6, {"确定"}, {IDOK}},  // a group beyond the last is the first
+  };
+  for (const Case& c : cases) {
+    CODMsgDlg dialog("text", "title", c.style, 0, FALSE, nullptr);
+    ASSERT_EQ(dialog.GetButtonCount(), static_cast<int>(c.captions.size())) << c.style;
+    for (size_t i = 0; i < c.captions.size(); ++i) {
+      EXPECT_EQ(dialog.GetButtonCaption(static_cast<int>(i)), c.captions[i]) << c.style;
+      EXPECT_EQ(dialog.GetButtonResult(static_cast<int>(i)), c.results[i]) << c.style;
+    }
+  }
+}
+
+TEST_F(ODMsgDlgTest, TheThemeNamesAGroupsButtonsTrimmedAndCut) {
+  Start("MB_YESNO= Sure ,  No way,Later \nMB_OKCANCEL=一二三四五六七八,abcdefghijklmnopq\n");
+  CODMsgDlg yesNo("text", "title", MB_YESNO, 0, FALSE, nullptr);
+  ASSERT_EQ(yesNo.GetButtonCount(), 3);
+  EXPECT_EQ(yesNo.GetButtonCaption(0), "Sure");
+  EXPECT_EQ(yesNo.GetButtonCaption(1), "No way");
+  EXPECT_EQ(yesNo.GetButtonCaption(2), "Later");
+  EXPECT_EQ(yesNo.GetButtonResult(2), IDCANCEL);  // the third initial result code
+  // At most 15 bytes of whole characters each.
+  CODMsgDlg okCancel("text", "title", MB_OKCANCEL, 0, FALSE, nullptr);
+  EXPECT_EQ(okCancel.GetButtonCaption(0), "一二三四五六七");
+  EXPECT_EQ(okCancel.GetButtonCaption(1), "abcdefghijklmno");
+}
+
+TEST_F(ODMsgDlgTest, AButtonEndsTheDialogWithItsResultAndTheDefaultTakesEnter) {
+  struct Case {
+    UINT style;
+    int key;      // Enter, or a click on the button with this id
+    int clicked;  // 0: Enter
+    INT_PTR result;
+  } cases[] = {
+      {MB_YESNOCANCEL, 0, 0, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, 0, 0, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, 0, IDCANCEL},
+      {MB_YESNOCANCEL, 0, IDCANCEL, IDNO},  // the second button (id 2) answers the group's second result
+      {MB_RETRYCANCEL, 0, IDOK, IDRETRY},
+      {MB_OKCANCEL, VK_ESCAPE, 0, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    Scripted<CODMsgDlg> dialog("text", "title", c.style, 0, FALSE, nullptr);
+    dialog.steps = {[&](auto& d) {
+      if (c.clicked) ClickItem(d.m_hWnd, c.clicked);
+      else PressKey(c.key ? c.key : VK_RETURN);
+    }};
+    EXPECT_EQ(dialog.DoModal(), c.result) << c.style;
+  }
+}
+
+TEST_F(ODMsgDlgTest, TheCountdownShowsTheSecondsLeftAndEndsTheDialog) {
+  Scripted<CODMsgDlg> dialog("text", "Sure?", MB_OK, 3, FALSE, nullptr);
+  std::vector<std::string> seen;
+  const auto look = [&](auto& d) {
+    char text[64];
+    d.GetWindowText(text, sizeof text);
+    seen.push_back(text);
+  };
+  const auto second = [](auto&) { tarvo::clock::Advance(1000); };
+  const auto idle = [](auto&) {};  // the countdown's tick comes in the loop after the clock moved
+  dialog.steps = {look, second, idle, look, second, idle, look, second};
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 Sure?", "2 Sure?", "1 Sure?"}));
+}
+
+TEST_F(ODMsgDlgTest, TheIconFollowsTheStyleAndNoneShowsTheWarning) {
+  struct Case {
+    UINT style;
+    COLORREF colour;
+  } cases[] = {{MB_OK, kRed}, {MB_ICONSTOP, kYellow}, {MB_ICONQUESTION, kBlue}, {MB_ICONEXCLAMATION, kRed},
+               {MB_ICONINFORMATION, kGreen}};
+  for (const Case& c : cases) {
+    Scripted<CODMsgDlg> dialog("text", "title", c.style, 0, FALSE, nullptr);
+    COLORREF shown = 0;
+    dialog.steps = {[&](auto& d) {
+      HWND image = ::GetDlgItem(d.m_hWnd, kImageId);
+      HDC dc = GetDC(image);
+      shown = GetPixel(dc, 5, 5);
+      ReleaseDC(image, dc);
+      d.EndDialog(IDOK);
+    }};
+    dialog.DoModal();
+    EXPECT_EQ(shown, c.colour) << c.style;
+  }
+}
+
+TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {
+  Start("", 0);
+  tarvo::user::ResetMessageBoxes();
+  EXPECT_EQ(CODMsgDlg::Show("text", "title", MB_OK), -1);
+  const auto shown = tarvo::user::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "对话框资源错误");
+  tarvo::user::ResetMessageBoxes();
+}
+
+}  // namespace

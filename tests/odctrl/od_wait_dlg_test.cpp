@@ -1,0 +1,148 @@
+// The wait dialog: what it shows for a text, a button caption and an interval, its progress bar
+// wrapping or bouncing on the virtual clock, and its button's message 1177 to the window told.
+#include "od_wait_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "od_dialog_theme.h"
+#include "scripted_dialog.h"
+#include "win_time.h"
+
+namespace {
+
+using namespace tarvo::test;
+
+constexpr int kImageId = 1960, kTextId = 1961, kProgressId = 1962, kTemplateId = 1951;
+
+std::string WaitTemplate() {
+  return TemplateBuilder::Make(WS_POPUP, "",
+                               {{0, 0, 0, 16, 16, kImageId, 0x82, ""},
+                                {0, 20, 0, 100, 12, kTextId, 0x82, ""},
+                                {0, 0, 20, 150, 10, kProgressId, 0, "", "msctls_progress32"},
+                                {WS_TABSTOP, 50, 40, 50, 16, IDCANCEL, 0x80, "Cancel"}});
+}
+
+// A window that counts the cancel messages it is told.
+class Owner : public CWnd {
+ public:
+  int told = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CODWaitDlg::kCancelledMessage) ++told;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ODWaitDlgTest : public testing::Test {
+ protected:
+  void Start(const std::string& mode) {
+    ODExit();
+    const std::string section = "[ODWaitDlg]\nImageID=1960\nTextID=1961\nDialogID=1951\nBtnID=2\nProgressID=1962\n"
+                                "Image=0,230\nMode=" + mode + "\n";
+    ASSERT_TRUE(theme_.Start(DialogSection() + section,
+                             {{"wait", WaitTemplate()}, {"p230", Bmp(20, 20, [](int, int) { return kRed; })}},
+                             "Dialog1951=wait\nTWImage230=p230\n"));
+  }
+  void SetUp() override {
+    Start("0");
+    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  }
+  void TearDown() override {
+    if (dialog_ && dialog_->GetSafeHwnd()) dialog_->DestroyWindow();
+    owner_.DestroyWindow();
+    Pump();
+  }
+  CODWaitDlg& Make() {
+    dialog_ = std::make_unique<CODWaitDlg>();
+    template_.reset(ODLoadDialogTemplate(dialog_->GetDialogId()));
+    EXPECT_NE(template_, nullptr);
+    EXPECT_TRUE(dialog_->CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(template_.get()), &owner_));
+    return *dialog_;
+  }
+  static bool Shown(CWnd& dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, id)) != FALSE; }
+  DialogTheme theme_;
+  Owner owner_;
+  std::unique_ptr<BYTE[]> template_;
+  std::unique_ptr<CODWaitDlg> dialog_;
+};
+
+TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
+  CODWaitDlg early;
+  early.Show("text", "Stop", 50, "title");  // no window yet: nothing happens
+  early.Hide();
+
+  CODWaitDlg& dialog = Make();
+  dialog.Show("Loading the table", "", 0, "Please wait");
+  Pump();
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  EXPECT_TRUE(Shown(dialog, kImageId));
+  EXPECT_TRUE(Shown(dialog, kTextId));
+  EXPECT_FALSE(Shown(dialog, kProgressId));
+  EXPECT_FALSE(Shown(dialog, IDCANCEL));
+  char title[32];
+  dialog.GetWindowText(title, sizeof title);
+  EXPECT_STREQ(title, "Please wait");
+  // The picture at (10, 10), the text 10 pixels right of it.
+  CRect image, text;
+  dialog.GetDlgItem(kImageId)->GetWindowRect(&image);
+  dialog.GetDlgItem(kTextId)->GetWindowRect(&text);
+  dialog.ScreenToClient(&image);
+  dialog.ScreenToClient(&text);
+  EXPECT_EQ(image.TopLeft(), CPoint(10, 10));
+  EXPECT_EQ(text.left, image.right + 10);
+
+  dialog.Show(nullptr, "Stop", 20, nullptr);  // the text stays, a button and a bar come
+  Pump();
+  EXPECT_TRUE(Shown(dialog, kProgressId));
+  EXPECT_TRUE(Shown(dialog, IDCANCEL));
+  dialog.GetWindowText(title, sizeof title);
+  EXPECT_STREQ(title, "Please wait");
+  dialog.Hide();
+  EXPECT_FALSE(dialog.IsWindowVisible());
+}
+
+TEST_F(ODWaitDlgTest, TheProgressBarWrapsUpDownOrBouncesByItsMode) {
+  struct Case {
+    int mode;
+    int afterWrap;  // the position 101 steps from the start
+    bool bounced;
+  } cases[] = {{0, 1, false}, {2, 99, true}};
+  for (const Case& c : cases) {
+    Start(std::to_string(c.mode));
+    CODWaitDlg& dialog = Make();
+    dialog.Show("text", "", 10, "");
+    std::vector<int> seen;
+    for (int i = 0; i < 202; ++i) {
+      tarvo::clock::Advance(10);
+      Pump();
+      seen.push_back(dialog.GetProgress().GetPos());
+    }
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 100) << c.mode;
+    EXPECT_EQ(seen[100], c.afterWrap) << c.mode;
+    EXPECT_EQ(seen[101] < seen[100], c.bounced) << c.mode;
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(ODWaitDlgTest, TheButtonCancelsTellsTheOwnerAndHides) {
+  CODWaitDlg& dialog = Make();
+  Owner other;
+  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  for (CWnd* told : {static_cast<CWnd*>(nullptr), static_cast<CWnd*>(&other)}) {
+    dialog.m_pNotifyWnd = told;
+    dialog.Show("text", "Stop", 0, "title");
+    Pump();
+    ClickItem(dialog.m_hWnd, IDCANCEL);
+    Pump();
+    EXPECT_TRUE(dialog.m_bCancelled);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+  }
+  EXPECT_EQ(owner_.told, 1);  // without a window to tell, the parent
+  EXPECT_EQ(other.told, 1);
+  other.DestroyWindow();
+}
+
+}  // namespace
