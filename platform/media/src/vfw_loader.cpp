@@ -23,6 +23,7 @@ void* OpenOnProgramPath() {
   if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &counts) != 0) return nullptr;
   std::unique_ptr<Dl_serinfo, decltype(&std::free)> paths(static_cast<Dl_serinfo*>(std::malloc(counts.dls_size)),
                                                            &std::free);
+  if (!paths) return nullptr;
   *paths = counts;  // the loader fills the paths into the room the counts describe
   if (dlinfo(program, RTLD_DI_SERINFO, paths.get()) != 0) return nullptr;
   for (unsigned i = 0; i < paths->dls_cnt; ++i) {
