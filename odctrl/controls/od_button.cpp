@@ -114,15 +114,7 @@ void CODButton::LoadDefaultFont() {
     auto font = reinterpret_cast<HFONT>(parent->SendMessage(WM_GETFONT));
     if (font && ::GetObjectA(font, sizeof m_font, &m_font)) return;
   }
-  m_font = LOGFONTA{};
-  m_font.lfHeight = -14;
-  m_font.lfWeight = FW_NORMAL;
-  m_font.lfCharSet = 134;
-  m_font.lfOutPrecision = 3;
-  m_font.lfClipPrecision = 2;
-  m_font.lfQuality = 1;
-  m_font.lfPitchAndFamily = 2;
-  std::strcpy(m_font.lfFaceName, "宋体");
+  m_font = ODDefaultFont(-14);
 }
 
 // The images, colours and layout the theme gives this button's kind.

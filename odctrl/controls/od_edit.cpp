@@ -63,14 +63,7 @@ CODEdit::CODEdit()
   std::copy(std::begin(s_values), std::end(s_values), m_values);
   m_chPassword = s_chPassword;
   std::copy(std::begin(s_texts), std::end(s_texts), m_texts);
-  m_font.lfHeight = -12;
-  m_font.lfWeight = FW_NORMAL;
-  m_font.lfCharSet = 134;
-  m_font.lfOutPrecision = 3;
-  m_font.lfClipPrecision = 2;
-  m_font.lfQuality = 1;
-  m_font.lfPitchAndFamily = 2;
-  lstrcpynA(m_font.lfFaceName, "宋体", LF_FACESIZE);
+  m_font = ODDefaultFont(-12);
   // Double clicks select everything, so the class asks for them.
   ODRegisterControlClass(kClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }

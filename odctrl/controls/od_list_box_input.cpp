@@ -38,15 +38,7 @@ int CODListBox::OnCreate(LPCREATESTRUCT create) {
     if (measure.itemHeight > 0) m_nItemHeight = static_cast<int>(measure.itemHeight);
   }
   SetScrollSizes(MM_TEXT, CSize(m_nHorizontalExtent, 0), m_client, m_line);
-  m_font = LOGFONTA{};
-  m_font.lfHeight = -12;
-  m_font.lfWeight = 400;
-  m_font.lfCharSet = 134;
-  m_font.lfOutPrecision = 3;
-  m_font.lfClipPrecision = 2;
-  m_font.lfQuality = 1;
-  m_font.lfPitchAndFamily = 2;
-  std::strcpy(m_font.lfFaceName, "宋体");
+  m_font = ODDefaultFont(-12);
   ODMarkWindow(m_hWnd, kODListBoxMark);
   return 0;
 }

@@ -18,15 +18,6 @@ constexpr const char* kEdgeKeys[CODBorder::kParts] = {"EdgeLeftImg",     "EdgeRi
 constexpr char kSection[] = "ODMenu";
 constexpr char kClassName[] = "ODMenuWnd";
 
-LOGFONTA DefaultFont() {
-  LOGFONTA font{};
-  font.lfHeight = -12;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = 134;
-  lstrcpynA(font.lfFaceName, "宋体", LF_FACESIZE);
-  return font;
-}
-
 }  // namespace
 
 COLORREF CODMenuWnd::s_colours[kColours] = {0x0000FF, 0xAFD0E1, 0xAFD0E1, 0xECFFFF, 0x3B5279,
@@ -44,7 +35,7 @@ void CODMenuWnd::LoadThemeSettings() {
 }
 
 CODMenuWnd::CODMenuWnd() : m_tooltip() {
-  m_font = DefaultFont();
+  m_font = ODDefaultFont(-12);
   std::copy(std::begin(s_colours), std::end(s_colours), m_colours);
   for (auto& kind : m_itemColours) std::fill(std::begin(kind), std::end(kind), static_cast<COLORREF>(-1));
   ODRegisterControlClass(kClassName, CS_DBLCLKS, nullptr);

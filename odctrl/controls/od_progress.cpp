@@ -36,20 +36,11 @@ constexpr const char* kColourKeys[CODProgressCtrl::kColours] = {"BkgndColor", "T
 constexpr const char* kPictureKeys[CODProgressCtrl::kPictures] = {"BkImg",  "VertBkImg",   "BarImg",
                                                                   "VertBarImg", "GrowImg", "VertGrowImg"};
 
-LOGFONTA DefaultFont() {
-  LOGFONTA font{};
-  font.lfHeight = -12;
-  font.lfWeight = 400;
-  font.lfCharSet = 134;
-  std::strcpy(font.lfFaceName, "宋体");
-  return font;
-}
-
 }  // namespace
 
 CODProgressCtrl::CODProgressCtrl()
     : m_nBkMode(s_nBkMode), m_nPrgMode(s_nPrgMode), m_crBorder(s_crBorder), m_nBorderWidth(s_nBorderWidth),
-      m_font(DefaultFont()) {
+      m_font(ODDefaultFont(-12)) {
   std::copy(s_colours, s_colours + kColours, m_colours);
   std::copy(s_pictures, s_pictures + kPictures, m_pictures);
 }

@@ -14,22 +14,9 @@ constexpr const char* kColourKeys[CODTxtMov::kColours] = {"TxtMovNormalColor", "
                                                           "TxtMovLinkerColor", "TxtMovLinkerFocusColor",
                                                           "TxtMovVisitedColor"};
 
-LOGFONTA DefaultFont() {
-  LOGFONTA font{};
-  font.lfHeight = -14;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = GB2312_CHARSET;
-  font.lfOutPrecision = 3;
-  font.lfClipPrecision = 2;
-  font.lfQuality = 1;
-  font.lfPitchAndFamily = 2;
-  lstrcpyA(font.lfFaceName, "宋体");
-  return font;
-}
-
 }  // namespace
 
-CODTxtMov::CODTxtMov() : m_font(DefaultFont()) { std::copy(s_colours, s_colours + kColours, m_colours); }
+CODTxtMov::CODTxtMov() : m_font(ODDefaultFont(-14)) { std::copy(s_colours, s_colours + kColours, m_colours); }
 
 CODTxtMov::CODTxtMov(CWnd* host, UINT timerId, BOOL repaint)
     : m_pHost(host), m_bRepaint(repaint), m_nTimerId(timerId) {

@@ -306,6 +306,19 @@ int ODGetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) 
 }
 
 int ODGetPoint(LPCSTR section, LPCSTR key, POINT* point) { return Theme().GetPoint(section, key, point); }
+
+LOGFONTA ODDefaultFont(LONG height) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = GB2312_CHARSET;
+  font.lfOutPrecision = OUT_STROKE_PRECIS;
+  font.lfClipPrecision = CLIP_STROKE_PRECIS;
+  font.lfQuality = DRAFT_QUALITY;
+  font.lfPitchAndFamily = VARIABLE_PITCH;
+  lstrcpynA(font.lfFaceName, "宋体", LF_FACESIZE);
+  return font;
+}
 HMODULE ODGetThemeModule() { return Theme().GetResourceModule(); }
 HBITMAP ODLoadImage(int id, LPCSTR type) { return Theme().LoadImage(id, type); }
 HBITMAP ODLoadPackageImage(LPCSTR entry) { return Theme().LoadPackageImage(entry); }

@@ -114,6 +114,8 @@ int ODGetColor(LPCSTR section, LPCSTR key, int def);
 int ODGetInt(LPCSTR section, LPCSTR key, int def);
 int ODGetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size);
 int ODGetPoint(LPCSTR section, LPCSTR key, POINT* point);
+/// The controls' font when nothing gives them one: 宋体 in the GB2312 set, of `height`.
+LOGFONTA ODDefaultFont(LONG height);
 HMODULE ODGetThemeModule();
 HBITMAP ODLoadImage(int id, LPCSTR type);
 HBITMAP ODLoadPackageImage(LPCSTR entry);
