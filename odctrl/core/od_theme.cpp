@@ -11,6 +11,7 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_button.h"
+#include "od_combo_box.h"
 #include "od_dialog.h"
 #include "od_edit.h"
 #include "od_header_ctrl.h"
@@ -289,6 +290,7 @@ int ODLoadTheme() {
   CODButton::LoadThemeSettings();
   CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CODComboBox::LoadThemeSettings();
   CSBContainerWnd::LoadThemeSettings();
   CODHeaderCtrl::LoadThemeSettings();
   CODTabCtrl::LoadThemeSettings();

@@ -97,6 +97,8 @@ const PageLook kPageLooks[] = {
     {"lists", {{20, 45, 100, 80}}, {{20, 70, 30, 80}}},
     // The skinned dialogs' frames and titles, as the 16-bit pictures give them back.
     {"dialogs", {{41, 89, 206, 1000}}, {{41, 142, 57, 1000}}},
+    // The combos' drop buttons and the drop-down list's face.
+    {"combos", {{41, 89, 206, 800}, {240, 243, 250, 3000}}, {{41, 142, 57, 800}, {245, 250, 240, 3000}}},
 };
 
 void ExpectLook(const std::string& options, const std::vector<std::array<int, 4>>& shown,
