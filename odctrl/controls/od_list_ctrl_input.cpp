@@ -5,7 +5,6 @@
 
 #include "afx_gdi.h"
 #include "od_list_ctrl.h"
-#include "od_header_ctrl.h"
 #include "od_ncmgr_wnd.h"
 #include "od_sb_container.h"
 
@@ -177,8 +176,10 @@ LRESULT CODListCtrl::OnHeaderNotify(NMHDR* header) {
       CommitOpenEdit();
       if (NotifyItem(ODLCN_COLUMNCLICK, -2, column, 0, 0) != 0) return 0;
       if (OwnStyle() & (ODLCS_VIRTUAL | ODLCS_NOSORTHEADER)) return 0;
-      // A second click on the sorted column turns its direction.
-      SortByColumn(column, m_sortColumn == column ? !m_sortAscending : TRUE);
+      // A second click on the header's sort item turns its direction.
+      BOOL ascending = TRUE;
+      if (m_header.GetSortState(&ascending) != note->iItem) ascending = FALSE;
+      SortByColumn(column, !ascending);
       return 0;
     }
     case HDN_BEGINDRAG: CommitOpenEdit(); return 0;
@@ -188,8 +189,7 @@ LRESULT CODListCtrl::OnHeaderNotify(NMHDR* header) {
 }
 
 LRESULT CODListCtrl::OnHeaderDragEnd(int column) {
-  auto* header = dynamic_cast<CODHeaderCtrl*>(&m_header);
-  const int state = header ? header->GetDragState() : CODHeaderCtrl::kDragOverHeader;
+  const int state = m_header.GetDragState();
   if (state == CODHeaderCtrl::kDragOverHeader || state == CODHeaderCtrl::kDragRefused) {
     // The header takes the new order after this answer; the positions follow it then.
     m_headerOrderDirty = true;
