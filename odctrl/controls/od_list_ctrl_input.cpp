@@ -168,9 +168,7 @@ LRESULT CODListCtrl::OnMouseWheel(WPARAM wParam, LPARAM) {
 
 LRESULT CODListCtrl::OnHeaderNotify(NMHDR* header) {
   auto* note = reinterpret_cast<NMHEADERA*>(header);
-  HDITEMA item{};
-  item.mask = HDI_LPARAM;
-  const int column = m_header.GetItem(note->iItem, &item) ? static_cast<int>(item.lParam) : -1;
+  const int column = note->iItem >= 0 ? m_header.GetColumnId(note->iItem) : -1;
   switch (header->code) {
     case HDN_ITEMCLICKA: {
       CommitOpenEdit();

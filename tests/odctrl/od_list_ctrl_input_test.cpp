@@ -104,8 +104,7 @@ TEST_F(ODListInput, KeysMoveTheCaretAndTheSelection) {
     for (const Stroke& s : c.keys) Press(s);
     EXPECT_EQ(list_.GetCaret(), c.caret);
     EXPECT_EQ(Selected(), c.selected);
-    list_.DestroyWindow();
-    PumpInput();
+    FreshList();
   }
 }
 
