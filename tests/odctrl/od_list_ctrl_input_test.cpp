@@ -1,6 +1,9 @@
 // The list control under the user's hands: keys and clicks moving the caret and the selection,
 // tree branches by keys and by the tree button, editing a cell in place (committed, cancelled,
 // started by a second click or by typing), the wheel, and notifications gated by the mask.
+#include <cstdio>
+
+#include "od_list_edit.h"
 #include "od_list_fixture.h"
 #include "user_events.h"
 #include "win_registry.h"
@@ -435,6 +438,60 @@ TEST_F(ODListInput, LosingTheFocusTellsTheParentWhereItWent) {
   parent_.notes.clear();
   parent_.SetFocus();
   EXPECT_EQ(parent_.Codes(), std::vector<int>{ODLCN_KILLFOCUS});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarvo::test;
+
+// A parent that asks for the "..." button at each edit and answers the button with a text.
+TEST_F(ODListEditInput, TheEditButtonAsksTheParentForAText) {
+  std::string shown;
+  parent_.answer = [&shown](NMHDR* header) -> LRESULT {
+    switch (static_cast<int>(header->code)) {
+      case ODLCN_BEGINEDIT: reinterpret_cast<NM_ODLCBEGINEDIT*>(header)->withButton = TRUE; return 0;
+      case ODLCN_EDITBUTTON: {
+        auto* record = reinterpret_cast<NM_ODLCEDITBUTTON*>(header);
+        shown = record->text;
+        std::snprintf(record->text, sizeof record->text, "picked");
+        return 1;
+      }
+      default: return 0;
+    }
+  };
+  ClickRow(0, kNone, 1);
+  ClickRow(0, kNone, 1);
+  const HWND editor = list_.GetEditor();
+  ASSERT_NE(editor, nullptr);
+  auto* edit = dynamic_cast<CODListInPlaceEdit*>(CWnd::FromHandlePermanent(editor));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->HasButton());
+  CRect box, button;
+  edit->GetWindowRect(&box);
+  edit->GetButton().GetWindowRect(&button);
+  EXPECT_EQ(button, CRect(box.right, box.top, box.right + box.Height(), box.bottom));  // square, beside
+  ClickAt(button.CenterPoint());
+  EXPECT_EQ(shown, "cr0");
+  EXPECT_EQ(EditorText(), "picked");
+  EXPECT_EQ(::GetFocus(), editor);
+  Press({VK_RETURN});
+  EXPECT_EQ(list_.GetItemText(0, 1), "picked");
+  EXPECT_FALSE(::IsWindow(editor));
+}
+
+TEST_F(ODListEditInput, ACellTooNarrowForTheButtonEditsWithoutIt) {
+  parent_.answer = [](NMHDR* header) -> LRESULT {
+    if (static_cast<int>(header->code) == ODLCN_BEGINEDIT) reinterpret_cast<NM_ODLCBEGINEDIT*>(header)->withButton = TRUE;
+    return 0;
+  };
+  list_.SetColumnWidth(1, 2 * 6 + list_.GetRowHeight() + 10);  // the label no wider than its height + 10
+  ASSERT_TRUE(list_.BeginEdit(0, 1, 1));
+  auto* edit = dynamic_cast<CODListInPlaceEdit*>(CWnd::FromHandlePermanent(list_.GetEditor()));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->HasButton());
+  EXPECT_EQ(edit->GetButton().GetSafeHwnd(), nullptr);
 }
 
 }  // namespace
