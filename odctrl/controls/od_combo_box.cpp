@@ -9,11 +9,7 @@ IMPLEMENT_DYNCREATE(CODComboLB, CODComboDropDown)
 
 ODComboLook CODComboBox::s_look{GetSysColor(COLOR_WINDOW), 0, 0};
 
-void CODComboBox::LoadThemeSettings() {
-  s_look.background = static_cast<COLORREF>(ODGetColor("ODComboBox", "ColorBk", static_cast<int>(s_look.background)));
-  s_look.dropInImage = ODGetInt("ODComboBox", "ImageDropBtnIn", s_look.dropInImage);
-  s_look.dropOutImage = ODGetInt("ODComboBox", "ImageDropBtnOut", s_look.dropOutImage);
-}
+void CODComboBox::LoadThemeSettings() { ReadLook(&s_look); }
 
 CODComboBox::CODComboBox() { m_dropDown.SetOwner(this); }
 
