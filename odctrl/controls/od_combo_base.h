@@ -133,6 +133,8 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   virtual void TakeString(LPCSTR text) = 0;
   /// Called once the drop-down is placed, before it shows.
   virtual void BeforeOpen() {}
+  /// Called as the list closes, before the parent hears of it.
+  virtual void OnClosing(BOOL cancel) {}
   /// The window that takes the focus once the list is open (null: the focus stays).
   virtual CWnd* FocusOnOpen() { return nullptr; }
   /// Puts `text` into the edit (or repaints the face of a drop-down list) and tells CBN_SELCHANGE.

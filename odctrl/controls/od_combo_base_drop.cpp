@@ -125,6 +125,7 @@ void CODComboBase::SetDroppedState(BOOL dropped, BOOL cancel) {
   if (dropped == m_bDropped) return;
   m_bDropped = dropped;
   if (dropped) return;
+  OnClosing(cancel);
   NotifyParent(cancel ? CBN_SELENDCANCEL : CBN_SELENDOK);
   NotifyParent(CBN_CLOSEUP);
 }

@@ -87,7 +87,22 @@ void CODComboBox::FitDropDownHeight() {
 }
 
 void CODComboBox::BeforeOpen() {
-  if (CODListBox* list = GetListBox(); list && list->GetCurSel() >= 0) list->SetTopIndex(list->GetCurSel());
+  CODListBox* list = GetListBox();
+  m_nOpenSel = list ? list->GetCurSel() : -1;
+  if (m_nOpenSel >= 0) list->SetTopIndex(m_nOpenSel);
+}
+
+// The selection follows the mouse over the open list; a cancel puts it back where it was, so that
+// the list and the face keep showing the item chosen.
+void CODComboBox::OnClosing(BOOL cancel) {
+  CODListBox* list = GetListBox();
+  if (!cancel || !list || list->GetCurSel() == m_nOpenSel) return;
+  const BOOL notify = list->GetNotify();
+  list->SetNotify(FALSE);
+  if (m_nOpenSel >= 0) list->SetCurSel(m_nOpenSel);
+  else list->SetSel(-1, FALSE);
+  list->SetNotify(notify);
+  RepaintEdit();
 }
 
 BOOL CODComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {

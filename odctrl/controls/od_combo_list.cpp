@@ -120,8 +120,10 @@ BOOL CODComboList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const UINT key = code == ODLCN_KEYDOWN ? static_cast<UINT>(reinterpret_cast<NM_ODLISTCTRL*>(lParam)->data[0]) : 0;
   if (code == ODLCN_BUTTONDOWN || code == ODLCN_DBLCLK || (code == ODLCN_KEYDOWN && key == VK_RETURN)) {
     if (m_bDropped) Choose();
-  } else if (code == ODLCN_SELCHANGED || code == ODLCN_KEYDOWN) {
+  } else if (code == ODLCN_SELCHANGED) {
     TakeSelected();
+  } else if (code == ODLCN_KEYDOWN) {
+    // Told before the list handles the key: the selection it moves comes as -2052 next.
   } else if (code == ODLCN_KILLFOCUS) {
     ListLostFocus();
   } else if (CWnd* parent = GetParent()) {

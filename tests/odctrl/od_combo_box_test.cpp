@@ -168,6 +168,21 @@ TEST_F(ODComboBoxTest, EnterWithNothingSelectedTakesTheItemUnderTheMouse) {
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
+// The selection follows the mouse over the open list; Escape puts it back on the chosen item.
+TEST_F(ODComboBoxTest, EscapePutsTheSelectionTheMouseMovedBackOnTheChosenItem) {
+  Make(CBS_DROPDOWNLIST);
+  combo_.SetCurSel(1);
+  combo_.SetFocus();
+  Press(VK_F4);
+  tarvo::user::InjectMouseMove(Item(3).x, Item(3).y);
+  PumpAll();
+  ASSERT_EQ(combo_.GetCurSel(), 3);
+  parent_.Heard();
+  Press(VK_ESCAPE);
+  EXPECT_EQ(combo_.GetCurSel(), 1);
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
 TEST_F(ODComboBoxTest, TypingChangesTheEditAndTellsTheParentEachTime) {
   Make();
   ClickAt(Middle(combo_.GetEdit()->m_hWnd));

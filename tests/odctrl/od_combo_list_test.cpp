@@ -189,7 +189,7 @@ TEST_F(ODComboListTest, TheListsNotificationsChooseOrFollowTheSelection) {
       {ODLCN_DBLCLK, 0, true, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
       {ODLCN_KEYDOWN, VK_RETURN, true, {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
       {ODLCN_SELCHANGED, 0, false, {CBN_SELCHANGE}},
-      {ODLCN_KEYDOWN, VK_DOWN, false, {CBN_SELCHANGE}},
+      {ODLCN_KEYDOWN, VK_DOWN, false, {}},  // the moved selection is told after it
   };
   Make();
   for (const Case& c : cases) {
@@ -202,7 +202,7 @@ TEST_F(ODComboListTest, TheListsNotificationsChooseOrFollowTheSelection) {
     List()->NotifyParent(&record.hdr);
     PumpAll();
     EXPECT_EQ(Shown(), !c.closes) << c.code;
-    EXPECT_EQ(EditText(), "row 2") << c.code;
+    EXPECT_EQ(EditText(), c.heard.empty() ? "" : "row 2") << c.code;
     EXPECT_EQ(parent_.Heard(), c.heard) << c.code;
     if (c.closes) {
       EXPECT_EQ(::GetFocus(), combo_.GetEdit()->m_hWnd) << c.code;
