@@ -14,6 +14,7 @@
 #include "image_strip.h"
 #include "mem_bitmap.h"
 #include "od_list_cells.h"
+#include "od_list_header_ctrl.h"
 #include "win_commctrl.h"
 #include "windows.h"
 
@@ -274,7 +275,7 @@ class CODListCtrl : public CWnd {
   void SetRowHeight(int height);
   int GetRowHeight() const { return m_rowHeight; }
   int GetTotalWidth() const { return m_totalWidth; }
-  CHeaderCtrl* GetHeaderCtrl() { return &m_header; }
+  CODListHeaderCtrl* GetHeaderCtrl() { return &m_header; }
 
   // ---- Items ----
   int InsertItem(const ODLCITEM* descriptor);
@@ -318,6 +319,8 @@ class CODListCtrl : public CWnd {
   virtual void SortItems(int column, ODLCNODE* node, BOOL ascending, BOOL deep);
   void SetCompareFunction(PFNODLCCOMPARE function, LPARAM userData);
   BOOL SortByColumn(int column, BOOL ascending);
+  /// The column the header's sort mark is on (-1 none) and, when asked, its direction.
+  int GetSortColumn(BOOL* ascending = nullptr) const;
   BOOL Resort();
   int FindItem(const ODLCFINDINFO* descriptor, int column, int start);
   BOOL SaveColumnState(LPCSTR section, LPCSTR entry);
@@ -418,6 +421,9 @@ class CODListCtrl : public CWnd {
   // The header items' column indexes at or above `from` move by `delta`.
   void RenumberHeaderColumns(int from, int delta);
   void SyncHeaderOrder();
+  // The header item at a position, and the header's record for a shown column (id, limits, tip).
+  int HeaderIndex(int position) const;
+  void WriteHeaderRecord(int column);
   // Sets a cell's image (ODLCIF_IMAGE) or check state (ODLCIF_CHECK).
   BOOL SetCellNumber(int item, int column, UINT field, int value);
   // The list's own edit over a cell's label, holding its text; 0 when it cannot be made.
@@ -496,7 +502,7 @@ class CODListCtrl : public CWnd {
   HWND m_editor = nullptr;
   PFNODLCCOMPARE m_compare = nullptr;
   LPARAM m_compareData = 0;
-  CHeaderCtrl m_header;
+  CODListHeaderCtrl m_header;
   CTWMemBitmap m_background;
   std::unique_ptr<CTWMemBitmap> m_edgeTopLeft = std::make_unique<CTWMemBitmap>();
   std::unique_ptr<CTWMemBitmap> m_edgeLeft = std::make_unique<CTWMemBitmap>();
@@ -504,8 +510,6 @@ class CODListCtrl : public CWnd {
   UINT m_notifyMask = 0xFFFFFFFF;
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;
-  int m_sortColumn = -1;
-  BOOL m_sortAscending = TRUE;
 
  private:
   // Writes a descriptor's fields into a record (the cell fields into its sub-item's segment).

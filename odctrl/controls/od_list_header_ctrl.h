@@ -1,0 +1,12 @@
+// CODListHeaderCtrl: the header a CODListCtrl embeds, the library's header under a type of the
+// list's own so that the list can answer what happens on its header.
+#pragma once
+
+#include "od_header_ctrl.h"
+
+class CODListHeaderCtrl : public CODHeaderCtrl {
+  DECLARE_DYNCREATE(CODListHeaderCtrl)
+
+ public:
+  CODListHeaderCtrl() = default;
+};
