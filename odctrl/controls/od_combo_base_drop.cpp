@@ -232,7 +232,12 @@ BOOL CODComboBase::PreTranslateMessage(MSG* msg) {
       // The press that closed the list does not open it again.
       return msg->hwnd == m_button.GetSafeHwnd();
     }
-    // While the list is open its keys reach it even where the focus stays in the edit.
+    // While the list is open the wheel scrolls it, and its keys reach it, even where the focus
+    // stays in the edit.
+    if (m_bDropped && msg->message == WM_MOUSEWHEEL && GetDropDown()) {
+      GetDropDown()->SendMessage(WM_MOUSEWHEEL, msg->wParam, msg->lParam);
+      return TRUE;
+    }
     if (m_bDropped && msg->message == WM_KEYDOWN && GetDropDown() && GetDropDown()->PreTranslateMessage(msg))
       return TRUE;
   }

@@ -183,6 +183,20 @@ TEST_F(ODComboBoxTest, EscapePutsTheSelectionTheMouseMovedBackOnTheChosenItem) {
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
+// The focus stays in the edit, and the wheel scrolls the open list all the same.
+TEST_F(ODComboBoxTest, TheWheelScrollsTheOpenList) {
+  Make(0, 40);
+  combo_.SetFocus();
+  Press(VK_F4);
+  ASSERT_EQ(combo_.GetTopIndex(), 0);
+  const POINT p = Item(2);
+  tarvo::user::InjectMouseWheel(-WHEEL_DELTA, p.x, p.y);
+  PumpAll();
+  EXPECT_GT(combo_.GetTopIndex(), 0);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(::GetFocus(), combo_.GetEdit()->m_hWnd);
+}
+
 TEST_F(ODComboBoxTest, TypingChangesTheEditAndTellsTheParentEachTime) {
   Make();
   ClickAt(Middle(combo_.GetEdit()->m_hWnd));
