@@ -13,7 +13,10 @@ void CODComboBox::LoadThemeSettings() { ReadLook(&s_look); }
 
 CODComboBox::CODComboBox() { m_dropDown.SetOwner(this); }
 
-CODComboBox::~CODComboBox() = default;
+// The window goes while the parts it calls on are still there.
+CODComboBox::~CODComboBox() {
+  if (m_hWnd) DestroyWindow();
+}
 
 // ---- the strings ----
 

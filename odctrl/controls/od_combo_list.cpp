@@ -11,7 +11,10 @@ void CODComboList::LoadThemeSettings() { ReadLook(&s_look); }
 
 CODComboList::CODComboList() { m_dropDown.SetOwner(this); }
 
-CODComboList::~CODComboList() = default;
+// The window goes while the parts it calls on are still there.
+CODComboList::~CODComboList() {
+  if (m_hWnd) DestroyWindow();
+}
 
 // The list starts with one column showing its title, at the default width.
 BOOL CODComboList::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

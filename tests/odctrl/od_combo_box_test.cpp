@@ -197,6 +197,24 @@ TEST_F(ODComboBoxTest, TheWheelScrollsTheOpenList) {
   EXPECT_EQ(::GetFocus(), combo_.GetEdit()->m_hWnd);
 }
 
+// A combo that goes while it has the focus and its list is open takes its windows with it.
+TEST_F(ODComboBoxTest, AComboGoingWithItsListOpenTakesItsWindowsWithIt) {
+  HWND popup = nullptr, edit = nullptr;
+  {
+    CODComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 40), &parent_, kComboId));
+    combo.AddString("one");
+    combo.SetFocus();
+    Press(VK_F4);
+    ASSERT_TRUE(combo.IsDroppedDown());
+    popup = combo.GetDropDown()->m_hWnd;
+    edit = combo.GetEdit()->m_hWnd;
+  }
+  PumpAll();
+  EXPECT_FALSE(::IsWindow(popup));
+  EXPECT_FALSE(::IsWindow(edit));
+}
+
 TEST_F(ODComboBoxTest, TypingChangesTheEditAndTellsTheParentEachTime) {
   Make();
   ClickAt(Middle(combo_.GetEdit()->m_hWnd));
