@@ -160,7 +160,8 @@ BOOL CODComboBase::IsCursorOver(HWND window) const {
 void CODComboBase::OnSetFocus(CWnd* old) {
   if (!m_bRefocusing && !IsOwnWindow(AfxSafeHwnd(old))) NotifyParent(CBN_SETFOCUS);
   Default();
-  if (::GetFocus() != m_button.GetSafeHwnd() && m_edit.GetSafeHwnd()) m_edit.SetFocus();
+  // A drop-down list has no edit to type into: the face itself keeps the focus.
+  if (!IsDropDownList() && ::GetFocus() != m_button.GetSafeHwnd() && m_edit.GetSafeHwnd()) m_edit.SetFocus();
 }
 
 void CODComboBase::OnKillFocus(CWnd* next) {

@@ -77,7 +77,7 @@ class CODComboBox : public CODComboBase {
   void TakeString(LPCSTR text) override { AddString(text); }
   void BeforeOpen() override;
   void OnClosing(BOOL cancel) override;
-  CWnd* FocusOnOpen() override { return &m_edit; }
+  CWnd* FocusOnOpen() override { return IsDropDownList() ? static_cast<CWnd*>(this) : &m_edit; }
   int ListCount() override { return GetCount(); }
   int ListCurSel() override { return GetCurSel(); }
   int ListSetCurSel(int index) override { return SetCurSel(index); }

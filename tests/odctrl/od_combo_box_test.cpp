@@ -334,6 +334,15 @@ TEST_F(ODComboBoxTest, ADropDownListOpensFromItsFaceAndShowsTheCurrentItem) {
   ClickAt(POINT{face.left + 20, (face.top + face.bottom) / 2});
   EXPECT_TRUE(Shown());
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SETFOCUS, CBN_DROPDOWN}));
+  EXPECT_EQ(::GetFocus(), combo_.m_hWnd);  // no edit to type into
+  Press(VK_DOWN);
+  EXPECT_EQ(combo_.GetCurSel(), 2);
+  Press(VK_RETURN);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  Type("x");
+  EXPECT_EQ(EditText(), "item 2");
+  EXPECT_TRUE(parent_.Heard().empty());
 }
 
 TEST_F(ODComboBoxTest, ReplacingADialogsComboBoxTakesItsPlaceSizeAndStrings) {
