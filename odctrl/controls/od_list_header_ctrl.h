@@ -9,4 +9,11 @@ class CODListHeaderCtrl : public CODHeaderCtrl {
 
  public:
   CODListHeaderCtrl() = default;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // A right press tells the list's parent which column it fell on; its answer stands.
+  LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
 };
