@@ -111,6 +111,12 @@ LRESULT CODComboBase::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CODNcMgrWnd::DefWindowProc(message, wParam, lParam);
 }
 
+void CODComboBase::ReadLook(ODComboLook* look) {
+  look->background = static_cast<COLORREF>(ODGetColor("ODComboBox", "ColorBk", static_cast<int>(look->background)));
+  look->dropInImage = ODGetInt("ODComboBox", "ImageDropBtnIn", look->dropInImage);
+  look->dropOutImage = ODGetInt("ODComboBox", "ImageDropBtnOut", look->dropOutImage);
+}
+
 // The class's colour, unless the caller chose one, and the drop button's two pictures.
 void CODComboBase::ApplyLook() {
   const ODComboLook look = Look();

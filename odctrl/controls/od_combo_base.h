@@ -42,12 +42,12 @@ class CODComboDropDown : public CODNcMgrWnd {
   virtual CWnd* GetListWnd() = 0;
   /// Hides the popup and tells the owner the list closed.
   void CloseUp(BOOL cancel);
+  /// Whether `window` is one of the container's scroll bars.
+  BOOL IsContainerBar(HWND window) const;
 
  protected:
   /// Makes the list as the container's child with `id`; false fails the creation.
   virtual BOOL CreateList(const RECT& rect, UINT id) = 0;
-  /// Whether the focus leaving for `next` is one the popup lets go.
-  BOOL IsContainerBar(HWND window) const;
   /// Keys every drop-down shares: the keys that open and close the combo.
   BOOL TranslateDropKey(MSG* msg);
 
@@ -119,6 +119,8 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   void TakeFocusBack();
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  /// Reads the "ODComboBox" section into a class's copy of the look (a value not there stays).
+  static void ReadLook(ODComboLook* look);
   /// F4, Alt+Down and Alt+Up: the keys that open and close the list.
   static BOOL IsDropKey(const MSG* msg);
 
@@ -131,6 +133,8 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   virtual void TakeString(LPCSTR text) = 0;
   /// Called once the drop-down is placed, before it shows.
   virtual void BeforeOpen() {}
+  /// Called as the list closes, before the parent hears of it.
+  virtual void OnClosing(BOOL cancel) {}
   /// The window that takes the focus once the list is open (null: the focus stays).
   virtual CWnd* FocusOnOpen() { return nullptr; }
   /// Puts `text` into the edit (or repaints the face of a drop-down list) and tells CBN_SELCHANGE.

@@ -125,6 +125,7 @@ void CODComboBase::SetDroppedState(BOOL dropped, BOOL cancel) {
   if (dropped == m_bDropped) return;
   m_bDropped = dropped;
   if (dropped) return;
+  OnClosing(cancel);
   NotifyParent(cancel ? CBN_SELENDCANCEL : CBN_SELENDOK);
   NotifyParent(CBN_CLOSEUP);
 }
@@ -159,7 +160,8 @@ BOOL CODComboBase::IsCursorOver(HWND window) const {
 void CODComboBase::OnSetFocus(CWnd* old) {
   if (!m_bRefocusing && !IsOwnWindow(AfxSafeHwnd(old))) NotifyParent(CBN_SETFOCUS);
   Default();
-  if (::GetFocus() != m_button.GetSafeHwnd() && m_edit.GetSafeHwnd()) m_edit.SetFocus();
+  // A drop-down list has no edit to type into: the face itself keeps the focus.
+  if (!IsDropDownList() && ::GetFocus() != m_button.GetSafeHwnd() && m_edit.GetSafeHwnd()) m_edit.SetFocus();
 }
 
 void CODComboBase::OnKillFocus(CWnd* next) {
@@ -231,7 +233,12 @@ BOOL CODComboBase::PreTranslateMessage(MSG* msg) {
       // The press that closed the list does not open it again.
       return msg->hwnd == m_button.GetSafeHwnd();
     }
-    // While the list is open its keys reach it even where the focus stays in the edit.
+    // While the list is open the wheel scrolls it, and its keys reach it, even where the focus
+    // stays in the edit.
+    if (m_bDropped && msg->message == WM_MOUSEWHEEL && GetDropDown()) {
+      GetDropDown()->SendMessage(WM_MOUSEWHEEL, msg->wParam, msg->lParam);
+      return TRUE;
+    }
     if (m_bDropped && msg->message == WM_KEYDOWN && GetDropDown() && GetDropDown()->PreTranslateMessage(msg))
       return TRUE;
   }

@@ -9,15 +9,14 @@ IMPLEMENT_DYNCREATE(CODComboLB, CODComboDropDown)
 
 ODComboLook CODComboBox::s_look{GetSysColor(COLOR_WINDOW), 0, 0};
 
-void CODComboBox::LoadThemeSettings() {
-  s_look.background = static_cast<COLORREF>(ODGetColor("ODComboBox", "ColorBk", static_cast<int>(s_look.background)));
-  s_look.dropInImage = ODGetInt("ODComboBox", "ImageDropBtnIn", s_look.dropInImage);
-  s_look.dropOutImage = ODGetInt("ODComboBox", "ImageDropBtnOut", s_look.dropOutImage);
-}
+void CODComboBox::LoadThemeSettings() { ReadLook(&s_look); }
 
 CODComboBox::CODComboBox() { m_dropDown.SetOwner(this); }
 
-CODComboBox::~CODComboBox() = default;
+// The window goes while the parts it calls on are still there.
+CODComboBox::~CODComboBox() {
+  if (m_hWnd) DestroyWindow();
+}
 
 // ---- the strings ----
 
@@ -91,7 +90,22 @@ void CODComboBox::FitDropDownHeight() {
 }
 
 void CODComboBox::BeforeOpen() {
-  if (CODListBox* list = GetListBox(); list && list->GetCurSel() >= 0) list->SetTopIndex(list->GetCurSel());
+  CODListBox* list = GetListBox();
+  m_nOpenSel = list ? list->GetCurSel() : -1;
+  if (m_nOpenSel >= 0) list->SetTopIndex(m_nOpenSel);
+}
+
+// The selection follows the mouse over the open list; a cancel puts it back where it was, so that
+// the list and the face keep showing the item chosen.
+void CODComboBox::OnClosing(BOOL cancel) {
+  CODListBox* list = GetListBox();
+  if (!cancel || !list || list->GetCurSel() == m_nOpenSel) return;
+  const BOOL notify = list->GetNotify();
+  list->SetNotify(FALSE);
+  if (m_nOpenSel >= 0) list->SetCurSel(m_nOpenSel);
+  else list->SetSel(-1, FALSE);
+  list->SetNotify(notify);
+  RepaintEdit();
 }
 
 BOOL CODComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {

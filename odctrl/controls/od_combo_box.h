@@ -76,7 +76,8 @@ class CODComboBox : public CODComboBase {
   LPCSTR ComboClassName() const override { return "ODComboBox"; }
   void TakeString(LPCSTR text) override { AddString(text); }
   void BeforeOpen() override;
-  CWnd* FocusOnOpen() override { return &m_edit; }
+  void OnClosing(BOOL cancel) override;
+  CWnd* FocusOnOpen() override { return IsDropDownList() ? static_cast<CWnd*>(this) : &m_edit; }
   int ListCount() override { return GetCount(); }
   int ListCurSel() override { return GetCurSel(); }
   int ListSetCurSel(int index) override { return SetCurSel(index); }
@@ -88,4 +89,5 @@ class CODComboBox : public CODComboBase {
   void TakeCurrent();
 
   CODComboLB m_dropDown;
+  int m_nOpenSel = -1;  // the list box's current item when the list opened
 };

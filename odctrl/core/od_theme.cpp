@@ -12,6 +12,7 @@
 #include "icon_helpers.h"
 #include "od_button.h"
 #include "od_combo_box.h"
+#include "od_combo_list.h"
 #include "od_dialog.h"
 #include "od_edit.h"
 #include "od_header_ctrl.h"
@@ -297,6 +298,7 @@ int ODLoadTheme() {
   CODHeaderCtrl::LoadThemeSettings();
   CODTabCtrl::LoadThemeSettings();
   CODScrollBarCtrl::LoadThemeSettings();
+  CODComboList::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

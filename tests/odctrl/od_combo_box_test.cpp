@@ -16,26 +16,11 @@ namespace {
 
 using namespace tarvo::test;
 
-class ODComboBoxTest : public testing::Test {
+class ODComboBoxTest : public ComboTest<CODComboBox> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(parent_.Make());
-    ::SetActiveWindow(parent_.m_hWnd);
-  }
-  void TearDown() override {
-    combo_.DestroyWindow();
-    parent_.DestroyWindow();
-    PumpAll();
-    ODExit();
-  }
   // 120 wide at (10, 10) with a one-pixel border; items "item 0" onwards.
-  void Make(DWORD style = 0, int count = 5, CRect rect = CRect(10, 10, 130, 40)) {
-    ASSERT_TRUE(combo_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | style, rect, &parent_, kComboId));
-    for (int i = 0; i < count; ++i) combo_.AddString(("item " + std::to_string(i)).c_str());
-    PumpAll();
-  }
+  void Make(DWORD style = 0, int count = 5, CRect rect = CRect(10, 10, 130, 40)) { MakeAt(rect, style, count, "item "); }
   HWND DropDown() { return combo_.GetDropDown()->GetSafeHwnd(); }
-  BOOL Shown() { return ::IsWindowVisible(DropDown()); }
   // The middle of item `index` of the open list, on the screen.
   POINT Item(int index) {
     RECT r{};
@@ -44,10 +29,6 @@ class ODComboBoxTest : public testing::Test {
     ::ClientToScreen(combo_.GetListBox()->m_hWnd, &p);
     return p;
   }
-  std::string EditText() { return combo_.GetEdit()->GetText(); }
-
-  ComboParent parent_;
-  CODComboBox combo_;
 };
 
 TEST_F(ODComboBoxTest, StringsGoToTheListBoxAndTheParentsSelectionAnswersCheckTheIndex) {
@@ -187,6 +168,53 @@ TEST_F(ODComboBoxTest, EnterWithNothingSelectedTakesTheItemUnderTheMouse) {
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
+// The selection follows the mouse over the open list; Escape puts it back on the chosen item.
+TEST_F(ODComboBoxTest, EscapePutsTheSelectionTheMouseMovedBackOnTheChosenItem) {
+  Make(CBS_DROPDOWNLIST);
+  combo_.SetCurSel(1);
+  combo_.SetFocus();
+  Press(VK_F4);
+  tarvo::user::InjectMouseMove(Item(3).x, Item(3).y);
+  PumpAll();
+  ASSERT_EQ(combo_.GetCurSel(), 3);
+  parent_.Heard();
+  Press(VK_ESCAPE);
+  EXPECT_EQ(combo_.GetCurSel(), 1);
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+// The focus stays in the edit, and the wheel scrolls the open list all the same.
+TEST_F(ODComboBoxTest, TheWheelScrollsTheOpenList) {
+  Make(0, 40);
+  combo_.SetFocus();
+  Press(VK_F4);
+  ASSERT_EQ(combo_.GetTopIndex(), 0);
+  const POINT p = Item(2);
+  tarvo::user::InjectMouseWheel(-WHEEL_DELTA, p.x, p.y);
+  PumpAll();
+  EXPECT_GT(combo_.GetTopIndex(), 0);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(::GetFocus(), combo_.GetEdit()->m_hWnd);
+}
+
+// A combo that goes while it has the focus and its list is open takes its windows with it.
+TEST_F(ODComboBoxTest, AComboGoingWithItsListOpenTakesItsWindowsWithIt) {
+  HWND popup = nullptr, edit = nullptr;
+  {
+    CODComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 40), &parent_, kComboId));
+    combo.AddString("one");
+    combo.SetFocus();
+    Press(VK_F4);
+    ASSERT_TRUE(combo.IsDroppedDown());
+    popup = combo.GetDropDown()->m_hWnd;
+    edit = combo.GetEdit()->m_hWnd;
+  }
+  PumpAll();
+  EXPECT_FALSE(::IsWindow(popup));
+  EXPECT_FALSE(::IsWindow(edit));
+}
+
 TEST_F(ODComboBoxTest, TypingChangesTheEditAndTellsTheParentEachTime) {
   Make();
   ClickAt(Middle(combo_.GetEdit()->m_hWnd));
@@ -306,6 +334,15 @@ TEST_F(ODComboBoxTest, ADropDownListOpensFromItsFaceAndShowsTheCurrentItem) {
   ClickAt(POINT{face.left + 20, (face.top + face.bottom) / 2});
   EXPECT_TRUE(Shown());
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SETFOCUS, CBN_DROPDOWN}));
+  EXPECT_EQ(::GetFocus(), combo_.m_hWnd);  // no edit to type into
+  Press(VK_DOWN);
+  EXPECT_EQ(combo_.GetCurSel(), 2);
+  Press(VK_RETURN);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  Type("x");
+  EXPECT_EQ(EditText(), "item 2");
+  EXPECT_TRUE(parent_.Heard().empty());
 }
 
 TEST_F(ODComboBoxTest, ReplacingADialogsComboBoxTakesItsPlaceSizeAndStrings) {
@@ -343,26 +380,6 @@ TEST_F(ODComboBoxTest, TakingOverADialogItemLeavesOneWindowOfItsId) {
 }
 
 // The face's fill and the drop button's picture are the theme's own.
-TEST_F(ODComboBoxTest, PaintsTheFaceAndTheButtonInEachThemesColours) {
-  struct Theme { const char* name; COLORREF background, button; } themes[] = {
-      {"blue", RGB(240, 243, 250), RGB(41, 89, 206)}, {"green", RGB(245, 250, 240), RGB(41, 142, 57)}};
-  for (const Theme& t : themes) {
-    SCOPED_TRACE(t.name);
-    ASSERT_EQ(UseOurTheme(t.name), 1);
-    CODComboBox combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST, CRect(10, 10, 130, 40), &parent_, kComboId));
-    combo.UpdateWindow();
-    combo.GetButton()->UpdateWindow();
-    HDC dc = ::GetDC(combo.m_hWnd);
-    EXPECT_EQ(GetPixel(dc, 60, 3), t.background);
-    ::ReleaseDC(combo.m_hWnd, dc);
-    HDC button = ::GetDC(combo.GetButton()->m_hWnd);
-    EXPECT_EQ(GetPixel(button, 3, 3), t.button);
-    EXPECT_EQ(GetPixel(button, 9, 9), kWhite);  // the arrow
-    ::ReleaseDC(combo.GetButton()->m_hWnd, button);
-    combo.DestroyWindow();
-    ODExit();
-  }
-}
+TEST_F(ODComboBoxTest, PaintsTheFaceAndTheButtonInEachThemesColours) { ExpectThemeLooks(); }
 
 }  // namespace

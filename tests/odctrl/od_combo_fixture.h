@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,16 +12,18 @@
 #include "od_combo_base.h"
 #include "od_test_pictures.h"
 #include "user_events.h"
+#include "win_time.h"
 
 namespace tarvo::test {
 
 inline constexpr int kComboId = 31;
 
 // A top-level window at the screen's origin, 400 x 400, that writes down the code of each
-// WM_COMMAND from the combo, with the window it named.
+// WM_COMMAND from the combo, with the window it named, and the code of each WM_NOTIFY.
 class ComboParent : public CWnd {
  public:
   std::vector<UINT> codes;
+  std::vector<int> notes;
   HWND from = nullptr;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr); }
   std::vector<UINT> Heard() { return std::exchange(codes, {}); }
@@ -30,6 +33,10 @@ class ComboParent : public CWnd {
     if (message == WM_COMMAND && LOWORD(wParam) == kComboId) {
       codes.push_back(HIWORD(wParam));
       from = reinterpret_cast<HWND>(lParam);
+      return 0;
+    }
+    if (message == WM_NOTIFY) {
+      notes.push_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code));
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -47,7 +54,9 @@ inline void PumpAll() {
   }
 }
 
+// A click of its own: far enough from the last one in time not to make a double click.
 inline void ClickAt(POINT p) {
+  tarvo::clock::Advance(1000);
   tarvo::user::InjectMouseMove(p.x, p.y);
   tarvo::user::InjectClick(p.x, p.y);
   PumpAll();
@@ -84,5 +93,56 @@ inline RECT ScreenRect(HWND window) {
   ::GetWindowRect(window, &r);
   return r;
 }
+
+// A recording parent and a combo of kind `Combo` in it, made by Make with items `prefix` 0 onwards.
+template <class Combo>
+class ComboTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(parent_.Make());
+    ::SetActiveWindow(parent_.m_hWnd);
+  }
+  void TearDown() override {
+    combo_.DestroyWindow();
+    parent_.DestroyWindow();
+    PumpAll();
+    ODExit();
+  }
+  void MakeAt(const RECT& rect, DWORD style, int count, const char* prefix) {
+    ASSERT_TRUE(combo_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | style, rect, &parent_, kComboId));
+    for (int i = 0; i < count; ++i) combo_.AddString((prefix + std::to_string(i)).c_str());
+    PumpAll();
+  }
+  BOOL Shown() { return ::IsWindowVisible(combo_.GetDropDown()->m_hWnd); }
+  std::string EditText() { return combo_.GetEdit()->GetText(); }
+
+  // Under each theme of ours a new drop-down list of this kind shows the theme's face colour and
+  // its drop button picture (the face in the theme's colour, the arrow white).
+  void ExpectThemeLooks() {
+    struct Theme { const char* name; COLORREF background, button; } themes[] = {
+        {"blue", RGB(240, 243, 250), RGB(41, 89, 206)}, {"green", RGB(245, 250, 240), RGB(41, 142, 57)}};
+    for (const Theme& t : themes) {
+      SCOPED_TRACE(t.name);
+      ASSERT_EQ(UseOurTheme(t.name), 1);
+      Combo combo;
+      ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST, CRect(10, 10, 160, 40), &parent_,
+                               kComboId));
+      combo.UpdateWindow();
+      combo.GetButton()->UpdateWindow();
+      HDC dc = ::GetDC(combo.m_hWnd);
+      EXPECT_EQ(GetPixel(dc, 60, 3), t.background);
+      ::ReleaseDC(combo.m_hWnd, dc);
+      HDC button = ::GetDC(combo.GetButton()->m_hWnd);
+      EXPECT_EQ(GetPixel(button, 3, 3), t.button);
+      EXPECT_EQ(GetPixel(button, 9, 9), kWhite);
+      ::ReleaseDC(combo.GetButton()->m_hWnd, button);
+      combo.DestroyWindow();
+      ODExit();
+    }
+  }
+
+  ComboParent parent_;
+  Combo combo_;
+};
 
 }  // namespace tarvo::test
