@@ -123,6 +123,7 @@ CODMenuItem* CODMenuWnd::AddItem(LPCSTR text, UINT id, LPCSTR tip, int column, U
       if (colour != static_cast<COLORREF>(-1)) item->SetColor(kind, state, colour);
     }
   item->SetFont(m_font);
+  item->SetDirectKey(m_bDirectKey);
   if (flags & MF_CHECKED) item->SetChecked(TRUE);
   if (flags & MF_GRAYED) item->SetEnabled(FALSE);
   items.push_back(std::move(item));

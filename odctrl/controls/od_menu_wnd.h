@@ -148,6 +148,9 @@ class CODMenuWnd : public CWnd {
   void SetHoverDelay(UINT ms) { m_nHoverDelay = ms; }
   UINT GetHoverDelay() const { return m_nHoverDelay; }
   void SetSeparatorIndent(BOOL on) { m_bSepIndent = on; }
+  /// Given to every item added from now on: Ctrl with its digit runs it, a click runs it even with
+  /// a submenu.
+  void SetDirectKey(BOOL on) { m_bDirectKey = on; }
   /// The title runs up the left band, or along the top band when only that one shows, unless the
   /// band has a moving text of its own.
   void SetTitle(LPCSTR title);
@@ -256,6 +259,7 @@ class CODMenuWnd : public CWnd {
   COLORREF m_itemColours[CODMenuItem::kKinds][CODMenuItem::kStates];
   BOOL m_itemColourSet[CODMenuItem::kKinds][CODMenuItem::kStates] = {};
   BOOL m_bSepIndent = TRUE;
+  BOOL m_bDirectKey = FALSE;
   BOOL m_bOpen = FALSE;   // the root: shown since TrackPopup, not yet told closed
   UINT m_nChosen = 0;     // the root: the command that closes the chain
   Place m_cur;      // the keyboard selection

@@ -152,6 +152,13 @@ TEST_F(ODMenuWndTest, ADigitCountsOnlyItemsAndASeparatorSecondSelectsTheThird) {
   tarvo::user::InjectKey(VK_CONTROL, false);
   Pump();
   EXPECT_EQ(owner_.commands, std::vector<UINT>{2});
+  // The menu's flag goes to the items added after it is set.
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  menu_.AddItem("before", 1);
+  menu_.SetDirectKey(TRUE);
+  menu_.AddItem("after", 2);
+  EXPECT_FALSE(menu_.GetItem(0)->GetDirectKey());
+  EXPECT_TRUE(menu_.GetItem(1)->GetDirectKey());
 }
 
 TEST_F(ODMenuWndTest, ColumnsWrapIntoEachOtherAndADisabledItemRunsNothing) {
