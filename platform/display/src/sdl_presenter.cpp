@@ -25,7 +25,7 @@ namespace {
 constexpr int kPumpMilliseconds = 10;
 
 // Keys whose virtual-key code is not their letter or digit.
-constexpr std::array<std::pair<SDL_Keycode, int>, 44> kKeys{{
+constexpr std::array<std::pair<SDL_Keycode, int>, 45> kKeys{{
     {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
     {SDLK_KP_ENTER, VK_RETURN},   {SDLK_ESCAPE, VK_ESCAPE},    {SDLK_SPACE, VK_SPACE},
     {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_END, VK_END},
@@ -40,7 +40,7 @@ constexpr std::array<std::pair<SDL_Keycode, int>, 44> kKeys{{
     {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},      {SDLK_BACKQUOTE, VK_OEM_3},
     {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},  {SDLK_RIGHTBRACKET, VK_OEM_6},
     {SDLK_QUOTE, VK_OEM_7},       {SDLK_KP_0, VK_NUMPAD0},     {SDLK_KP_1, VK_NUMPAD0 + 1},
-    {SDLK_KP_2, VK_NUMPAD0 + 2},  {SDLK_KP_3, VK_NUMPAD0 + 3},
+    {SDLK_KP_2, VK_NUMPAD0 + 2},  {SDLK_KP_3, VK_NUMPAD0 + 3}, {SDLK_APPLICATION, VK_APPS},
 }};
 
 // The virtual-key code of an SDL key, or 0 for keys the system has no use for.
