@@ -196,10 +196,17 @@ class FrameEncoder {
       case 16:
         for (int x = 0; x < width; ++x) dst[x] = static_cast<uint16_t>((src[2 * x] | (src[2 * x + 1] << 8)) & 0x7FFF);
         break;
-      default: {
-        const int step = header_.biBitCount / 8;
-        for (int x = 0; x < width; ++x, src += step) dst[x] = To555(src[2], src[1], src[0]);
-      }
+      case 24:
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = To555(src[2], src[1], src[0]);
+        break;
+      default:
+        // The screen's own depth, at every frame: a whole pixel at a time, which the compiler
+        // turns into vector code.
+        for (int x = 0; x < width; ++x) {
+          uint32_t p;
+          std::memcpy(&p, src + 4 * x, 4);
+          dst[x] = static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+        }
     }
   }
 
