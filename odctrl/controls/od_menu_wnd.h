@@ -234,10 +234,12 @@ class CODMenuWnd : public CWnd {
   void PaintColumns(CDC* dc, const RECT& area);
   void PaintItems(CDC* dc, const RECT& area);
   void PaintTitle(CDC* dc, const RECT* bandRects);
+  int IconWidth(int column) const;
 
   CODBorder m_border;
   int m_nTextPadding = 8, m_nSidePadding = 2, m_nRowSpacing = 2, m_nExtraRow = 2, m_nSepHeight = 5,
       m_nColumnLine = 1;
+  std::vector<int> m_iconWidths;  // each column's icon column
   int m_nIconWidth = 8, m_nRightWidth = 1, m_nTextWidth = 0, m_nRowHeight = 0, m_nColumnWidth = 0,
       m_nColumnHeight = 0;
   std::string m_title, m_tipText;

@@ -217,37 +217,59 @@ void CODMenuData::Draw(CDC* dc, const RECT& rect) {
 
 // ---- measuring ----
 
+namespace {
+
+// What one column's items need: icon column (0: no icons), text, right-hand column, row height.
+struct ColumnNeeds {
+  int icon = 0, text = 0, right = 0, tallest = 0;
+};
+
+ColumnNeeds MeasureColumn(HDC dc, const std::vector<std::unique_ptr<CODMenuItem>>& items) {
+  ColumnNeeds needs;
+  for (const auto& item : items) {
+    if (!item) continue;
+    // An icon picture, else the item's image-list icon.
+    CODImage* picture = item->GetImage(CODMenuItem::kIcon);
+    const SIZE icon = picture ? picture->GetSize() : item->GetListIconSize();
+    if (picture || icon.cx > 0) {
+      needs.icon = std::max(needs.icon, static_cast<int>(icon.cx) + 1);
+      needs.tallest = std::max(needs.tallest, static_cast<int>(icon.cy));
+    }
+    if (CODImage* mark = item->GetImage(CODMenuItem::kMark)) {
+      needs.right = std::max(needs.right, static_cast<int>(mark->GetSize().cx));
+      needs.tallest = std::max(needs.tallest, static_cast<int>(mark->GetSize().cy));
+    } else if (item->GetSubMenu()) {
+      needs.right = std::max(needs.right, kArrowWidth + 4);
+    }
+    const SIZE text = TextSize(dc, item->GetFont(), item->GetText());
+    needs.text = std::max(needs.text, static_cast<int>(text.cx));
+    needs.tallest = std::max(needs.tallest, static_cast<int>(text.cy));
+  }
+  return needs;
+}
+
+}  // namespace
+
 SIZE CODMenuWnd::Layout() {
   HDC dc = ::GetDC(nullptr);
-  int iconWidth = 0, rightWidth = 0, textWidth = 0, tallest = 0;
-  bool anyIcon = false;
-  for (const auto& column : m_columns)
-    for (const auto& item : column) {
-      if (!item) continue;
-      // An icon picture, else the item's image-list icon.
-      CODImage* picture = item->GetImage(CODMenuItem::kIcon);
-      const SIZE icon = picture ? picture->GetSize() : item->GetListIconSize();
-      if (picture || icon.cx > 0) {
-        anyIcon = true;
-        iconWidth = std::max(iconWidth, static_cast<int>(icon.cx) + 1);
-        tallest = std::max(tallest, static_cast<int>(icon.cy));
-      }
-      if (CODImage* mark = item->GetImage(CODMenuItem::kMark)) {
-        rightWidth = std::max(rightWidth, static_cast<int>(mark->GetSize().cx));
-        tallest = std::max(tallest, static_cast<int>(mark->GetSize().cy));
-      } else if (item->GetSubMenu()) {
-        rightWidth = std::max(rightWidth, kArrowWidth + 4);
-      }
-      const SIZE text = TextSize(dc, item->GetFont(), item->GetText());
-      textWidth = std::max(textWidth, static_cast<int>(text.cx));
-      tallest = std::max(tallest, static_cast<int>(text.cy));
-    }
+  int rightWidth = 0, tallest = 0, widest = 0, widestText = 0;
+  m_iconWidths.assign(m_columns.size(), 8);
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const ColumnNeeds needs = MeasureColumn(dc, m_columns[c]);
+    // A column without icons keeps a narrow icon column of its own.
+    if (needs.icon > 0) m_iconWidths[c] = needs.icon;
+    rightWidth = std::max(rightWidth, needs.right);
+    tallest = std::max(tallest, needs.tallest);
+    widest = std::max(widest, m_iconWidths[c] + needs.text);
+    widestText = std::max(widestText, needs.text);
+  }
   ::ReleaseDC(nullptr, dc);
-  m_nIconWidth = anyIcon ? iconWidth : 8;
+  m_nIconWidth = m_iconWidths.empty() ? 8 : *std::max_element(m_iconWidths.begin(), m_iconWidths.end());
+  m_nTextWidth = widestText;
   m_nRightWidth = rightWidth + 1;
-  m_nTextWidth = textWidth;
   m_nRowHeight = tallest + m_nRowSpacing + m_nExtraRow;
-  m_nColumnWidth = m_nRightWidth + m_nIconWidth + 2 * m_nSidePadding + m_nTextPadding + m_nTextWidth;
+  // Every column as wide as the widest.
+  m_nColumnWidth = m_nRightWidth + widest + 2 * m_nSidePadding + m_nTextPadding;
   m_nColumnHeight = 0;
   for (const auto& column : m_columns) {
     int items = 0, separators = 0;
@@ -258,6 +280,11 @@ SIZE CODMenuWnd::Layout() {
   const int columns = GetColumnCount();
   const int width = columns ? columns * m_nColumnWidth + (columns - 1) * m_nColumnLine : 0;
   return SIZE{width, m_nColumnHeight};
+}
+
+int CODMenuWnd::IconWidth(int column) const {
+  return column >= 0 && static_cast<size_t>(column) < m_iconWidths.size() ? m_iconWidths[static_cast<size_t>(column)]
+                                                                            : m_nIconWidth;
 }
 
 RECT CODMenuWnd::ColumnsRect() const {
@@ -357,7 +384,7 @@ void CODMenuWnd::PaintColumns(CDC* cdc, const RECT& area) {
   HDC dc = cdc->GetSafeHdc();
   for (int c = 0; c < GetColumnCount(); ++c) {
     const int left = area.left + c * (m_nColumnWidth + m_nColumnLine);
-    const int imageRight = left + m_nSidePadding + m_nIconWidth;
+    const int imageRight = left + m_nSidePadding + IconWidth(c);
     Fill(dc, RECT{left, area.top, imageRight, area.bottom}, m_colours[kImageBk]);
     Fill(dc, RECT{imageRight, area.top, left + m_nColumnWidth, area.bottom}, m_colours[kTextBk]);
   }
@@ -378,10 +405,10 @@ void CODMenuWnd::PaintItems(CDC* cdc, const RECT& area) {
     for (int r = 0; r < GetRowCount(c); ++r) {
       const RECT rect = GetItemRect(r, c);
       if (CODMenuItem* item = GetItem(r, c)) {
-        item->Draw(cdc, rect, m_nIconWidth, m_nTextPadding, m_nRightWidth);
+        item->Draw(cdc, rect, IconWidth(c), m_nTextPadding, m_nRightWidth);
         continue;
       }
-      const int from = m_bSepIndent ? rect.left + m_nIconWidth : left;
+      const int from = m_bSepIndent ? rect.left + IconWidth(c) : left;
       const int y = rect.top + m_nSepHeight / 2;
       Fill(dc, RECT{from, y, rect.right, y + 1}, m_colours[kSepHiLight]);
       Fill(dc, RECT{from, y + 1, rect.right, y + 2}, m_colours[kSepShadow]);

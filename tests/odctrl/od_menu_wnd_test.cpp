@@ -388,8 +388,9 @@ TEST_P(ODMenuWndThemeTest, ItemsWithoutAPictureTakeTheirIconFromAnImageList) {
   HBITMAP strip = MakeBitmap(40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
   ASSERT_EQ(ImageList_Add(list.GetSafeHandle(), strip, nullptr), 0);
   DeleteObject(strip);
-  ASSERT_TRUE(menu_.Create(1, nullptr));
+  ASSERT_TRUE(menu_.Create(2, nullptr));
   for (UINT id : {1u, 2u, 3u, 4u}) menu_.AddItem(("item " + std::to_string(id)).c_str(), id);
+  menu_.AddItem("no icons here", 5, nullptr, 1);
   EXPECT_TRUE(menu_.SetItemImageList(0, &list, 0));
   EXPECT_TRUE(menu_.SetItemImageList(1, &list, 1));
   EXPECT_TRUE(menu_.SetItemImageList(2, &list, 7));  // past the list's end: no icon
@@ -417,6 +418,11 @@ TEST_P(ODMenuWndThemeTest, ItemsWithoutAPictureTakeTheirIconFromAnImageList) {
   EXPECT_EQ(PixelOf(menu_, iconEdge(0)), kRed);
   EXPECT_EQ(PixelOf(menu_, iconCentre(1)), kBlue);
   EXPECT_EQ(PixelOf(menu_, iconCentre(2)), ThemeColour("ImageBkColor"));
+  // Each column's icon column is as wide as its own icons need: 21 pixels, and 8 without icons.
+  const RECT plain = menu_.GetItemRect(2), second = menu_.GetItemRect(0, 1);
+  EXPECT_EQ(PixelOf(menu_, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
   const COLORREF picture = PixelOf(menu_, iconCentre(3));
   EXPECT_NE(picture, kRed);
   EXPECT_NE(picture, ThemeColour("ImageBkColor"));
