@@ -230,6 +230,7 @@ BOOL CODComboBase::PreTranslateMessage(MSG* msg) {
     }
     if (m_bDropped && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK)) {
       if (CODComboDropDown* dropDown = GetDropDown()) dropDown->CloseUp(TRUE);
+      if (!IsOwnWindow(::GetFocus())) TakeFocusBack();
       // The press that closed the list does not open it again.
       return msg->hwnd == m_button.GetSafeHwnd();
     }

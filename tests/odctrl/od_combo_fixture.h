@@ -54,11 +54,14 @@ inline void PumpAll() {
   }
 }
 
-// A click of its own: far enough from the last one in time not to make a double click.
+// A click as a person makes it: the press handled before the release comes, far enough from the
+// last click in time not to make a double click.
 inline void ClickAt(POINT p) {
   tarvo::clock::Advance(1000);
   tarvo::user::InjectMouseMove(p.x, p.y);
-  tarvo::user::InjectClick(p.x, p.y);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, p.x, p.y);
+  PumpAll();
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, p.x, p.y);
   PumpAll();
 }
 
