@@ -24,6 +24,7 @@ class ComboParent : public CWnd {
  public:
   std::vector<UINT> codes;
   std::vector<int> notes;
+  int ncActive = -1;  // what the last WM_NCACTIVATE said
   HWND from = nullptr;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr); }
   std::vector<UINT> Heard() { return std::exchange(codes, {}); }
@@ -35,6 +36,7 @@ class ComboParent : public CWnd {
       from = reinterpret_cast<HWND>(lParam);
       return 0;
     }
+    if (message == WM_NCACTIVATE) ncActive = wParam ? 1 : 0;
     if (message == WM_NOTIFY) {
       notes.push_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code));
       return 0;

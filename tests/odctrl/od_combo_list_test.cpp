@@ -147,6 +147,7 @@ TEST_F(ODComboListTest, TheButtonOpensTheListWithTheFocusAndEnterOrEscapeCloseIt
   ASSERT_TRUE(Shown());
   EXPECT_EQ(parent_.Heard(), std::vector<UINT>{CBN_DROPDOWN});
   EXPECT_EQ(::GetFocus(), List()->m_hWnd);
+  EXPECT_EQ(parent_.ncActive, 1);  // the window keeps its caption active while the list has the focus
   const RECT window = ScreenRect(combo_.m_hWnd), list = ScreenRect(combo_.GetDropDown()->m_hWnd);
   EXPECT_EQ(list.left, window.left);
   EXPECT_EQ(list.top, window.bottom);
