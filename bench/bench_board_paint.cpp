@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "board_paint.h"
+#include "board_table.h"
 #include "windows.h"
 
 namespace {
+
+using bench::Ready;
+using bench::Table;
 
 constexpr int kW = 1024, kH = 768;
 
@@ -41,54 +44,6 @@ struct Window {
     DeleteObject(bitmap);
   }
 };
-
-// Four seats' default layouts on one board, seen from seat 0, mid-game captions, the install
-// folder's background picture.
-struct Table {
-  CBoard board;
-  HBITMAP background = static_cast<HBITMAP>(
-      LoadImageA(nullptr, "theme\\BK_0.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  std::string names[4] = {"Ann", "Bo", "Cy", "Di"};
-  BoardPaintFacts facts;
-  Table() {
-    board.SetTableState(kTablePlaying);
-    board.RebuildCellStore();
-    for (int seat = 1; seat < 4; ++seat) {
-      CBoard arm;
-      arm.SetTableState(kTablePlaying);
-      arm.SetOwnSeat(seat);
-      arm.RebuildCellStore();
-      arm.TurnOwnLayoutToArm();
-      for (int y = 0; y < kBoardSize; ++y)
-        for (int x = 0; x < kBoardSize; ++x)
-          if (const LONG v = arm.GetBoardCell(y, x)) board.SetBoardCell(y, x, v);
-    }
-    facts.board = &board;
-    facts.names = names;
-    facts.secondNames = names;
-    facts.lastFrom = {8, 11};
-    facts.lastTo = {8, 10};
-    facts.selectionShown = true;
-    facts.stepNumber = 12;
-    facts.drawStepsLeft = 4;
-    facts.backBitmap = background;
-    facts.backPicture = background != nullptr;
-  }
-  ~Table() { DeleteObject(background); }
-};
-
-// The resource library, loaded once; the benchmarks stop with a message without it.
-HMODULE Resources() {
-  static HMODULE module = LoadLibraryA("Tarvo_Res.dll");
-  return module;
-}
-
-bool Ready(benchmark::State& state, CBoardPaint& paint) {
-  if (Resources() && paint.LoadBitmaps(Resources()) && paint.LoadLogo("theme\\logo_0.bmp"))
-    return true;
-  state.SkipWithError("Tarvo_Res.dll or the theme pictures not found: run from the install folder");
-  return false;
-}
 
 // Seconds of one plain copy of the client's pixels, best of a few rounds (the ratio's yardstick).
 double CopySeconds(HDC to, HDC from) {

@@ -83,8 +83,9 @@ struct PageLook {
 const PageLook kPageLooks[] = {
     // The push buttons' faces (five flat buttons of about 90 x 26, the tooltip and link buttons).
     {"buttons", {{210, 220, 240, 7500}}, {{215, 235, 200, 7500}}},
-    // The image area of the menu window's columns.
-    {"menus", {{210, 220, 240, 600}}, {{215, 235, 200, 600}}},
+    // The image area of the menu window's columns, and the weave of its background picture over
+    // them (as the 16-bit picture gives it back).
+    {"menus", {{210, 220, 240, 600}, {189, 211, 247, 2000}}, {{215, 235, 200, 600}, {206, 239, 189, 2000}}},
     // The edits' background and the disabled one's.
     {"edits", {{246, 248, 252, 20000}, {210, 220, 240, 3000}}, {{249, 252, 246, 20000}, {215, 235, 200, 3000}}},
     // The tab pane in the selected tab's colour, and the spins' arrow pictures.

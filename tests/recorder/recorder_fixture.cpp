@@ -114,6 +114,10 @@ std::vector<uint8_t> FirstFrameRgb(const std::string& path) {
   return std::vector<uint8_t>(raw.begin(), raw.end());
 }
 
+std::string AllFramesRgb(const std::string& path) {
+  return Run("ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
+}
+
 std::string AudioPcm(const std::string& path) {
   return Run("ffmpeg -v error -i '" + path + "' -vn -f s16le -acodec pcm_s16le - 2>/dev/null");
 }

@@ -62,6 +62,8 @@ class RecorderTest : public testing::Test {
 std::string Probe(const std::string& path, const std::string& entries, const std::string& extra = "");
 // The first video frame as 24-bit RGB rows (top down), decoded by ffmpeg.
 std::vector<uint8_t> FirstFrameRgb(const std::string& path);
+// Every video frame, as a player shows them in turn, as 24-bit RGB rows (top down), decoded by ffmpeg.
+std::string AllFramesRgb(const std::string& path);
 // The audio decoded to 16-bit stereo PCM by ffmpeg.
 std::string AudioPcm(const std::string& path);
 // Lines of a command's output.

@@ -91,30 +91,80 @@ TEST_F(Recording, TheVideoReadsBackAsVideoOneAtEightFramesASecond) {
   EXPECT_EQ(Count(Probe(path, "stream=index"), "index="), 1);
 }
 
-TEST_F(Recording, AKeyFrameComesAtLeastEveryTwentyFiveFrames) {
+// The packets of the video stream in order: each one's size and whether it is a key frame.
+std::vector<std::pair<int, bool>> Packets(const std::string& path) {
+  const std::string text = Probe(path, "packet=size,flags", "-select_streams v:0");
+  std::vector<std::pair<int, bool>> packets;
+  size_t at = 0;
+  while ((at = text.find("size=", at)) != std::string::npos) {
+    const int size = std::atoi(text.c_str() + at + 5);
+    const size_t flags = text.find("flags=", at);
+    if (flags == std::string::npos) break;
+    packets.emplace_back(size, text[flags + 6] == 'K');
+    at = flags;
+  }
+  return packets;
+}
+
+// Key frames come at least every 25 frames written, whether the codec was given the frames (a
+// mark moving at every frame) or wrote them as "nothing changed" (a still window).
+class KeyFrames : public Recording, public testing::WithParamInterface<bool> {};
+
+TEST_P(KeyFrames, ComeAtLeastEveryTwentyFiveFramesWritten) {
+  const bool moving = GetParam();
+  HWND window = Painted(kWindow, kBefore);
+  Reports reports;
+  const std::string path = Path("keys.avi");
+  ASSERT_EQ(Start(kWindow, Win(path), reports), 1);
+  for (int i = 0; i < 64; ++i) {
+    if (moving) Fill(window, RECT{i * 3, 20, i * 3 + 3, 40}, RGB(i * 4, 250 - i * 3, 90));
+    RecordFor(125);
+  }
+  stop_(kStateIdle);
+  ASSERT_EQ(reports.WaitFinal(), kRecordSaved);
+  const std::vector<std::pair<int, bool>> packets = Packets(path);
+  ASSERT_GT(packets.size(), 60u);
+  EXPECT_TRUE(packets[0].second);
+  size_t sinceKey = 0;
+  for (size_t i = 1; i < packets.size(); ++i) {
+    sinceKey = packets[i].second ? 0 : sinceKey + 1;
+    EXPECT_LT(sinceKey, 25u) << "frame " << i;
+  }
+  // Not every frame a key frame: the codec coded the moving mark as changes.
+  const auto keys = std::count_if(packets.begin(), packets.end(), [](const auto& p) { return p.second; });
+  EXPECT_LE(keys, static_cast<long>(packets.size() / 25 + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KeyFrames, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Moving" : "Still"; });
+
+// A frame without a change is not coded again: it is the codec's small frame for "nothing
+// changed", and a player shows the picture before for it, for as long as the time recorded.
+TEST_F(Recording, StillFramesPlayAsThePictureBeforeToTheEnd) {
   Reports reports;
   DWORD recorded = 0;
   const std::string path = RecordChangingWindow(reports, &recorded);
-  const std::string packets = Probe(path, "packet=size,flags", "-select_streams v:0");
-  // The frames written, in order, and which of them are key frames.
-  std::vector<bool> keys;
-  size_t at = 0;
-  while ((at = packets.find("size=", at)) != std::string::npos) {
-    const int size = std::atoi(packets.c_str() + at + 5);
-    const size_t flags = packets.find("flags=", at);
-    if (size > 0) keys.push_back(packets[flags + 6] == 'K');
-    at = flags;
-  }
-  ASSERT_GT(keys.size(), 26u);
-  EXPECT_TRUE(keys[0]);
-  // The codec may make a key frame of a frame that changed whole (the window's new colour), and
-  // counts on from there.
-  size_t sinceKey = 0;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    sinceKey = keys[i] ? 0 : sinceKey + 1;
-    EXPECT_LT(sinceKey, 25u) << "frame " << i;
-  }
-  EXPECT_GE(std::count(keys.begin(), keys.end(), true), static_cast<long>(keys.size() / 25));
+  const std::vector<std::pair<int, bool>> packets = Packets(path);
+  EXPECT_NEAR(static_cast<double>(packets.size()), recorded * 8.0 / 1000.0, 3.0);
+  // Besides the first picture and the new colour (a grab may catch the fill half done), only
+  // frames of a few bytes.
+  const auto small = std::count_if(packets.begin(), packets.end(), [](const auto& p) { return p.first < 16; });
+  EXPECT_GE(small, static_cast<long>(packets.size()) - 3);
+  const std::string rgb = AllFramesRgb(path);
+  const size_t frame = 200u * 152u * 3u;
+  ASSERT_EQ(rgb.size() % frame, 0u);
+  const size_t frames = rgb.size() / frame;
+  EXPECT_EQ(frames, packets.size());
+  ASSERT_GT(frames, 20u);
+  auto colourAt = [&](size_t n) {
+    const auto* p = reinterpret_cast<const uint8_t*>(rgb.data() + n * frame + (20 * 200 + 20) * 3);
+    return RGB(p[0], p[1], p[2]);
+  };
+  auto near = [](COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+  };
+  for (size_t n : {size_t{1}, frames / 2 - 3}) EXPECT_TRUE(near(colourAt(n), kBefore)) << "frame " << n;
+  for (size_t n : {frames / 2 + 3, frames - 1}) EXPECT_TRUE(near(colourAt(n), kAfter)) << "frame " << n;
 }
 
 TEST_F(Recording, TheFirstFrameHoldsTheScreenAndTheCursorIsDrawnIn) {

@@ -1,6 +1,7 @@
 // Compressed video streams: each DIB frame written is converted to the codec's pixels, compressed
 // by libavcodec's Video 1 ("MSVC") encoder and written to the stream underneath.
 #include <cstring>
+#include <limits>
 
 #include "avi_objects.h"
 #include "windows.h"
@@ -24,6 +25,13 @@ uint16_t To555(uint8_t r, uint8_t g, uint8_t b) {
 
 // The codec with its input format: a DIB of 8, 16 (5-5-5), 24 or 32 bits, rows bottom-up (or
 // top-down for a negative height).
+//
+// The codec takes as long over a frame without a change as over a new one, and a screen being
+// recorded is mostly still. A frame the codec would see as the last one again is therefore not
+// given to it: the codec's own frame for "nothing changed" is written in its place (an empty AVI
+// chunk would do as much, but players of the FFmpeg family drop those, and with them a still end).
+// Key frames are counted over every frame written; when one is due the codec starts afresh, as its
+// first frame is a key frame.
 class FrameEncoder {
  public:
   ~FrameEncoder() {
@@ -42,25 +50,20 @@ class FrameEncoder {
       return AVIERR_BADFORMAT;
     palette_.assign(256, RGBQUAD{});
     if (colours) std::memcpy(palette_.data(), format + sizeof header_, std::min<DWORD>(colours, 256) * 4);
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1);
-    if (!codec) return AVIERR_NOCOMPRESSOR;
-    context_ = avcodec_alloc_context3(codec);
+    codec_ = avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1);
+    if (!codec_) return AVIERR_NOCOMPRESSOR;
+    timeBase_ = timeBase;
+    every_ = options.dwKeyFrameEvery && options.dwKeyFrameEvery < 0x7FFFFFFF
+                 ? static_cast<int>(options.dwKeyFrameEvery) : 25;
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!context_ || !frame_ || !packet_) return AVIERR_MEMORY;
-    context_->width = Blocks(header_.biWidth);
-    context_->height = Blocks(std::abs(header_.biHeight));
-    context_->pix_fmt = AV_PIX_FMT_RGB555LE;
-    context_->time_base = timeBase;
-    const int every = options.dwKeyFrameEvery && options.dwKeyFrameEvery < 0x7FFFFFFF
-                          ? static_cast<int>(options.dwKeyFrameEvery) : 25;
-    context_->gop_size = every;
-    context_->keyint_min = every;
-    if (avcodec_open2(context_, codec, nullptr) < 0) return AVIERR_COMPRESSOR;
-    frame_->format = context_->pix_fmt;
-    frame_->width = context_->width;
-    frame_->height = context_->height;
+    if (!frame_ || !packet_) return AVIERR_MEMORY;
+    frame_->format = AV_PIX_FMT_RGB555LE;
+    frame_->width = Blocks(header_.biWidth);
+    frame_->height = Blocks(std::abs(header_.biHeight));
     if (av_frame_get_buffer(frame_, 0) < 0) return AVIERR_MEMORY;
+    if (!StartCodec(&context_)) return AVIERR_COMPRESSOR;
+    MakeStillFrame();
     return AVIERR_OK;
   }
 
@@ -86,21 +89,26 @@ class FrameEncoder {
     const int height = std::abs(header_.biHeight);
     if (size < stride * height) return AVIERR_BADSIZE;
     if (av_frame_make_writable(frame_) < 0) return AVIERR_MEMORY;
-    for (int y = 0; y < frame_->height; ++y) {
-      auto* row = reinterpret_cast<uint16_t*>(frame_->data[0] + frame_->linesize[0] * y);
-      if (y >= height) {
-        std::memcpy(row, frame_->data[0] + frame_->linesize[0] * (height - 1), static_cast<size_t>(frame_->width) * 2);
-        continue;
-      }
-      const int from = header_.biHeight > 0 ? height - 1 - y : y;
-      ConvertRow(bits + stride * from, row);
-      for (int x = header_.biWidth; x < frame_->width; ++x) row[x] = row[header_.biWidth - 1];
+    ConvertFrame(bits, stride, height);
+    const bool keyDue = untilKey_ <= 0;
+    if (!keyDue && !still_.empty() && SameAsLast()) {
+      --untilKey_;
+      return write(still_.data(), still_.size(), false);
     }
+    if (keyDue && coded_ > 0) {
+      avcodec_free_context(&context_);
+      coded_ = 0;
+      if (!StartCodec(&context_)) return AVIERR_COMPRESSOR;
+    }
+    KeepAsLast();
     frame_->pts = position;
     if (avcodec_send_frame(context_, frame_) < 0) return AVIERR_COMPRESSOR;
+    ++coded_;
     int got;
     while ((got = avcodec_receive_packet(context_, packet_)) == 0) {
-      const HRESULT hr = write(packet_->data, static_cast<size_t>(packet_->size), (packet_->flags & AV_PKT_FLAG_KEY) != 0);
+      const bool key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
+      untilKey_ = key ? every_ - 1 : untilKey_ - 1;
+      const HRESULT hr = write(packet_->data, static_cast<size_t>(packet_->size), key);
       av_packet_unref(packet_);
       if (hr != AVIERR_OK) return hr;
     }
@@ -108,6 +116,74 @@ class FrameEncoder {
   }
 
  private:
+  bool StartCodec(AVCodecContext** context) const {
+    *context = avcodec_alloc_context3(codec_);
+    if (!*context) return false;
+    (*context)->width = frame_->width;
+    (*context)->height = frame_->height;
+    (*context)->pix_fmt = AV_PIX_FMT_RGB555LE;
+    (*context)->time_base = timeBase_;
+    // Key frames are the schedule's (see Encode): the codec is not to add its own.
+    (*context)->gop_size = std::numeric_limits<int>::max();
+    return avcodec_open2(*context, codec_, nullptr) >= 0;
+  }
+
+  // The codec's frame for "nothing changed" at this size: what a codec of its own makes of a plain
+  // frame given twice (a plain frame is coded without loss, so the second finds nothing to do).
+  // Without it every frame goes to the codec.
+  void MakeStillFrame() {
+    AVCodecContext* scratch = nullptr;
+    AVFrame* plain = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    if (plain && packet && StartCodec(&scratch)) {
+      plain->format = frame_->format;
+      plain->width = frame_->width;
+      plain->height = frame_->height;
+      if (av_frame_get_buffer(plain, 0) >= 0) {
+        for (int y = 0; y < plain->height; ++y) std::memset(plain->data[0] + plain->linesize[0] * y, 0, plain->width * 2);
+        for (int n = 0; n < 2; ++n) {
+          av_packet_unref(packet);
+          if (avcodec_send_frame(scratch, plain) < 0 || avcodec_receive_packet(scratch, packet) < 0) break;
+          if (n == 1 && !(packet->flags & AV_PKT_FLAG_KEY)) still_.assign(packet->data, packet->data + packet->size);
+        }
+      }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&plain);
+    avcodec_free_context(&scratch);
+  }
+
+  // The DIB's rows, top down, in the codec's pixels, padded to whole blocks.
+  void ConvertFrame(const uint8_t* bits, size_t stride, int height) {
+    const size_t rowBytes = static_cast<size_t>(frame_->width) * 2;
+    for (int y = 0; y < frame_->height; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(frame_->data[0] + frame_->linesize[0] * y);
+      if (y >= height) {
+        std::memcpy(row, frame_->data[0] + frame_->linesize[0] * (height - 1), rowBytes);
+        continue;
+      }
+      const int from = header_.biHeight > 0 ? height - 1 - y : y;
+      ConvertRow(bits + stride * from, row);
+      for (int x = header_.biWidth; x < frame_->width; ++x) row[x] = row[header_.biWidth - 1];
+    }
+  }
+
+  bool SameAsLast() const {
+    if (last_.empty()) return false;
+    const size_t rowBytes = static_cast<size_t>(frame_->width) * 2;
+    for (int y = 0; y < frame_->height; ++y)
+      if (std::memcmp(frame_->data[0] + frame_->linesize[0] * y, last_.data() + rowBytes * y, rowBytes) != 0)
+        return false;
+    return true;
+  }
+
+  void KeepAsLast() {
+    const size_t rowBytes = static_cast<size_t>(frame_->width) * 2;
+    last_.resize(rowBytes * frame_->height);
+    for (int y = 0; y < frame_->height; ++y)
+      std::memcpy(last_.data() + rowBytes * y, frame_->data[0] + frame_->linesize[0] * y, rowBytes);
+  }
+
   void ConvertRow(const uint8_t* src, uint16_t* dst) const {
     const int width = header_.biWidth;
     switch (header_.biBitCount) {
@@ -120,15 +196,29 @@ class FrameEncoder {
       case 16:
         for (int x = 0; x < width; ++x) dst[x] = static_cast<uint16_t>((src[2 * x] | (src[2 * x + 1] << 8)) & 0x7FFF);
         break;
-      default: {
-        const int step = header_.biBitCount / 8;
-        for (int x = 0; x < width; ++x, src += step) dst[x] = To555(src[2], src[1], src[0]);
-      }
+      case 24:
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = To555(src[2], src[1], src[0]);
+        break;
+      default:
+        // The screen's own depth, at every frame: a whole pixel at a time, which the compiler
+        // turns into vector code.
+        for (int x = 0; x < width; ++x) {
+          uint32_t p;
+          std::memcpy(&p, src + 4 * x, 4);
+          dst[x] = static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+        }
     }
   }
 
   BITMAPINFOHEADER header_{};
   std::vector<RGBQUAD> palette_;
+  const AVCodec* codec_ = nullptr;
+  AVRational timeBase_{1, 1};
+  int every_ = 25;
+  int untilKey_ = 0;  // frames that may still be written before a key frame is due
+  int coded_ = 0;     // frames given to the codec since it started
+  std::vector<uint8_t> last_;   // the last frame the codec was given, rows packed
+  std::vector<uint8_t> still_;  // the codec's frame for "nothing changed"
   AVCodecContext* context_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
