@@ -52,7 +52,12 @@ DWORD CODComboList::GetItemData(int index) {
 }
 int CODComboList::GetTopIndex() { return GetListCtrl() ? GetListCtrl()->GetTopRow() : -1; }
 int CODComboList::SetTopIndex(int index) {
-  return GetListCtrl() && GetListCtrl()->EnsureVisible(index, FALSE) ? 0 : -1;
+  CODListCtrl* list = GetListCtrl();
+  if (!list || index < 0 || index >= list->GetItemCount()) return -1;
+  // Scrolled up from the bottom, a row brought into view stands at the top (as far as the rows
+  // below it allow).
+  list->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  return list->EnsureVisible(index, FALSE) ? 0 : -1;
 }
 
 int CODComboList::GetLBText(int index, LPSTR buffer) {

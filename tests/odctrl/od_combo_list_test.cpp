@@ -67,6 +67,20 @@ TEST_F(ODComboListTest, TheListStartsWithOneTitledColumnAndTheItemsLiveInIt) {
   EXPECT_EQ(combo_.SetItemHeight(0, 30), 0);  // the list has items
 }
 
+// SetTopIndex puts the row at the top of the list, as far as the rows below it allow.
+TEST_F(ODComboListTest, SetTopIndexPutsTheRowAtTheTop) {
+  Make(0, 40);
+  const int shown = List()->GetVisibleRowCount();
+  ASSERT_GT(shown, 2);
+  struct Case { int index; int answer; int top; } cases[] = {
+      {10, 0, 10}, {0, 0, 0}, {39, 0, 40 - shown}, {40, -1, 40 - shown}, {-1, -1, 40 - shown},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(combo_.SetTopIndex(c.index), c.answer) << c.index;
+    EXPECT_EQ(combo_.GetTopIndex(), c.top) << c.index;
+  }
+}
+
 // Further columns keep the widths they are given within their limits; the list's width is theirs.
 TEST_F(ODComboListTest, TheMultiColumnListKeepsEachColumnsWidth) {
   Make(0, 3);
