@@ -81,6 +81,19 @@ TEST_F(ODComboListTest, SetTopIndexPutsTheRowAtTheTop) {
   }
 }
 
+TEST_F(ODComboListTest, ReplacingADialogsComboBoxPutsItsStringsInTheFirstColumn) {
+  CWnd box;
+  ASSERT_TRUE(box.Create("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(20, 30, 180, 160), &parent_, kComboId));
+  for (const char* text : {"one", "two"}) box.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  const HWND old = box.m_hWnd;
+  ASSERT_TRUE(combo_.ReplaceDlgItem(kComboId, &parent_));
+  EXPECT_FALSE(::IsWindow(old));
+  EXPECT_EQ(parent_.GetDlgItem(kComboId)->m_hWnd, combo_.m_hWnd);
+  ASSERT_EQ(List()->GetItemCount(), 2);
+  EXPECT_EQ(List()->GetItemText(1, 0), CString("two"));
+  EXPECT_EQ(List()->GetColumnCount(), 1);
+}
+
 // Further columns keep the widths they are given within their limits; the list's width is theirs.
 TEST_F(ODComboListTest, TheMultiColumnListKeepsEachColumnsWidth) {
   Make(0, 3);
