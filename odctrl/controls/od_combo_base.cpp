@@ -244,8 +244,13 @@ int CODComboBase::GetWindowText(LPSTR text, int size) const {
                                                                       reinterpret_cast<LPARAM>(text)));
 }
 
-void CODComboBase::TakeSelection(LPCSTR text) {
-  if (m_edit.GetSafeHwnd()) m_edit.SetText(text ? text : "");
+// A choice told once: a click's selection change and the click itself, or Enter after the arrows
+// moved to the item, tell the parent nothing new the second time.
+void CODComboBase::TakeSelection(int item, LPCSTR text) {
+  if (!text) text = "";
+  if (item == m_nTakenItem && m_edit.GetText() == text) return;
+  m_nTakenItem = item;
+  if (m_edit.GetSafeHwnd()) m_edit.SetText(text);
   RepaintEdit();
   NotifyParent(CBN_SELCHANGE);
 }

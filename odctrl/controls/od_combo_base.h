@@ -117,6 +117,7 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   void OnEditFocus(BOOL gained, HWND other);
   /// Puts the focus back into the edit from the list, telling the parent nothing.
   void TakeFocusBack();
+  BOOL IsRefocusing() const { return m_bRefocusing; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
   /// Reads the "ODComboBox" section into a class's copy of the look (a value not there stays).
@@ -137,8 +138,9 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   virtual void OnClosing(BOOL cancel) {}
   /// The window that takes the focus once the list is open (null: the focus stays).
   virtual CWnd* FocusOnOpen() { return nullptr; }
-  /// Puts `text` into the edit (or repaints the face of a drop-down list) and tells CBN_SELCHANGE.
-  void TakeSelection(LPCSTR text);
+  /// Puts item `item`'s `text` into the edit (or repaints the face of a drop-down list) and tells
+  /// CBN_SELCHANGE; nothing when that item was the last taken and the edit still shows its text.
+  void TakeSelection(int item, LPCSTR text);
   BOOL IsDropDownList() const { return m_hWnd && (GetStyle() & 3) == CBS_DROPDOWNLIST; }
   void Layout();
   void PlaceParts();
@@ -183,5 +185,6 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   BOOL IsPasswordEdit() const;
 
   BOOL m_bBkSet = FALSE;
-  BOOL m_bRefocusing = FALSE;  // the caller's colour outlives theme changes
+  BOOL m_bRefocusing = FALSE;
+  int m_nTakenItem = -1;  // the item whose text the edit was last given  // the caller's colour outlives theme changes
 };

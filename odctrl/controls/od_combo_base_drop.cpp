@@ -100,13 +100,14 @@ void CODComboBase::ShowDropDown() {
   const CRect r(DropDownRect());
   BeforeOpen();
   dropDown->SetWindowPos(&wndTopMost, r.left, r.top, r.Width(), r.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  // The window the combo sits in keeps its caption active while the popup is up.
+  SetDroppedState(TRUE, FALSE);
+  if (CWnd* focus = FocusOnOpen(); focus && focus->GetSafeHwnd()) focus->SetFocus();
+  // The window the combo sits in keeps its caption active while the popup has the focus (told
+  // once the focus has moved, which made the popup the active window).
   if (CWnd* owner = GetTopLevelParent(); owner && owner->GetSafeHwnd()) {
     owner->SendMessage(WM_NCACTIVATE, TRUE, 0);
     owner->SendMessage(WM_SETREDRAW, TRUE, 0);
   }
-  SetDroppedState(TRUE, FALSE);
-  if (CWnd* focus = FocusOnOpen(); focus && focus->GetSafeHwnd()) focus->SetFocus();
 }
 
 void CODComboBase::ToggleDropDown() {
@@ -230,6 +231,7 @@ BOOL CODComboBase::PreTranslateMessage(MSG* msg) {
     }
     if (m_bDropped && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK)) {
       if (CODComboDropDown* dropDown = GetDropDown()) dropDown->CloseUp(TRUE);
+      if (!IsOwnWindow(::GetFocus())) TakeFocusBack();
       // The press that closed the list does not open it again.
       return msg->hwnd == m_button.GetSafeHwnd();
     }

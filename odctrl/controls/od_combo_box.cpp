@@ -76,8 +76,10 @@ int CODComboBox::SetCurSel(int index) {
 
 void CODComboBox::TakeCurrent() {
   CString text;
-  if (CODListBox* list = GetListBox()) list->GetText(list->GetCurSel(), text);
-  TakeSelection(text);
+  CODListBox* list = GetListBox();
+  const int current = list ? list->GetCurSel() : -1;
+  if (list) list->GetText(current, text);
+  TakeSelection(current, text);
 }
 
 void CODComboBox::FitDropDownHeight() {

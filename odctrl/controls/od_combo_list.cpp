@@ -52,7 +52,12 @@ DWORD CODComboList::GetItemData(int index) {
 }
 int CODComboList::GetTopIndex() { return GetListCtrl() ? GetListCtrl()->GetTopRow() : -1; }
 int CODComboList::SetTopIndex(int index) {
-  return GetListCtrl() && GetListCtrl()->EnsureVisible(index, FALSE) ? 0 : -1;
+  CODListCtrl* list = GetListCtrl();
+  if (!list || index < 0 || index >= list->GetItemCount()) return -1;
+  // Scrolled up from the bottom, a row brought into view stands at the top (as far as the rows
+  // below it allow).
+  list->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  return list->EnsureVisible(index, FALSE) ? 0 : -1;
 }
 
 int CODComboList::GetLBText(int index, LPSTR buffer) {
@@ -82,7 +87,7 @@ int CODComboList::SetCurSel(int index) {
   list->SetCaret(index, 0);
   list->SelectItem(index, FALSE);
   const CString text = list->GetItemText(index, 0);
-  if (text.GetLength() > 0) TakeSelection(text);
+  if (text.GetLength() > 0) TakeSelection(index, text);
   return index;
 }
 
@@ -91,7 +96,7 @@ int CODComboList::SetCurSel(int index) {
 void CODComboList::TakeSelected() {
   CODListCtrl* list = GetListCtrl();
   const int first = list ? list->GetFirstSelected() : -2;
-  TakeSelection(first >= 0 ? list->GetItemText(first, 0) : CString(""));
+  TakeSelection(first, first >= 0 ? list->GetItemText(first, 0) : CString(""));
 }
 
 void CODComboList::Choose() {
@@ -101,16 +106,20 @@ void CODComboList::Choose() {
 }
 
 // A scroll bar of the container may hold the focus for a moment; elsewhere the list closes.
-void CODComboList::ListLostFocus() {
-  const HWND focus = ::GetFocus();
-  if (m_dropDown.IsContainerBar(focus)) {
+void CODComboList::ListLostFocus(HWND gets) {
+  // The combo putting the focus back itself, or a list already closed: nothing to close.
+  if (!m_bDropped || IsRefocusing()) return;
+  if (m_dropDown.IsContainerBar(gets)) {
     m_dropDown.SetFocus();
     return;
   }
-  m_dropDown.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(focus), 0);
+  // A press on the control takes the focus from the list on its way in; the press itself closes
+  // the list when it arrives (and one on the button does not open it again).
+  if (IsCursorOverControl() && (::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
+  m_dropDown.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(gets), 0);
   // The focus goes back to the edit unless the person put it somewhere else, which the parent
   // hears of as the focus leaving the control.
-  if (!focus || IsOwnWindow(focus)) TakeFocusBack();
+  if (!gets || IsOwnWindow(gets)) TakeFocusBack();
   else NotifyParent(CBN_KILLFOCUS);
 }
 
@@ -128,7 +137,8 @@ BOOL CODComboList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   } else if (code == ODLCN_KEYDOWN) {
     // Told before the list handles the key: the selection it moves comes as -2052 next.
   } else if (code == ODLCN_KILLFOCUS) {
-    ListLostFocus();
+    // The record names the window that gets the focus.
+    ListLostFocus(reinterpret_cast<HWND>(reinterpret_cast<NM_ODLISTCTRL*>(lParam)->value));
   } else if (CWnd* parent = GetParent()) {
     *result = parent->SendMessage(WM_NOTIFY, wParam, lParam);
   }

@@ -80,7 +80,7 @@ class CODComboList : public CODComboBase {
   void TakeSelected();
   /// Takes the selection and closes the list, the focus back in the edit.
   void Choose();
-  void ListLostFocus();
+  void ListLostFocus(HWND gets);
 
   CODComboLC m_dropDown;
   std::string m_strColumn0 = "Column0";

@@ -134,7 +134,7 @@ TEST_F(ODComboBoxTest, KeysOpenTheListMoveTheChoiceAndTakeOrDropIt) {
       {VK_DOWN, false, true, "item 1", {CBN_SELCHANGE}},
       {VK_UP, false, true, "item 0", {CBN_SELCHANGE}},
       {VK_DOWN, false, true, "item 1", {CBN_SELCHANGE}},
-      {VK_RETURN, false, false, "item 1", {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+      {VK_RETURN, false, false, "item 1", {CBN_SELENDOK, CBN_CLOSEUP}},  // item 1 was told already
       {VK_DOWN, true, true, "item 1", {CBN_DROPDOWN}},
       {VK_ESCAPE, false, false, "item 1", {CBN_SELENDCANCEL, CBN_CLOSEUP}},
       {VK_UP, true, true, "item 1", {CBN_DROPDOWN}},
@@ -339,7 +339,7 @@ TEST_F(ODComboBoxTest, ADropDownListOpensFromItsFaceAndShowsTheCurrentItem) {
   EXPECT_EQ(combo_.GetCurSel(), 2);
   Press(VK_RETURN);
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
   Type("x");
   EXPECT_EQ(EditText(), "item 2");
   EXPECT_TRUE(parent_.Heard().empty());

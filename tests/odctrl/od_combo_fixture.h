@@ -24,6 +24,7 @@ class ComboParent : public CWnd {
  public:
   std::vector<UINT> codes;
   std::vector<int> notes;
+  int ncActive = -1;  // what the last WM_NCACTIVATE said
   HWND from = nullptr;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr); }
   std::vector<UINT> Heard() { return std::exchange(codes, {}); }
@@ -35,6 +36,7 @@ class ComboParent : public CWnd {
       from = reinterpret_cast<HWND>(lParam);
       return 0;
     }
+    if (message == WM_NCACTIVATE) ncActive = wParam ? 1 : 0;
     if (message == WM_NOTIFY) {
       notes.push_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code));
       return 0;
@@ -54,11 +56,14 @@ inline void PumpAll() {
   }
 }
 
-// A click of its own: far enough from the last one in time not to make a double click.
+// A click as a person makes it: the press handled before the release comes, far enough from the
+// last click in time not to make a double click.
 inline void ClickAt(POINT p) {
   tarvo::clock::Advance(1000);
   tarvo::user::InjectMouseMove(p.x, p.y);
-  tarvo::user::InjectClick(p.x, p.y);
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, p.x, p.y);
+  PumpAll();
+  tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, p.x, p.y);
   PumpAll();
 }
 

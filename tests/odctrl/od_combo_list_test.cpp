@@ -21,6 +21,14 @@ class ODComboListTest : public ComboTest<CODComboList> {
   // 150 wide at (10, 10) with a one-pixel border; rows "row 0" onwards.
   void Make(DWORD style = 0, int count = 5) { MakeAt(CRect(10, 10, 160, 40), style, count, "row "); }
   CODListCtrl* List() { return combo_.GetListCtrl(); }
+  // The middle of row `item`'s first cell in the open list, on the screen.
+  POINT Row(int item) {
+    RECT r{};
+    EXPECT_TRUE(List()->GetSubItemRect(item, 0, 0, &r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(List()->m_hWnd, &p);
+    return p;
+  }
   void Open() {
     ClickAt(Middle(combo_.GetButton()->m_hWnd));
     ASSERT_TRUE(Shown());
@@ -57,6 +65,33 @@ TEST_F(ODComboListTest, TheListStartsWithOneTitledColumnAndTheItemsLiveInIt) {
   EXPECT_EQ(combo_.DeleteString(0), 2);
   EXPECT_EQ(combo_.DeleteString(7), -1);
   EXPECT_EQ(combo_.SetItemHeight(0, 30), 0);  // the list has items
+}
+
+// SetTopIndex puts the row at the top of the list, as far as the rows below it allow.
+TEST_F(ODComboListTest, SetTopIndexPutsTheRowAtTheTop) {
+  Make(0, 40);
+  const int shown = List()->GetVisibleRowCount();
+  ASSERT_GT(shown, 2);
+  struct Case { int index; int answer; int top; } cases[] = {
+      {10, 0, 10}, {0, 0, 0}, {39, 0, 40 - shown}, {40, -1, 40 - shown}, {-1, -1, 40 - shown},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(combo_.SetTopIndex(c.index), c.answer) << c.index;
+    EXPECT_EQ(combo_.GetTopIndex(), c.top) << c.index;
+  }
+}
+
+TEST_F(ODComboListTest, ReplacingADialogsComboBoxPutsItsStringsInTheFirstColumn) {
+  CWnd box;
+  ASSERT_TRUE(box.Create("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(20, 30, 180, 160), &parent_, kComboId));
+  for (const char* text : {"one", "two"}) box.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  const HWND old = box.m_hWnd;
+  ASSERT_TRUE(combo_.ReplaceDlgItem(kComboId, &parent_));
+  EXPECT_FALSE(::IsWindow(old));
+  EXPECT_EQ(parent_.GetDlgItem(kComboId)->m_hWnd, combo_.m_hWnd);
+  ASSERT_EQ(List()->GetItemCount(), 2);
+  EXPECT_EQ(List()->GetItemText(1, 0), CString("two"));
+  EXPECT_EQ(List()->GetColumnCount(), 1);
 }
 
 // Further columns keep the widths they are given within their limits; the list's width is theirs.
@@ -139,6 +174,7 @@ TEST_F(ODComboListTest, TheButtonOpensTheListWithTheFocusAndEnterOrEscapeCloseIt
   ASSERT_TRUE(Shown());
   EXPECT_EQ(parent_.Heard(), std::vector<UINT>{CBN_DROPDOWN});
   EXPECT_EQ(::GetFocus(), List()->m_hWnd);
+  EXPECT_EQ(parent_.ncActive, 1);  // the window keeps its caption active while the list has the focus
   const RECT window = ScreenRect(combo_.m_hWnd), list = ScreenRect(combo_.GetDropDown()->m_hWnd);
   EXPECT_EQ(list.left, window.left);
   EXPECT_EQ(list.top, window.bottom);
@@ -182,6 +218,34 @@ TEST_F(ODComboListTest, F4AndAltDownOpenTheListFromTheEditAndF4ClosesItFromTheLi
   }
 }
 
+// A click on a row of the open list chooses it at once, told once; the arrow keys move the choice
+// through the list, told once per move, and Enter takes it.
+TEST_F(ODComboListTest, AClickOnARowOrTheArrowsAndEnterChooseIt) {
+  Make();
+  Open();
+  ClickAt(Row(3));
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(EditText(), "row 3");
+  EXPECT_EQ(combo_.GetCurSel(), 3);
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(::GetFocus(), combo_.GetEdit()->m_hWnd);
+
+  Press(VK_F4);
+  parent_.Heard();
+  Press(VK_DOWN);
+  EXPECT_EQ(EditText(), "row 4");
+  EXPECT_EQ(parent_.Heard(), std::vector<UINT>{CBN_SELCHANGE});
+  Press(VK_UP);
+  Press(VK_UP);
+  EXPECT_EQ(EditText(), "row 2");
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE}));
+  EXPECT_TRUE(Shown());
+  Press(VK_RETURN);  // row 2 was told already
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(EditText(), "row 2");
+  EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
 // What the list tells of a click, a double click, Enter, a moved selection or another key.
 TEST_F(ODComboListTest, TheListsNotificationsChooseOrFollowTheSelection) {
   struct Case { int code; int key; bool closes; std::vector<UINT> heard; } cases[] = {
@@ -217,8 +281,8 @@ TEST_F(ODComboListTest, TheListsNotificationsChooseOrFollowTheSelection) {
   EXPECT_EQ(parent_.notes, std::vector<int>{ODLCN_COLUMNCLICK});
 }
 
-// The list telling it lost the focus to another window: the list closes and the focus stays
-// there; to a scroll bar of the container: the list stays open and takes the focus back.
+// The focus leaving the open list for another window closes the list and stays there; for a
+// scroll bar of the container, the list stays open and the drop-down takes the focus back.
 TEST_F(ODComboListTest, TheFocusLeavingTheOpenListClosesItWithCancel) {
   Make(0, 40);
   CWnd other;
@@ -228,12 +292,13 @@ TEST_F(ODComboListTest, TheFocusLeavingTheOpenListClosesItWithCancel) {
   CODScrollBarCtrl* bar = combo_.GetDropDown()->GetContainer()->GetScrollBarCtrl(SB_VERT);
   ASSERT_TRUE(bar && bar->GetSafeHwnd());
   bar->SetFocus();
-  List()->NotifyItem(ODLCN_KILLFOCUS, -1, 0, 0, 0);
+  PumpAll();
   EXPECT_TRUE(Shown());
+  EXPECT_EQ(::GetFocus(), combo_.GetDropDown()->m_hWnd);
   EXPECT_TRUE(parent_.Heard().empty());
 
+  List()->SetFocus();
   other.SetFocus();
-  List()->NotifyItem(ODLCN_KILLFOCUS, -1, 0, 0, 0);
   PumpAll();
   EXPECT_FALSE(Shown());
   EXPECT_EQ(::GetFocus(), other.m_hWnd);
