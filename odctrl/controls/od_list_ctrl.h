@@ -214,6 +214,25 @@ struct NM_ODLCENDEDIT {
   HWND editor;
 };
 
+/// ODLCN_PREVIEW: the parent draws a row's preview area into the DC.
+struct NM_ODLCPREVIEW {
+  NMHDR hdr;
+  int item;
+  UINT state;
+  LPARAM userValue;
+  int level;
+  HDC dc;
+  RECT rect;
+};
+
+/// ODLCN_DRAWCELL: the parent draws a cell into the DC.
+struct NM_ODLCDRAWCELL {
+  NMHDR hdr;
+  ODLCITEM item;
+  HDC dc;
+  RECT rect;
+};
+
 /// The find descriptor of FindItem.
 struct ODLCFINDINFO {
   UINT flags = 0;
@@ -418,6 +437,49 @@ class CODListCtrl : public CWnd {
   int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
   BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
   BOOL ShowScrollBar(int bar, BOOL show = TRUE);
+  // ---- Drawing, layout and theme ----
+  /// Paints the whole item area: background, insert row, rows or the empty-list text, grid and
+  /// tree lines.
+  virtual void DrawItems(CDC* dc);
+  /// One row in `rect`; cells right of `clip` are skipped.
+  virtual void DrawRow(CDC* dc, const RECT& rect, const RECT& clip, int row, ODLCRECORD* record, BOOL odd);
+  /// One cell: image, check box and label, each after the cell gap; what the last part drew.
+  virtual int DrawCell(CDC* dc, const RECT& rect, const ODLCITEM& cell);
+  /// One part each; the width used (0 when nothing was drawn and nothing reserved).
+  virtual int DrawCellImage(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  virtual int DrawCellCheck(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  virtual int DrawCellText(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  /// The colour, or the background picture tiled with the columns and its edge pictures.
+  virtual void DrawBackground(CDC* dc, const RECT& rect, COLORREF colour);
+  /// A plus or minus box in the square at the left; the width used.
+  virtual int DrawTreeButton(CDC* dc, int left, int top, int right, int bottom, BOOL expanded);
+  /// Dotted lines from each visible tree row to its button and down to its next sibling.
+  void DrawTreeLines(CDC* dc);
+  /// Copies the class colours into the list.
+  virtual void ApplyTheme();
+  /// The class colours again, and the background and edge pictures from the class ids.
+  void ReapplyTheme();
+  /// Reads the section "ODListCtrl" into the class-wide defaults.
+  static void LoadThemeSettings();
+  /// The header, insert-row and item rectangles for a client size; both scroll positions again.
+  void RecalcLayout(int width, int height);
+  /// Bar 0 horizontal (pixels), 1 vertical (rows); positions are kept in range.
+  BOOL SetScrollPosition(int bar, int position);
+  int GetScrollPosition(int bar, BOOL tracking = FALSE) const;
+  /// Scrolls horizontally until the header position shows whole, left-aligned when it did not.
+  void EnsureColumnVisible(int position);
+  /// Invalidates one row (last equal to first, or -2) or else the whole item area.
+  void RedrawRows(int first, int last, BOOL update);
+  /// The widest content of a header item's column over all items; the new width.
+  int AutoSizeColumn(int headerItem);
+  /// Extra pixels for the first shown column, never counted in its stored width.
+  void SetFirstColumnExtra(int pixels);
+  void SuspendLayout();
+  void ResumeLayout();
+  void SetTreeLines(BOOL on);
+  RECT GetItemAreaRect() const { return m_rcItems; }
+  RECT GetInsertRowRect() const { return m_rcInsert; }
+  CFont* GetListFont() { return &m_normalFont; }
 
  protected:
   void PreSubclassWindow() override;
@@ -495,6 +557,27 @@ class CODListCtrl : public CWnd {
   LRESULT OnGetItemText(int item, LVITEMA* lvitem);
   LRESULT OnSetItemText(int item, const LVITEMA* lvitem);
 
+  // ---- Painting and layout messages (WM_PAINT, WM_SETFONT, WM_SIZE, the border) ----
+  // Answers the message when it is one of these; false leaves it to the rest of the switch.
+  bool DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  void OnPaint();
+  void OnSetFont(HFONT font, BOOL redraw);
+  void OnNcPaint();
+  // The fonts from the LOGFONTs, and the row height measured with the normal one.
+  void MakeFonts();
+  void MeasureRowHeight();
+  void UpdateScrollBars();
+  int RowsOnPage(int top);
+  int CellLeft(int position) const;
+  COLORREF RowBackground(int row, const ODLCRECORD* record) const;
+  void DrawFocus(CDC* dc, RECT rect);
+  void DrawGrid(CDC* dc, int lastRowBottom);
+  void DrawEmptyText(CDC* dc);
+  void DrawRowsFrom(CDC* dc, const RECT& clip);
+  // The cell descriptor of an item's column; its text is copied into `text` (at most size-1 bytes).
+  ODLCITEM CellOf(int item, const ODLCRECORD& record, int column, char* text, int size) const;
+  COLORREF PaletteOr(int index, COLORREF otherwise) const;
+
   // ---- State (names as the list's description gives them) ----
   BOOL m_created = FALSE;
   BOOL m_buffered = TRUE;
@@ -571,6 +654,15 @@ class CODListCtrl : public CWnd {
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;
   BOOL m_typeToEdit = FALSE;  // the last key down went unused: a character may start an edit
+
+  // ---- Drawing state ----
+  CFont m_normalFont, m_boldFont;
+  int m_bkWidth = 0, m_bkHeight = 0;  // of the background picture
+  BOOL m_treeLines = FALSE;
+  bool m_inLayout = false;
+  bool m_paintDisabled = false;  // the window was disabled when painting began
+  int m_firstExtra = 0;
+  bool m_extraApplied = false;
 
  private:
   // Writes a descriptor's fields into a record (the cell fields into its sub-item's segment).

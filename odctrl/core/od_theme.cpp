@@ -16,6 +16,7 @@
 #include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_list_box.h"
+#include "od_list_ctrl.h"
 #include "od_menu_wnd.h"
 #include "od_msg_dlg.h"
 #include "od_ncmgr_wnd.h"
@@ -289,6 +290,7 @@ int ODLoadTheme() {
   CODButton::LoadThemeSettings();
   CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CODListCtrl::LoadThemeSettings();
   CSBContainerWnd::LoadThemeSettings();
   CODHeaderCtrl::LoadThemeSettings();
   CODTabCtrl::LoadThemeSettings();
