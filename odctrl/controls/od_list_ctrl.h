@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "afx_ctrl.h"
+#include "afx_gdi.h"
 #include "afx_wnd.h"
 #include "image_strip.h"
 #include "mem_bitmap.h"
@@ -111,6 +112,16 @@ enum : UINT {
   ODLCFI_USERVALUE = 0x0010,
   ODLCFI_WRAP = 0x0100,
   ODLCFI_BACKWARD = 0x0200,
+};
+
+/// Part flags of a hit test: where in a cell a point lies.
+enum : UINT {
+  ODLCHT_CELL = 0x01,
+  ODLCHT_IMAGE = 0x02,
+  ODLCHT_CHECK = 0x04,
+  ODLCHT_TEXT = 0x08,
+  ODLCHT_INDENT = 0x10,
+  ODLCHT_TREEBUTTON = 0x20,
 };
 
 /// The item descriptor of GetItem, SetItem and InsertItem: the mask says which fields count.
@@ -435,7 +446,7 @@ class CODListCtrl : public CWnd {
   void RecalcLayout(int width, int height);
   /// Bar 0 horizontal (pixels), 1 vertical (rows); positions are kept in range.
   BOOL SetScrollPosition(int bar, int position);
-  int GetScrollPosition(int bar, BOOL tracking = FALSE) const;
+  int GetScrollPosition(int bar, BOOL tracking = FALSE);
   /// Scrolls horizontally until the header position shows whole, left-aligned when it did not.
   void EnsureColumnVisible(int position);
   /// Invalidates one row (last equal to first, or -2) or else the whole item area.
@@ -450,6 +461,26 @@ class CODListCtrl : public CWnd {
   RECT GetItemAreaRect() const { return m_rcItems; }
   RECT GetInsertRowRect() const { return m_rcInsert; }
   CFont* GetListFont() { return &m_normalFont; }
+
+  // ---- Input: keys, mouse, wheel, scrolling, the header's notifications ----
+  /// Where a client point falls on the list.
+  struct HitInfo {
+    int row = kNoCaret;  // -1 the insert row, -2 none
+    int position = -1;   // header position, -1 none
+    UINT parts = 0;      // ODLCHT_*
+  };
+  HitInfo HitTestPoint(POINT point);
+  /// Called on mouse moves over a cell's text with own style 0x2000; a derived list may show a tip.
+  virtual void OnCellHover(const ODLCITEM* cell) { (void)cell; }
+  /// The caret row's outline: its colour and pen style.
+  void SetFocusRectStyle(COLORREF colour, int penStyle);
+  /// A hollow rectangle in a pen of the style, colour and width; nothing for PS_NULL or colour -1.
+  static void DrawRectOutline(CDC* dc, const RECT& rect, int penStyle, COLORREF colour, int width);
+  void EnableHeaderDragDrop(BOOL on);
+  // Scroll-bar calls: a scroll-bar container parent's bars, else the window's own.
+  int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  BOOL ShowScrollBar(int bar, BOOL show = TRUE);
 
  protected:
   void PreSubclassWindow() override;
@@ -494,6 +525,35 @@ class CODListCtrl : public CWnd {
   // No cell is being edited; answers 0 for the refusals that end in it.
   BOOL ForgetEdit();
   LRESULT OnEditorEnded(const NM_ODLCENDEDIT* ended);
+  // Input messages the list answers itself; FALSE leaves the message to the window procedure.
+  BOOL OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  LRESULT OnKeyDown(WPARAM key, LPARAM flags);
+  LRESULT OnChar(WPARAM character, LPARAM flags);
+  LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
+  LRESULT OnLButtonDblClk(WPARAM flags, LPARAM point);
+  LRESULT OnRButtonDown(WPARAM flags, LPARAM point);
+  LRESULT OnMouseMove(WPARAM flags, LPARAM point);
+  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  void OnHScroll(UINT code);
+  void OnVScroll(UINT code);
+  LRESULT OnHeaderNotify(NMHDR* header);
+  LRESULT OnHeaderDragEnd(int column);
+  void CommitOpenEdit();
+  // Moves the caret to a row by a key: Ctrl moves it alone, Shift selects from the anchor.
+  void KeyCaretTo(int target, bool ctrl, bool shift);
+  bool KeyLeft();
+  bool KeyRight();
+  void KeyPage(bool down, bool ctrl, bool shift);
+  void KeyHomeEnd(bool end, bool ctrl, bool shift);
+  // The header position left or right of `from` whose column can take the caret; -2 none.
+  int CaretPositionBeside(int from, int step);
+  bool CanTakeCaret(int position) const;
+  // A mouse notification (-2049, -2050, -2061): flags, point, parts, item, column and node.
+  LRESULT NotifyMouse(int code, WPARAM flags, POINT point, const HitInfo& hit);
+  // Moves the top row or the horizontal position, keeping it in range.
+  void ScrollListTo(int bar, int position);
+  // Scrolls horizontally so that a header position shows whole, left-aligned when it did not.
+  void ScrollToColumn(int position);
   LRESULT OnFindItem(WPARAM start, const LVFINDINFOA* info);
   LRESULT OnGetItemText(int item, LVITEMA* lvitem);
   LRESULT OnSetItemText(int item, const LVITEMA* lvitem);
@@ -594,6 +654,7 @@ class CODListCtrl : public CWnd {
   UINT m_notifyMask = 0xFFFFFFFF;
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;
+  BOOL m_typeToEdit = FALSE;  // the last key down went unused: a character may start an edit
 
   // ---- Drawing state ----
   CFont m_normalFont, m_boldFont;
