@@ -224,9 +224,9 @@ void CODListCtrl::PaletteChanged() {
 }
 
 LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; OnInputMessage(message, wParam, lParam, &result)) return result;
   LRESULT drawn = 0;
   if (DrawingMessage(message, wParam, lParam, &drawn)) return drawn;
+  if (LRESULT result = 0; OnInputMessage(message, wParam, lParam, &result)) return result;
   switch (message) {
     case LVM_FINDITEMA: return OnFindItem(wParam, reinterpret_cast<const LVFINDINFOA*>(lParam));
     case LVM_GETITEMTEXTA: return OnGetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));

@@ -468,7 +468,7 @@ class CODListCtrl : public CWnd {
   void RecalcLayout(int width, int height);
   /// Bar 0 horizontal (pixels), 1 vertical (rows); positions are kept in range.
   BOOL SetScrollPosition(int bar, int position);
-  int GetScrollPosition(int bar, BOOL tracking = FALSE) const;
+  int GetScrollPosition(int bar, BOOL tracking = FALSE);
   /// Scrolls horizontally until the header position shows whole, left-aligned when it did not.
   void EnsureColumnVisible(int position);
   /// Invalidates one row (last equal to first, or -2) or else the whole item area.

@@ -196,12 +196,10 @@ BOOL CODListCtrl::SetScrollPosition(int bar, int position) {
   return TRUE;
 }
 
-int CODListCtrl::GetScrollPosition(int bar, BOOL tracking) const {
+int CODListCtrl::GetScrollPosition(int bar, BOOL tracking) {
   if (tracking && m_hWnd) {
     SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    // The bars may be a container's.
-    if (const_cast<CODListCtrl*>(this)->GetScrollInfo(bar == 0 ? SB_HORZ : SB_VERT, &info, SIF_TRACKPOS))
-      return info.nTrackPos;
+    if (GetScrollInfo(bar == 0 ? SB_HORZ : SB_VERT, &info, SIF_TRACKPOS)) return info.nTrackPos;
   }
   return bar == 0 ? m_scrollX : m_topRow;
 }
