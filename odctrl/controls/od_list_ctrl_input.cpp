@@ -198,9 +198,15 @@ LRESULT CODListCtrl::OnHeaderDragEnd(int column) {
 
 int CODListCtrl::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
   CWnd* parent = m_hWnd ? GetParent() : nullptr;
-  if (CODNcMgrWnd::IsParentSBContainer(parent))
-    return static_cast<CSBContainerWnd*>(parent)->SetScrollInfo(bar, info, redraw);
-  return m_hWnd ? ::SetScrollInfo(m_hWnd, bar, info, redraw) : 0;
+  if (!CODNcMgrWnd::IsParentSBContainer(parent)) return m_hWnd ? ::SetScrollInfo(m_hWnd, bar, info, redraw) : 0;
+  auto* container = static_cast<CSBContainerWnd*>(parent);
+  const int result = container->SetScrollInfo(bar, info, redraw);
+  // As a window's own bars do, the container's bar shows only while there is something to scroll.
+  if (info && (info->fMask & (SIF_RANGE | SIF_PAGE)) == (SIF_RANGE | SIF_PAGE) && !(info->fMask & SIF_DISABLENOSCROLL)) {
+    const bool needed = info->nMax - info->nMin + 1 > static_cast<int>(info->nPage) && info->nPage > 0;
+    if (needed != (container->IsScrollBarVisible(bar) != FALSE)) ShowScrollBar(bar, needed);
+  }
+  return result;
 }
 
 BOOL CODListCtrl::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) {
