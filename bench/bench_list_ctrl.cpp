@@ -1,5 +1,6 @@
-// The owner-drawn list control with 100,000 rows: filling it and sorting it by a column, beside
-// the same work through the plain system list view in the same run (x_listview: ours / theirs).
+// The owner-drawn list control with 100,000 rows: filling it and sorting it by a column; and a
+// full repaint of a visible page of four columns. Each beside the same work through the plain
+// system list view in the same run (x_listview: ours / theirs).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -115,6 +116,73 @@ void BM_ListFillAndSort(benchmark::State& state) {
   state.counters["x_listview"] = ours / theirs;
 }
 BENCHMARK(BM_ListFillAndSort)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kPageRows = 1000, kRepaints = 100;
+
+// Paints the whole client area of a shown window `kRepaints` times; the seconds it took.
+double Repaint(CWnd* window) {
+  const double start = Now();
+  for (int i = 0; i < kRepaints; ++i) {
+    window->Invalidate(FALSE);
+    window->UpdateWindow();
+  }
+  return Now() - start;
+}
+
+// Four columns of texts in every row, the third row selected and the caret on it.
+double RepaintOurs(CWnd* parent) {
+  CODListCtrl list;
+  list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), parent, 1);
+  for (int c = 0; c < 4; ++c) {
+    ODLCCOLUMN column;
+    column.width = 140;
+    list.InsertColumn(c, &column);
+    list.ShowColumn(c, c);
+  }
+  const auto& names = Names();
+  for (int i = 0; i < kPageRows; ++i) {
+    const int item = list.InsertItem(i, names[static_cast<size_t>(i)].c_str());
+    for (int c = 1; c < 4; ++c) list.SetItemText(item, c, names[static_cast<size_t>(i + c)].c_str() + c);
+  }
+  list.SelectItem(2, FALSE);
+  list.SetCaret(2, -1);
+  const double used = Repaint(&list);
+  list.DestroyWindow();
+  return used;
+}
+
+double RepaintTheirs(CWnd* parent) {
+  CListCtrl list;
+  list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 600, 400), parent, 2);
+  for (int c = 0; c < 4; ++c) list.InsertColumn(c, "column", LVCFMT_LEFT, 140);
+  const auto& names = Names();
+  for (int i = 0; i < kPageRows; ++i) {
+    const int item = list.InsertItem(i, names[static_cast<size_t>(i)].c_str());
+    for (int c = 1; c < 4; ++c) list.SetItemText(item, c, names[static_cast<size_t>(i + c)].c_str() + c);
+  }
+  list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  const double used = Repaint(&list);
+  list.DestroyWindow();
+  return used;
+}
+
+void BM_ListRepaintPage(benchmark::State& state) {
+  Parent parent;
+  parent.window.ShowWindow(SW_SHOWNA);
+  Names();
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    ours += RepaintOurs(&parent.window);
+    state.PauseTiming();
+    theirs += RepaintTheirs(&parent.window);
+    state.ResumeTiming();
+  }
+  const double paints = static_cast<double>(state.iterations()) * kRepaints;
+  state.counters["ours_ms"] = ours / paints * 1e3;
+  state.counters["listview_ms"] = theirs / paints * 1e3;
+  state.counters["x_listview"] = ours / theirs;
+}
+BENCHMARK(BM_ListRepaintPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

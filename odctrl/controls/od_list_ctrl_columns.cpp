@@ -175,7 +175,9 @@ void CODListCtrl::SyncHeaderOrder() {
 
 int CODListCtrl::GetColumnWidth(int column) const {
   if (column < 0 || column >= GetColumnCount()) return -1;
-  return m_columns[static_cast<size_t>(column)].width;
+  // The first shown column's extra width is never part of what it reports.
+  const int extra = m_extraApplied && GetHeaderPosition(column) == 0 ? m_firstExtra : 0;
+  return m_columns[static_cast<size_t>(column)].width - extra;
 }
 
 BOOL CODListCtrl::SetColumnWidth(int column, int width) {

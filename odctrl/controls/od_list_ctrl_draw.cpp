@@ -186,8 +186,9 @@ void CODListCtrl::DrawRow(CDC* cdc, const RECT& rect, const RECT& clip, int row,
   const COLORREF plain = m_paintDisabled ? m_colors[kFace] : m_colors[kBack];
   COLORREF back = own;
   if (showSelected) back = m_focus ? m_colors[kSelBack] : m_colors[kSelBackNoFocus];
-  // Over a background picture a row of the plain colour lets the picture show through.
-  if (row == kInsertRow || back != plain || m_background.GetWidth() == 0) {
+  // A row of the plain colour stands on the background already painted (over a picture, the
+  // picture shows through); the insert row is always filled.
+  if (row == kInsertRow || back != plain) {
     RECT fill;
     if (::IntersectRect(&fill, &rect, &clip)) Fill(dc, fill, back);
   }

@@ -126,7 +126,14 @@ int CODListCtrl::DrawCellText(CDC* cdc, int left, int top, int right, int bottom
   HDC dc = cdc->GetSafeHdc();
   SIZE size{};
   ::GetTextExtentPoint32A(dc, cell.text, cell.textSize, &size);
-  RECT label{left, top, right, bottom};
-  ::DrawTextA(dc, cell.text, cell.textSize, &label, kAlign[align] | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  const int room = right - left;
+  if (size.cx <= room) {
+    // A text that fits needs no ellipsis: placed as the formatted drawing would place it.
+    const int x = align == 0 ? left : (align == 1 ? right - size.cx : left + (room - size.cx) / 2);
+    ::ExtTextOutA(dc, x, top + (bottom - top - size.cy) / 2, 0, nullptr, cell.text, static_cast<UINT>(cell.textSize), nullptr);
+  } else {
+    RECT label{left, top, right, bottom};
+    ::DrawTextA(dc, cell.text, cell.textSize, &label, kAlign[align] | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
   return std::max(0, std::min(static_cast<int>(size.cx), right - left));
 }

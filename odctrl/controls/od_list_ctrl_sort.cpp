@@ -235,7 +235,7 @@ LRESULT CODListCtrl::OnSetItemText(int item, const LVITEMA* lvitem) {
 CString CODListCtrl::FormatColumnState() {
   if (m_headerOrderDirty) SyncHeaderOrder();
   std::string state = "(" + std::to_string(GetColumnCount()) + "," + std::to_string(GetShownColumnCount()) + ")";
-  for (const Column& column : m_columns) state += " " + std::to_string(column.width);
+  for (int column = 0; column < GetColumnCount(); ++column) state += " " + std::to_string(GetColumnWidth(column));
   for (int column : m_positions) state += " " + std::to_string(column);
   return CString(state.c_str());
 }

@@ -94,8 +94,9 @@ const PageLook kPageLooks[] = {
     {"static", {{200, 215, 245, 100}, {30, 80, 190, 20}}, {{215, 240, 200, 100}, {40, 150, 70, 20}}},
     // The list box's selected row.
     {"scroll", {{40, 90, 200, 1000}}, {{40, 140, 60, 1000}}},
-    // The headers' dividers.
-    {"lists", {{20, 45, 100, 80}}, {{20, 70, 30, 80}}},
+    // The headers' dividers; the lists' background, selection without focus and disabled face.
+    {"lists", {{20, 45, 100, 80}, {240, 243, 250, 20000}, {172, 202, 248, 2000}, {207, 213, 225, 10000}},
+     {{20, 70, 30, 80}, {245, 250, 240, 20000}, {189, 234, 172, 2000}, {216, 225, 207, 10000}}},
     // The list view's rows and its container's vertical bar.
     {"listedit", {{240, 243, 250, 60000}, {41, 89, 206, 600}}, {{245, 250, 240, 60000}, {41, 142, 57, 600}}},
     // The skinned dialogs' frames and titles, as the 16-bit pictures give them back.

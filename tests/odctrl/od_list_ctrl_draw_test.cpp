@@ -33,6 +33,12 @@ class ODListDraw : public ListTest {
     ::SetActiveWindow(parent_.m_hWnd);
   }
   void TearDown() override {
+    // The class-wide look goes back to the system colours it starts from, for the tests after.
+    const ListLook system{"system", ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT),
+                          ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_WINDOWTEXT),
+                          ::GetSysColor(COLOR_HIGHLIGHTTEXT), ::GetSysColor(COLOR_WINDOWTEXT),
+                          ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNSHADOW)};
+    SwitchTheme(system);
     ListTest::TearDown();
     ODExit();
   }

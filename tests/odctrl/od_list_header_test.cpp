@@ -99,3 +99,30 @@ TEST_F(ODListHeader, TheSortMarkLivesOnTheHeaderAndFollowsItsColumn) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST_F(ODListHeader, TheFirstColumnsExtraWidthShowsButIsNeverReported) {
+  MakeList(0, 0);
+  Columns({"Name", "Rank"}, 0);
+  list_.SetFirstColumnExtra(30);
+  HDITEMA item{};
+  item.mask = HDI_WIDTH;
+  CODListHeaderCtrl* header = list_.GetHeaderCtrl();
+  ASSERT_TRUE(header->GetItem(header->OrderToIndex(0), &item));
+  EXPECT_EQ(item.cxy, 80);
+  EXPECT_EQ(list_.GetColumnWidth(0), 50);
+  EXPECT_EQ(list_.GetColumnWidth(1), 50);
+  EXPECT_EQ(list_.GetTotalWidth(), 130);
+  // The stored column state holds the widths without it.
+  const std::string state = static_cast<LPCSTR>(list_.FormatColumnState());
+  EXPECT_NE(state.find(" 50 50"), std::string::npos) << state;
+  list_.SetFirstColumnExtra(0);
+  ASSERT_TRUE(header->GetItem(header->OrderToIndex(0), &item));
+  EXPECT_EQ(item.cxy, 50);
+  EXPECT_EQ(list_.GetTotalWidth(), 100);
+}
+
+}  // namespace
+}  // namespace tarvo::test
