@@ -59,6 +59,9 @@
 #define IDB_OD_MENU_EDGE_H_GREEN 1204
 #define IDB_OD_MENU_CORNER_GREEN 1205
 #define IDB_OD_MENU_ICON 1206
+#define IDB_OD_MENU_ICONS 1207
+#define IDB_OD_MENU_BACK_BLUE 1208
+#define IDB_OD_MENU_BACK_GREEN 1209
 #define IDR_OD_MENUWND_SAMPLE 1210
 #define ID_OD_MENUWND_NEW 1220
 #define ID_OD_MENUWND_OPEN 1221
@@ -182,3 +185,17 @@
 #define IDC_OD_OPEN_DIALOG 1980
 #define IDC_OD_OPEN_WAIT 1981
 #define IDC_OD_OPEN_MESSAGE 1982 /* and the five after it, one per button group */
+
+/* Combo box and combo list (2000-2099): the drop button's pictures (out and pressed) of each theme,
+   and the controls of the gallery's combo page and dialog. */
+#define IDB_OD_COMBO_DROP_OUT_BLUE 2000
+#define IDB_OD_COMBO_DROP_IN_BLUE 2001
+#define IDB_OD_COMBO_DROP_OUT_GREEN 2002
+#define IDB_OD_COMBO_DROP_IN_GREEN 2003
+#define IDC_OD_COMBO_PAGE_BOX 2050
+#define IDC_OD_COMBO_PAGE_BOX_LIST 2051
+#define IDC_OD_COMBO_PAGE_BOX_OFF 2052
+#define IDC_OD_COMBO_PAGE_LIST 2053
+#define IDC_OD_COMBO_PAGE_LIST_OFF 2054
+#define IDC_OD_GALLERY_COMBO 2060
+#define IDC_OD_GALLERY_COMBO_LIST 2061

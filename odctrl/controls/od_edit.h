@@ -144,6 +144,7 @@ class CODEdit : public CWnd, public CODTakeOver {
   void ScrollToCaret();
   void RestartBlink();
   void DrawCaret(HDC dc, int x, int top, int height);
+  POINT CaretMenuPoint() const;
   void ShowMenu(POINT screen);
 
   CODBorder m_border;

@@ -125,7 +125,8 @@ void CODEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case 'V': if (control) Paste(); break;
     case 'X': if (control) Cut(); break;
     default:
-      if ((key < VK_BACK || key > 'X') && !shift) ClearSel();
+      // The menu key keeps the selection for the menu it opens to cut or copy.
+      if ((key < VK_BACK || key > 'X') && key != VK_APPS && !shift) ClearSel();
       CWnd::OnKeyDown(key, repeat, flags);
       break;
   }
@@ -271,7 +272,10 @@ void CODEdit::OnEnable(BOOL) {
 
 // ---- the right-button menu ----
 
-void CODEdit::OnContextMenu(CWnd*, CPoint point) { ShowMenu(POINT{point.x, point.y}); }
+void CODEdit::OnContextMenu(CWnd*, CPoint point) {
+  // Asked from the keyboard the message has no point: the menu opens under the caret.
+  ShowMenu(point.x == -1 && point.y == -1 ? CaretMenuPoint() : POINT{point.x, point.y});
+}
 
 void CODEdit::ShowMenu(POINT screen) {
   if (!m_menuWnd.Create(1, nullptr)) return;

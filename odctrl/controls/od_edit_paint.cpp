@@ -196,6 +196,22 @@ void CODEdit::DrawPasswordImages(CDC* cdc, const RECT& area) {
   RestoreDC(dc, saved);
 }
 
+// The screen point under the caret's foot, where a menu asked for from the keyboard opens.
+POINT CODEdit::CaretMenuPoint() const {
+  const RECT area = TextArea();
+  HDC dc = ::GetDC(nullptr);
+  TEXTMETRICA metrics{};
+  {
+    SelectedFont font(dc, m_font);
+    GetTextMetricsA(dc, &metrics);
+  }
+  ::ReleaseDC(nullptr, dc);
+  const int top = area.top + (area.bottom - area.top - metrics.tmHeight) / 2;
+  POINT at{area.left + CaretX(m_nCaret) - m_nScrollX, top + metrics.tmHeight};
+  ::ClientToScreen(m_hWnd, &at);
+  return at;
+}
+
 // The caret, inverting what lies under it, while it shows.
 void CODEdit::DrawCaret(HDC dc, int x, int top, int height) {
   if (!m_bCaretOn || !m_bFocused) return;

@@ -74,6 +74,13 @@ class CODListBox : public CODScrollCtrl {
   /// Takes the image list; images are drawn `indent` pixels from the left.
   void SetImageList(HIMAGELIST images, int indent);
   void SetNotify(BOOL notify) { m_bNotify = notify; }
+  BOOL GetNotify() const { return m_bNotify; }
+  // What a combo's face needs to draw an item as the list draws it.
+  const Item* GetItem(int index) const { return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr; }
+  const LOGFONTA& GetLogFont() const { return m_font; }
+  COLORREF GetNormalTextColor() const { return m_colours[kNormalText]; }
+  CImageList* GetImageList() { return &m_images; }
+  int GetImageIndent() const { return m_nImageIndent; }
 
   COLORREF SetNormalBkColor(COLORREF colour, BOOL redraw = TRUE);
   COLORREF SetSelBkColor(COLORREF colour, BOOL redraw = TRUE);

@@ -18,10 +18,6 @@ constexpr DWORD kHeaderStyle = 0xC3;
 // Index of the tree-line colour among the list's colours.
 constexpr int kTreeLineColor = 12;
 
-const int kSysColors[12] = {COLOR_WINDOW,      COLOR_HIGHLIGHT, COLOR_BTNFACE, COLOR_WINDOWTEXT,
-                            COLOR_HIGHLIGHTTEXT, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNFACE,
-                            COLOR_3DLIGHT,     COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW};
-
 }  // namespace
 
 CODListCtrl::CODListCtrl() {
@@ -31,8 +27,7 @@ CODListCtrl::CODListCtrl() {
   m_root.level = 0;
   m_root.expanded = TRUE;
   m_root.item = -2;
-  for (int i = 0; i < 12; ++i) m_colors[static_cast<size_t>(i)] = ::GetSysColor(kSysColors[i]);
-  m_colors[kTreeLineColor] = ::GetSysColor(COLOR_BTNSHADOW);
+  ApplyTheme();
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_font, &m_font);
   m_altFont = m_font;
   m_insertRow.cells.MakeEmptyCells(0);
@@ -70,11 +65,16 @@ BOOL CODListCtrl::InitControl() {
       ::GetObjectA(font, sizeof m_font, &m_font);
       m_altFont = m_font;
       m_altFont.lfWeight = FW_BOLD;
-      m_header.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
   }
   m_style = CWnd::GetStyle();
-  ::GetClientRect(m_hWnd, &m_rcClient);
+  MakeFonts();
+  MeasureRowHeight();
+  m_header.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_normalFont.GetSafeHandle()), FALSE);
+  ReapplyTheme();
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  RecalcLayout(client.right, client.bottom);
   return TRUE;
 }
 
@@ -217,16 +217,14 @@ void CODListCtrl::ClearCachedAttr(int item) {
   if (slot.id == item) slot.id = -2;
 }
 
-void CODListCtrl::Relayout() {
-  KeepTopRowInRange();
-  if (m_hWnd) Invalidate(FALSE);
-}
-
 void CODListCtrl::PaletteChanged() {
   if (m_hWnd) Invalidate(FALSE);
 }
 
 LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT drawn = 0;
+  if (DrawingMessage(message, wParam, lParam, &drawn)) return drawn;
+  if (LRESULT result = 0; OnInputMessage(message, wParam, lParam, &result)) return result;
   switch (message) {
     case LVM_FINDITEMA: return OnFindItem(wParam, reinterpret_cast<const LVFINDINFOA*>(lParam));
     case LVM_GETITEMTEXTA: return OnGetItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
@@ -243,9 +241,6 @@ LRESULT CODListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnEditorEnded(reinterpret_cast<const NM_ODLCENDEDIT*>(lParam));
       break;
     }
-    case WM_SIZE:
-      ::GetClientRect(m_hWnd, &m_rcClient);
-      break;
     case WM_DESTROY:
       DeleteAllItems();
       break;

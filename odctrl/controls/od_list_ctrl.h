@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "afx_ctrl.h"
+#include "afx_gdi.h"
 #include "afx_wnd.h"
 #include "image_strip.h"
 #include "mem_bitmap.h"
 #include "od_list_cells.h"
+#include "od_list_header_ctrl.h"
 #include "win_commctrl.h"
 #include "windows.h"
 
@@ -112,6 +114,16 @@ enum : UINT {
   ODLCFI_BACKWARD = 0x0200,
 };
 
+/// Part flags of a hit test: where in a cell a point lies.
+enum : UINT {
+  ODLCHT_CELL = 0x01,
+  ODLCHT_IMAGE = 0x02,
+  ODLCHT_CHECK = 0x04,
+  ODLCHT_TEXT = 0x08,
+  ODLCHT_INDENT = 0x10,
+  ODLCHT_TREEBUTTON = 0x20,
+};
+
 /// The item descriptor of GetItem, SetItem and InsertItem: the mask says which fields count.
 struct ODLCITEM {
   UINT mask = 0;
@@ -202,6 +214,25 @@ struct NM_ODLCENDEDIT {
   HWND editor;
 };
 
+/// ODLCN_PREVIEW: the parent draws a row's preview area into the DC.
+struct NM_ODLCPREVIEW {
+  NMHDR hdr;
+  int item;
+  UINT state;
+  LPARAM userValue;
+  int level;
+  HDC dc;
+  RECT rect;
+};
+
+/// ODLCN_DRAWCELL: the parent draws a cell into the DC.
+struct NM_ODLCDRAWCELL {
+  NMHDR hdr;
+  ODLCITEM item;
+  HDC dc;
+  RECT rect;
+};
+
 /// The find descriptor of FindItem.
 struct ODLCFINDINFO {
   UINT flags = 0;
@@ -274,7 +305,7 @@ class CODListCtrl : public CWnd {
   void SetRowHeight(int height);
   int GetRowHeight() const { return m_rowHeight; }
   int GetTotalWidth() const { return m_totalWidth; }
-  CHeaderCtrl* GetHeaderCtrl() { return &m_header; }
+  CODListHeaderCtrl* GetHeaderCtrl() { return &m_header; }
 
   // ---- Items ----
   int InsertItem(const ODLCITEM* descriptor);
@@ -318,6 +349,8 @@ class CODListCtrl : public CWnd {
   virtual void SortItems(int column, ODLCNODE* node, BOOL ascending, BOOL deep);
   void SetCompareFunction(PFNODLCCOMPARE function, LPARAM userData);
   BOOL SortByColumn(int column, BOOL ascending);
+  /// The column the header's sort mark is on (-1 none) and, when asked, its direction.
+  int GetSortColumn(BOOL* ascending = nullptr) const;
   BOOL Resort();
   int FindItem(const ODLCFINDINFO* descriptor, int column, int start);
   BOOL SaveColumnState(LPCSTR section, LPCSTR entry);
@@ -385,6 +418,69 @@ class CODListCtrl : public CWnd {
   int GetEditItem() const { return m_editItem; }
   int GetEditColumn() const { return m_editColumn; }
 
+  // ---- Drawing, layout and theme ----
+  /// Paints the whole item area: background, insert row, rows or the empty-list text, grid and
+  /// tree lines.
+  virtual void DrawItems(CDC* dc);
+  /// One row in `rect`; cells right of `clip` are skipped.
+  virtual void DrawRow(CDC* dc, const RECT& rect, const RECT& clip, int row, ODLCRECORD* record, BOOL odd);
+  /// One cell: image, check box and label, each after the cell gap; what the last part drew.
+  virtual int DrawCell(CDC* dc, const RECT& rect, const ODLCITEM& cell);
+  /// One part each; the width used (0 when nothing was drawn and nothing reserved).
+  virtual int DrawCellImage(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  virtual int DrawCellCheck(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  virtual int DrawCellText(CDC* dc, int left, int top, int right, int bottom, const ODLCITEM& cell);
+  /// The colour, or the background picture tiled with the columns and its edge pictures.
+  virtual void DrawBackground(CDC* dc, const RECT& rect, COLORREF colour);
+  /// A plus or minus box in the square at the left; the width used.
+  virtual int DrawTreeButton(CDC* dc, int left, int top, int right, int bottom, BOOL expanded);
+  /// Dotted lines from each visible tree row to its button and down to its next sibling.
+  void DrawTreeLines(CDC* dc);
+  /// Copies the class colours into the list.
+  virtual void ApplyTheme();
+  /// The class colours again, and the background and edge pictures from the class ids.
+  void ReapplyTheme();
+  /// Reads the section "ODListCtrl" into the class-wide defaults.
+  static void LoadThemeSettings();
+  /// The header, insert-row and item rectangles for a client size; both scroll positions again.
+  void RecalcLayout(int width, int height);
+  /// Bar 0 horizontal (pixels), 1 vertical (rows); positions are kept in range.
+  BOOL SetScrollPosition(int bar, int position);
+  int GetScrollPosition(int bar, BOOL tracking = FALSE) const;
+  /// Scrolls horizontally until the header position shows whole, left-aligned when it did not.
+  void EnsureColumnVisible(int position);
+  /// Invalidates one row (last equal to first, or -2) or else the whole item area.
+  void RedrawRows(int first, int last, BOOL update);
+  /// The widest content of a header item's column over all items; the new width.
+  int AutoSizeColumn(int headerItem);
+  /// Extra pixels for the first shown column, never counted in its stored width.
+  void SetFirstColumnExtra(int pixels);
+  void SuspendLayout();
+  void ResumeLayout();
+  void SetTreeLines(BOOL on);
+  RECT GetItemAreaRect() const { return m_rcItems; }
+  RECT GetInsertRowRect() const { return m_rcInsert; }
+  CFont* GetListFont() { return &m_normalFont; }
+  // ---- Input: keys, mouse, wheel, scrolling, the header's notifications ----
+  /// Where a client point falls on the list.
+  struct HitInfo {
+    int row = kNoCaret;  // -1 the insert row, -2 none
+    int position = -1;   // header position, -1 none
+    UINT parts = 0;      // ODLCHT_*
+  };
+  HitInfo HitTestPoint(POINT point);
+  /// Called on mouse moves over a cell's text with own style 0x2000; a derived list may show a tip.
+  virtual void OnCellHover(const ODLCITEM* cell) { (void)cell; }
+  /// The caret row's outline: its colour and pen style.
+  void SetFocusRectStyle(COLORREF colour, int penStyle);
+  /// A hollow rectangle in a pen of the style, colour and width; nothing for PS_NULL or colour -1.
+  static void DrawRectOutline(CDC* dc, const RECT& rect, int penStyle, COLORREF colour, int width);
+  void EnableHeaderDragDrop(BOOL on);
+  // Scroll-bar calls: a scroll-bar container parent's bars, else the window's own.
+  int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  BOOL ShowScrollBar(int bar, BOOL show = TRUE);
+
  protected:
   void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -418,6 +514,9 @@ class CODListCtrl : public CWnd {
   // The header items' column indexes at or above `from` move by `delta`.
   void RenumberHeaderColumns(int from, int delta);
   void SyncHeaderOrder();
+  // The header item at a position, and the header's record for a shown column (id, limits, tip).
+  int HeaderIndex(int position) const;
+  void WriteHeaderRecord(int column);
   // Sets a cell's image (ODLCIF_IMAGE) or check state (ODLCIF_CHECK).
   BOOL SetCellNumber(int item, int column, UINT field, int value);
   // The list's own edit over a cell's label, holding its text; 0 when it cannot be made.
@@ -425,9 +524,59 @@ class CODListCtrl : public CWnd {
   // No cell is being edited; answers 0 for the refusals that end in it.
   BOOL ForgetEdit();
   LRESULT OnEditorEnded(const NM_ODLCENDEDIT* ended);
+  // Input messages the list answers itself; FALSE leaves the message to the window procedure.
+  BOOL OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  LRESULT OnKeyDown(WPARAM key, LPARAM flags);
+  LRESULT OnChar(WPARAM character, LPARAM flags);
+  LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
+  LRESULT OnLButtonDblClk(WPARAM flags, LPARAM point);
+  LRESULT OnRButtonDown(WPARAM flags, LPARAM point);
+  LRESULT OnMouseMove(WPARAM flags, LPARAM point);
+  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  void OnHScroll(UINT code);
+  void OnVScroll(UINT code);
+  LRESULT OnHeaderNotify(NMHDR* header);
+  LRESULT OnHeaderDragEnd(int column);
+  void CommitOpenEdit();
+  // Moves the caret to a row by a key: Ctrl moves it alone, Shift selects from the anchor.
+  void KeyCaretTo(int target, bool ctrl, bool shift);
+  bool KeyLeft();
+  bool KeyRight();
+  void KeyPage(bool down, bool ctrl, bool shift);
+  void KeyHomeEnd(bool end, bool ctrl, bool shift);
+  // The header position left or right of `from` whose column can take the caret; -2 none.
+  int CaretPositionBeside(int from, int step);
+  bool CanTakeCaret(int position) const;
+  // A mouse notification (-2049, -2050, -2061): flags, point, parts, item, column and node.
+  LRESULT NotifyMouse(int code, WPARAM flags, POINT point, const HitInfo& hit);
+  // Moves the top row or the horizontal position, keeping it in range.
+  void ScrollListTo(int bar, int position);
+  // Scrolls horizontally so that a header position shows whole, left-aligned when it did not.
+  void ScrollToColumn(int position);
   LRESULT OnFindItem(WPARAM start, const LVFINDINFOA* info);
   LRESULT OnGetItemText(int item, LVITEMA* lvitem);
   LRESULT OnSetItemText(int item, const LVITEMA* lvitem);
+
+  // ---- Painting and layout messages (WM_PAINT, WM_SETFONT, WM_SIZE, the border) ----
+  // Answers the message when it is one of these; false leaves it to the rest of the switch.
+  bool DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  void OnPaint();
+  void OnSetFont(HFONT font, BOOL redraw);
+  void OnNcPaint();
+  // The fonts from the LOGFONTs, and the row height measured with the normal one.
+  void MakeFonts();
+  void MeasureRowHeight();
+  void UpdateScrollBars();
+  int RowsOnPage(int top);
+  int CellLeft(int position) const;
+  COLORREF RowBackground(int row, const ODLCRECORD* record) const;
+  void DrawFocus(CDC* dc, RECT rect);
+  void DrawGrid(CDC* dc, int lastRowBottom);
+  void DrawEmptyText(CDC* dc);
+  void DrawRowsFrom(CDC* dc, const RECT& clip);
+  // The cell descriptor of an item's column; its text is copied into `text` (at most size-1 bytes).
+  ODLCITEM CellOf(int item, const ODLCRECORD& record, int column, char* text, int size) const;
+  COLORREF PaletteOr(int index, COLORREF otherwise) const;
 
   // ---- State (names as the list's description gives them) ----
   BOOL m_created = FALSE;
@@ -496,7 +645,7 @@ class CODListCtrl : public CWnd {
   HWND m_editor = nullptr;
   PFNODLCCOMPARE m_compare = nullptr;
   LPARAM m_compareData = 0;
-  CHeaderCtrl m_header;
+  CODListHeaderCtrl m_header;
   CTWMemBitmap m_background;
   std::unique_ptr<CTWMemBitmap> m_edgeTopLeft = std::make_unique<CTWMemBitmap>();
   std::unique_ptr<CTWMemBitmap> m_edgeLeft = std::make_unique<CTWMemBitmap>();
@@ -504,8 +653,16 @@ class CODListCtrl : public CWnd {
   UINT m_notifyMask = 0xFFFFFFFF;
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;
-  int m_sortColumn = -1;
-  BOOL m_sortAscending = TRUE;
+  BOOL m_typeToEdit = FALSE;  // the last key down went unused: a character may start an edit
+
+  // ---- Drawing state ----
+  CFont m_normalFont, m_boldFont;
+  int m_bkWidth = 0, m_bkHeight = 0;  // of the background picture
+  BOOL m_treeLines = FALSE;
+  bool m_inLayout = false;
+  bool m_paintDisabled = false;  // the window was disabled when painting began
+  int m_firstExtra = 0;
+  bool m_extraApplied = false;
 
  private:
   // Writes a descriptor's fields into a record (the cell fields into its sub-item's segment).

@@ -16,6 +16,26 @@ int HeaderFormat(UINT flags) {
   return format;
 }
 
+// The header tip of a column: the format with its one "%s" standing for the title and "%%" for a
+// percent sign; nothing else of the format is read, so a caller's text cannot reach printf.
+std::string TipText(const std::string& format, const std::string& title) {
+  std::string tip;
+  bool used = false;
+  for (size_t at = 0; at < format.size(); ++at) {
+    if (format[at] == '%' && at + 1 < format.size()) {
+      const char next = format[at + 1];
+      if (next == '%' || (next == 's' && !used)) {
+        tip += next == '%' ? std::string("%") : title;
+        used = used || next == 's';
+        ++at;
+        continue;
+      }
+    }
+    tip += format[at];
+  }
+  return tip;
+}
+
 int ClampWidth(int width, int minWidth, int maxWidth) {
   if (width < 0) width = CODListCtrl::kDefaultColumnWidth;
   if (width < minWidth) width = minWidth;
@@ -51,7 +71,6 @@ int CODListCtrl::InsertColumn(int column, const ODLCCOLUMN* d) {
   for (ODLCRECORD& item : m_items) item.cells.InsertEmptyCell(column);
   m_insertRow.cells.InsertEmptyCell(column);
   ClearCachedAttr(-2);
-  if (m_sortColumn >= column) ++m_sortColumn;
   return column;
 }
 
@@ -62,10 +81,9 @@ int CODListCtrl::ShowColumn(int column, int position) {
   int index = position;
   if (m_header.m_hWnd) {
     HDITEMA item{};
-    item.mask = HDI_WIDTH | HDI_FORMAT | HDI_LPARAM | HDI_ORDER;
+    item.mask = HDI_WIDTH | HDI_FORMAT | HDI_ORDER;
     item.cxy = record.width;
     item.fmt = HeaderFormat(record.flags);
-    item.lParam = column;
     item.iOrder = position;
     if (record.flags & ODLCCF_HEADERIMAGE) {
       item.mask |= HDI_IMAGE;
@@ -79,6 +97,7 @@ int CODListCtrl::ShowColumn(int column, int position) {
     if (index < 0) return -1;
   }
   m_positions.insert(m_positions.begin() + position, column);
+  WriteHeaderRecord(column);
   m_totalWidth += record.width;
   Relayout();
   return index;
@@ -87,10 +106,10 @@ int CODListCtrl::ShowColumn(int column, int position) {
 BOOL CODListCtrl::HideColumn(int column) {
   const int position = GetHeaderPosition(column);
   if (position < 0) return FALSE;
-  if (m_header.m_hWnd) m_header.DeleteItem(m_header.OrderToIndex(position));
+  // The header drops the sort mark with its item, and a mark on a later item moves with it.
+  if (m_header.m_hWnd) m_header.DeleteItem(HeaderIndex(position));
   m_positions.erase(m_positions.begin() + position);
   m_totalWidth -= m_columns[static_cast<size_t>(column)].width;
-  if (m_sortColumn == column) m_sortColumn = -1;
   if (m_caretColumn >= GetShownColumnCount()) m_caretColumn = GetShownColumnCount() - 1;
   Relayout();
   return TRUE;
@@ -106,7 +125,6 @@ BOOL CODListCtrl::DeleteColumn(int column) {
   RenumberHeaderColumns(column + 1, -1);
   for (int& shown : m_positions)
     if (shown > column) --shown;
-  if (m_sortColumn > column) --m_sortColumn;
   return TRUE;
 }
 
@@ -117,12 +135,27 @@ void CODListCtrl::DeleteAllColumns() {
 void CODListCtrl::RenumberHeaderColumns(int from, int delta) {
   if (!m_header.m_hWnd) return;
   for (int index = 0; index < m_header.GetItemCount(); ++index) {
-    HDITEMA item{};
-    item.mask = HDI_LPARAM;
-    if (!m_header.GetItem(index, &item) || item.lParam < from) continue;
-    item.lParam += delta;
-    m_header.SetItem(index, &item);
+    const int id = m_header.GetColumnId(index);
+    if (id >= from) m_header.SetColumnId(index, id + delta);
   }
+}
+
+int CODListCtrl::HeaderIndex(int position) const {
+  return m_header.m_hWnd ? static_cast<int>(::SendMessageA(m_header.m_hWnd, HDM_ORDERTOINDEX, static_cast<WPARAM>(position), 0))
+                         : position;
+}
+
+void CODListCtrl::WriteHeaderRecord(int column) {
+  const int position = GetHeaderPosition(column);
+  if (position < 0 || !m_header.m_hWnd) return;
+  const Column& record = m_columns[static_cast<size_t>(column)];
+  OD_HEADERITEM item;
+  m_header.GetItemEx(HeaderIndex(position), &item);
+  item.nColumnId = column;
+  item.nMinWidth = record.minWidth;
+  item.nMaxWidth = record.maxWidth;
+  item.strTip = (record.flags & ODLCCF_HEADERTIP) ? TipText(m_headerTipFormat, record.title) : std::string();
+  m_header.SetItemRecord(HeaderIndex(position), item);
 }
 
 void CODListCtrl::SyncHeaderOrder() {
@@ -133,9 +166,7 @@ void CODListCtrl::SyncHeaderOrder() {
   if (count <= 0 || !m_header.GetOrderArray(order.data(), count)) return;
   std::vector<int> positions;
   for (int index : order) {
-    HDITEMA item{};
-    item.mask = HDI_LPARAM;
-    if (m_header.GetItem(index, &item)) positions.push_back(static_cast<int>(item.lParam));
+    positions.push_back(m_header.GetColumnId(index));
   }
   if (positions.size() == m_positions.size()) m_positions.swap(positions);
 }
@@ -156,7 +187,7 @@ BOOL CODListCtrl::SetColumnWidth(int column, int width) {
       HDITEMA item{};
       item.mask = HDI_WIDTH;
       item.cxy = width;
-      m_header.SetItem(m_header.OrderToIndex(position), &item);
+      m_header.SetItem(HeaderIndex(position), &item);
     }
   }
   record.width = width;
@@ -179,8 +210,9 @@ BOOL CODListCtrl::SetColumn(int column, const ODLCCOLUMN* d, BOOL notify) {
     item.fmt = HeaderFormat(record.flags);
     item.pszText = const_cast<LPSTR>(record.title.c_str());
     item.iImage = record.image;
-    m_header.SetItem(m_header.OrderToIndex(position), &item);
+    m_header.SetItem(HeaderIndex(position), &item);
   }
+  WriteHeaderRecord(column);
   SetColumnWidth(column, d->width < 0 ? record.width : d->width);
   if (notify) NotifyItem(ODLCN_COLUMNCHANGED, -2, column, 0, 0);
   return TRUE;

@@ -291,8 +291,7 @@ BOOL CODListCtrl::EnsureVisible(int item, BOOL partial) {
 }
 
 void CODListCtrl::SetTopRow(int row) {
-  m_topRow = row;
-  KeepTopRowInRange();
+  SetScrollPosition(1, row);
   if (m_hWnd) Invalidate(FALSE);
 }
 

@@ -126,8 +126,7 @@ void CODListCtrl::SortItems(int column, ODLCNODE* node, BOOL ascending, BOOL dee
 
 BOOL CODListCtrl::SortByColumn(int column, BOOL ascending) {
   if (IsVirtual() || !IsColumnShown(column)) return FALSE;
-  m_sortColumn = column;
-  m_sortAscending = ascending;
+  if (m_header.m_hWnd) m_header.SetSortState(HeaderIndex(GetHeaderPosition(column)), ascending);
   if (HasTreeRows()) {
     ODLCNODE* caret = ClearCaret();
     SortItems(column, &m_root, ascending, TRUE);
@@ -149,8 +148,17 @@ BOOL CODListCtrl::SortByColumn(int column, BOOL ascending) {
 }
 
 BOOL CODListCtrl::Resort() {
-  if (m_sortColumn < 0) return FALSE;
-  return SortByColumn(m_sortColumn, m_sortAscending);
+  BOOL ascending = TRUE;
+  const int column = GetSortColumn(&ascending);
+  if (column < 0) return FALSE;
+  return SortByColumn(column, ascending);
+}
+
+int CODListCtrl::GetSortColumn(BOOL* ascending) const {
+  BOOL direction = TRUE;
+  const int item = m_header.m_hWnd ? m_header.GetSortState(&direction) : -1;
+  if (ascending) *ascending = direction;
+  return item >= 0 ? m_header.GetColumnId(item) : -1;
 }
 
 namespace {

@@ -65,7 +65,11 @@ ODLCNODE* CODListCtrl::InsertTreeItem(const ODLCITEM* descriptor, ODLCNODE* inse
   SetItemFields(&m_items.back(), d);
   m_items.back().node = node.get();
   m_items.back().level = node->level;
-  if (Is(insertAfter, TVI_SORT)) InsertSorted(node.get(), parent, m_sortColumn >= 0 ? m_sortColumn : 0, m_sortAscending);
+  if (Is(insertAfter, TVI_SORT)) {
+    BOOL ascending = TRUE;
+    const int column = GetSortColumn(&ascending);
+    InsertSorted(node.get(), parent, column >= 0 ? column : 0, ascending);
+  }
   else LinkNode(node.get(), parent, insertAfter);
   m_treeDirty = true;
   if (caretItem >= 0) SetCaret(ItemToRow(caretItem), m_caretColumn);

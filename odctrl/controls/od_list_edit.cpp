@@ -8,7 +8,9 @@ CODListInPlaceEdit::CODListInPlaceEdit(int item, int column, BOOL withButton)
 
 void CODListInPlaceEdit::SetEditFont(const LOGFONTA& font) {
   m_font.DeleteObject();
-  if (m_font.CreateFontIndirect(&font)) SetFont(&m_font, FALSE);
+  if (!m_font.CreateFontIndirect(&font)) return;
+  SetFont(&m_font, FALSE);
+  if (m_button.m_hWnd) m_button.SetFont(&m_font, FALSE);
 }
 
 void CODListInPlaceEdit::StartWithKey(UINT key) {
@@ -37,6 +39,41 @@ BOOL CODListInPlaceEdit::PreTranslateMessage(MSG* msg) {
   return CEdit::PreTranslateMessage(msg);
 }
 
+BOOL CODListInPlaceEdit::PreCreateWindow(CREATESTRUCT& cs) {
+  // Room for a square button beside the edit, when the edit is wide enough to spare it.
+  if (m_withButton) {
+    if (cs.cx > cs.cy + 10) cs.cx -= cs.cy;
+    else m_withButton = FALSE;
+  }
+  return CEdit::PreCreateWindow(cs);
+}
+
+void CODListInPlaceEdit::CreateButton() {
+  CWnd* list = GetParent();
+  if (!list) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  list->ScreenToClient(&rect);
+  const CRect button(rect.right, rect.top, rect.right + rect.Height(), rect.bottom);
+  m_button.Create("...", WS_CHILD | WS_VISIBLE, button, list, 0);
+}
+
+void CODListInPlaceEdit::AskForText() {
+  auto* list = dynamic_cast<CODListCtrl*>(GetParent());
+  if (!list) return;
+  NM_ODLCEDITBUTTON record{};
+  record.hdr.code = static_cast<UINT>(ODLCN_EDITBUTTON);
+  record.item = m_item;
+  record.column = m_column;
+  record.withButton = m_withButton;
+  record.editor = m_hWnd;
+  GetWindowText(record.text, sizeof record.text);
+  if (list->NotifyParent(&record.hdr) == 1) {
+    record.text[sizeof record.text - 1] = '\0';
+    SetWindowText(record.text);
+  }
+}
+
 void CODListInPlaceEdit::SendEnd() {
   if (m_ended) return;
   m_ended = TRUE;
@@ -62,11 +99,24 @@ void CODListInPlaceEdit::SendEnd() {
 LRESULT CODListInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_CREATE: {
+      const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      if (result != -1 && m_withButton) CreateButton();
+      return result;
+    }
     case WM_KILLFOCUS: {
-      LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      if (m_button.m_hWnd && reinterpret_cast<HWND>(wParam) == m_button.m_hWnd) {
+        AskForText();
+        SetFocus();
+        return result;
+      }
       SendEnd();
       return result;
     }
+    case WM_DESTROY:
+      if (m_button.m_hWnd) m_button.DestroyWindow();
+      return CEdit::WindowProc(message, wParam, lParam);
     default: return CEdit::WindowProc(message, wParam, lParam);
   }
 }

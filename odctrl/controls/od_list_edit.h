@@ -1,5 +1,6 @@
-// CODListInPlaceEdit: the edit a list opens over one cell; it ends on Enter, Tab, Escape or a
-// lost focus by telling its owner (code -2058) once, and deletes itself when its window goes.
+// CODListInPlaceEdit: the edit a list opens over one cell, with an optional "..." button beside
+// it; it ends on Enter, Tab, Escape or a lost focus by telling its owner (code -2058) once, and
+// deletes itself when its window goes.
 #pragma once
 
 #include "afx_ctrl.h"
@@ -16,7 +17,10 @@ class CODListInPlaceEdit : public CEdit {
   void StartWithKey(UINT key);
   void SetEditFont(const LOGFONTA& font);
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   UINT GetLastKey() const { return m_lastKey; }
+  BOOL HasButton() const { return m_withButton; }
+  CButton& GetButton() { return m_button; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -24,6 +28,10 @@ class CODListInPlaceEdit : public CEdit {
 
  private:
   void SendEnd();
+  // The "..." button right of the edit, as tall and as wide as the edit is high.
+  void CreateButton();
+  // The button took the focus: the list's parent may give the edit a new text.
+  void AskForText();
 
   BOOL m_ended = FALSE;
   int m_item;
@@ -31,4 +39,15 @@ class CODListInPlaceEdit : public CEdit {
   BOOL m_withButton;
   UINT m_lastKey = VK_RETURN;
   CFont m_font;
+  CButton m_button;
+};
+
+/// ODLCN_EDITBUTTON: the "..." button of an in-place edit was pressed; answer 1 takes `text`.
+struct NM_ODLCEDITBUTTON {
+  NMHDR hdr;
+  int item;
+  int column;
+  BOOL withButton;
+  HWND editor;
+  char text[256];
 };

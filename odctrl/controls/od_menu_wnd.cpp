@@ -123,6 +123,7 @@ CODMenuItem* CODMenuWnd::AddItem(LPCSTR text, UINT id, LPCSTR tip, int column, U
       if (colour != static_cast<COLORREF>(-1)) item->SetColor(kind, state, colour);
     }
   item->SetFont(m_font);
+  item->SetDirectKey(m_bDirectKey);
   if (flags & MF_CHECKED) item->SetChecked(TRUE);
   if (flags & MF_GRAYED) item->SetEnabled(FALSE);
   items.push_back(std::move(item));
@@ -136,6 +137,14 @@ BOOL CODMenuWnd::SetItemImage(int row, int slot, LPCSTR spec, int column) {
   if (image->IsEmpty()) return FALSE;
   ++m_nNextImageTimer;
   return GetItem(row, column)->SetImage(slot, std::move(image));
+}
+
+BOOL CODMenuWnd::SetItemImageList(int row, CImageList* images, int index, int column) {
+  CODMenuItem* item = GetItem(row, column);
+  if (!item) return FALSE;
+  item->SetImageList(images, index);
+  if (IsWindowVisible()) InvalidateItem(Place{column, row});
+  return TRUE;
 }
 
 BOOL CODMenuWnd::SetItemChecked(int row, BOOL on, int column) {
@@ -180,6 +189,34 @@ BOOL CODMenuWnd::LoadFromMenu(HMENU menu, int column) {
   if (IsWindowVisible()) Invalidate();
   return TRUE;
 }
+
+void CODMenuWnd::SetTitle(LPCSTR title) {
+  m_title = title ? title : "";
+  if (GetSafeHwnd() && IsWindowVisible()) Invalidate(FALSE);
+}
+
+BOOL CODMenuWnd::SetBackgroundImage(LPCSTR spec) {
+  m_background.Clear();
+  if (spec && *spec) {
+    m_background.SetOwner(this, m_nNextImageTimer++, TRUE);
+    ODLoadImageFromSpec(spec, &m_background);
+    m_background.SetDrawMode(CODImage::kTiled);
+    if (m_background.IsEmpty()) return FALSE;
+    if (GetSafeHwnd() && IsWindowVisible()) m_background.StartAnimation();
+  }
+  if (GetSafeHwnd() && IsWindowVisible()) Invalidate(FALSE);
+  return TRUE;
+}
+
+void CODMenuWnd::NotifyOpen(CODMenuWnd* menu) {
+  if (m_pParentMenu) m_pParentMenu->NotifyOpen(menu);
+}
+
+void CODMenuWnd::NotifySelect(CODMenuWnd* menu, CODMenuItem* item) {
+  if (m_pParentMenu) m_pParentMenu->NotifySelect(menu, item);
+}
+
+void CODMenuWnd::NotifyClose(UINT /*command*/) {}
 
 void CODMenuWnd::SetBandVisible(BOOL on, int band) {
   if (band >= 0 && band < kBands) m_bands[band].visible = on;

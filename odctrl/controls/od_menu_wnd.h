@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_imagelist.h"
 #include "afx_wnd.h"
 #include "od_border.h"
 #include "od_gradient.h"
@@ -46,6 +47,13 @@ class CODMenuItem {
   /// Takes the image (slot 0-2); FALSE and nothing kept outside.
   BOOL SetImage(int slot, std::unique_ptr<CODImage> image);
   CODImage* GetImage(int slot) const;
+  /// The icon drawn from an image list (kept by the caller) when the item has no icon picture;
+  /// an index of -1 or no list: none.
+  void SetImageList(CImageList* images, int index);
+  CImageList* GetImageList() const { return m_pImages; }
+  int GetImageIndex() const { return m_nImageIndex; }
+  /// The size of the image-list icon; 0 x 0 without one.
+  SIZE GetListIconSize() const;
   /// The old colour; -1 for a kind or state outside the table.
   COLORREF SetColor(int kind, int state, COLORREF colour);
   COLORREF GetColor(int kind, int state) const;
@@ -65,6 +73,7 @@ class CODMenuItem {
  private:
   void DrawIcon(CDC* dc, const RECT& rect, int iconWidth, int state);
   void DrawMark(CDC* dc, const RECT& rect, int rightWidth);
+  void FrameIcon(CDC* dc, const RECT& at, int state);
 
   UINT m_nId;
   std::string m_text, m_tip;
@@ -74,6 +83,8 @@ class CODMenuItem {
   BOOL m_bEnabled = TRUE;
   BOOL m_bDirectKey = FALSE;
   std::unique_ptr<CODImage> m_images[kSlots];
+  CImageList* m_pImages = nullptr;
+  int m_nImageIndex = -1;
   COLORREF m_colours[kKinds][kStates];
   std::unique_ptr<CODMenuWnd> m_subMenu;
 };
@@ -118,6 +129,9 @@ class CODMenuWnd : public CWnd {
   CODMenuItem* AddItem(LPCSTR text, UINT id, LPCSTR tip = nullptr, int column = 0, UINT flags = 0);
   /// slot 0 the icon, 1 the background, 2 the right-hand mark, from a theme image description.
   BOOL SetItemImage(int row, int slot, LPCSTR spec, int column = 0);
+  /// The item's icon from image `index` of `images` (kept by the caller, null: none); FALSE when
+  /// the item does not exist.
+  BOOL SetItemImageList(int row, CImageList* images, int index, int column = 0);
   BOOL SetItemChecked(int row, BOOL on, int column = 0);
   BOOL SetItemEnabled(int row, BOOL on, int column = 0);
   /// Every item of a system menu (submenus as menu windows of their own); FALSE without the column.
@@ -134,6 +148,20 @@ class CODMenuWnd : public CWnd {
   void SetHoverDelay(UINT ms) { m_nHoverDelay = ms; }
   UINT GetHoverDelay() const { return m_nHoverDelay; }
   void SetSeparatorIndent(BOOL on) { m_bSepIndent = on; }
+  /// Given to every item added from now on: Ctrl with its digit runs it, a click runs it even with
+  /// a submenu.
+  void SetDirectKey(BOOL on) { m_bDirectKey = on; }
+  /// The title runs up the left band, or along the top band when only that one shows, unless the
+  /// band has a moving text of its own.
+  void SetTitle(LPCSTR title);
+  const std::string& GetTitle() const { return m_title; }
+  /// The tip shown where the mouse is over no item, or over one without a tip of its own.
+  void SetTipText(LPCSTR tip) { m_tipText = tip ? tip : ""; }
+  const std::string& GetTipText() const { return m_tipText; }
+  /// A picture tiled behind the items (they show it where their background colour is -1) from a
+  /// theme image description; an empty one removes it. FALSE when it cannot be loaded.
+  BOOL SetBackgroundImage(LPCSTR spec);
+  const CODImage& GetBackgroundImage() const { return m_background; }
 
   BOOL TrackPopup(UINT flags, int x, int y, CWnd* owner);
 
@@ -151,8 +179,17 @@ class CODMenuWnd : public CWnd {
   CODMenuWnd* GetRoot();
   /// The submenu of this menu that is showing, if any.
   CODMenuWnd* GetOpenSubMenu() const { return m_pOpenSub; }
+  const CODTooltip& GetTooltip() const { return m_tooltip; }
 
   virtual SIZE Layout();
+  // What happens in a chain of menus, told to the menu whose chain it is: a submenu passes each
+  // on to the menu that opened it, so the root hears of its whole chain.
+  /// `menu` was opened on the screen.
+  virtual void NotifyOpen(CODMenuWnd* menu);
+  /// The item selected in `menu` (by the mouse or the keyboard) changed to `item`; null: none.
+  virtual void NotifySelect(CODMenuWnd* menu, CODMenuItem* item);
+  /// The chain closed; `command` is the id of the item that ran, 0 when none did.
+  virtual void NotifyClose(UINT command);
   BOOL PreTranslateMessage(MSG* msg) override;
 
   static void LoadThemeSettings();
@@ -195,10 +232,14 @@ class CODMenuWnd : public CWnd {
   void InvalidateItem(Place place);
   void StartAnimations(BOOL on);
   void PaintColumns(CDC* dc, const RECT& area);
+  void PaintItems(CDC* dc, const RECT& area);
+  void PaintTitle(CDC* dc, const RECT* bandRects);
+  int IconWidth(int column) const;
 
   CODBorder m_border;
   int m_nTextPadding = 8, m_nSidePadding = 2, m_nRowSpacing = 2, m_nExtraRow = 2, m_nSepHeight = 5,
       m_nColumnLine = 1;
+  std::vector<int> m_iconWidths;  // each column's icon column
   int m_nIconWidth = 8, m_nRightWidth = 1, m_nTextWidth = 0, m_nRowHeight = 0, m_nColumnWidth = 0,
       m_nColumnHeight = 0;
   std::string m_title, m_tipText;
@@ -220,6 +261,9 @@ class CODMenuWnd : public CWnd {
   COLORREF m_itemColours[CODMenuItem::kKinds][CODMenuItem::kStates];
   BOOL m_itemColourSet[CODMenuItem::kKinds][CODMenuItem::kStates] = {};
   BOOL m_bSepIndent = TRUE;
+  BOOL m_bDirectKey = FALSE;
+  BOOL m_bOpen = FALSE;   // the root: shown since TrackPopup, not yet told closed
+  UINT m_nChosen = 0;     // the root: the command that closes the chain
   Place m_cur;      // the keyboard selection
   Place m_hover;    // the item under the mouse
   Place m_waiting;  // the item whose submenu the hover timer opens

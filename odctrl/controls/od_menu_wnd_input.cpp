@@ -48,6 +48,10 @@ BOOL CODMenuWnd::TrackPopup(UINT flags, int x, int y, CWnd* owner) {
   for (int band = 0; band < kBands; ++band)
     if (m_bands[band].visible) (band <= kRightBand ? size.cx : size.cy) += m_bands[band].thickness;
   m_cur = m_hover = m_waiting = Place{};
+  if (!m_pParentMenu) {
+    m_bOpen = TRUE;
+    m_nChosen = 0;
+  }
   StartAnimations(TRUE);
   const POINT at = m_pParentMenu ? PlaceSub(size) : PlaceRoot(flags, x, y, size);
   SetWindowPos(nullptr, at.x, at.y, size.cx, size.cy,
@@ -56,6 +60,7 @@ BOOL CODMenuWnd::TrackPopup(UINT flags, int x, int y, CWnd* owner) {
     child->m_pParentMenu->SetWindowPos(child, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Invalidate(FALSE);
   if (!m_pParentMenu) SetFocus();
+  NotifyOpen(this);
   return TRUE;
 }
 
@@ -71,6 +76,7 @@ void CODMenuWnd::StartAnimations(BOOL on) {
       data.text.SetMoving(on && data.visible);
     }
   }
+  if (!m_background.IsEmpty()) on ? m_background.StartAnimation() : m_background.StopAnimation(FALSE);
 }
 
 // ---- the chain ----
@@ -117,6 +123,7 @@ void CODMenuWnd::Execute(Place place, bool /*fromKeyboard*/) {
   const UINT id = item->GetId();
   const HWND owner = m_hOwner;
   if (owner) ::PostMessageA(owner, WM_COMMAND, id, 0);
+  GetRoot()->m_nChosen = id;
   DestroyChain();
 }
 
@@ -133,10 +140,12 @@ void CODMenuWnd::Select(Place place) {
     InvalidateItem(m_hover);
   }
   m_cur = m_hover = place;
-  if (CODMenuItem* item = GetItem(place.row, place.column); item && item->IsEnabled()) {
+  CODMenuItem* item = GetItem(place.row, place.column);
+  if (item && item->IsEnabled()) {
     item->Enter();
     InvalidateItem(place);
   }
+  NotifySelect(this, item);
 }
 
 void CODMenuWnd::SetHover(Place place) {
@@ -254,6 +263,7 @@ void CODMenuWnd::OnTimer(UINT_PTR id) {
     for (auto& item : column)
       for (int slot = 0; item && slot < CODMenuItem::kSlots; ++slot)
         if (CODImage* image = item->GetImage(slot); image && image->GetTimerId() == id) image->Run();
+  if (!m_background.IsEmpty() && m_background.GetTimerId() == id) m_background.Run();
 }
 
 void CODMenuWnd::OnKillFocus(CWnd* newWindow) {
@@ -272,13 +282,16 @@ void CODMenuWnd::OnDestroy() {
     for (auto& item : column)
       if (item && item->GetSubMenu() && item->GetSubMenu()->GetSafeHwnd()) item->GetSubMenu()->DestroyWindow();
   if (m_tooltip.GetSafeHwnd()) m_tooltip.DestroyWindow();
+  if (!m_pParentMenu && std::exchange(m_bOpen, FALSE)) NotifyClose(std::exchange(m_nChosen, 0));
   CWnd::OnDestroy();
 }
 
 BOOL CODMenuWnd::PreTranslateMessage(MSG* msg) {
   if (m_tooltip.GetSafeHwnd()) {
+    // An item's own tip, else the menu's.
     const CODMenuItem* item = GetItem(m_hover.row, m_hover.column);
-    m_tooltip.UpdateTipText(item ? item->GetTipText().c_str() : "", m_hWnd, 0);
+    const std::string& tip = item && !item->GetTipText().empty() ? item->GetTipText() : m_tipText;
+    m_tooltip.UpdateTipText(tip.c_str(), m_hWnd, 0);
     m_tooltip.RelayEvent(msg);
   }
   return CWnd::PreTranslateMessage(msg);

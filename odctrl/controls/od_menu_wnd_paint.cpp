@@ -35,6 +35,14 @@ SIZE TextSize(HDC dc, const LOGFONTA& font, const std::string& text) {
 
 int ImageState(const CODImage& image, int state) { return state < image.GetStateCount() ? state : 0; }
 
+// Where an icon of `size` stands in the icon column: centred, one pixel down and right.
+RECT IconPlace(const RECT& r, int iconWidth, SIZE size) {
+  RECT at{r.left + (iconWidth - size.cx) / 2 + 1, r.top + (r.bottom - r.top - size.cy) / 2 + 1, 0, 0};
+  at.right = at.left + size.cx;
+  at.bottom = at.top + size.cy;
+  return at;
+}
+
 }  // namespace
 
 // ---- CODMenuItem ----
@@ -85,6 +93,19 @@ COLORREF CODMenuItem::GetColor(int kind, int state) const {
   return kind < 0 || kind >= kKinds || state < 0 || state >= kStates ? kUnset : m_colours[kind][state];
 }
 
+void CODMenuItem::SetImageList(CImageList* images, int index) {
+  m_pImages = images;
+  m_nImageIndex = index;
+}
+
+SIZE CODMenuItem::GetListIconSize() const {
+  int cx = 0, cy = 0;
+  if (!m_pImages || !m_pImages->GetSafeHandle() || m_nImageIndex < 0 || m_nImageIndex >= m_pImages->GetImageCount() ||
+      !ImageList_GetIconSize(m_pImages->GetSafeHandle(), &cx, &cy))
+    return SIZE{0, 0};
+  return SIZE{cx, cy};
+}
+
 void CODMenuItem::SetSubMenu(std::unique_ptr<CODMenuWnd> menu) { m_subMenu = std::move(menu); }
 
 void CODMenuItem::Enter() {
@@ -123,19 +144,25 @@ void CODMenuItem::Draw(CDC* cdc, const RECT& r, int iconWidth, int textPadding, 
   DrawMark(cdc, r, rightWidth);
 }
 
+void CODMenuItem::FrameIcon(CDC* cdc, const RECT& at, int state) {
+  if (m_colours[kIconFrame][state] == kUnset) return;
+  RECT frame{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1};
+  Outline(cdc->GetSafeHdc(), frame, m_colours[kIconFrame][state]);
+}
+
 void CODMenuItem::DrawIcon(CDC* cdc, const RECT& r, int iconWidth, int state) {
   HDC dc = cdc->GetSafeHdc();
   RECT column{r.left, r.top, r.left + iconWidth, r.bottom};
   if (CODImage* icon = m_images[kIcon].get()) {
-    const SIZE s = icon->GetSize();
-    RECT at{column.left + (iconWidth - s.cx) / 2 + 1, r.top + (r.bottom - r.top - s.cy) / 2 + 1, 0, 0};
-    at.right = at.left + s.cx;
-    at.bottom = at.top + s.cy;
+    RECT at = IconPlace(r, iconWidth, icon->GetSize());
     icon->Draw(cdc, &at, ImageState(*icon, state));
-    if (m_colours[kIconFrame][state] != kUnset) {
-      RECT frame{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1};
-      Outline(dc, frame, m_colours[kIconFrame][state]);
-    }
+    FrameIcon(cdc, at, state);
+    return;
+  }
+  if (const SIZE listed = GetListIconSize(); listed.cx > 0) {
+    const RECT at = IconPlace(r, iconWidth, listed);
+    m_pImages->Draw(cdc, m_nImageIndex, POINT{at.left, at.top}, ILD_TRANSPARENT);
+    FrameIcon(cdc, at, state);
     return;
   }
   if (!m_bChecked) return;
@@ -190,34 +217,59 @@ void CODMenuData::Draw(CDC* dc, const RECT& rect) {
 
 // ---- measuring ----
 
+namespace {
+
+// What one column's items need: icon column (0: no icons), text, right-hand column, row height.
+struct ColumnNeeds {
+  int icon = 0, text = 0, right = 0, tallest = 0;
+};
+
+ColumnNeeds MeasureColumn(HDC dc, const std::vector<std::unique_ptr<CODMenuItem>>& items) {
+  ColumnNeeds needs;
+  for (const auto& item : items) {
+    if (!item) continue;
+    // An icon picture, else the item's image-list icon.
+    CODImage* picture = item->GetImage(CODMenuItem::kIcon);
+    const SIZE icon = picture ? picture->GetSize() : item->GetListIconSize();
+    if (picture || icon.cx > 0) {
+      needs.icon = std::max(needs.icon, static_cast<int>(icon.cx) + 1);
+      needs.tallest = std::max(needs.tallest, static_cast<int>(icon.cy));
+    }
+    if (CODImage* mark = item->GetImage(CODMenuItem::kMark)) {
+      needs.right = std::max(needs.right, static_cast<int>(mark->GetSize().cx));
+      needs.tallest = std::max(needs.tallest, static_cast<int>(mark->GetSize().cy));
+    } else if (item->GetSubMenu()) {
+      needs.right = std::max(needs.right, kArrowWidth + 4);
+    }
+    const SIZE text = TextSize(dc, item->GetFont(), item->GetText());
+    needs.text = std::max(needs.text, static_cast<int>(text.cx));
+    needs.tallest = std::max(needs.tallest, static_cast<int>(text.cy));
+  }
+  return needs;
+}
+
+}  // namespace
+
 SIZE CODMenuWnd::Layout() {
   HDC dc = ::GetDC(nullptr);
-  int iconWidth = 0, rightWidth = 0, textWidth = 0, tallest = 0;
-  bool anyIcon = false;
-  for (const auto& column : m_columns)
-    for (const auto& item : column) {
-      if (!item) continue;
-      if (CODImage* icon = item->GetImage(CODMenuItem::kIcon)) {
-        anyIcon = true;
-        iconWidth = std::max(iconWidth, static_cast<int>(icon->GetSize().cx) + 1);
-        tallest = std::max(tallest, static_cast<int>(icon->GetSize().cy));
-      }
-      if (CODImage* mark = item->GetImage(CODMenuItem::kMark)) {
-        rightWidth = std::max(rightWidth, static_cast<int>(mark->GetSize().cx));
-        tallest = std::max(tallest, static_cast<int>(mark->GetSize().cy));
-      } else if (item->GetSubMenu()) {
-        rightWidth = std::max(rightWidth, kArrowWidth + 4);
-      }
-      const SIZE text = TextSize(dc, item->GetFont(), item->GetText());
-      textWidth = std::max(textWidth, static_cast<int>(text.cx));
-      tallest = std::max(tallest, static_cast<int>(text.cy));
-    }
+  int rightWidth = 0, tallest = 0, widest = 0, widestText = 0;
+  m_iconWidths.assign(m_columns.size(), 8);
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const ColumnNeeds needs = MeasureColumn(dc, m_columns[c]);
+    // A column without icons keeps a narrow icon column of its own.
+    if (needs.icon > 0) m_iconWidths[c] = needs.icon;
+    rightWidth = std::max(rightWidth, needs.right);
+    tallest = std::max(tallest, needs.tallest);
+    widest = std::max(widest, m_iconWidths[c] + needs.text);
+    widestText = std::max(widestText, needs.text);
+  }
   ::ReleaseDC(nullptr, dc);
-  m_nIconWidth = anyIcon ? iconWidth : 8;
+  m_nIconWidth = m_iconWidths.empty() ? 8 : *std::max_element(m_iconWidths.begin(), m_iconWidths.end());
+  m_nTextWidth = widestText;
   m_nRightWidth = rightWidth + 1;
-  m_nTextWidth = textWidth;
   m_nRowHeight = tallest + m_nRowSpacing + m_nExtraRow;
-  m_nColumnWidth = m_nRightWidth + m_nIconWidth + 2 * m_nSidePadding + m_nTextPadding + m_nTextWidth;
+  // Every column as wide as the widest.
+  m_nColumnWidth = m_nRightWidth + widest + 2 * m_nSidePadding + m_nTextPadding;
   m_nColumnHeight = 0;
   for (const auto& column : m_columns) {
     int items = 0, separators = 0;
@@ -228,6 +280,11 @@ SIZE CODMenuWnd::Layout() {
   const int columns = GetColumnCount();
   const int width = columns ? columns * m_nColumnWidth + (columns - 1) * m_nColumnLine : 0;
   return SIZE{width, m_nColumnHeight};
+}
+
+int CODMenuWnd::IconWidth(int column) const {
+  return column >= 0 && static_cast<size_t>(column) < m_iconWidths.size() ? m_iconWidths[static_cast<size_t>(column)]
+                                                                            : m_nIconWidth;
 }
 
 RECT CODMenuWnd::ColumnsRect() const {
@@ -286,24 +343,72 @@ void CODMenuWnd::OnPaint() {
       {inner.left, columns.bottom, inner.right, inner.bottom}};
   for (int band = 0; band < kBands; ++band)
     if (m_bands[band].visible) m_bands[band].Draw(&dc, bandRects[band]);
+  PaintTitle(&dc, bandRects);
   PaintColumns(&dc, columns);
+  PaintItems(&dc, columns);
 }
 
+void CODMenuWnd::PaintTitle(CDC* cdc, const RECT* bandRects) {
+  if (m_title.empty()) return;
+  const bool left = m_bands[kLeftBand].visible && m_bands[kLeftBand].text.GetRowCount() == 0;
+  const bool top = !m_bands[kLeftBand].visible && m_bands[kTopBand].visible && m_bands[kTopBand].text.GetRowCount() == 0;
+  if (!left && !top) return;
+  HDC dc = cdc->GetSafeHdc();
+  const int saved = SaveDC(dc);
+  LOGFONTA font = m_font;
+  font.lfWeight = FW_BOLD;
+  if (left) font.lfEscapement = font.lfOrientation = 900;  // reading upwards
+  HFONT handle = CreateFontIndirectA(&font);
+  SelectObject(dc, handle);
+  SetBkMode(dc, TRANSPARENT);
+  // In the separators' light colour, which stands out on a band's gradient.
+  SetTextColor(dc, m_colours[kSepHiLight]);
+  const RECT band = bandRects[left ? kLeftBand : kTopBand];
+  IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const int length = static_cast<int>(m_title.size());
+  if (left) {
+    // Turned a quarter left, the text's top faces the band's left edge and it ends near the top.
+    TextOutA(dc, band.left + (band.right - band.left - metrics.tmHeight) / 2, band.bottom - 4, m_title.c_str(), length);
+  } else {
+    RECT area = band;
+    DrawTextA(dc, m_title.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  RestoreDC(dc, saved);
+  DeleteObject(handle);
+}
+
+// The image and text areas of every column, the background picture over them, the column lines.
 void CODMenuWnd::PaintColumns(CDC* cdc, const RECT& area) {
   HDC dc = cdc->GetSafeHdc();
   for (int c = 0; c < GetColumnCount(); ++c) {
     const int left = area.left + c * (m_nColumnWidth + m_nColumnLine);
-    const int imageRight = left + m_nSidePadding + m_nIconWidth;
+    const int imageRight = left + m_nSidePadding + IconWidth(c);
     Fill(dc, RECT{left, area.top, imageRight, area.bottom}, m_colours[kImageBk]);
     Fill(dc, RECT{imageRight, area.top, left + m_nColumnWidth, area.bottom}, m_colours[kTextBk]);
-    if (c > 0) Fill(dc, RECT{left - m_nColumnLine, area.top, left, area.bottom}, m_colours[kColumnColour]);
+  }
+  if (!m_background.IsEmpty()) {
+    RECT tiled = area;
+    m_background.Draw(cdc, &tiled, 0);
+  }
+  for (int c = 1; c < GetColumnCount(); ++c) {
+    const int left = area.left + c * (m_nColumnWidth + m_nColumnLine);
+    Fill(dc, RECT{left - m_nColumnLine, area.top, left, area.bottom}, m_colours[kColumnColour]);
+  }
+}
+
+void CODMenuWnd::PaintItems(CDC* cdc, const RECT& area) {
+  HDC dc = cdc->GetSafeHdc();
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int left = area.left + c * (m_nColumnWidth + m_nColumnLine);
     for (int r = 0; r < GetRowCount(c); ++r) {
       const RECT rect = GetItemRect(r, c);
       if (CODMenuItem* item = GetItem(r, c)) {
-        item->Draw(cdc, rect, m_nIconWidth, m_nTextPadding, m_nRightWidth);
+        item->Draw(cdc, rect, IconWidth(c), m_nTextPadding, m_nRightWidth);
         continue;
       }
-      const int from = m_bSepIndent ? rect.left + m_nIconWidth : left;
+      const int from = m_bSepIndent ? rect.left + IconWidth(c) : left;
       const int y = rect.top + m_nSepHeight / 2;
       Fill(dc, RECT{from, y, rect.right, y + 1}, m_colours[kSepHiLight]);
       Fill(dc, RECT{from, y + 1, rect.right, y + 2}, m_colours[kSepShadow]);

@@ -11,11 +11,14 @@
 #include "bounded_reader.h"
 #include "icon_helpers.h"
 #include "od_button.h"
+#include "od_combo_box.h"
+#include "od_combo_list.h"
 #include "od_dialog.h"
 #include "od_edit.h"
 #include "od_header_ctrl.h"
 #include "od_image.h"
 #include "od_list_box.h"
+#include "od_list_ctrl.h"
 #include "od_menu_wnd.h"
 #include "od_msg_dlg.h"
 #include "od_ncmgr_wnd.h"
@@ -289,10 +292,13 @@ int ODLoadTheme() {
   CODButton::LoadThemeSettings();
   CODListBox::LoadThemeSettings();
   CODTooltip::LoadThemeSettings();
+  CODListCtrl::LoadThemeSettings();
+  CODComboBox::LoadThemeSettings();
   CSBContainerWnd::LoadThemeSettings();
   CODHeaderCtrl::LoadThemeSettings();
   CODTabCtrl::LoadThemeSettings();
   CODScrollBarCtrl::LoadThemeSettings();
+  CODComboList::LoadThemeSettings();
   g_initialised = TRUE;
   return 1;
 }

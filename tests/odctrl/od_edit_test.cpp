@@ -386,6 +386,68 @@ TEST_F(ODEditTest, TheRightButtonMenuRunsItsCommandsOnTheEdit) {
   EXPECT_EQ(Changes(), 1u);
 }
 
+// Asked for from the keyboard (no point), the menu opens at the caret's foot, and the selection
+// the menu is to act on is still there.
+TEST_F(ODEditTest, TheMenuAskedForFromTheKeyboardOpensUnderTheCaret) {
+  CODMenuWnd& menu = edit_.GetMenuWnd();
+  HDC dc = ::GetDC(edit_.m_hWnd);
+  HFONT font = CreateFontIndirectA(&edit_.GetLogFont());
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  auto width = [&](const std::string& text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  const int origin = 10 + 1 + 2;                                  // window left, border, text left
+  const int foot = 10 + 1 + (22 - metrics.tmHeight) / 2 + metrics.tmHeight;  // window top, border
+  const std::string longText(80, 'w');
+  const int longWidth = width(longText);
+  struct Case {
+    const char* name;
+    std::string text;
+    int selFrom, selTo;  // -1: no selection, the caret at the end
+    bool shiftF10;       // else the menu key
+    int x;
+    std::pair<int, int> sel;
+  } cases[] = {
+      {"Shift+F10 over a selection", "menu text", 0, 3, true, origin + width("menu"), {0, 3}},
+      {"the menu key with the caret at the end", "menu text", -1, -1, false, origin + width("menu text"), {-1, -2}},
+      {"a long text scrolled", longText, -1, -1, true, 0, {-1, -2}},
+  };
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ::ReleaseDC(edit_.m_hWnd, dc);
+  for (const Case& c : cases) {
+    edit_.SetText(c.text.c_str());
+    if (c.selFrom >= 0) edit_.SetSel(c.selFrom, c.selTo);
+    if (c.shiftF10) Chord(VK_SHIFT, VK_F10);
+    else Key(VK_APPS);
+    ASSERT_TRUE(menu.GetSafeHwnd() && menu.IsWindowVisible()) << c.name;
+    RECT placed{};
+    menu.GetWindowRect(&placed);
+    const int x = c.x ? c.x : origin + longWidth - edit_.GetScrollX();
+    EXPECT_EQ(placed.left, x) << c.name;
+    EXPECT_LE(placed.left, 210) << c.name << ": inside the edit";
+    EXPECT_EQ(placed.top, foot) << c.name;
+    EXPECT_EQ(Sel(), c.sel) << c.name;
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(menu.m_hWnd)) << c.name;
+    edit_.SetFocus();  // as a dialog gives the focus back to its control when it is active again
+    Pump();
+  }
+  // The kept selection is what the menu's Copy takes.
+  edit_.SetText("menu text");
+  edit_.SetSel(0, 3);
+  Key(VK_APPS);
+  const POINT copy = MenuRow(menu, 1);
+  tarvo::user::InjectMouseMove(copy.x, copy.y);
+  tarvo::user::InjectClick(copy.x, copy.y);
+  Pump();
+  EXPECT_EQ(Clipboard(), "menu");
+}
+
 TEST_F(ODEditTest, TheMousePlacesTheCaretBeforeACharacterAndDragsASelection) {
   edit_.SetText((kZhong + kWen + "ab").c_str());
   RECT client{};

@@ -83,8 +83,9 @@ struct PageLook {
 const PageLook kPageLooks[] = {
     // The push buttons' faces (five flat buttons of about 90 x 26, the tooltip and link buttons).
     {"buttons", {{210, 220, 240, 7500}}, {{215, 235, 200, 7500}}},
-    // The image area of the menu window's columns.
-    {"menus", {{210, 220, 240, 600}}, {{215, 235, 200, 600}}},
+    // The image area of the menu window's columns, and the weave of its background picture over
+    // them (as the 16-bit picture gives it back).
+    {"menus", {{210, 220, 240, 600}, {189, 211, 247, 2000}}, {{215, 235, 200, 600}, {206, 239, 189, 2000}}},
     // The edits' background and the disabled one's.
     {"edits", {{246, 248, 252, 20000}, {210, 220, 240, 3000}}, {{249, 252, 246, 20000}, {215, 235, 200, 3000}}},
     // The tab pane in the selected tab's colour, and the spins' arrow pictures.
@@ -97,6 +98,8 @@ const PageLook kPageLooks[] = {
     {"lists", {{20, 45, 100, 80}}, {{20, 70, 30, 80}}},
     // The skinned dialogs' frames and titles, as the 16-bit pictures give them back.
     {"dialogs", {{41, 89, 206, 1000}}, {{41, 142, 57, 1000}}},
+    // The combos' drop buttons and the drop-down list's face.
+    {"combos", {{41, 89, 206, 800}, {240, 243, 250, 3000}}, {{41, 142, 57, 800}, {245, 250, 240, 3000}}},
 };
 
 void ExpectLook(const std::string& options, const std::vector<std::array<int, 4>>& shown,

@@ -140,7 +140,7 @@ TEST_F(ODListRows, TheDisplayOrderMovesRowsAndTakesOnlyAWholeOrder) {
 }
 
 TEST_F(ODListRows, VisibleRowsFollowTheRowHeightAndEnsureVisibleScrolls) {
-  MakeList(0, 1);
+  MakeList(ODLCS_NOHEADER, 1);  // the rows have the whole client area
   for (int i = 0; i < 50; ++i) list_.InsertItem(std::to_string(i).c_str());
   list_.SetRowHeight(18);  // 180 pixels high: ten rows
   EXPECT_EQ(list_.GetVisibleRowCount(), 10);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class ListTest : public testing::Test {
       ASSERT_EQ(list_.InsertColumn(c, &column), c);
       list_.ShowColumn(c, c);
     }
+  }
+  // A fresh list object in place of the last, for the next case of a table.
+  void FreshList() {
+    list_.DestroyWindow();
+    Pump();
+    list_.~CODListCtrl();
+    new (&list_) CODListCtrl;
   }
   // Rows of single-column texts.
   void Fill(const std::vector<std::string>& texts) {

@@ -1,10 +1,13 @@
 // The skinned popup menu: where it opens on the screen, walked with injected keys and mouse moves,
 // a submenu after the hover delay on the virtual clock, the chosen command posted to the owner,
-// the chain closed when the focus leaves it, and its colours from the theme.
+// the chain closed when the focus leaves it, its colours, image-list icons, background picture
+// and title under both themes, its tips, and what it tells of its chain.
 #include "od_menu_wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "od_test_pictures.h"
@@ -149,6 +152,13 @@ TEST_F(ODMenuWndTest, ADigitCountsOnlyItemsAndASeparatorSecondSelectsTheThird) {
   tarvo::user::InjectKey(VK_CONTROL, false);
   Pump();
   EXPECT_EQ(owner_.commands, std::vector<UINT>{2});
+  // The menu's flag goes to the items added after it is set.
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  menu_.AddItem("before", 1);
+  menu_.SetDirectKey(TRUE);
+  menu_.AddItem("after", 2);
+  EXPECT_FALSE(menu_.GetItem(0)->GetDirectKey());
+  EXPECT_TRUE(menu_.GetItem(1)->GetDirectKey());
 }
 
 TEST_F(ODMenuWndTest, ColumnsWrapIntoEachOtherAndADisabledItemRunsNothing) {
@@ -344,6 +354,267 @@ TEST_F(ODMenuWndTest, ItemsAndAreasTakeTheThemesColoursAndTheHoverColours) {
     EXPECT_EQ(PixelOf(menu_, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
     menu_.DestroyWindow();
     ODExit();
+  }
+}
+
+// ---- pictures, title, tips and notifications, under both of our themes ----
+
+// Every pixel of `area` of the window's client area, row by row.
+std::vector<COLORREF> PixelsOf(CWnd& window, const RECT& area) {
+  std::vector<COLORREF> pixels;
+  HDC dc = ::GetDC(window.m_hWnd);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ::ReleaseDC(window.m_hWnd, dc);
+  return pixels;
+}
+
+class ODMenuWndThemeTest : public ODMenuWndTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ODMenuWndTest::SetUp();
+    ASSERT_EQ(UseOurTheme(GetParam()), 1);
+  }
+  void TearDown() override {
+    ODMenuWndTest::TearDown();
+    ODExit();
+  }
+  static COLORREF ThemeColour(const char* key) { return static_cast<COLORREF>(ODGetColor("ODMenu", key, -1)); }
+};
+
+TEST_P(ODMenuWndThemeTest, ItemsWithoutAPictureTakeTheirIconFromAnImageList) {
+  CImageList list;
+  ASSERT_TRUE(list.Create(20, 20, ILC_COLOR32, 2, 0));
+  HBITMAP strip = MakeBitmap(40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
+  ASSERT_EQ(ImageList_Add(list.GetSafeHandle(), strip, nullptr), 0);
+  DeleteObject(strip);
+  ASSERT_TRUE(menu_.Create(2, nullptr));
+  for (UINT id : {1u, 2u, 3u, 4u}) menu_.AddItem(("item " + std::to_string(id)).c_str(), id);
+  menu_.AddItem("no icons here", 5, nullptr, 1);
+  EXPECT_TRUE(menu_.SetItemImageList(0, &list, 0));
+  EXPECT_TRUE(menu_.SetItemImageList(1, &list, 1));
+  EXPECT_TRUE(menu_.SetItemImageList(2, &list, 7));  // past the list's end: no icon
+  EXPECT_FALSE(menu_.SetItemImageList(9, &list, 0));
+  // A picture of its own wins over the list.
+  char icon[128] = {};
+  ODGetString("ODGalleryMenus", "Icon", "", icon, sizeof icon);
+  EXPECT_TRUE(menu_.SetItemImageList(3, &list, 0));
+  ASSERT_TRUE(menu_.SetItemImage(3, CODMenuItem::kIcon, icon));
+  ASSERT_TRUE(menu_.TrackPopup(0, 100, 100, &owner_));
+  Pump();
+
+  const RECT first = menu_.GetItemRect(0);
+  EXPECT_EQ(first.bottom - first.top, 20 + 2 + 2) << "the row is as tall as the listed icon and its spacing";
+  // A 20-pixel icon in a 21-pixel column, one pixel down and right of centre.
+  auto iconCentre = [&](int row) {
+    const RECT r = menu_.GetItemRect(row);
+    return POINT{r.left + 1 + 10, r.top + (r.bottom - r.top - 20) / 2 + 1 + 10};
+  };
+  auto iconEdge = [&](int row) {  // the icon's top-left pixel
+    const RECT r = menu_.GetItemRect(row);
+    return POINT{r.left + 1, r.top + (r.bottom - r.top - 20) / 2 + 1};
+  };
+  EXPECT_EQ(PixelOf(menu_, iconCentre(0)), kRed);
+  EXPECT_EQ(PixelOf(menu_, iconEdge(0)), kRed);
+  EXPECT_EQ(PixelOf(menu_, iconCentre(1)), kBlue);
+  EXPECT_EQ(PixelOf(menu_, iconCentre(2)), ThemeColour("ImageBkColor"));
+  // Each column's icon column is as wide as its own icons need: 21 pixels, and 8 without icons.
+  const RECT plain = menu_.GetItemRect(2), second = menu_.GetItemRect(0, 1);
+  EXPECT_EQ(PixelOf(menu_, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
+  const COLORREF picture = PixelOf(menu_, iconCentre(3));
+  EXPECT_NE(picture, kRed);
+  EXPECT_NE(picture, ThemeColour("ImageBkColor"));
+  // Under the mouse the item's background is the theme's, and its icon stays on it.
+  MoveTo(ItemPoint(menu_, 0));
+  EXPECT_EQ(PixelOf(menu_, iconCentre(0)), kRed);
+  const RECT r = menu_.GetItemRect(0);
+  EXPECT_EQ(PixelOf(menu_, POINT{r.right - 3, r.top + 2}), ThemeColour("ItemBkMoveColor"));
+  menu_.DestroyWindow();
+}
+
+TEST_P(ODMenuWndThemeTest, ABackgroundPictureShowsBehindItemsThatLeaveTheirBackgroundUnpainted) {
+  char spec[128] = {};
+  ODGetString("ODGalleryMenus", "Icon", "", spec, sizeof spec);
+  // The picture's own centre colour, drawn alone.
+  CODImage alone;
+  ODLoadImageFromSpec(spec, &alone);
+  ASSERT_FALSE(alone.IsEmpty());
+  CDC memory;
+  memory.CreateCompatibleDC(nullptr);
+  HBITMAP canvas = MakeBitmap(alone.GetSize().cx, alone.GetSize().cy, [](int, int) { return kBlack; });
+  HGDIOBJ old = SelectObject(memory.GetSafeHdc(), canvas);
+  RECT at{0, 0, alone.GetSize().cx, alone.GetSize().cy};
+  alone.Draw(&memory, &at, 0);
+  const COLORREF centre = GetPixel(memory.GetSafeHdc(), alone.GetSize().cx / 2, alone.GetSize().cy / 2);
+  SelectObject(memory.GetSafeHdc(), old);
+  DeleteObject(canvas);
+
+  auto count = [&](const RECT& area) {
+    const auto pixels = PixelsOf(menu_, area);
+    return std::count(pixels.begin(), pixels.end(), centre);
+  };
+  MakeAndOpen();
+  RECT client{};
+  menu_.GetClientRect(&client);
+  ASSERT_EQ(count(client), 0);
+  ASSERT_TRUE(menu_.SetBackgroundImage(spec));
+  Pump();
+  EXPECT_GT(count(client), 0);
+  // The separator row and the items, whose background the theme leaves unpainted, show it.
+  EXPECT_GT(count(menu_.GetItemRect(3)), 0);
+  EXPECT_GT(count(menu_.GetItemRect(1)), 0);
+  // An item under the mouse paints its background over it.
+  MoveTo(ItemPoint(menu_, 1));
+  EXPECT_EQ(count(menu_.GetItemRect(1)), 0);
+  EXPECT_FALSE(menu_.SetBackgroundImage("0,99999"));  // no such picture
+  EXPECT_TRUE(menu_.SetBackgroundImage(""));
+  Pump();
+  EXPECT_EQ(count(client), 0);
+}
+
+TEST_P(ODMenuWndThemeTest, TheTitleRunsUpTheLeftBandOrAlongTheTopOne) {
+  struct Case {
+    const char* name;
+    int band;  // -1: none shown
+    const char* title;
+    bool ink, upright;
+  } cases[] = {
+      {"left band", CODMenuWnd::kLeftBand, "Tarvo title", true, true},
+      {"top band", CODMenuWnd::kTopBand, "Tarvo title", true, false},
+      {"left band, no title", CODMenuWnd::kLeftBand, "", false, false},
+      {"no band", -1, "Tarvo title", false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(menu_.Create(1, nullptr));
+    for (UINT id : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) menu_.AddItem(("a longer item " + std::to_string(id)).c_str(), id);
+    menu_.SetTitle(c.title);
+    EXPECT_EQ(menu_.GetTitle(), c.title);
+    for (int band = 0; band < CODMenuWnd::kBands; ++band) {
+      menu_.GetBand(band)->gradient.SetColors(kBlack, kBlack);
+      menu_.GetBand(band)->thickness = 20;
+      menu_.SetBandVisible(band == c.band, band);
+    }
+    ASSERT_TRUE(menu_.TrackPopup(0, 100, 100, &owner_));
+    Pump();
+    RECT client{};
+    menu_.GetClientRect(&client);
+    // The ink's bounding box in the band (or where one would be).
+    const RECT item = menu_.GetItemRect(0, 0);
+    const RECT area = c.band == CODMenuWnd::kTopBand ? RECT{item.left, item.top - 1 - 20, item.right, item.top - 1}
+                                                       : RECT{item.left - 2 - 20, item.top, item.left - 2, client.bottom - 3};
+    RECT ink{10000, 10000, -1, -1};
+    HDC dc = ::GetDC(menu_.m_hWnd);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (c.band >= 0 && GetPixel(dc, x, y) != kBlack) {
+          ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                     std::max<LONG>(ink.bottom, y + 1)};
+        }
+    ::ReleaseDC(menu_.m_hWnd, dc);
+    EXPECT_EQ(ink.right > ink.left, c.ink) << c.name;
+    if (c.ink) {
+      EXPECT_EQ(ink.bottom - ink.top > ink.right - ink.left, c.upright) << c.name;
+    }
+    menu_.DestroyWindow();
+  }
+}
+
+// What the application's message loop does: each window sees its messages first.
+void PumpThroughWindows() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+TEST_P(ODMenuWndThemeTest, AnItemsOwnTipElseTheMenusIsShown) {
+  ASSERT_TRUE(menu_.Create(1, nullptr));
+  menu_.AddItem("with a tip", 1, "the item's tip");
+  menu_.AddItem("", 0);
+  menu_.AddItem("without", 2);
+  menu_.SetTipText("the menu's tip");
+  EXPECT_EQ(menu_.GetTipText(), "the menu's tip");
+  ASSERT_TRUE(menu_.TrackPopup(0, 100, 100, &owner_));
+  PumpThroughWindows();
+  struct Step {
+    int row;
+    const char* tip;
+  } steps[] = {{0, "the item's tip"}, {2, "the menu's tip"}, {1, "the menu's tip"}, {0, "the item's tip"}};
+  for (const Step& s : steps) {
+    const POINT p = ItemPoint(menu_, s.row);
+    tarvo::user::InjectMouseMove(p.x, p.y);
+    PumpThroughWindows();
+    ASSERT_NE(menu_.GetTooltip().GetTool(0), nullptr);
+    EXPECT_EQ(menu_.GetTooltip().GetTool(0)->text, s.tip) << "row " << s.row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ODMenuWndThemeTest, testing::Values("blue", "green"));
+
+// A menu that writes down what it is told of its chain.
+class RecordingMenu : public CODMenuWnd {
+ public:
+  std::vector<std::string> told;
+  std::string Name(CODMenuWnd* menu) { return menu == this ? "root" : "sub"; }
+  void NotifyOpen(CODMenuWnd* menu) override { told.push_back("open " + Name(menu)); }
+  void NotifySelect(CODMenuWnd* menu, CODMenuItem* item) override {
+    told.push_back("select " + Name(menu) + " " + (item ? item->GetText() : std::string("none")));
+  }
+  void NotifyClose(UINT command) override { told.push_back("close " + std::to_string(command)); }
+};
+
+TEST_F(ODMenuWndTest, TheRootHearsItsChainOpenSelectAndCloseWithTheCommandThatRan) {
+  RecordingMenu menu;
+  HMENU system = MakeSystemMenu();
+  ASSERT_TRUE(menu.Create(1, nullptr));
+  ASSERT_TRUE(menu.LoadFromMenu(system, 0));
+  DestroyMenu(system);
+  CODMenuWnd* sub = menu.GetItem(1)->GetSubMenu();
+  ASSERT_TRUE(menu.TrackPopup(0, 200, 200, &owner_));
+  Pump();
+  MoveTo(ItemPoint(menu, 0));
+  MoveTo(ItemPoint(menu, 1));
+  tarvo::clock::Advance(500);
+  Pump();
+  ASSERT_TRUE(sub->IsWindowVisible());
+  Key(VK_RIGHT);  // into the submenu: its first item
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(owner_.commands, std::vector<UINT>{22});
+  const std::vector<std::string> expected = {"open root",       "select root open", "select root more",
+                                             "open sub",        "select sub deep",  "select sub deeper",
+                                             "select sub none", "select root none", "close 22"};
+  EXPECT_EQ(menu.told, expected);
+}
+
+TEST_F(ODMenuWndTest, EveryWayOfClosingWithoutAChoiceTellsTheRootOnce) {
+  RecordingMenu menu;
+  struct Case {
+    const char* name;
+    void (*close)(RecordingMenu&, CWnd&);
+  } cases[] = {
+      {"Esc", [](RecordingMenu&, CWnd&) { tarvo::user::InjectKey(VK_ESCAPE, true); }},
+      {"the focus elsewhere", [](RecordingMenu&, CWnd& owner) { owner.SetFocus(); }},
+      {"the application inactive", [](RecordingMenu& m, CWnd&) { m.SendMessage(WM_ACTIVATEAPP, FALSE, 0); }},
+      {"made again", [](RecordingMenu& m, CWnd&) { m.Create(1, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(menu.Create(1, nullptr));
+    menu.AddItem("one", 1);
+    ASSERT_TRUE(menu.TrackPopup(0, 100, 100, &owner_));
+    Pump();
+    menu.told.clear();
+    c.close(menu, owner_);
+    tarvo::user::InjectKey(VK_ESCAPE, false);
+    Pump();
+    EXPECT_EQ(menu.told, std::vector<std::string>{"close 0"}) << c.name;
+    EXPECT_TRUE(owner_.commands.empty()) << c.name;
+    menu.DestroyWindow();
+    EXPECT_EQ(menu.told.size(), 1u) << c.name << ": told once";
   }
 }
 

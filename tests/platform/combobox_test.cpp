@@ -3,6 +3,7 @@
 // box, the edit's text and the simple box's list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,26 @@ TEST_F(ComboBox, AnOwnerDrawnListDrawsItsFaceAndItemsThroughTheParent) {
   EXPECT_EQ(items[1].itemID, 1u);
   EXPECT_EQ(items[1].itemState & ODS_SELECTED, ODS_SELECTED);
   Key(VK_ESCAPE);
+}
+
+// A new font (as a dialog gives each item once it is made) refits the face's height to it and
+// keeps the width the box was made with.
+TEST_F(ComboBox, ANewFontRefitsTheFaceAndKeepsItsWidth) {
+  for (DWORD style : {CBS_DROPDOWN, CBS_DROPDOWNLIST}) {
+    Make(style);
+    LOGFONTA big{};
+    big.lfHeight = -30;
+    std::strcpy(big.lfFaceName, "SimSun");
+    HFONT font = CreateFontIndirectA(&big);
+    RECT before{}, after{};
+    GetWindowRect(combo, &before);
+    Msg(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    GetWindowRect(combo, &after);
+    EXPECT_EQ(after.right - after.left, 200) << style;
+    EXPECT_GT(after.bottom - after.top, before.bottom - before.top) << style;
+    DestroyWindow(combo);
+    DeleteObject(font);
+  }
 }
 
 }  // namespace

@@ -208,6 +208,11 @@ TEST_F(SdlDisplay, ShowsTheScreenAndTitlesItAfterTheMainWindow) {
   EXPECT_EQ(Shown(139, 89), 0xFF0000u);
   EXPECT_EQ(Shown(39, 30), Rgb(Desktop()));
   EXPECT_EQ(Shown(140, 89), Rgb(Desktop()));
+  // The window holds the only copy of the screen: a snapshot reads it back.
+  const display::Image shot = display::Snapshot();
+  EXPECT_EQ(shot.At(40, 30), kRed);
+  EXPECT_EQ(shot.At(139, 89), kRed);
+  EXPECT_EQ(shot.At(140, 89), Desktop());
   // Only the dirty area travels, and it reaches the window.
   Fill(h, RECT{10, 10, 20, 20}, kBlue);
   display::Current()->Present();

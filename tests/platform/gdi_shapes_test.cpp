@@ -2,6 +2,8 @@
 // edges and the focus rectangle.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi_canvas.h"
 
 using tarvo::test::Canvas;
@@ -342,4 +344,56 @@ TEST(GdiShapes, DashedPensLeaveGapsThatOpaqueModePaints) {
   EXPECT_EQ(c.Count(kBlack), 0);  // gaps in the background colour (white)
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   DeleteObject(dash);
+}
+
+TEST(GdiShapes, LineDdaWalksTheLinePointByPointWithoutItsEnd) {
+  struct Case {
+    RECT line;  // from (left, top) to (right, bottom)
+    std::vector<POINT> points;
+  } cases[] = {
+      {{0, 0, 3, 0}, {{0, 0}, {1, 0}, {2, 0}}},
+      {{2, 3, 2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
+      {{0, 0, 3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+      {{0, 0, 4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {{5, 5, 5, 5}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<POINT> seen;
+    auto collect = [](int x, int y, LPARAM data) { reinterpret_cast<std::vector<POINT>*>(data)->push_back(POINT{x, y}); };
+    ASSERT_TRUE(LineDDA(c.line.left, c.line.top, c.line.right, c.line.bottom, collect, reinterpret_cast<LPARAM>(&seen)));
+    ASSERT_EQ(seen.size(), c.points.size()) << c.line.right << "," << c.line.bottom;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].x, c.points[i].x);
+      EXPECT_EQ(seen[i].y, c.points[i].y);
+    }
+  }
+  EXPECT_FALSE(LineDDA(0, 0, 1, 1, nullptr, 0));
+}
+
+TEST(GdiShapes, FrameControlsDrawBoxesRadiosAndButtonsInTheSystemColours) {
+  const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), face = GetSysColor(COLOR_BTNFACE);
+  Canvas c(16, 16, kRed);
+  RECT box{2, 2, 14, 14};
+  // A flat empty box: a shadow frame around the window colour, nothing outside it.
+  ASSERT_TRUE(DrawFrameControl(c.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT));
+  EXPECT_EQ(c.At(2, 2), shadow);
+  EXPECT_EQ(c.At(13, 8), shadow);
+  EXPECT_EQ(c.At(8, 8), window);
+  EXPECT_EQ(c.At(1, 8), kRed);
+  EXPECT_EQ(c.Count(text), 0);
+  // Checked: a mark of the text colour inside.
+  DrawFrameControl(c.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | DFCS_CHECKED);
+  EXPECT_GT(c.Count(text), 6);
+  // A checked radio button: a dot of the text colour in the middle, the corners untouched.
+  c.Fill(kRed);
+  DrawFrameControl(c.dc(), &box, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  EXPECT_EQ(c.At(8, 8), text);
+  EXPECT_EQ(c.At(2, 2), kRed);
+  EXPECT_EQ(c.At(8, 2), shadow);
+  // A push button is filled with the face colour; other kinds draw nothing.
+  c.Fill(kRed);
+  EXPECT_TRUE(DrawFrameControl(c.dc(), &box, DFC_BUTTON, DFCS_BUTTONPUSH));
+  EXPECT_EQ(c.At(8, 8), face);
+  EXPECT_FALSE(DrawFrameControl(c.dc(), &box, 3, 0));
 }

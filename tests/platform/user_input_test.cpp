@@ -436,6 +436,39 @@ TEST_F(Input, TheRightButtonsReleaseAsksForAContextMenuUpThroughTheParents) {
                  "the child's context menu, then its parent's");
 }
 
+TEST_F(Input, ShiftF10AndTheMenuKeyAskTheFocusWindowForAContextMenuWithNoPoint) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);
+  SetFocus(child);
+  Settle();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, bool>> keys;  // key, down
+    bool asks;
+  } cases[] = {
+      {"Shift+F10", {{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}}, true},
+      {"the menu key pressed and released", {{VK_APPS, true}, {VK_APPS, false}}, true},
+      {"F10 alone", {{VK_F10, true}, {VK_F10, false}}, false},
+      {"the menu key only pressed", {{VK_APPS, true}}, false},
+  };
+  for (const Case& c : cases) {
+    for (auto [key, down] : c.keys) InjectKey(key, down);
+    std::vector<Seen> menus;
+    for (const Seen& s : Delivered())
+      if (s.message == WM_CONTEXTMENU) menus.push_back(s);
+    if (!c.asks) {
+      EXPECT_TRUE(menus.empty()) << c.name;
+      continue;
+    }
+    const LPARAM none = MAKELPARAM(-1, -1);
+    ExpectSequence(menus, {{WM_CONTEXTMENU, kHwnd | kWParam | kLParam, reinterpret_cast<WPARAM>(child), none, child},
+                           {WM_CONTEXTMENU, kHwnd | kWParam | kLParam, reinterpret_cast<WPARAM>(child), none, top}},
+                   c.name);
+  }
+  InjectKey(VK_APPS, false);
+  Settle();
+}
+
 TEST_F(Input, AnInjectedCharacterReachesTheFocusWindowByteByByte) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
   HWND edit = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, top);

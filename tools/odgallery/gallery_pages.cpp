@@ -11,6 +11,7 @@ std::unique_ptr<CGalleryPage> MakeScrollPage();
 std::unique_ptr<CGalleryPage> MakeListsPage();
 std::unique_ptr<CGalleryPage> MakeSpinPage();
 std::unique_ptr<CGalleryPage> MakeDialogsPage();
+std::unique_ptr<CGalleryPage> MakeCombosPage();
 
 namespace {
 
@@ -24,6 +25,7 @@ const GalleryPageKind kPages[] = {
     {"lists", "Headers and lists", MakeListsPage},
     {"spin", "Spin and tab controls", MakeSpinPage},
     {"dialogs", "Skinned dialogs: a dialog, the wait and the message dialogs", MakeDialogsPage},
+    {"combos", "Combo boxes and combo lists", MakeCombosPage},
 };
 
 }  // namespace

@@ -83,6 +83,8 @@ int Show(CGalleryWnd& gallery, GalleryTheme& theme, const Options& options) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (gallery.TurnsPage(msg)) continue;
+    // As the program's loop does: the controls' keys (a combo's Enter, Escape, F4) come first.
+    if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

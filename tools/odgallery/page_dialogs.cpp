@@ -5,6 +5,8 @@
 
 #include "gallery_page.h"
 #include "od_button.h"
+#include "od_combo_box.h"
+#include "od_combo_list.h"
 #include "od_dialog.h"
 #include "od_msg_dlg.h"
 #include "od_static.h"
@@ -31,6 +33,16 @@ class CSampleDialog : public CODDialog {
     DDX_Control(dx, IDC_OD_GALLERY_CHECK, m_check);
     DDX_Control(dx, IDOK, m_ok);
     DDX_Control(dx, IDCANCEL, m_cancel);
+    DDX_ODControl(dx, IDC_OD_GALLERY_COMBO, &m_combo);
+    DDX_ODControl(dx, IDC_OD_GALLERY_COMBO_LIST, &m_comboList);
+    if (m_combo.GetCount() == 0) {
+      for (const char* seat : {"North", "East", "South", "West"}) {
+        m_combo.AddString(seat);
+        m_comboList.AddString(seat);
+      }
+      m_combo.SetCurSel(0);
+      m_comboList.SetCurSel(2);
+    }
   }
   void OnOK() override { ShowWindow(SW_HIDE); }
   void OnCancel() override { ShowWindow(SW_HIDE); }
@@ -38,6 +50,8 @@ class CSampleDialog : public CODDialog {
  private:
   CODStatic m_label;
   CODButton m_check, m_ok, m_cancel;
+  CODComboBox m_combo;
+  CODComboList m_comboList;
 };
 
 // Each message dialog the page opens: its button, its style and countdown.

@@ -1,5 +1,6 @@
-"""The menu window's look: a frame of edges and corners in the theme's colour, an item icon, its
-"ODMenu" section, and what the gallery's "menus" page reads."""
+"""The menu window's look: a frame of edges and corners in the theme's colour, an item icon, a strip
+of item icons for an image list, a background tile, its "ODMenu" section, and what the gallery's
+"menus" page reads."""
 from _common import KEY, MAGENTA, image, mix, rgb
 
 
@@ -25,10 +26,36 @@ def icon():
     return 12, 12, at
 
 
+def icons():
+    """Three 12 x 12 pieces side by side on the key colour: a square, a diamond, a flag."""
+    def at(x, y):
+        piece, x = divmod(x, 12)
+        if piece == 0:
+            inside = 2 <= x <= 9 and 2 <= y <= 9
+            return (40, 120, 40) if inside else MAGENTA
+        if piece == 1:
+            return (30, 60, 200) if abs(x - 5.5) + abs(y - 5.5) <= 5 else MAGENTA
+        if x == 2 and 1 <= y <= 10:
+            return (60, 60, 60)
+        return (220, 40, 40) if 3 <= x <= 9 and 1 <= y <= 5 else MAGENTA
+    return 36, 12, at
+
+
+def weave(t):
+    return mix(t["light"], t["back"], 0.5)
+
+
+def back(t):
+    """A 16 x 16 tile of a diagonal weave in the theme's light colour on the key colour, so that the
+    menu's image and text areas show between its threads."""
+    return 16, 16, lambda x, y: weave(t) if (x + y) % 8 == 0 or (x - y) % 16 == 0 else MAGENTA
+
+
 def pictures(ids, name, t):
     up = name.upper()
     return {f"IDB_OD_MENU_EDGE_V_{up}": edge(t["base"], True), f"IDB_OD_MENU_EDGE_H_{up}": edge(t["base"], False),
-            f"IDB_OD_MENU_CORNER_{up}": corner(t["base"]), "IDB_OD_MENU_ICON": icon()}
+            f"IDB_OD_MENU_CORNER_{up}": corner(t["base"]), "IDB_OD_MENU_ICON": icon(),
+            "IDB_OD_MENU_ICONS": icons(), f"IDB_OD_MENU_BACK_{up}": back(t)}
 
 
 def sections(ids, name, t):
@@ -44,5 +71,8 @@ def sections(ids, name, t):
             "ItemBkNormalColor=-1",
             f"ItemBkMoveColor={rgb(t['base'])}", f"ItemEdgeMoveColor={rgb(mix(t['base'], (0, 0, 0), 0.3))}",
             f"ItemTextNormalColor={t['text']}", "ItemTextDisableColor=#150#150#150", "",
-            "; The gallery's \"menus\" page: its band's gradient and the item icon.", "[ODGalleryMenus]",
-            f"BandBegin={g[0]}", f"BandEnd={g[1]}", f"Icon={image(ids, 'IDB_OD_MENU_ICON', f',{KEY}')}", ""]
+            "; The gallery's \"menus\" page: its band's gradient, the item icon, the strip of icons of",
+            "; its image list (pictures 12 wide, on the key colour) and the menu's background tile.",
+            "[ODGalleryMenus]", f"BandBegin={g[0]}", f"BandEnd={g[1]}",
+            f"Icon={image(ids, 'IDB_OD_MENU_ICON', f',{KEY}')}", f"IconList={ids['IDB_OD_MENU_ICONS']}",
+            f"Background={image(ids, f'IDB_OD_MENU_BACK_{up}', f',{KEY}')}", ""]

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi_surface.h"
 #include "win_gdi_text.h"
 #include "win_types.h"
 
@@ -50,18 +51,27 @@ class Presenter {
   // without input of its own, presented on demand).
   virtual int PumpInterval() const { return 0; }
   // The screen as last presented.
-  const Image& Screen() const { return screen_; }
+  virtual Image Screen() const;
 
  protected:
   virtual bool Open(int width, int height) = 0;
   virtual void Close() = 0;
-  // Shows `area` (screen coordinates, within the image) of the freshly composed screen.
+  // Composes `area` (screen coordinates, within the screen) and shows it. By default the screen is
+  // composed into an image kept here and handed to Show; an output that holds 32-bit pixels of its
+  // own composes straight into them instead, and keeps no second copy of the screen.
+  virtual void ComposeAndShow(const RECT& area);
+  // Shows `area` of the freshly composed kept screen.
   virtual void Show(const Image& screen, const RECT& area) = 0;
+  // Composes `area` of the screen from the windows into `target` (32-bit BGRA in screen
+  // coordinates, cut to the target's size).
+  static void Compose(gdi::Surface& target, const RECT& area);
+  int ScreenWidth() const { return screen_.width; }
+  int ScreenHeight() const { return screen_.height; }
 
  private:
   std::mutex lock_;  // guards dirty_: windows of any thread report damage
   RECT dirty_{};
-  Image screen_;
+  Image screen_;  // its pixels are made at the first present that composes into it
 };
 
 // The headless presenter: keeps the pixels, shows them nowhere.

@@ -17,7 +17,7 @@ COLORREF Image::At(int x, int y) const {
 bool Presenter::Start(int width, int height) {
   screen_.width = width;
   screen_.height = height;
-  screen_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
+  screen_.pixels.clear();
   MarkDirty(RECT{0, 0, width, height});
   return Open(width, height);
 }
@@ -37,14 +37,30 @@ void Presenter::Present() {
     SetRectEmpty(&dirty_);
     if (!any) return;
   }
+  ComposeAndShow(area);
+}
+
+Image Presenter::Screen() const {
+  if (!screen_.pixels.empty()) return screen_;
+  // Nothing presented yet: the black of a screen just started.
+  return Image{screen_.width, screen_.height,
+               std::vector<uint32_t>(static_cast<size_t>(screen_.width) * static_cast<size_t>(screen_.height),
+                                     0xFF000000u)};
+}
+
+void Presenter::ComposeAndShow(const RECT& area) {
+  if (screen_.pixels.empty())
+    screen_.pixels.assign(static_cast<size_t>(screen_.width) * static_cast<size_t>(screen_.height), 0xFF000000u);
   gdi::Surface target;
   target.width = screen_.width;
   target.height = screen_.height;
   target.top = reinterpret_cast<uint8_t*>(screen_.pixels.data());
   target.pitch = static_cast<ptrdiff_t>(screen_.width) * 4;
-  user::ComposeScreen(target, area);
+  Compose(target, area);
   Show(screen_, area);
 }
+
+void Presenter::Compose(gdi::Surface& target, const RECT& area) { user::ComposeScreen(target, area); }
 
 namespace {
 

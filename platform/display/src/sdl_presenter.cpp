@@ -25,7 +25,7 @@ namespace {
 constexpr int kPumpMilliseconds = 10;
 
 // Keys whose virtual-key code is not their letter or digit.
-constexpr std::array<std::pair<SDL_Keycode, int>, 44> kKeys{{
+constexpr std::array<std::pair<SDL_Keycode, int>, 45> kKeys{{
     {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
     {SDLK_KP_ENTER, VK_RETURN},   {SDLK_ESCAPE, VK_ESCAPE},    {SDLK_SPACE, VK_SPACE},
     {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_END, VK_END},
@@ -40,7 +40,7 @@ constexpr std::array<std::pair<SDL_Keycode, int>, 44> kKeys{{
     {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},      {SDLK_BACKQUOTE, VK_OEM_3},
     {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},  {SDLK_RIGHTBRACKET, VK_OEM_6},
     {SDLK_QUOTE, VK_OEM_7},       {SDLK_KP_0, VK_NUMPAD0},     {SDLK_KP_1, VK_NUMPAD0 + 1},
-    {SDLK_KP_2, VK_NUMPAD0 + 2},  {SDLK_KP_3, VK_NUMPAD0 + 3},
+    {SDLK_KP_2, VK_NUMPAD0 + 2},  {SDLK_KP_3, VK_NUMPAD0 + 3}, {SDLK_APPLICATION, VK_APPS},
 }};
 
 // The virtual-key code of an SDL key, or 0 for keys the system has no use for.
@@ -83,13 +83,17 @@ class Sdl final : public Presenter {
   ~Sdl() override { Close(); }
   void PumpEvents() override;
   int PumpInterval() const override { return kPumpMilliseconds; }
+  Image Screen() const override;
 
  protected:
   bool Open(int width, int height) override;
   void Close() override;
+  void ComposeAndShow(const RECT& area) override;
   void Show(const Image& screen, const RECT& area) override;
 
  private:
+  // What of `area` the window surface shows, after the black beyond the screen that a resize asks for.
+  SDL_Rect ShownArea(SDL_Surface* surface, const RECT& area);
   void Handle(const SDL_Event& e);
   void FollowTitle();
   void FollowCursor(HCURSOR cursor);
@@ -135,10 +139,13 @@ void Sdl::Close() {
   if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-void Sdl::Show(const Image& screen, const RECT& area) {
-  // Remade after the window changed size; a failure now leaves the frame for the next present.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
+// The window surface in our own pixel layout (B, G, R, then alpha or nothing), so the screen can be
+// composed into it with no copy of its own: X11's 24- and 32-bit visuals give one of these.
+bool HoldsOurPixels(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+SDL_Rect Sdl::ShownArea(SDL_Surface* surface, const RECT& area) {
   SDL_Rect r{area.left, area.top, area.right - area.left, area.bottom - area.top};
   if (resized_) {
     // A window larger than the screen shows black beyond it.
@@ -146,6 +153,37 @@ void Sdl::Show(const Image& screen, const RECT& area) {
     r = SDL_Rect{0, 0, surface->w, surface->h};
     resized_ = false;
   }
+  return r;
+}
+
+void Sdl::ComposeAndShow(const RECT& area) {
+  // Remade after the window changed size; a failure now leaves the frame for the next present.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (!HoldsOurPixels(surface)) {
+    Presenter::ComposeAndShow(area);
+    return;
+  }
+  SDL_Rect r = ShownArea(surface, area);
+  const RECT shown{r.x, r.y, r.x + r.w, r.y + r.h};
+  if (SDL_LockSurface(surface) == 0) {
+    gdi::Surface target;
+    target.width = std::min(surface->w, ScreenWidth());
+    target.height = std::min(surface->h, ScreenHeight());
+    target.top = static_cast<uint8_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    Compose(target, shown);
+    SDL_UnlockSurface(surface);
+  }
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&r, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  FollowTitle();
+}
+
+void Sdl::Show(const Image& screen, const RECT& area) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  SDL_Rect r = ShownArea(surface, area);
   const SDL_Rect bounds{0, 0, std::min(surface->w, screen.width), std::min(surface->h, screen.height)};
   SDL_Rect copied{};
   if (SDL_IntersectRect(&r, &bounds, &copied) && SDL_LockSurface(surface) == 0) {
@@ -160,6 +198,20 @@ void Sdl::Show(const Image& screen, const RECT& area) {
   const SDL_Rect whole{0, 0, surface->w, surface->h};
   if (SDL_IntersectRect(&r, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   FollowTitle();
+}
+
+Image Sdl::Screen() const {
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!surface || !HoldsOurPixels(surface)) return Presenter::Screen();
+  // The screen lives in the window surface only: read it back, black where the window is smaller.
+  Image image = Presenter::Screen();
+  const int w = std::min(surface->w, image.width), h = std::min(surface->h, image.height);
+  if (w > 0 && h > 0 && SDL_LockSurface(surface) == 0) {
+    SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+                      image.pixels.data(), image.width * 4);
+    SDL_UnlockSurface(surface);
+  }
+  return image;
 }
 
 void Sdl::FollowTitle() {

@@ -533,6 +533,10 @@ BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
 BOOL WINAPI DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 // Inverts every other pixel of the rectangle's frame; drawing it again takes it away.
 BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect);
+// Calls `proc` with each point of the line from (x1, y1) to (x2, y2), its end point left out,
+// as LineTo would set them.
+typedef void (*LINEDDAPROC)(int x, int y, LPARAM data);
+BOOL WINAPI LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data);
 
 // Regions: sets of pixels (pixman region32 inside). Creation functions take corners in any order;
 // results of CombineRgn and friends are NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.

@@ -1,7 +1,12 @@
 // Device contexts: memory, screen and device DCs, selection, saved states, attributes, mapping.
 #include "dc.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <mutex>
 
 #include "pixels.h"
@@ -48,10 +53,17 @@ namespace {
 struct Screen {
   std::mutex lock;
   int width = 1024, height = 768, bpp = 32;
-  std::vector<uint8_t> storage;
+  // Zeroed by calloc, which takes a block this large fresh from the system: a program that only
+  // measures text on the screen DC never touches (nor holds) the pages of its pixels.
+  std::unique_ptr<uint8_t, decltype(&std::free)> storage{nullptr, &std::free};
   Surface surface;
   bool made = false;
 };
+
+// Pixel blocks (surfaces, bitmaps, decoded pictures) of a MB and more come and go as windows are
+// sized and pictures loaded. Once one such block was freed, glibc would serve the next ones from
+// its heap, which keeps freed blocks resident; a fixed threshold gives each back when it goes.
+const bool g_bigBlocksMapped = (mallopt(M_MMAP_THRESHOLD, 1 << 20), true);
 
 Screen& TheScreen() {
   static Screen* screen = new Screen;
@@ -61,12 +73,13 @@ Screen& TheScreen() {
 void MakeScreen(Screen& s) {
   int bpp = s.bpp;
   uint32_t stride = DibStride(s.width, bpp);
-  s.storage.assign(static_cast<size_t>(stride) * s.height, 0);
+  s.storage.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride) * s.height, 1)));
   s.surface.format = bpp == 16 ? PixelFormat::Rgb565 : PixelFormat::Bgra32;
   s.surface.width = s.width;
   s.surface.height = s.height;
   s.surface.pitch = stride;
-  s.surface.top = s.storage.data();
+  if (!s.storage) throw std::bad_alloc();
+  s.surface.top = s.storage.get();
   s.made = true;
 }
 

@@ -314,6 +314,21 @@ BOOL WINAPI DrawFocusRect(HDC handle, const RECT* rect) {
   return TRUE;
 }
 
+BOOL WINAPI LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
+  if (!proc) return FALSE;
+  // Bresenham's walk: one point per step along the longer axis.
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx - dy;
+  for (int x = x1, y = y1; x != x2 || y != y2;) {
+    proc(x, y, data);
+    const int twice = 2 * error;
+    if (twice > -dy) error -= dy, x += sx;
+    if (twice < dx) error += dx, y += sy;
+  }
+  return TRUE;
+}
+
 BOOL WINAPI FillRgn(HDC handle, HRGN region, HBRUSH brush) {
   DcObject* dc = FindDc(handle);
   RegionObject* r = FindRegion(region);

@@ -110,6 +110,8 @@ typedef DWORD_PTR* PDWORD_PTR;
 // The palette: another window realised its own (wParam that window), a window may realise its.
 #define WM_QUERYNEWPALETTE 0x030Fu
 #define WM_PALETTECHANGED 0x0311u
+// A system setting changed (wParam the SPI_ code, lParam the section name or null).
+#define WM_SETTINGCHANGE 0x001Au
 #define WM_USER 0x0400u
 #define WM_APP 0x8000u
 

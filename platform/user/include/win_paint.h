@@ -28,7 +28,14 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define RDW_FRAME 0x0400u
 #define RDW_NOFRAME 0x0800u
 
-// DrawFrameControl looks of a button frame.
+// DrawFrameControl: kinds and the states of a button frame.
+#define DFC_BUTTON 4u
+#define DFCS_BUTTONCHECK 0x0000u
+#define DFCS_BUTTONRADIO 0x0004u
+#define DFCS_BUTTONPUSH 0x0010u
+#define DFCS_INACTIVE 0x0100u
+#define DFCS_PUSHED 0x0200u
+#define DFCS_CHECKED 0x0400u
 #define DFCS_FLAT 0x4000u
 #define DFCS_MONO 0x8000u
 
@@ -92,3 +99,7 @@ BOOL WINAPI UpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* 
                                 DWORD flags);
 // A stock brush of the system colour (never deleted).
 HBRUSH WINAPI GetSysColorBrush(int index);
+// A button's frame in the system colours: a check box, a radio button or a push button
+// (DFC_BUTTON); DFCS_CHECKED marks the box or the dot, DFCS_PUSHED sinks the push button,
+// DFCS_FLAT and DFCS_MONO draw one-pixel frames. FALSE for another kind.
+BOOL WINAPI DrawFrameControl(HDC dc, LPRECT rect, UINT kind, UINT state);

@@ -22,6 +22,11 @@ void SetText(Window& w, LPCSTR text) {
   w.text = text ? text : "";
 }
 
+// The context menu asked for by a key: the window answers with a place of its own choosing.
+void AskForContextMenu(HWND window) {
+  SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(-1, -1));
+}
+
 // WM_SIZE and WM_MOVE come from the position change, as the platform's default handling sends them.
 void PositionChanged(HWND window, const WINDOWPOS& wp) {
   auto w = Find(window);
@@ -136,6 +141,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) Send(Root(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Shift+F10 asks for the context menu from the keyboard: no point, (-1, -1).
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) AskForContextMenu(window);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_APPS) AskForContextMenu(window);
       return 0;
     case WM_ERASEBKGND: return EraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: DefaultPaint(window); return 0;

@@ -361,7 +361,13 @@ LRESULT ComboMessage(HWND combo, ComboState& s, UINT message, WPARAM wParam, LPA
     case CB_SETITEMHEIGHT:
       if (static_cast<int>(wParam) != -1) return ToList(s, LB_SETITEMHEIGHT, wParam, lParam);
       s.faceHeight = LOWORD(lParam) + 2 * kBorder + 4;
-      if (DropsDown(combo)) SetWindowPos(combo, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (DropsDown(combo)) {
+        // The face takes the new font's height and keeps its width.
+        RECT window;
+        GetWindowRect(combo, &window);
+        SetWindowPos(combo, nullptr, 0, 0, window.right - window.left, FaceHeight(combo, s),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       Layout(combo, s);
       return CB_OKAY;
     default: break;
@@ -408,7 +414,13 @@ LRESULT WindowMessage(HWND combo, ComboState& s, UINT message, WPARAM wParam, LP
       s.faceHeight = 0;
       if (s.edit) Send(s.edit, WM_SETFONT, wParam, lParam);
       if (s.list) Send(s.list, WM_SETFONT, wParam, lParam);
-      if (DropsDown(combo)) SetWindowPos(combo, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (DropsDown(combo)) {
+        // The face takes the new font's height and keeps its width.
+        RECT window;
+        GetWindowRect(combo, &window);
+        SetWindowPos(combo, nullptr, 0, 0, window.right - window.left, FaceHeight(combo, s),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       Layout(combo, s);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
