@@ -63,6 +63,9 @@ void RecorderTest::TearDown() {
   tarvo::media::OfferAllAudioTags();
   tarvo::media::SetVideoForWindowsVersion(0);
   tarvo::media::FailNextAviSaves(0);
+  tarvo::media::SetVideoCodecInstalled(true);
+  tarvo::media::FailNextVideoCall(tarvo::media::VideoCall::kNone);
+  tarvo::memory::LimitGlobalBlocks(0);
 }
 
 // The capture thread moves the virtual clock with its pauses; a thread that ended moves nothing,

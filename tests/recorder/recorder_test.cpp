@@ -1,5 +1,5 @@
 // The recorder library's exports: refusals on the caller's thread, the states StopRecord sets,
-// the silent state, failing files, unloading while recording, and the DIB arithmetic.
+// the silent state, failing recordings and their codes, unloading while recording, and the DIB arithmetic.
 #include <filesystem>
 
 #include "dib_layout.h"
@@ -125,6 +125,78 @@ TEST_F(RecorderTest, AFileThatCannotBeOpenedIsCodeNineAndTheNextStartIsAccepted)
   ASSERT_EQ(Start(kWindow, Win(Path("b.avi")), next), 1);
   stop_(kStateIdle);
   EXPECT_EQ(next.WaitFinal(), kRecordSaved);
+}
+
+// What makes a recording fail once it has started, each with its one final code from the capture
+// thread, after which the next start is accepted.
+enum class Cause { kNoMemoryForTheFirstFrame, kNoStream, kNoCodec, kFormatRefused, kDiskFull };
+
+struct Failure {
+  const char* what;
+  Cause cause;
+  int code;
+  bool fileLeft;  // the file opened before the failure stays, as far as it was written
+};
+
+class Failures : public RecorderTest, public testing::WithParamInterface<Failure> {};
+
+TEST_P(Failures, EndTheRecordingWithTheirCodeAndTheNextStartIsAccepted) {
+  const Failure& c = GetParam();
+  Painted(kWindow, RGB(0, 0, 128));
+  switch (c.cause) {
+    // A frame of the window is 200 x 150 x 4 bytes after its header.
+    case Cause::kNoMemoryForTheFirstFrame: tarvo::memory::LimitGlobalBlocks(100000); break;
+    case Cause::kNoStream: tarvo::media::FailNextVideoCall(tarvo::media::VideoCall::kCreateStream); break;
+    case Cause::kNoCodec: tarvo::media::SetVideoCodecInstalled(false); break;
+    case Cause::kFormatRefused: tarvo::media::FailNextVideoCall(tarvo::media::VideoCall::kSetFormat); break;
+    case Cause::kDiskFull: break;
+  }
+  const std::string path = c.cause == Cause::kDiskFull ? "/dev/full" : Path("a.avi");
+  Reports reports;
+  const DWORD began = timeGetTime();
+  ASSERT_EQ(Start(kWindow, Win(path), reports), 1);
+  EXPECT_EQ(reports.WaitFinal(), c.code);
+  // Each is found at the first frame, before the capture thread's first pause moved the clock.
+  EXPECT_LT(timeGetTime() - began, 100u);
+  const auto taken = reports.Taken();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_NE(taken[0].thread, GetCurrentThreadId());
+  if (c.cause != Cause::kDiskFull) EXPECT_EQ(std::filesystem::exists(path), c.fileLeft);
+
+  tarvo::memory::LimitGlobalBlocks(0);
+  tarvo::media::SetVideoCodecInstalled(true);
+  Reports next;
+  ASSERT_EQ(Start(kWindow, Win(Path("b.avi")), next), 1);
+  RecordFor(300);
+  stop_(kStateIdle);
+  EXPECT_EQ(next.WaitFinal(), kRecordSaved);
+  EXPECT_NE(Probe(Path("b.avi"), "stream=codec_tag_string").find("MSVC"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Failures,
+    testing::Values(Failure{"NoMemoryForTheFirstFrame", Cause::kNoMemoryForTheFirstFrame, kRecordGrabFailed, false},
+                    Failure{"NoStream", Cause::kNoStream, kRecordStreamFailed, true},
+                    Failure{"NoVideoOneCodec", Cause::kNoCodec, kRecordCompressFailed, true},
+                    Failure{"FormatRefused", Cause::kFormatRefused, kRecordFormatFailed, true},
+                    Failure{"DiskFull", Cause::kDiskFull, kRecordWriteFailed, true}),
+    [](const testing::TestParamInfo<Failure>& info) { return info.param.what; });
+
+// A grab that fails halfway ends the recording with 5; the file keeps the frames written before.
+TEST_F(RecorderTest, AGrabFailingWhileRecordingIsCodeFiveAndKeepsTheFramesBefore) {
+  Painted(kWindow, RGB(0, 0, 128));
+  Reports reports;
+  ASSERT_EQ(Start(kWindow, Win(Path("a.avi")), reports), 1);
+  RecordFor(1000);
+  tarvo::memory::LimitGlobalBlocks(100000);
+  EXPECT_EQ(reports.WaitFinal(), kRecordGrabFailed);
+  tarvo::memory::LimitGlobalBlocks(0);
+  EXPECT_EQ(reports.Taken().size(), 1u);
+  const std::string frames = Probe(Path("a.avi"), "stream=codec_tag_string,nb_read_frames", "-count_frames");
+  EXPECT_NE(frames.find("codec_tag_string=MSVC"), std::string::npos) << frames;
+  const size_t at = frames.find("nb_read_frames=");
+  ASSERT_NE(at, std::string::npos) << frames;
+  EXPECT_GE(std::atoi(frames.c_str() + at + 15), 7);
 }
 
 TEST_F(RecorderTest, AnOldVideoLibraryIsCodeThree) {

@@ -56,3 +56,11 @@ HGLOBAL WINAPI GlobalHandle(LPCVOID pointer);
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL WINAPI LocalFree(HLOCAL memory);
+
+namespace tarvo::memory {
+
+// Tests: GlobalAlloc (and LocalAlloc) refuse blocks of more than `bytes` with
+// ERROR_NOT_ENOUGH_MEMORY, as a machine short of memory does; 0 lifts the limit.
+void LimitGlobalBlocks(SIZE_T bytes);
+
+}  // namespace tarvo::memory

@@ -1,4 +1,5 @@
 // The global and local heaps: fixed blocks are their own address, moveable ones a handle to lock.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,8 @@ struct Heap {
   std::unordered_map<const void*, Block*> blocks;
 };
 
+std::atomic<SIZE_T> g_blockLimit{0};
+
 Heap& TheHeap() {
   static auto* heap = new Heap;
   return *heap;
@@ -40,8 +43,11 @@ Block* Find(Heap& heap, const void* handle) {
 
 }  // namespace
 
+void tarvo::memory::LimitGlobalBlocks(SIZE_T bytes) { g_blockLimit = bytes; }
+
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-  char* data = Reserve(nullptr, 0, bytes, flags & GMEM_ZEROINIT);
+  const SIZE_T limit = g_blockLimit;
+  char* data = limit && bytes > limit ? nullptr : Reserve(nullptr, 0, bytes, flags & GMEM_ZEROINIT);
   if (!data) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

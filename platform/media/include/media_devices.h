@@ -24,6 +24,13 @@ bool WaveInputStarted();
 void SetVideoForWindowsVersion(DWORD version);
 // The next `count` calls of AVISaveV fail with AVIERR_FILEWRITE before writing anything.
 void FailNextAviSaves(int count);
+// Whether the Video 1 codec is installed (it is unless a test says otherwise): without it no
+// compressed video stream can be made (AVIERR_NOCOMPRESSOR).
+void SetVideoCodecInstalled(bool installed);
+// The video calls that a test can make fail once, with AVIERR_MEMORY before they do anything, as on
+// a machine short of memory; kNone takes back a failure not yet used.
+enum class VideoCall { kNone, kCreateStream, kSetFormat };
+void FailNextVideoCall(VideoCall call);
 // Restricts the formats the Audio Compression Manager suggests to these format tags (PCM
 // included); an empty list suggests none. OfferAllAudioTags: every codec that is there.
 void OfferAudioTags(const std::vector<WORD>& tags);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "avi_objects.h"
+#include "vfw_switches.h"
 #include "windows.h"
 
 namespace {
@@ -261,7 +262,8 @@ HRESULT WINAPI AVIMakeCompressedStream(PAVISTREAM* result, PAVISTREAM source, LP
   if (source->kind != StreamKind::Written || source->info.fccType != streamtypeVIDEO ||
       options->fccType != streamtypeVIDEO)
     return AVIERR_UNSUPPORTED;
-  if (!IsVideo1(options->fccHandler)) return AVIERR_NOCOMPRESSOR;
+  if (!IsVideo1(options->fccHandler) || !VideoCodecInstalled() || !avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1))
+    return AVIERR_NOCOMPRESSOR;
   auto stream = std::make_unique<AviStreamObject>();
   stream->kind = StreamKind::Compressed;
   stream->info = source->info;

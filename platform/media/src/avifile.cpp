@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "avi_objects.h"
+#include "vfw_switches.h"
 #include "windows.h"
 
 namespace tarvo::media {
@@ -100,7 +101,10 @@ HRESULT WritePacket(AviStreamObject& stream, LONG position, const uint8_t* bytes
   av_packet_rescale_ts(pkt, TimeBaseOf(stream.info), file.out->streams[stream.index]->time_base);
   const int written = av_write_frame(file.out, pkt);
   av_packet_free(&pkt);
-  if (written < 0) return AVIERR_FILEWRITE;
+  // A sample written is in the file, as the platform's write is: a full disk fails this write, not
+  // an unreported one when the file is released.
+  if (written >= 0) avio_flush(file.out->pb);
+  if (written < 0 || file.out->pb->error < 0) return AVIERR_FILEWRITE;
   stream.length = std::max(stream.length, position + 1);
   return AVIERR_OK;
 }
@@ -229,6 +233,7 @@ HRESULT WINAPI AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* result, LPAVISTRE
   if (!file || !result || !info) return AVIERR_BADPARAM;
   *result = nullptr;
   if (!file->writing) return AVIERR_READONLY;
+  if (TakeVideoCallFailure(VideoCall::kCreateStream)) return AVIERR_MEMORY;
   if (file->headerWritten || (info->fccType != streamtypeVIDEO && info->fccType != streamtypeAUDIO))
     return AVIERR_UNSUPPORTED;
   AVStream* st = avformat_new_stream(file->out, nullptr);
@@ -313,6 +318,7 @@ HRESULT WINAPI AVIStreamReadFormat(PAVISTREAM stream, LONG, LPVOID format, LONG*
 
 HRESULT WINAPI AVIStreamSetFormat(PAVISTREAM stream, LONG position, LPVOID format, LONG size) {
   if (!stream || !format || size <= 0 || position != 0) return AVIERR_BADPARAM;
+  if (TakeVideoCallFailure(VideoCall::kSetFormat)) return AVIERR_MEMORY;
   const auto* bytes = static_cast<const uint8_t*>(format);
   switch (stream->kind) {
     case StreamKind::Written:

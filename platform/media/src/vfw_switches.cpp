@@ -15,6 +15,8 @@ namespace {
 constexpr DWORD kVersion = 0x010A0000u;  // 1.10
 std::atomic<DWORD> g_version{0};
 std::atomic<int> g_failSaves{0};
+std::atomic<bool> g_codecMissing{false};
+std::atomic<VideoCall> g_failCall{VideoCall::kNone};
 
 struct Offer {
   std::mutex lock;
@@ -37,6 +39,17 @@ bool TakeSaveFailure() {
   int left = g_failSaves.load();
   while (left > 0 && !g_failSaves.compare_exchange_weak(left, left - 1)) {}
   return left > 0;
+}
+
+void SetVideoCodecInstalled(bool installed) { g_codecMissing = !installed; }
+
+bool VideoCodecInstalled() { return !g_codecMissing; }
+
+void FailNextVideoCall(VideoCall call) { g_failCall = call; }
+
+bool TakeVideoCallFailure(VideoCall call) {
+  VideoCall armed = call;
+  return call != VideoCall::kNone && g_failCall.compare_exchange_strong(armed, VideoCall::kNone);
 }
 
 void OfferAudioTags(const std::vector<WORD>& tags) {
