@@ -107,22 +107,28 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
 TEST_F(ODWaitDlgTest, TheProgressBarWrapsUpDownOrBouncesByItsMode) {
   struct Case {
     int mode;
-    int afterWrap;  // the position 101 steps from the start
-    bool bounced;
-  } cases[] = {{0, 1, false}, {2, 99, true}};
+    int at[4];  // the position after the first step, and after steps 100, 101 and 102
+  } cases[] = {
+      {0, {1, 100, 1, 2}},   // up, and from the top back to the bottom
+      {1, {99, 0, 99, 98}},  // down, and from the bottom back to the top
+      {2, {1, 100, 99, 98}}, // up, then back down from the top
+  };
   for (const Case& c : cases) {
     Start(std::to_string(c.mode));
     CODWaitDlg& dialog = Make();
     dialog.Show("text", "", 10, "");
     std::vector<int> seen;
-    for (int i = 0; i < 202; ++i) {
+    for (int i = 0; i < 102; ++i) {
       tarvo::clock::Advance(10);
       Pump();
       seen.push_back(dialog.GetProgress().GetPos());
     }
-    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 100) << c.mode;
-    EXPECT_EQ(seen[100], c.afterWrap) << c.mode;
-    EXPECT_EQ(seen[101] < seen[100], c.bounced) << c.mode;
+    EXPECT_EQ(seen[0], c.at[0]) << c.mode;
+    EXPECT_EQ(seen[99], c.at[1]) << c.mode;
+    EXPECT_EQ(seen[100], c.at[2]) << c.mode;
+    EXPECT_EQ(seen[101], c.at[3]) << c.mode;
+    EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 0) << c.mode;
+    EXPECT_LE(*std::max_element(seen.begin(), seen.end()), 100) << c.mode;
     dialog.DestroyWindow();
   }
 }
