@@ -96,6 +96,8 @@ TEST_F(ODMsgDlgTest, AButtonEndsTheDialogWithItsResultAndTheDefaultTakesEnter) {
       {MB_YESNOCANCEL, 0, 0, IDYES},
       {MB_YESNOCANCEL | MB_DEFBUTTON2, 0, 0, IDNO},
       {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, 0, IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON3, 0, 0, IDCANCEL},  // a default beyond the buttons used is the last used
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON4, 0, 0, IDIGNORE},
       {MB_YESNOCANCEL, 0, IDCANCEL, IDNO},  // the second button (id 2) answers the group's second result
       {MB_RETRYCANCEL, 0, IDOK, IDRETRY},
       {MB_OKCANCEL, VK_ESCAPE, 0, IDCANCEL},
