@@ -1,11 +1,13 @@
 // The message dialog: its button groups and the theme's captions for them, the default button,
 // the icon by the style, the countdown in its caption on the virtual clock, the results of its
-// buttons, and a theme without a template.
+// buttons, the moving text, the application name as the title when none is given, and a theme
+// without a template.
 #include "od_msg_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include "od_dialog_theme.h"
+#include "od_static.h"
 #include "od_theme_ids.h"
 #include "scripted_dialog.h"
 #include "win_time.h"
@@ -145,6 +147,30 @@ TEST_F(ODMsgDlgTest, TheIconFollowsTheStyleAndNoneShowsTheWarning) {
     }};
     dialog.DoModal();
     EXPECT_EQ(shown, c.colour) << c.style;
+  }
+}
+
+TEST_F(ODMsgDlgTest, TheTextMovesWhenAskedAndAnEmptyTitleIsTheApplicationsName) {
+  CWinApp app("Tarvo");
+  struct Case {
+    const char* title;
+    BOOL moving;
+    const char* shown;
+  } cases[] = {{"", FALSE, "Tarvo"}, {"Sure?", TRUE, "Sure?"}};
+  for (const Case& c : cases) {
+    Scripted<CODMsgDlg> dialog("A long message", c.title, MB_OK, 0, c.moving, nullptr);
+    char title[64] = {};
+    BOOL moving = !c.moving;
+    dialog.steps = {[&](auto& d) {
+      d.GetWindowText(title, sizeof title);
+      auto* text = static_cast<CODStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, kTextId)));
+      ASSERT_NE(text, nullptr);
+      moving = text->GetTxtMov().IsMoving();
+      d.EndDialog(IDOK);
+    }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(title, c.shown) << c.title;
+    EXPECT_EQ(moving != FALSE, c.moving != FALSE) << c.title;
   }
 }
 
