@@ -104,6 +104,30 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
   EXPECT_FALSE(dialog.IsWindowVisible());
 }
 
+TEST_F(ODWaitDlgTest, TheCaptionFlagGivesACaptionBarOrABorderAlone) {
+  struct Case {
+    BOOL caption;
+    int top;  // the client's top inside the window
+  } cases[] = {{TRUE, kTitleHeight}, {FALSE, kFrameWidth}};
+  for (const Case& c : cases) {
+    CODWaitDlg dialog;
+    dialog.m_bCaption = c.caption;
+    std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(dialog.GetDialogId()));
+    ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), &owner_));
+    dialog.Show("text", "", 0, "title");
+    Pump();
+    EXPECT_EQ((dialog.GetStyle() & WS_CAPTION) == WS_CAPTION, c.caption != FALSE) << c.caption;
+    EXPECT_EQ((dialog.GetStyle() & WS_CAPTION) == WS_BORDER, c.caption == FALSE) << c.caption;
+    CRect window, client;
+    dialog.GetWindowRect(&window);
+    dialog.GetClientRect(&client);
+    dialog.ClientToScreen(&client);
+    EXPECT_EQ(client.top - window.top, c.top) << c.caption;
+    EXPECT_EQ(client.left - window.left, kFrameWidth) << c.caption;
+    dialog.DestroyWindow();
+  }
+}
+
 TEST_F(ODWaitDlgTest, TheProgressBarWrapsUpDownOrBouncesByItsMode) {
   struct Case {
     int mode;
