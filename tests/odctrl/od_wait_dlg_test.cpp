@@ -165,6 +165,7 @@ TEST_F(ODWaitDlgTest, TheButtonCancelsTellsTheOwnerAndHides) {
     dialog.m_pNotifyWnd = told;
     dialog.Show("text", "Stop", 0, "title");
     Pump();
+    EXPECT_EQ(::GetFocus(), dialog.GetButton().m_hWnd);  // Enter or Space cancels at once
     ClickItem(dialog.m_hWnd, IDCANCEL);
     Pump();
     EXPECT_TRUE(dialog.m_bCancelled);
