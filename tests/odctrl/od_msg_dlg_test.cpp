@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "od_dialog_theme.h"
 #include "od_static.h"
 #include "od_theme_ids.h"
@@ -172,6 +175,40 @@ TEST_F(ODMsgDlgTest, TheTextMovesWhenAskedAndAnEmptyTitleIsTheApplicationsName) 
     EXPECT_STREQ(title, c.shown) << c.title;
     EXPECT_EQ(moving != FALSE, c.moving != FALSE) << c.title;
   }
+}
+
+TEST_F(ODMsgDlgTest, TheButtonsStandInACentredRowBelowIconAndText) {
+  Scripted<CODMsgDlg> dialog("Save the game first?", "title", MB_YESNOCANCEL, 0, FALSE, nullptr);
+  std::vector<CRect> buttons;
+  CRect client, image, text;
+  bool unusedHidden = false;
+  dialog.steps = {[&](auto& d) {
+    d.GetClientRect(&client);
+    const auto place = [&](int id) {
+      CRect r;
+      ::GetWindowRect(::GetDlgItem(d.m_hWnd, id), &r);
+      d.ScreenToClient(&r);
+      return r;
+    };
+    for (int id : {IDOK, IDCANCEL, IDYES}) buttons.push_back(place(id));
+    image = place(kImageId);
+    text = place(kTextId);
+    HWND fourth = ::GetDlgItem(d.m_hWnd, IDNO);
+    unusedHidden = !::IsWindowVisible(fourth) && !::IsWindowEnabled(fourth);
+    d.EndDialog(IDOK);
+  }};
+  dialog.DoModal();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(unusedHidden);
+  EXPECT_EQ(image.TopLeft(), CPoint(10, 10));
+  EXPECT_EQ(text.left, image.right + 10);
+  const int below = std::max(image.bottom, text.bottom) + 10;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i].top, below) << i;
+    if (i > 0) EXPECT_EQ(buttons[i].left, buttons[i - 1].right + 10) << i;
+  }
+  // Centred: as much room on the left of the row as on its right (within the odd pixel).
+  EXPECT_LE(std::abs(buttons.front().left - (client.right - buttons.back().right)), 1);
 }
 
 TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {
