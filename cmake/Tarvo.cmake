@@ -50,6 +50,28 @@ if(TARVO_FUZZ)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
+# lld links the large sanitized test programs in under half the processor time GNU ld takes.
+find_program(TARVO_LLD ld.lld)
+if(TARVO_LLD)
+  target_link_options(tarvo_flags INTERFACE -fuse-ld=lld)
+endif()
+
+# tarvo_fixed_address_executables(dir): every executable defined in the folder or below it links
+# without PIE. Programs started many times (each test process, each start of the program by a
+# test) then have no half a million relocations to apply at each start.
+function(tarvo_fixed_address_executables dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      set_target_properties(${_target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subdirs)
+    tarvo_fixed_address_executables(${_sub})
+  endforeach()
+endfunction()
 
 # The ids of the resource library's resources: one header the resource script and the code share.
 add_library(tarvo_resource_ids INTERFACE)

@@ -180,8 +180,10 @@ void CTWPicture::FillRect(int x, int y, int width, int height, COLORREF colour) 
   const int step = GetBpp() / 8;
   const BYTE pixel[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour),
                          static_cast<BYTE>(colour >> 24)};
-  for (int row = r.top; row < r.bottom; ++row) {
-    BYTE* p = FreeImage_GetScanLine(m_pBitmap, GetHeight() - 1 - row) + r.left * step;
-    for (int i = r.left; i < r.right; ++i, p += step) std::memcpy(p, pixel, step == 4 ? 4 : 3);
-  }
+  // The first row pixel by pixel, the others copied from it whole.
+  const size_t bytes = static_cast<size_t>(r.right - r.left) * step;
+  BYTE* first = FreeImage_GetScanLine(m_pBitmap, GetHeight() - 1 - r.top) + r.left * step;
+  for (size_t i = 0; i < bytes; ++i) first[i] = pixel[i % step];
+  for (int row = r.top + 1; row < r.bottom; ++row)
+    std::memcpy(FreeImage_GetScanLine(m_pBitmap, GetHeight() - 1 - row) + r.left * step, first, bytes);
 }

@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   binutils-mingw-w64-i686
-  libsdl2-dev xvfb xdotool
+  libsdl2-dev xvfb xdotool lld
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   dante-server tinyproxy
 )

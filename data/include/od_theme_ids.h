@@ -116,6 +116,16 @@
 #define IDB_OD_HEADER_BACK_GREEN 1701
 #define IDB_OD_HEADER_SHADOW_BLUE 1702
 #define IDB_OD_HEADER_SHADOW_GREEN 1703
+/* The list control: the shade along the top of its item area in each theme, and the gallery's
+   list controls. */
+#define IDB_OD_LIST_TOP_BLUE 1720
+#define IDB_OD_LIST_TOP_GREEN 1721
+#define IDC_OD_LISTS_BIG 1730
+#define IDC_OD_LISTS_TREE 1731
+#define IDC_OD_LISTS_STATES 1732
+/* The gallery's page of list input: the list view and the column chooser. */
+#define IDC_OD_LISTEDIT_VIEW 1880
+#define IDC_OD_LISTEDIT_CHOOSER 1881
 
 /* Spin and tab control: the spin buttons' arrow pictures (normal and pressed, each direction) and
    the tab background (back tab and selected tab side by side) of each theme, and the gallery's

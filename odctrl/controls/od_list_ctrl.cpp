@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "od_list_drag_list_box.h"
 #include "od_theme.h"
 #include "win_registry.h"
 
@@ -35,6 +36,7 @@ CODListCtrl::CODListCtrl() {
 }
 
 CODListCtrl::~CODListCtrl() {
+  if (m_pChooser) m_pChooser->m_pList = nullptr;
   for (ODLCNODE* child = m_root.firstChild; child;) {
     ODLCNODE* next = child->nextSibling;
     DeleteNodeTree(child);

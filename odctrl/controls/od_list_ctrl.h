@@ -418,6 +418,28 @@ class CODListCtrl : public CWnd {
   int GetEditItem() const { return m_editItem; }
   int GetEditColumn() const { return m_editColumn; }
 
+  // ---- Input: keys, mouse, wheel, scrolling, the header's notifications ----
+  /// Where a client point falls on the list.
+  struct HitInfo {
+    int row = kNoCaret;  // -1 the insert row, -2 none
+    int position = -1;   // header position, -1 none
+    UINT parts = 0;      // ODLCHT_*
+  };
+  HitInfo HitTestPoint(POINT point);
+  /// Called on mouse moves over a cell's text with own style 0x2000; a derived list may show a tip.
+  virtual void OnCellHover(const ODLCITEM* cell) { (void)cell; }
+  int GetCellGap() const { return m_cellGap; }
+  /// The caret row's outline: its colour and pen style.
+  void SetFocusRectStyle(COLORREF colour, int penStyle);
+  /// A hollow rectangle in a pen of the style, colour and width; nothing for PS_NULL or colour -1.
+  static void DrawRectOutline(CDC* dc, const RECT& rect, int penStyle, COLORREF colour, int width);
+  void EnableHeaderDragDrop(BOOL on);
+  /// The column chooser (attached by its SetListCtrl) lists the hidden columns again.
+  void RefillColumnChooser();
+  // Scroll-bar calls: a scroll-bar container parent's bars, else the window's own.
+  int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  BOOL ShowScrollBar(int bar, BOOL show = TRUE);
   // ---- Drawing, layout and theme ----
   /// Paints the whole item area: background, insert row, rows or the empty-list text, grid and
   /// tree lines.
@@ -446,7 +468,7 @@ class CODListCtrl : public CWnd {
   void RecalcLayout(int width, int height);
   /// Bar 0 horizontal (pixels), 1 vertical (rows); positions are kept in range.
   BOOL SetScrollPosition(int bar, int position);
-  int GetScrollPosition(int bar, BOOL tracking = FALSE) const;
+  int GetScrollPosition(int bar, BOOL tracking = FALSE);
   /// Scrolls horizontally until the header position shows whole, left-aligned when it did not.
   void EnsureColumnVisible(int position);
   /// Invalidates one row (last equal to first, or -2) or else the whole item area.
@@ -461,25 +483,6 @@ class CODListCtrl : public CWnd {
   RECT GetItemAreaRect() const { return m_rcItems; }
   RECT GetInsertRowRect() const { return m_rcInsert; }
   CFont* GetListFont() { return &m_normalFont; }
-  // ---- Input: keys, mouse, wheel, scrolling, the header's notifications ----
-  /// Where a client point falls on the list.
-  struct HitInfo {
-    int row = kNoCaret;  // -1 the insert row, -2 none
-    int position = -1;   // header position, -1 none
-    UINT parts = 0;      // ODLCHT_*
-  };
-  HitInfo HitTestPoint(POINT point);
-  /// Called on mouse moves over a cell's text with own style 0x2000; a derived list may show a tip.
-  virtual void OnCellHover(const ODLCITEM* cell) { (void)cell; }
-  /// The caret row's outline: its colour and pen style.
-  void SetFocusRectStyle(COLORREF colour, int penStyle);
-  /// A hollow rectangle in a pen of the style, colour and width; nothing for PS_NULL or colour -1.
-  static void DrawRectOutline(CDC* dc, const RECT& rect, int penStyle, COLORREF colour, int width);
-  void EnableHeaderDragDrop(BOOL on);
-  // Scroll-bar calls: a scroll-bar container parent's bars, else the window's own.
-  int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
-  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
-  BOOL ShowScrollBar(int bar, BOOL show = TRUE);
 
  protected:
   void PreSubclassWindow() override;
@@ -549,10 +552,6 @@ class CODListCtrl : public CWnd {
   bool CanTakeCaret(int position) const;
   // A mouse notification (-2049, -2050, -2061): flags, point, parts, item, column and node.
   LRESULT NotifyMouse(int code, WPARAM flags, POINT point, const HitInfo& hit);
-  // Moves the top row or the horizontal position, keeping it in range.
-  void ScrollListTo(int bar, int position);
-  // Scrolls horizontally so that a header position shows whole, left-aligned when it did not.
-  void ScrollToColumn(int position);
   LRESULT OnFindItem(WPARAM start, const LVFINDINFOA* info);
   LRESULT OnGetItemText(int item, LVITEMA* lvitem);
   LRESULT OnSetItemText(int item, const LVITEMA* lvitem);
@@ -654,6 +653,8 @@ class CODListCtrl : public CWnd {
   COLORREF m_focusColor = 0;
   int m_focusStyle = PS_DOT;
   BOOL m_typeToEdit = FALSE;  // the last key down went unused: a character may start an edit
+  class CODListDragListBox* m_pChooser = nullptr;  // the attached column chooser
+  friend class CODListDragListBox;
 
   // ---- Drawing state ----
   CFont m_normalFont, m_boldFont;

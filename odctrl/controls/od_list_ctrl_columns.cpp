@@ -71,6 +71,7 @@ int CODListCtrl::InsertColumn(int column, const ODLCCOLUMN* d) {
   for (ODLCRECORD& item : m_items) item.cells.InsertEmptyCell(column);
   m_insertRow.cells.InsertEmptyCell(column);
   ClearCachedAttr(-2);
+  RefillColumnChooser();
   return column;
 }
 
@@ -125,6 +126,7 @@ BOOL CODListCtrl::DeleteColumn(int column) {
   RenumberHeaderColumns(column + 1, -1);
   for (int& shown : m_positions)
     if (shown > column) --shown;
+  RefillColumnChooser();
   return TRUE;
 }
 
@@ -215,6 +217,7 @@ BOOL CODListCtrl::SetColumn(int column, const ODLCCOLUMN* d, BOOL notify) {
   WriteHeaderRecord(column);
   SetColumnWidth(column, d->width < 0 ? record.width : d->width);
   if (notify) NotifyItem(ODLCN_COLUMNCHANGED, -2, column, 0, 0);
+  RefillColumnChooser();
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "afx_gdi.h"
 #include "od_list_ctrl.h"
+#include "od_list_drag_list_box.h"
 #include "od_ncmgr_wnd.h"
 #include "od_sb_container.h"
 
@@ -84,27 +85,9 @@ void CODListCtrl::CommitOpenEdit() {
 
 // ---- Scrolling ----
 
-void CODListCtrl::ScrollListTo(int bar, int position) {
-  if (bar == SB_VERT) {
-    SetTopRow(position);
-    return;
-  }
-  const int width = m_rcClient.right - m_rcClient.left;
-  m_scrollX = std::clamp(position, 0, std::max(0, m_totalWidth - width));
-  Invalidate(FALSE);
-}
-
-void CODListCtrl::ScrollToColumn(int position) {
-  int left = 0;
-  for (int p = 0; p < position; ++p) left += GetColumnWidth(GetColumnFromHeaderPosition(p));
-  const int right = left + GetColumnWidth(GetColumnFromHeaderPosition(position));
-  const int width = m_rcClient.right - m_rcClient.left;
-  if (left < m_scrollX || right > m_scrollX + width) ScrollListTo(SB_HORZ, left);
-}
-
 void CODListCtrl::OnHScroll(UINT code) {
   CommitOpenEdit();
-  const int width = m_rcClient.right - m_rcClient.left, step = width >> 3;
+  const int width = m_rcItems.right - m_rcItems.left, step = width >> 3;
   const int extent = m_totalWidth, pos = m_scrollX;
   int target = pos;
   switch (code) {
@@ -113,16 +96,12 @@ void CODListCtrl::OnHScroll(UINT code) {
     case SB_PAGELEFT: target = std::max(0, pos - width); break;
     case SB_PAGERIGHT: target = pos + width <= extent ? pos + width : extent; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-      SCROLLINFO info{sizeof info, SIF_TRACKPOS};
-      target = GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS) ? info.nTrackPos : pos;
-      break;
-    }
+    case SB_THUMBTRACK: target = GetScrollPosition(0, TRUE); break;
     case SB_LEFT: target = 0; break;
     case SB_RIGHT: target = extent; break;
     default: return;
   }
-  ScrollListTo(SB_HORZ, target);
+  SetScrollPosition(0, target);
 }
 
 void CODListCtrl::OnVScroll(UINT code) {
@@ -142,17 +121,12 @@ void CODListCtrl::OnVScroll(UINT code) {
     case SB_PAGEUP: target = std::max(0, pageStart(top) - 1); break;
     case SB_PAGEDOWN: target = top + page; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-      // The bar's 32-bit track position: the message carries only 16 bits.
-      SCROLLINFO info{sizeof info, SIF_TRACKPOS};
-      target = GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS) ? info.nTrackPos : top;
-      break;
-    }
+    case SB_THUMBTRACK: target = GetScrollPosition(1, TRUE); break;  // 32 bits: the message has 16
     case SB_TOP: target = 0; break;
     case SB_BOTTOM: target = rows > 0 ? pageStart(rows - 1) : 0; break;
     default: return;
   }
-  if (target != top) ScrollListTo(SB_VERT, target);
+  if (target != top) SetScrollPosition(1, target);
 }
 
 LRESULT CODListCtrl::OnMouseWheel(WPARAM wParam, LPARAM) {
@@ -180,6 +154,25 @@ LRESULT CODListCtrl::OnHeaderNotify(NMHDR* header) {
       SortByColumn(column, !ascending);
       return 0;
     }
+    case HDN_DIVIDERDBLCLICKA: {
+      CommitOpenEdit();
+      if (NotifyItem(ODLCN_DIVIDERDBLCLK, -2, column, 0, 0) != 0) return 0;
+      // A list without items keeps the width it has.
+      if (IsVirtual() || (GetColumnFlags(column) & ODLCCF_NOFIT) || GetItemCount() == 0) return 0;
+      AutoSizeColumn(note->iItem);
+      return 0;
+    }
+    case HDN_ITEMCHANGEDA:
+      // A divider dragged by the user: the column takes the header item's new width. The total is
+      // counted again, since the list's own width changes come here too, half done.
+      if (note->pitem && (note->pitem->mask & HDI_WIDTH) && column >= 0 && column < GetColumnCount() &&
+          note->pitem->cxy != m_columns[static_cast<size_t>(column)].width) {
+        m_columns[static_cast<size_t>(column)].width = note->pitem->cxy;
+        m_totalWidth = 0;
+        for (int shown : m_positions) m_totalWidth += m_columns[static_cast<size_t>(shown)].width;
+        Relayout();
+      }
+      return 0;
     case HDN_BEGINDRAG: CommitOpenEdit(); return 0;
     case HDN_ENDDRAG: return OnHeaderDragEnd(column);
     default: return CWnd::WindowProc(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
@@ -194,7 +187,10 @@ LRESULT CODListCtrl::OnHeaderDragEnd(int column) {
     PostMessage(kSyncHeaderOrder);
     return 0;
   }
-  if (OwnStyle() & ODLCS_HIDEDRAGGED) HideColumn(column);
+  if (OwnStyle() & ODLCS_HIDEDRAGGED) {
+    HideColumn(column);
+    RefillColumnChooser();
+  }
   return 1;
 }
 
@@ -202,9 +198,15 @@ LRESULT CODListCtrl::OnHeaderDragEnd(int column) {
 
 int CODListCtrl::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
   CWnd* parent = m_hWnd ? GetParent() : nullptr;
-  if (CODNcMgrWnd::IsParentSBContainer(parent))
-    return static_cast<CSBContainerWnd*>(parent)->SetScrollInfo(bar, info, redraw);
-  return m_hWnd ? ::SetScrollInfo(m_hWnd, bar, info, redraw) : 0;
+  if (!CODNcMgrWnd::IsParentSBContainer(parent)) return m_hWnd ? ::SetScrollInfo(m_hWnd, bar, info, redraw) : 0;
+  auto* container = static_cast<CSBContainerWnd*>(parent);
+  const int result = container->SetScrollInfo(bar, info, redraw);
+  // As a window's own bars do, the container's bar shows only while there is something to scroll.
+  if (info && (info->fMask & (SIF_RANGE | SIF_PAGE)) == (SIF_RANGE | SIF_PAGE) && !(info->fMask & SIF_DISABLENOSCROLL)) {
+    const bool needed = info->nMax - info->nMin + 1 > static_cast<int>(info->nPage) && info->nPage > 0;
+    if (needed != (container->IsScrollBarVisible(bar) != FALSE)) ShowScrollBar(bar, needed);
+  }
+  return result;
 }
 
 BOOL CODListCtrl::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) {
@@ -226,6 +228,10 @@ BOOL CODListCtrl::ShowScrollBar(int bar, BOOL show) {
 }
 
 // ---- Small settings ----
+
+void CODListCtrl::RefillColumnChooser() {
+  if (m_pChooser) m_pChooser->FillColumns();
+}
 
 void CODListCtrl::SetFocusRectStyle(COLORREF colour, int penStyle) {
   m_focusColor = colour;

@@ -131,8 +131,8 @@ bool CODListCtrl::KeyLeft() {
     if (m_caretColumn >= 0) {
       const int position = CaretPositionBeside(m_caretColumn, -1);
       m_caretColumn = position < 0 ? -1 : position;
-      if (m_caretColumn >= 0) ScrollToColumn(m_caretColumn);
-      RepaintRow(m_caretRow);
+      if (m_caretColumn >= 0) EnsureColumnVisible(m_caretColumn);
+      RedrawRows(m_caretRow, m_caretRow, FALSE);
     }
     return true;
   }
@@ -162,8 +162,8 @@ bool CODListCtrl::KeyRight() {
       const int position = CaretPositionBeside(m_caretColumn, 1);
       if (position >= 0) m_caretColumn = position;
     }
-    if (m_caretColumn >= 0) ScrollToColumn(m_caretColumn);
-    RepaintRow(m_caretRow);
+    if (m_caretColumn >= 0) EnsureColumnVisible(m_caretColumn);
+    RedrawRows(m_caretRow, m_caretRow, FALSE);
     return true;
   }
   SendMessage(WM_HSCROLL, SB_LINERIGHT);

@@ -163,10 +163,10 @@ void CODListCtrl::UpdateScrollBars() {
     info.nPage = static_cast<UINT>(width);
     info.nPos = m_scrollX;
   }
-  ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+  SetScrollInfo(SB_HORZ, &info, TRUE);
   info = SCROLLINFO{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(GetRowCount() - 1, 0), 0, m_topRow, 0};
   info.nPage = static_cast<UINT>(RowsOnPage(m_topRow));
-  ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+  SetScrollInfo(SB_VERT, &info, TRUE);
 }
 
 BOOL CODListCtrl::SetScrollPosition(int bar, int position) {
@@ -196,10 +196,10 @@ BOOL CODListCtrl::SetScrollPosition(int bar, int position) {
   return TRUE;
 }
 
-int CODListCtrl::GetScrollPosition(int bar, BOOL tracking) const {
+int CODListCtrl::GetScrollPosition(int bar, BOOL tracking) {
   if (tracking && m_hWnd) {
     SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    if (::GetScrollInfo(m_hWnd, bar == 0 ? SB_HORZ : SB_VERT, &info)) return info.nTrackPos;
+    if (GetScrollInfo(bar == 0 ? SB_HORZ : SB_VERT, &info, SIF_TRACKPOS)) return info.nTrackPos;
   }
   return bar == 0 ? m_scrollX : m_topRow;
 }

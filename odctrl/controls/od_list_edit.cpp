@@ -77,23 +77,26 @@ void CODListInPlaceEdit::AskForText() {
 void CODListInPlaceEdit::SendEnd() {
   if (m_ended) return;
   m_ended = TRUE;
+  ODListSendEditEnd(m_hWnd, m_item, m_column, m_withButton, m_lastKey);
+}
+
+void ODListSendEditEnd(HWND editor, int item, int column, BOOL withButton, UINT key) {
   char text[256] = {};
-  GetWindowText(text, sizeof text);
+  ::GetWindowTextA(editor, text, sizeof text);
   NM_ODLCENDEDIT record{};
-  record.hdr.hwndFrom = m_hWnd;
-  record.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  record.hdr.hwndFrom = editor;
+  record.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(editor));
   record.hdr.code = static_cast<UINT>(ODLCN_ENDEDIT);
-  record.item = m_item;
-  record.column = m_column;
-  record.withButton = m_withButton;
-  record.key = m_lastKey;
+  record.item = item;
+  record.column = column;
+  record.withButton = withButton;
+  record.key = key;
   record.text = text;
-  record.editor = m_hWnd;
-  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  if (!owner) owner = ::GetParent(m_hWnd);
-  const HWND self = m_hWnd;
+  record.editor = editor;
+  HWND owner = ::GetWindow(editor, GW_OWNER);
+  if (!owner) owner = ::GetParent(editor);
   if (owner) ::SendMessageA(owner, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
-  if (::IsWindow(self)) ::PostMessageA(self, WM_CLOSE, 0, 0);
+  if (::IsWindow(editor)) ::PostMessageA(editor, WM_CLOSE, 0, 0);
 }
 
 LRESULT CODListInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

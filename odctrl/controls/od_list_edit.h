@@ -42,6 +42,10 @@ class CODListInPlaceEdit : public CEdit {
   CButton m_button;
 };
 
+/// The end of an in-place editor: -2058 with its text to its owner (else its parent), then a
+/// posted WM_CLOSE to the editor.
+void ODListSendEditEnd(HWND editor, int item, int column, BOOL withButton, UINT key);
+
 /// ODLCN_EDITBUTTON: the "..." button of an in-place edit was pressed; answer 1 takes `text`.
 struct NM_ODLCEDITBUTTON {
   NMHDR hdr;

@@ -96,6 +96,8 @@ const PageLook kPageLooks[] = {
     {"scroll", {{40, 90, 200, 1000}}, {{40, 140, 60, 1000}}},
     // The headers' dividers.
     {"lists", {{20, 45, 100, 80}}, {{20, 70, 30, 80}}},
+    // The list view's rows and its container's vertical bar.
+    {"listedit", {{240, 243, 250, 60000}, {41, 89, 206, 600}}, {{245, 250, 240, 60000}, {41, 142, 57, 600}}},
     // The skinned dialogs' frames and titles, as the 16-bit pictures give them back.
     {"dialogs", {{41, 89, 206, 1000}}, {{41, 142, 57, 1000}}},
     // The combos' drop buttons and the drop-down list's face.

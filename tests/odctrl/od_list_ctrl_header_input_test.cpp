@@ -108,6 +108,39 @@ TEST_F(ODListHeaderInput, ADraggedColumnTakesItsPlaceOrIsHiddenOffTheHeader) {
   }
 }
 
+TEST_F(ODListHeaderInput, ADividerDoubleClickFitsTheColumnToItsWidestCell) {
+  struct Case {
+    const char* name;
+    bool items;
+    LRESULT answer;
+    bool fits;
+  } cases[] = {
+      {"fits", true, 0, true},
+      {"the parent says no", true, 1, false},
+      {"an empty list keeps the width", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(0);
+    if (!c.items) list_.DeleteAllItems();
+    list_.SetItemText(0, 0, "a rather longer text than the column holds");
+    parent_.answer = [&c](NMHDR*) { return c.answer; };
+    const int before = list_.GetColumnWidth(0);
+    POINT divider = HeaderPoint(0, 1.0);
+    divider.x -= 1;
+    tarvo::clock::Advance(1000);
+    for (int click = 0; click < 2; ++click) {
+      InjectMouseButton(Button::Left, true, divider.x, divider.y);
+      InjectMouseButton(Button::Left, false, divider.x, divider.y);
+    }
+    Pump();
+    EXPECT_EQ(parent_.Codes().back(), ODLCN_DIVIDERDBLCLK);
+    if (c.fits) EXPECT_GT(list_.GetColumnWidth(0), before);
+    else EXPECT_EQ(list_.GetColumnWidth(0), before);
+    FreshList();
+  }
+}
+
 TEST_F(ODListHeaderInput, ARightPressTellsTheColumnAndTheParentsAnswerStands) {
   Make(0);
   int column = -3;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "od_list_edit.h"
+#include "od_list_inplace_combo.h"
 #include "od_list_fixture.h"
 #include "user_events.h"
 #include "win_registry.h"
@@ -492,6 +493,43 @@ TEST_F(ODListEditInput, ACellTooNarrowForTheButtonEditsWithoutIt) {
   ASSERT_NE(edit, nullptr);
   EXPECT_FALSE(edit->HasButton());
   EXPECT_EQ(edit->GetButton().GetSafeHwnd(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarvo::test;
+
+// A parent that edits column 1 with a drop-down combo of its own.
+TEST_F(ODListEditInput, AParentsInPlaceComboEndsTheEditAsTheEditDoes) {
+  struct Case {
+    int typed, key;
+    const char* kept;
+  } cases[] = {{'X', VK_RETURN, "x"}, {'Y', VK_ESCAPE, "x"}};
+  for (const Case& c : cases) {
+    parent_.answer = [this](NMHDR* header) -> LRESULT {
+      if (static_cast<int>(header->code) != ODLCN_BEGINEDIT) return 0;
+      auto* request = reinterpret_cast<NM_ODLCBEGINEDIT*>(header);
+      auto* combo = new CODListInPlaceCombo(request->item, request->column);  // deletes itself
+      CRect rect(request->rect);
+      rect.bottom += 60;
+      if (!combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, rect, &list_, 0)) return 0;
+      combo->AddString("picked");
+      combo->StartWithKey(request->key);
+      request->editor = combo->m_hWnd;
+      return 1;
+    };
+    ClickRow(2, kNone, 1);
+    Press({c.typed});  // typed on the caret cell: the combo starts with it
+    const HWND editor = list_.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(EditorText(), std::string(1, static_cast<char>(c.typed + 32)));
+    Press({c.key});
+    EXPECT_FALSE(::IsWindow(editor));
+    EXPECT_EQ(list_.GetEditor(), nullptr);
+    EXPECT_EQ(list_.GetItemText(2, 1), c.kept);
+  }
 }
 
 }  // namespace

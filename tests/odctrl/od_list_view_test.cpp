@@ -81,6 +81,9 @@ TEST_F(ODListViewTest, TheViewsLowStyleBitsAreTheLists) {
     tarvo::user::InjectKey(VK_DOWN, false);
     Pump();
     EXPECT_EQ(list.GetCaret(), c.caretAfterDown);
+    // The insert row's band lies above the rows only with the style.
+    const RECT band = list.GetInsertRowRect();
+    EXPECT_EQ(band.bottom > band.top, c.style == ODLCS_INSERTROW);
     view->DestroyWindow();
     Pump();
   }

@@ -261,3 +261,26 @@ TEST_F(ListBox, TheSelectedItemIsDrawnInTheHighlightAndTheRestInTheWindowColour)
 }
 
 }  // namespace
+
+namespace {
+
+// The drag list's lookup: the item under a screen point, and a point above or below the box
+// scrolling it one item that way when asked.
+TEST_F(ListBox, LBItemFromPtFindsTheItemUnderAScreenPointAndScrollsFromOutside) {
+  Make(0, 60);
+  AddMany(20);
+  EXPECT_EQ(LBItemFromPt(list, At(2), FALSE), 2);
+  RECT box{};
+  GetWindowRect(list, &box);
+  EXPECT_EQ(LBItemFromPt(list, POINT{box.right + 5, At(1).y}, TRUE), -1);
+  Msg(LB_SETTOPINDEX, 5);
+  const POINT above{At(5).x, box.top - 4};
+  EXPECT_EQ(LBItemFromPt(list, above, FALSE), -1);
+  EXPECT_EQ(Msg(LB_GETTOPINDEX), 5);  // without auto-scroll nothing moves
+  EXPECT_EQ(LBItemFromPt(list, above, TRUE), -1);
+  EXPECT_EQ(Msg(LB_GETTOPINDEX), 4);
+  EXPECT_EQ(LBItemFromPt(list, POINT{above.x, box.bottom + 4}, TRUE), -1);
+  EXPECT_EQ(Msg(LB_GETTOPINDEX), 5);
+}
+
+}  // namespace

@@ -10,6 +10,10 @@
 #include "test_env.h"
 #include "win_time.h"
 
+// libsrt, which FFmpeg's format library links, now and then leaves an allocation of its own behind
+// at exit (about one run in ten of a case that loads the library): not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsrt-gnutls.so\n"; }
+
 namespace rectest {
 
 void Reports::Callback(void* self, int code) {

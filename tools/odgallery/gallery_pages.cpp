@@ -9,6 +9,7 @@ std::unique_ptr<CGalleryPage> MakeEditsPage();
 std::unique_ptr<CGalleryPage> MakeStaticPage();
 std::unique_ptr<CGalleryPage> MakeScrollPage();
 std::unique_ptr<CGalleryPage> MakeListsPage();
+std::unique_ptr<CGalleryPage> MakeListEditPage();
 std::unique_ptr<CGalleryPage> MakeSpinPage();
 std::unique_ptr<CGalleryPage> MakeDialogsPage();
 std::unique_ptr<CGalleryPage> MakeCombosPage();
@@ -23,6 +24,7 @@ const GalleryPageKind kPages[] = {
     {"static", "Labels and progress bars", MakeStaticPage},
     {"scroll", "Scroll bars, scroll container, list box", MakeScrollPage},
     {"lists", "Headers and lists", MakeListsPage},
+    {"listedit", "List view: cells edited in place, the insert row, a column chooser", MakeListEditPage},
     {"spin", "Spin and tab controls", MakeSpinPage},
     {"dialogs", "Skinned dialogs: a dialog, the wait and the message dialogs", MakeDialogsPage},
     {"combos", "Combo boxes and combo lists", MakeCombosPage},

@@ -116,6 +116,30 @@ class CListBox : public CWnd {
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
+// A list box whose items the user drags: a press on an item starts a drag when BeginDrag agrees,
+// the mouse then reports through Dragging (its answer, DL_*, picks the cursor) and the release
+// through Dropped; Escape or a lost capture cancels. Points are in screen coordinates.
+class CDragListBox : public CListBox {
+  DECLARE_DYNAMIC(CDragListBox)
+ public:
+  CDragListBox() = default;
+  virtual BOOL BeginDrag(CPoint pt);
+  virtual void CancelDrag(CPoint pt);
+  virtual UINT Dragging(CPoint pt);
+  virtual void Dropped(int nSrcIndex, CPoint pt);
+  // The item under a screen point, -1 none (LBItemFromPt).
+  int ItemFromPt(CPoint pt, BOOL bAutoScroll = TRUE) const;
+  BOOL IsDragging() const { return m_bDragging; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void EndDrag(bool dropped);
+  BOOL m_bDragging = FALSE;
+  int m_nSource = -1;
+};
+
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:

@@ -236,3 +236,82 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
 CWnd* CSpinButtonCtrl::GetBuddy() const { return FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
 int CSpinButtonCtrl::SetBase(int nBase) { return Int(SendMessage(UDM_SETBASE, W(nBase))); }
 int CSpinButtonCtrl::GetBase() const { return Int(SendMessage(UDM_GETBASE)); }
+
+// ---- CDragListBox ----
+
+IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
+
+BOOL CDragListBox::BeginDrag(CPoint pt) { return ItemFromPt(pt, FALSE) >= 0; }
+
+void CDragListBox::CancelDrag(CPoint) {}
+
+UINT CDragListBox::Dragging(CPoint pt) { return ItemFromPt(pt) >= 0 ? DL_MOVECURSOR : DL_STOPCURSOR; }
+
+void CDragListBox::Dropped(int nSrcIndex, CPoint pt) {
+  // The dragged item moves to the place of the item it was dropped on.
+  const int target = ItemFromPt(pt, FALSE);
+  if (nSrcIndex < 0 || target < 0 || target == nSrcIndex) return;
+  CString text;
+  GetText(nSrcIndex, text);
+  const DWORD_PTR data = GetItemData(nSrcIndex);
+  DeleteString(static_cast<UINT>(nSrcIndex));
+  const int index = InsertString(target, text);
+  SetItemData(index, data);
+  SetCurSel(index);
+}
+
+int CDragListBox::ItemFromPt(CPoint pt, BOOL bAutoScroll) const { return ::LBItemFromPt(m_hWnd, pt, bAutoScroll); }
+
+void CDragListBox::EndDrag(bool dropped) {
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  m_bDragging = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (dropped) Dropped(m_nSource, pt);
+  else CancelDrag(pt);
+  m_nSource = -1;
+}
+
+LRESULT CDragListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+      CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      ClientToScreen(&pt);
+      const int source = ItemFromPt(pt, FALSE);
+      if (source >= 0 && BeginDrag(pt)) {
+        m_nSource = source;
+        m_bDragging = TRUE;
+        SetCapture();
+      }
+      return result;
+    }
+    case WM_MOUSEMOVE:
+      if (m_bDragging) {
+        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&pt);
+        const UINT cursor = Dragging(pt);
+        if (cursor != DL_CURSORSET)
+          ::SetCursor(::LoadCursorA(nullptr, cursor == DL_STOPCURSOR ? IDC_NO : IDC_ARROW));
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (m_bDragging) {
+        EndDrag(true);
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (m_bDragging && wParam == VK_ESCAPE) {
+        EndDrag(false);
+        return 0;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (m_bDragging && reinterpret_cast<HWND>(lParam) != m_hWnd) EndDrag(false);
+      break;
+    default: break;
+  }
+  return CListBox::WindowProc(message, wParam, lParam);
+}

@@ -31,6 +31,16 @@ struct INITCOMMONCONTROLSEX {
 void WINAPI InitCommonControls();
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
+// --- Drag lists -------------------------------------------------------------------------------
+// What a drag list's Dragging answers: the cursor to show.
+#define DL_CURSORSET 0
+#define DL_STOPCURSOR 1
+#define DL_COPYCURSOR 2
+#define DL_MOVECURSOR 3
+// The item of a list box under a SCREEN point, -1 when none; with auto-scroll a point above or
+// below the box scrolls it one item that way (and answers -1).
+int WINAPI LBItemFromPt(HWND listBox, POINT point, BOOL autoScroll);
+
 // --- Header ----------------------------------------------------------------------------------
 #define WC_HEADERA "SysHeader32"
 #define HDS_HORZ 0x0000u

@@ -1,5 +1,6 @@
 // Window surfaces and DCs: each top-level window's pixels, what a window's DC may touch, the
 // screen composed from the surfaces, window regions for hit testing and system-colour brushes.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -12,7 +13,15 @@ std::unique_ptr<TopSurface> MakeTopSurface(int cx, int cy, uint32_t fill) {
   auto made = std::make_unique<TopSurface>();
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
-  made->pixels.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), fill);
+  // The first row pixel by pixel, the others copied from it whole: a window-sized surface is made
+  // at each resize.
+  made->pixels.resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+  if (cx > 0 && cy > 0) {
+    std::fill_n(made->pixels.data(), cx, fill);
+    for (int y = 1; y < cy; ++y)
+      std::memcpy(&made->pixels[static_cast<size_t>(y) * static_cast<size_t>(cx)], made->pixels.data(),
+                  static_cast<size_t>(cx) * 4);
+  }
   gdi::Surface& s = made->surface;
   s.format = gdi::PixelFormat::Bgra32;
   s.width = cx;

@@ -368,3 +368,19 @@ void RegisterListBoxClass() {
 }
 
 }  // namespace tarvo::user
+
+int WINAPI LBItemFromPt(HWND listBox, POINT point, BOOL autoScroll) {
+  if (!IsWindow(listBox) || !ScreenToClient(listBox, &point)) return -1;
+  RECT client{};
+  GetClientRect(listBox, &client);
+  if (point.y < client.top || point.y >= client.bottom) {
+    if (autoScroll) {
+      const int top = static_cast<int>(SendMessageA(listBox, LB_GETTOPINDEX, 0, 0));
+      SendMessageA(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(point.y < client.top ? std::max(0, top - 1) : top + 1), 0);
+    }
+    return -1;
+  }
+  if (point.x < client.left || point.x >= client.right) return -1;
+  const LRESULT hit = SendMessageA(listBox, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+  return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
+}
