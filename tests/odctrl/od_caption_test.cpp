@@ -148,6 +148,33 @@ TEST_F(ODCaptionTest, TheTitleStaysBetweenIconAndButtonsAndMovesByItsStep) {
   }
 }
 
+TEST_F(ODCaptionTest, TheRequiredWidthHoldsTheButtonsTheWindowHasAndTheTitle) {
+  Load("");
+  Canvas canvas(kBar.right, kBar.bottom, kBlack);
+  CDC* dc = CDC::FromHandle(canvas.dc());
+  // Offsets: icon 3, close 4, maximise 2, minimise 2, text 6; the icon 8 wide, each button 10.
+  struct Case {
+    DWORD style;
+    int width;
+  } cases[] = {
+      {0, 6}, {WS_SYSMENU, 6 + 3 + 8 + 4 + 10}, {WS_MAXIMIZEBOX, 6 + 2 + 10}, {WS_MINIMIZEBOX, 6 + 2 + 10},
+      {kAllButtons, 6 + 3 + 8 + 4 + 10 + 2 + 10 + 2 + 10},
+  };
+  for (const char* title : {"", "A title"}) {
+    caption_.SetTitle(title);
+    const int text = static_cast<int>(caption_.GetText().Measure(dc).cx);
+    for (const Case& c : cases) {
+      caption_.SetWindowStyle(c.style);
+      EXPECT_EQ(caption_.GetRequiredWidth(dc), c.width + text) << c.style << " " << title;
+    }
+  }
+  // A longer title needs more room.
+  caption_.SetTitle("A");
+  const int shorter = caption_.GetRequiredWidth(dc);
+  caption_.SetTitle("A much longer title");
+  EXPECT_GT(caption_.GetRequiredWidth(dc), shorter);
+}
+
 TEST_F(ODCaptionTest, ACallersTitleColoursAndModeOutliveTheTheme) {
   Load("");
   caption_.SetWindowStyle(0);

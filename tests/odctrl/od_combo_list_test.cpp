@@ -313,6 +313,25 @@ TEST_F(ODComboListTest, APressOnTheButtonOfTheOpenListClosesItWithoutOpeningItAg
   EXPECT_EQ(parent_.Heard(), (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
+TEST_F(ODComboListTest, TheCursorTestsSayWhichPartTheMouseIsOver) {
+  Make();
+  struct Case {
+    POINT at;
+    bool button, edit, control;
+  } cases[] = {
+      {Middle(combo_.GetButton()->m_hWnd), true, false, true},
+      {Middle(combo_.GetEdit()->m_hWnd), false, true, true},
+      {POINT{Middle(combo_.m_hWnd).x, 300}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    tarvo::user::InjectMouseMove(c.at.x, c.at.y);
+    PumpAll();
+    EXPECT_EQ(combo_.IsCursorOverButton() != FALSE, c.button) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(combo_.IsCursorOverEdit() != FALSE, c.edit) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(combo_.IsCursorOverControl() != FALSE, c.control) << c.at.x << "," << c.at.y;
+  }
+}
+
 TEST_F(ODComboListTest, PaintsTheFaceAndTheButtonInEachThemesColours) { ExpectThemeLooks(); }
 
 }  // namespace

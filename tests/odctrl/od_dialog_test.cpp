@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "od_dialog_theme.h"
 #include "scripted_dialog.h"
 #include "user_events.h"
@@ -116,6 +118,95 @@ TEST_F(ODDialogTest, AFramePictureOfSeveralFramesRunsOnTheDialogsTimer) {
   EXPECT_NE(first, second);
   EXPECT_TRUE(first == kRed || second == kRed);
   EXPECT_EQ(At(dialog, window.Width() - 2, window.Height() / 2), kFrameColour);  // the right edge stays
+  dialog.DestroyWindow();
+}
+
+// Each animated part of the dialog steps on a timer of its own on the dialog's window: a picture
+// of two frames put in one place must move on, and only on its own timer.
+TEST_F(ODDialogTest, EachAnimatedPartStepsOnItsOwnTimer) {
+  using Picture = std::function<CODImage&(CODDialog&)>;
+  const auto caption = [](int which) -> Picture {
+    return [which](CODDialog& d) -> CODImage& { return d.GetCaption().GetPicture(which); };
+  };
+  const auto frame = [](int part) -> Picture {
+    return [part](CODDialog& d) -> CODImage& { return d.GetBorder().m_images[part]; };
+  };
+  struct Case {
+    const char* key;
+    UINT timer;
+    Picture picture;
+  } cases[] = {
+      {"TitleStartImg", 60001, caption(CODCaption::kStart)},
+      {"TitleCenterImg", 60002, caption(CODCaption::kCenter)},
+      {"TitleEndImg", 60003, caption(CODCaption::kEnd)},
+      {"TitleSyeMenuImg", 60006, caption(CODCaption::kSysMenu)},
+      {"TitleMinBtnImg", 60007, caption(CODCaption::kMinBtn)},
+      {"TitleMaxBtnImg", 60008, caption(CODCaption::kMaxBtn)},
+      {"TitleExitBtnImg", 60009, caption(CODCaption::kExitBtn)},
+      {"TitleZoomBtnImg", 60010, caption(CODCaption::kZoomBtn)},
+      {"EdgeLeftImg", 60011, frame(CODBorder::kLeft)},
+      {"EdgeRightImg", 60012, frame(CODBorder::kRight)},
+      {"EdgeTopImg", 60013, frame(CODBorder::kTop)},
+      {"EdgeBottomImg", 60014, frame(CODBorder::kBottom)},
+      {"EdgeLeftTopImg", 60015, frame(CODBorder::kTopLeft)},
+      {"EdgeRightTopImg", 60016, frame(CODBorder::kTopRight)},
+      {"EdgeLeftBottomImg", 60017, frame(CODBorder::kBottomLeft)},
+      {"EdgeRightBottomImg", 60018, frame(CODBorder::kBottomRight)},
+  };
+  for (const Case& c : cases) {
+    ODExit();
+    std::string section = DialogSection();
+    const std::string key = std::string("\n") + c.key + "=";
+    const size_t at = section.find(key) + key.size();
+    section.replace(at, section.find('\n', at) - at, "0,210,-1,2,1,2,100");
+    ASSERT_TRUE(theme_.Start(section)) << c.key;
+    CODDialog dialog;
+    Make(dialog, kCaptionStyle);
+    CODImage& picture = c.picture(dialog);
+    EXPECT_EQ(picture.GetTimerId(), c.timer) << c.key;
+    EXPECT_EQ(picture.GetFrameCount(), 2) << c.key;
+    const int before = picture.GetCurrentFrame();
+    dialog.SendMessage(WM_TIMER, c.timer == 60001 ? 60002 : 60001, 0);  // another part's step
+    EXPECT_EQ(picture.GetCurrentFrame(), before) << c.key;
+    tarvo::clock::Advance(100);
+    Pump();
+    EXPECT_NE(picture.GetCurrentFrame(), before) << c.key;
+    dialog.DestroyWindow();
+  }
+}
+
+// The title moves on its own timer, the client's picture is drawn over the client and steps on
+// its timer, and a dialog without a client picture fills the client with its gradient.
+TEST_F(ODDialogTest, TheTitleAndTheClientPictureMoveOnTheirTimers) {
+  ODExit();
+  std::string section = DialogSection();
+  section.replace(section.find("TitleMove=0"), std::strlen("TitleMove=0"), "TitleMove=2");
+  ASSERT_TRUE(theme_.Start(section + "ClientBkMode=1\nClientBkImg=0,210,-1,2,1,2,100\n"));
+  CODDialog dialog;
+  Make(dialog, kCaptionStyle);
+  CODTxtMov& title = dialog.GetCaption().GetText();
+  EXPECT_TRUE(title.IsMoving());
+  const float offset = title.GetRowOffset(0);
+  dialog.SendMessage(WM_TIMER, CODDialog::kTextTimer, 0);
+  EXPECT_FLOAT_EQ(title.GetRowOffset(0) - offset, 2.0f);
+
+  const RECT in = Insets(dialog);
+  const auto client = [&] { return At(dialog, in.left + 1, in.top + 1); };
+  const COLORREF first = client();
+  EXPECT_TRUE(first == kFrameColour || first == kRed);
+  dialog.SendMessage(WM_TIMER, CODDialog::kClientTimer, 0);
+  Pump();
+  const COLORREF second = client();
+  EXPECT_TRUE(second == kFrameColour || second == kRed);
+  EXPECT_NE(first, second);
+
+  // Back to the gradient once the caller asks for it; the theme's picture comes back with mode 1.
+  EXPECT_EQ(dialog.SetClientBkMode(0), 1);
+  Pump();
+  EXPECT_EQ(client(), kCyan);
+  EXPECT_EQ(dialog.SetClientBkMode(1), 0);
+  Pump();
+  EXPECT_NE(client(), kCyan);
   dialog.DestroyWindow();
 }
 

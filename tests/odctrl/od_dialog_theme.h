@@ -45,7 +45,7 @@ inline std::string DialogSection() {
          "TitleMinBtnImg=0,204,-1,4,4,1,0\nTitleZoomBtnImg=0,205,-1,4,4,1,0\nTxtMovNormalColor=#255#255#255\n"
          "TitleSyeMenuPos=(3,65535)\nTitleExitBtnPos=(4,65535)\nTitleMaxBtnPos=(2,65535)\n"
          "TitleMinBtnPos=(2,65535)\nTitleTextPos=(6,65535)\nTitleMove=0\n"
-         "ClientStartColor=#0#255#255\nClientEndColor=#0#255#255\nBorderColor=#0#255#0\n"
+         "ClientStartColor=#0#255#255\nClientEndColor=#0#255#255\nClientBkMode=0\nBorderColor=#0#255#0\n"
          "EdgeLeftImg=0,206\nEdgeRightImg=0,206\nEdgeTopImg=0,207\nEdgeBottomImg=0,207\n"
          "EdgeLeftTopImg=0,208\nEdgeRightTopImg=0,208\nEdgeLeftBottomImg=0,209,16711935\nEdgeRightBottomImg=0,208\n";
 }

@@ -1,11 +1,16 @@
 // The message dialog: its button groups and the theme's captions for them, the default button,
 // the icon by the style, the countdown in its caption on the virtual clock, the results of its
-// buttons, and a theme without a template.
+// buttons, the moving text, the application name as the title when none is given, and a theme
+// without a template.
 #include "od_msg_dlg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "od_dialog_theme.h"
+#include "od_static.h"
 #include "od_theme_ids.h"
 #include "scripted_dialog.h"
 #include "win_time.h"
@@ -96,6 +101,8 @@ TEST_F(ODMsgDlgTest, AButtonEndsTheDialogWithItsResultAndTheDefaultTakesEnter) {
       {MB_YESNOCANCEL, 0, 0, IDYES},
       {MB_YESNOCANCEL | MB_DEFBUTTON2, 0, 0, IDNO},
       {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, 0, IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON3, 0, 0, IDCANCEL},  // a default beyond the buttons used is the last used
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON4, 0, 0, IDIGNORE},
       {MB_YESNOCANCEL, 0, IDCANCEL, IDNO},  // the second button (id 2) answers the group's second result
       {MB_RETRYCANCEL, 0, IDOK, IDRETRY},
       {MB_OKCANCEL, VK_ESCAPE, 0, IDCANCEL},
@@ -144,6 +151,64 @@ TEST_F(ODMsgDlgTest, TheIconFollowsTheStyleAndNoneShowsTheWarning) {
     dialog.DoModal();
     EXPECT_EQ(shown, c.colour) << c.style;
   }
+}
+
+TEST_F(ODMsgDlgTest, TheTextMovesWhenAskedAndAnEmptyTitleIsTheApplicationsName) {
+  CWinApp app("Tarvo");
+  struct Case {
+    const char* title;
+    BOOL moving;
+    const char* shown;
+  } cases[] = {{"", FALSE, "Tarvo"}, {"Sure?", TRUE, "Sure?"}};
+  for (const Case& c : cases) {
+    Scripted<CODMsgDlg> dialog("A long message", c.title, MB_OK, 0, c.moving, nullptr);
+    char title[64] = {};
+    BOOL moving = !c.moving;
+    dialog.steps = {[&](auto& d) {
+      d.GetWindowText(title, sizeof title);
+      auto* text = static_cast<CODStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, kTextId)));
+      ASSERT_NE(text, nullptr);
+      moving = text->GetTxtMov().IsMoving();
+      d.EndDialog(IDOK);
+    }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(title, c.shown) << c.title;
+    EXPECT_EQ(moving != FALSE, c.moving != FALSE) << c.title;
+  }
+}
+
+TEST_F(ODMsgDlgTest, TheButtonsStandInACentredRowBelowIconAndText) {
+  Scripted<CODMsgDlg> dialog("Save the game first?", "title", MB_YESNOCANCEL, 0, FALSE, nullptr);
+  std::vector<CRect> buttons;
+  CRect client, image, text;
+  bool unusedHidden = false;
+  dialog.steps = {[&](auto& d) {
+    d.GetClientRect(&client);
+    const auto place = [&](int id) {
+      CRect r;
+      ::GetWindowRect(::GetDlgItem(d.m_hWnd, id), &r);
+      d.ScreenToClient(&r);
+      return r;
+    };
+    for (int id : {IDOK, IDCANCEL, IDYES}) buttons.push_back(place(id));
+    image = place(kImageId);
+    text = place(kTextId);
+    HWND fourth = ::GetDlgItem(d.m_hWnd, IDNO);
+    unusedHidden = !::IsWindowVisible(fourth) && !::IsWindowEnabled(fourth);
+    d.EndDialog(IDOK);
+  }};
+  dialog.DoModal();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(unusedHidden);
+  EXPECT_EQ(image.TopLeft(), CPoint(10, 10));
+  EXPECT_EQ(text.left, image.right + 10);
+  const int below = std::max(image.bottom, text.bottom) + 10;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i].top, below) << i;
+    if (i > 0) EXPECT_EQ(buttons[i].left, buttons[i - 1].right + 10) << i;
+  }
+  // Centred: as much room on the left of the row as on its right (within the odd pixel).
+  EXPECT_LE(std::abs(buttons.front().left - (client.right - buttons.back().right)), 1);
 }
 
 TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {

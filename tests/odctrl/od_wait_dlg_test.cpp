@@ -104,25 +104,55 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
   EXPECT_FALSE(dialog.IsWindowVisible());
 }
 
+TEST_F(ODWaitDlgTest, TheCaptionFlagGivesACaptionBarOrABorderAlone) {
+  struct Case {
+    BOOL caption;
+    int top;  // the client's top inside the window
+  } cases[] = {{TRUE, kTitleHeight}, {FALSE, kFrameWidth}};
+  for (const Case& c : cases) {
+    CODWaitDlg dialog;
+    dialog.m_bCaption = c.caption;
+    std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(dialog.GetDialogId()));
+    ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), &owner_));
+    dialog.Show("text", "", 0, "title");
+    Pump();
+    EXPECT_EQ((dialog.GetStyle() & WS_CAPTION) == WS_CAPTION, c.caption != FALSE) << c.caption;
+    EXPECT_EQ((dialog.GetStyle() & WS_CAPTION) == WS_BORDER, c.caption == FALSE) << c.caption;
+    CRect window, client;
+    dialog.GetWindowRect(&window);
+    dialog.GetClientRect(&client);
+    dialog.ClientToScreen(&client);
+    EXPECT_EQ(client.top - window.top, c.top) << c.caption;
+    EXPECT_EQ(client.left - window.left, kFrameWidth) << c.caption;
+    dialog.DestroyWindow();
+  }
+}
+
 TEST_F(ODWaitDlgTest, TheProgressBarWrapsUpDownOrBouncesByItsMode) {
   struct Case {
     int mode;
-    int afterWrap;  // the position 101 steps from the start
-    bool bounced;
-  } cases[] = {{0, 1, false}, {2, 99, true}};
+    int at[4];  // the position after the first step, and after steps 100, 101 and 102
+  } cases[] = {
+      {0, {1, 100, 1, 2}},   // up, and from the top back to the bottom
+      {1, {99, 0, 99, 98}},  // down, and from the bottom back to the top
+      {2, {1, 100, 99, 98}}, // up, then back down from the top
+  };
   for (const Case& c : cases) {
     Start(std::to_string(c.mode));
     CODWaitDlg& dialog = Make();
     dialog.Show("text", "", 10, "");
     std::vector<int> seen;
-    for (int i = 0; i < 202; ++i) {
+    for (int i = 0; i < 102; ++i) {
       tarvo::clock::Advance(10);
       Pump();
       seen.push_back(dialog.GetProgress().GetPos());
     }
-    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 100) << c.mode;
-    EXPECT_EQ(seen[100], c.afterWrap) << c.mode;
-    EXPECT_EQ(seen[101] < seen[100], c.bounced) << c.mode;
+    EXPECT_EQ(seen[0], c.at[0]) << c.mode;
+    EXPECT_EQ(seen[99], c.at[1]) << c.mode;
+    EXPECT_EQ(seen[100], c.at[2]) << c.mode;
+    EXPECT_EQ(seen[101], c.at[3]) << c.mode;
+    EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 0) << c.mode;
+    EXPECT_LE(*std::max_element(seen.begin(), seen.end()), 100) << c.mode;
     dialog.DestroyWindow();
   }
 }
@@ -135,6 +165,7 @@ TEST_F(ODWaitDlgTest, TheButtonCancelsTellsTheOwnerAndHides) {
     dialog.m_pNotifyWnd = told;
     dialog.Show("text", "Stop", 0, "title");
     Pump();
+    EXPECT_EQ(::GetFocus(), dialog.GetButton().m_hWnd);  // Enter or Space cancels at once
     ClickItem(dialog.m_hWnd, IDCANCEL);
     Pump();
     EXPECT_TRUE(dialog.m_bCancelled);

@@ -8,7 +8,11 @@
 #include "od_combo_box.h"
 #include "od_combo_list.h"
 #include "od_dialog.h"
+#include "od_edit.h"
 #include "od_msg_dlg.h"
+#include "od_progress.h"
+#include "od_scroll_bar.h"
+#include "od_spin_button_ctrl.h"
 #include "od_static.h"
 #include "od_theme.h"
 #include "od_theme_ids.h"
@@ -33,6 +37,9 @@ class CSampleDialog : public CODDialog {
     DDX_Control(dx, IDC_OD_GALLERY_CHECK, m_check);
     DDX_Control(dx, IDOK, m_ok);
     DDX_Control(dx, IDCANCEL, m_cancel);
+    DDX_Control(dx, IDC_OD_GALLERY_PROGRESS_BAR, m_progress);
+    DDX_Control(dx, IDC_OD_GALLERY_SPIN, m_spin);
+    DDX_ODControl(dx, IDC_OD_GALLERY_NAME, &m_name);
     DDX_ODControl(dx, IDC_OD_GALLERY_COMBO, &m_combo);
     DDX_ODControl(dx, IDC_OD_GALLERY_COMBO_LIST, &m_comboList);
     if (m_combo.GetCount() == 0) {
@@ -42,7 +49,22 @@ class CSampleDialog : public CODDialog {
       }
       m_combo.SetCurSel(0);
       m_comboList.SetCurSel(2);
+      m_name.SetWindowText("Player one");
+      m_progress.SetRange(0, 100);
+      m_progress.SetPos(60);
     }
+  }
+  // The scroll bar has no dialog item class to take over: it is made beside the spin.
+  BOOL OnInitDialog() override {
+    CODDialog::OnInitDialog();
+    CRect place(8, 80, 158, 89);
+    MapDialogRect(&place);
+    if (m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, place, this, IDC_OD_GALLERY_SCROLL)) {
+      m_scroll.SetScrollRange(0, 100, FALSE);
+      m_scroll.SetPage(25, FALSE);
+      m_scroll.SetScrollPos(30);
+    }
+    return TRUE;
   }
   void OnOK() override { ShowWindow(SW_HIDE); }
   void OnCancel() override { ShowWindow(SW_HIDE); }
@@ -50,6 +72,10 @@ class CSampleDialog : public CODDialog {
  private:
   CODStatic m_label;
   CODButton m_check, m_ok, m_cancel;
+  CODEdit m_name;
+  CODProgressCtrl m_progress;
+  CODScrollBarCtrl m_scroll;
+  CODSpinButtonCtrl m_spin;
   CODComboBox m_combo;
   CODComboList m_comboList;
 };
@@ -129,7 +155,7 @@ class CDialogsPage : public CGalleryPage {
   }
   void ShowWait() {
     m_wait.Show("Loading the table, please wait...", "Stop", 60, "Please wait");
-    PlaceOverPage(&m_wait, 20, 290);
+    PlaceOverPage(&m_wait, 20, 320);
   }
   void PlaceOverPage(CWnd* window, int x, int y) {
     POINT at{x, y};
