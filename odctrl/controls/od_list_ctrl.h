@@ -504,6 +504,8 @@ class CODListCtrl : public CWnd {
   void RepaintRow(int row);
   // Rows from `first` on were inserted: repaints when they start on the page or above it.
   void RowsChanged(int first);
+  // The scroll bars follow the row count once the queue runs, not once per inserted row.
+  void ScrollBarsLater();
   void KeepTopRowInRange();
   void SetTopRow(int row);
   // The height a row takes: the row height and, with the preview area on, its preview height.
@@ -581,6 +583,7 @@ class CODListCtrl : public CWnd {
   BOOL m_created = FALSE;
   BOOL m_buffered = TRUE;
   BOOL m_repaintOnChange = TRUE;
+  bool m_scrollBarsDue = false;  // a scroll-bar update is posted
   int m_cellGap = 6;
   UINT m_wheelLines = 3;
   DWORD m_style = 0;

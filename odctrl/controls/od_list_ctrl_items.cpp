@@ -158,6 +158,7 @@ BOOL CODListCtrl::DeleteAllItems() {
   m_anchorRow = kNoCaret;
   m_topRow = 0;
   if (m_hWnd) Invalidate(FALSE);
+  ScrollBarsLater();
   return TRUE;
 }
 

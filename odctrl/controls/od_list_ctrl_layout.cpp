@@ -48,6 +48,12 @@ void LoadPicture(CTWMemBitmap* picture, int id) {
   ::DeleteObject(bitmap);
 }
 
+// Asks a list to bring its scroll bars up to date with its rows.
+UINT ScrollBarsMessage() {
+  static const UINT message = ::RegisterWindowMessageA("ODListCtrlScrollBars");
+  return message;
+}
+
 }  // namespace
 
 void CODListCtrl::LoadThemeSettings() {
@@ -152,6 +158,11 @@ int CODListCtrl::RowsOnPage(int top) {
     ++count;
   }
   return count;
+}
+
+void CODListCtrl::ScrollBarsLater() {
+  if (!m_hWnd || m_scrollBarsDue) return;
+  m_scrollBarsDue = ::PostMessageA(m_hWnd, ScrollBarsMessage(), 0, 0) != FALSE;
 }
 
 void CODListCtrl::UpdateScrollBars() {
@@ -314,6 +325,12 @@ void CODListCtrl::OnNcPaint() {
 }
 
 bool CODListCtrl::DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == ScrollBarsMessage()) {
+    m_scrollBarsDue = false;
+    UpdateScrollBars();
+    *result = 0;
+    return true;
+  }
   if (message == ODThemeChangeMessage()) {
     LoadThemeSettings();
     ReapplyTheme();

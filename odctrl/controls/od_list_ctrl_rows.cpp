@@ -318,6 +318,7 @@ void CODListCtrl::RowsChanged(int first) {
   // A new row never puts the top row out of range; what changed shows only when it starts on
   // the page or above it.
   if (m_hWnd && (first - m_topRow) * std::max(1, m_rowHeight) <= ItemAreaHeight()) Invalidate(FALSE);
+  ScrollBarsLater();
 }
 
 void CODListCtrl::RepaintRow(int row) {

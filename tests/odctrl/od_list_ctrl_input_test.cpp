@@ -432,6 +432,22 @@ TEST_F(ODListInput, TheScrollMessagesMoveTheTopRowWithinTheRows) {
   }
 }
 
+// Rows added or removed one at a time reach the vertical bar once the queue runs.
+TEST_F(ODListInput, TheVerticalBarFollowsTheRowsAddedAndRemoved) {
+  MakeList(0, 1);
+  auto range = [this] {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    list_.GetScrollInfo(SB_VERT, &info);
+    return std::pair<int, UINT>(info.nMax, info.nPage);
+  };
+  AddRows(100);
+  PumpInput();
+  EXPECT_EQ(range(), std::make_pair(99, static_cast<UINT>(list_.GetVisibleRowCount())));
+  list_.DeleteAllItems();
+  PumpInput();
+  EXPECT_EQ(range().first, 0);
+}
+
 TEST_F(ODListInput, LosingTheFocusTellsTheParentWhereItWent) {
   MakeList(0, 1);
   AddRows(2);

@@ -57,10 +57,6 @@ class CListEditPage : public CGalleryPage {
     list.SetItemText(-1, 0, "(new player)");
     list.SelectRange(1, 1, TRUE, FALSE, FALSE, FALSE);
     list.SetCaret(1, 1);
-    // Rows added do not reach the scroll bars until the list lays itself out again.
-    CRect client;
-    list.GetClientRect(&client);
-    list.RecalcLayout(client.Width(), client.Height());
     return TRUE;
   }
 
