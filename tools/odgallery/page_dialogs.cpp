@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "gallery_page.h"
+#include "gallery_tab_ctrl.h"
 #include "od_button.h"
 #include "od_combo_box.h"
 #include "od_combo_list.h"
 #include "od_dialog.h"
 #include "od_edit.h"
+#include "od_list_box.h"
+#include "od_list_ctrl.h"
 #include "od_msg_dlg.h"
 #include "od_progress.h"
 #include "od_scroll_bar.h"
@@ -54,17 +57,41 @@ class CSampleDialog : public CODDialog {
       m_progress.SetPos(60);
     }
   }
-  // The scroll bar has no dialog item class to take over: it is made beside the spin.
+  // The scroll bar, tabs and lists have no dialog item class to take over: they are made here.
   BOOL OnInitDialog() override {
     CODDialog::OnInitDialog();
-    CRect place(8, 80, 158, 89);
-    MapDialogRect(&place);
-    if (m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, place, this, IDC_OD_GALLERY_SCROLL)) {
+    if (m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, Place(8, 80, 158, 89), this, IDC_OD_GALLERY_SCROLL)) {
       m_scroll.SetScrollRange(0, 100, FALSE);
       m_scroll.SetPage(25, FALSE);
       m_scroll.SetScrollPos(30);
     }
+    if (m_tabs.Make(this, 0, Place(8, 94, 182, 108), IDC_OD_GALLERY_TABS))
+      for (const char* tab : {"Seats", "Clock", "Rules"}) m_tabs.InsertItem(m_tabs.GetItemCount(), tab);
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    if (m_listBox.Create(child, Place(8, 110, 92, 148), this, IDC_OD_GALLERY_LIST_BOX)) {
+      for (const char* seat : {"North", "East", "South", "West"}) m_listBox.AddString(seat);
+      m_listBox.SetCurSel(1);
+    }
+    if (m_list.Create(child, Place(98, 110, 182, 148), this, IDC_OD_GALLERY_LIST)) MakeListRows();
     return TRUE;
+  }
+  CRect Place(int left, int top, int right, int bottom) {
+    CRect place(left, top, right, bottom);
+    MapDialogRect(&place);
+    return place;
+  }
+  void MakeListRows() {
+    const std::pair<const char*, int> columns[] = {{"Player", 70}, {"Seat", 70}};
+    for (int i = 0; i < 2; ++i) {
+      ODLCCOLUMN column;
+      column.title = columns[i].first;
+      column.width = columns[i].second;
+      column.flags = ODLCCF_HEADERTITLE;
+      m_list.InsertColumn(i, &column);
+      m_list.ShowColumn(i, i);
+    }
+    const char* const rows[][2] = {{"Player one", "north"}, {"Player two", "east"}, {"Player three", "south"}};
+    for (const auto& row : rows) m_list.SetItemText(m_list.InsertItem(row[0]), 1, row[1]);
   }
   void OnOK() override { ShowWindow(SW_HIDE); }
   void OnCancel() override { ShowWindow(SW_HIDE); }
@@ -75,6 +102,9 @@ class CSampleDialog : public CODDialog {
   CODEdit m_name;
   CODProgressCtrl m_progress;
   CODScrollBarCtrl m_scroll;
+  CGalleryTabCtrl m_tabs;
+  CODListBox m_listBox;
+  CODListCtrl m_list;
   CODSpinButtonCtrl m_spin;
   CODComboBox m_combo;
   CODComboList m_comboList;
@@ -104,7 +134,7 @@ class CDialogsPage : public CGalleryPage {
       return FALSE;
     for (int i = 0; i < static_cast<int>(std::size(kMessages)); ++i)
       if (!MakeButton(m_messages[i], kMessages[i].name, i + 2, IDC_OD_OPEN_MESSAGE + i)) return FALSE;
-    // Both shown at once, left of the buttons, so that the page's picture holds them.
+    // Both shown at once, the wait dialog under the buttons, so that the page's picture holds them.
     if (!m_sample.Make(GetParent())) return FALSE;
     PlaceOverPage(&m_sample, 20, 20);
     m_sample.ShowWindow(SW_SHOWNOACTIVATE);
@@ -116,7 +146,7 @@ class CDialogsPage : public CGalleryPage {
   }
   void Draw(CDC* dc) override {
     DrawCaption(dc, 430, 4, "Skinned dialogs");
-    DrawCaption(dc, 430, 440, m_status);
+    DrawCaption(dc, 430, 292, m_status);
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const int id = LOWORD(wParam);
@@ -155,7 +185,7 @@ class CDialogsPage : public CGalleryPage {
   }
   void ShowWait() {
     m_wait.Show("Loading the table, please wait...", "Stop", 60, "Please wait");
-    PlaceOverPage(&m_wait, 20, 320);
+    PlaceOverPage(&m_wait, 380, 330);
   }
   void PlaceOverPage(CWnd* window, int x, int y) {
     POINT at{x, y};
