@@ -1,5 +1,6 @@
-// Scoped GDI state for the toolkit's drawing helpers: a bitmap selected into its own memory DC, the
-// screen DC, and a temporary bitmap with its DC; each puts back and frees what it made.
+// Scoped GDI state for the drawing helpers: a bitmap selected into its own memory DC, the screen
+// DC, a temporary bitmap with its DC, an owned pen, font or brush selected into a DC; each puts
+// back and frees what it made.
 #pragma once
 
 #include "windows.h"
@@ -62,6 +63,23 @@ class ScreenDC {
 
  private:
   HDC dc_;
+};
+
+/// A pen, font or brush of its own selected into `dc`: put back and deleted when it goes.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), object_(object), old_(SelectObject(dc, object)) {}
+  ~SelectedObject() {
+    SelectObject(dc_, old_);
+    DeleteObject(object_);
+  }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ object_;
+  HGDIOBJ old_;
 };
 
 /// The bitmaps of an icon (GetIconInfo), freed when it goes.

@@ -2,26 +2,15 @@
 // caret into view, and painting the background, text or password pictures, caret and border.
 #include <algorithm>
 
+#include "gdi_scope.h"
 #include "od_edit.h"
 
 namespace {
 
-class SelectedFont {
+// The edit's font, made for one drawing or measuring pass.
+class SelectedFont : public tarvo::gdi_scope::SelectedObject {
  public:
-  SelectedFont(HDC dc, const LOGFONTA& font) : m_dc(dc), m_font(CreateFontIndirectA(&font)) {
-    m_old = SelectObject(dc, m_font);
-  }
-  ~SelectedFont() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_font);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
-
- private:
-  HDC m_dc;
-  HFONT m_font;
-  HGDIOBJ m_old;
+  SelectedFont(HDC dc, const LOGFONTA& font) : SelectedObject(dc, CreateFontIndirectA(&font)) {}
 };
 
 int Width(HDC dc, const char* text, int count) {

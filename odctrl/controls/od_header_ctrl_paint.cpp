@@ -12,21 +12,10 @@ using tarvo::gdi_scope::TempBitmap;
 
 namespace {
 
-// A pen selected for the life of the object.
-class PenScope {
+// A solid 1-pixel pen selected for the life of the object.
+class PenScope : public tarvo::gdi_scope::SelectedObject {
  public:
-  PenScope(HDC dc, COLORREF colour) : m_dc(dc), m_pen(CreatePen(PS_SOLID, 1, colour)), m_old(::SelectObject(dc, m_pen)) {}
-  ~PenScope() {
-    ::SelectObject(m_dc, m_old);
-    DeleteObject(m_pen);
-  }
-  PenScope(const PenScope&) = delete;
-  PenScope& operator=(const PenScope&) = delete;
-
- private:
-  HDC m_dc;
-  HPEN m_pen;
-  HGDIOBJ m_old;
+  PenScope(HDC dc, COLORREF colour) : SelectedObject(dc, CreatePen(PS_SOLID, 1, colour)) {}
 };
 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
