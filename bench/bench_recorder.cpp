@@ -126,6 +126,11 @@ void BM_GrabAndCompressFrame(benchmark::State& state) {
   BITMAPINFOHEADER header{sizeof header, kWidth, kHeight, 1, 32, BI_RGB, kWidth * kHeight * 4};
   AVIStreamSetFormat(compressed, 0, &header, sizeof header);
   std::vector<uint8_t> bits(header.biSizeImage);
+  // The recorder makes its bitmap once a recording.
+  HDC screenDc = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screenDc);
+  HBITMAP bitmap = CreateCompatibleBitmap(screenDc, kWidth, kHeight);
+  ReleaseDC(nullptr, screenDc);
   LONG position = 0;
   for (auto _ : state) {
     if (change == Change::kEveryPixel) {
@@ -134,18 +139,16 @@ void BM_GrabAndCompressFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     HDC dc = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, kWidth, kHeight, dc, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     BITMAPINFOHEADER h = header;
     GetDIBits(memory, bitmap, 0, kHeight, bits.data(), reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS);
     AVIStreamWrite(compressed, position++, 1, bits.data(), static_cast<LONG>(bits.size()), 0, nullptr, nullptr);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     ReleaseDC(nullptr, dc);
   }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
   AVIStreamRelease(compressed);
   AVIStreamRelease(stream);
   AVIFileRelease(file);

@@ -26,9 +26,9 @@ void CRecorder::CaptureLoop() {
     NotifyLast(kRecordOldVfw);
     return;
   }
-  const RECT& r = m_rcCapture;
   const DWORD start = timeGetTime();
-  BITMAPINFOHEADER* first = GrabFrame(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  FrameBuffers buffers;
+  const BITMAPINFOHEADER* first = GrabFrame(buffers, m_rcCapture);
   if (!first) {
     NotifyLast(kRecordGrabFailed);
     return;
@@ -38,11 +38,10 @@ void CRecorder::CaptureLoop() {
   if (toTemporary) MakeTempAviName();
   AviSession avi;
   result = OpenAvi(avi, first, toTemporary ? m_szTempAvi : m_szFinalPath);
-  FreeFrame(first);
   if (result == 0) {
     if (m_nSound) SetupSound();
     StartWaveIn();
-    result = RecordFrames(avi, start);
+    result = RecordFrames(avi, buffers, start);
   }
   CloseAvi(avi);
   if (result != 0) {
@@ -83,27 +82,23 @@ int CRecorder::OpenAvi(AviSession& avi, const BITMAPINFOHEADER* first, const cha
   return 0;
 }
 
-int CRecorder::RecordFrames(AviSession& avi, DWORD start) {
-  const RECT& r = m_rcCapture;
+int CRecorder::RecordFrames(AviSession& avi, FrameBuffers& buffers, DWORD start) {
   bool firstPass = true;
   LONG last = 0;
   while (m_nState == kStateRecording) {
     if (m_nSoundFailed) EndFailedSound();
     const DWORD elapsed = firstPass ? 0 : timeGetTime() - start;
-    BITMAPINFOHEADER* frame = GrabFrame(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const BITMAPINFOHEADER* frame = GrabFrame(buffers, m_rcCapture);
     if (!frame) return kRecordGrabFailed;
     const LONG position = firstPass ? 0 : static_cast<LONG>(elapsed * 0.001 * kRate);
     if (position == 0 || static_cast<DWORD>(position) > static_cast<DWORD>(last)) {
-      BYTE* bits = reinterpret_cast<BYTE*>(frame) + frame->biSize + frame->biClrUsed * sizeof(RGBQUAD);
+      auto* bits = const_cast<BYTE*>(reinterpret_cast<const BYTE*>(frame) + frame->biSize +
+                                     frame->biClrUsed * sizeof(RGBQUAD));
       const HRESULT hr = AVIStreamWrite(avi.compressed, position, 1, bits, static_cast<LONG>(frame->biSizeImage), 0,
                                         nullptr, nullptr);
-      if (hr != AVIERR_OK) {
-        FreeFrame(frame);
-        return kRecordWriteFailed;
-      }
+      if (hr != AVIERR_OK) return kRecordWriteFailed;
       last = position;
     }
-    FreeFrame(frame);
     firstPass = false;
     if (m_nPause) {
       start += WaitWhilePaused();
@@ -152,20 +147,32 @@ int CRecorder::FinishFiles(bool toTemporary) {
   return code;
 }
 
-BITMAPINFOHEADER* CRecorder::GrabFrame(int left, int top, int width, int height) {
+CRecorder::FrameBuffers::~FrameBuffers() {
+  if (block) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+}
+
+BITMAPINFOHEADER* CRecorder::GrabFrame(FrameBuffers& buffers, const RECT& r) {
+  const int width = r.right - r.left, height = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
-  if (m_nDrawCursor) DrawCursorInto(memory, left, top);
-  SelectObject(memory, old);
-  HGLOBAL block = BitmapToDib(bitmap, m_nScreenDepth);
-  auto* frame = block ? static_cast<BITMAPINFOHEADER*>(GlobalLock(block)) : nullptr;
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  if (!buffers.bitmap) {
+    buffers.memory = CreateCompatibleDC(screen);
+    buffers.bitmap = CreateCompatibleBitmap(screen, width, height);
+  }
+  if (!buffers.bitmap) {
+    ReleaseDC(nullptr, screen);
+    return nullptr;
+  }
+  HGDIOBJ old = SelectObject(buffers.memory, buffers.bitmap);
+  BitBlt(buffers.memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  if (m_nDrawCursor) DrawCursorInto(buffers.memory, r.left, r.top);
+  SelectObject(buffers.memory, old);
   ReleaseDC(nullptr, screen);
-  return frame;
+  return BitmapToDib(buffers, m_nScreenDepth);
 }
 
 // The cursor of the thread whose window is under it, read with that thread's input attached.
@@ -191,35 +198,29 @@ void CRecorder::DrawCursorInto(HDC dc, int left, int top) {
   if (cursor) DrawIcon(dc, x, y, cursor);
 }
 
-HGLOBAL CRecorder::BitmapToDib(HBITMAP bitmap, int depth) {
-  BITMAP bm{};
-  GetObjectA(bitmap, sizeof bm, &bm);
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = bm.bmWidth;
-  header.biHeight = bm.bmHeight;
-  header.biPlanes = 1;
-  header.biBitCount = static_cast<WORD>(depth);
-  header.biCompression = BI_RGB;
-  header.biSizeImage = DibImageSize(bm.bmWidth, bm.bmHeight, depth);
-  header.biClrUsed = DibColours(depth);
-  const SIZE_T tableSize = header.biClrUsed * sizeof(RGBQUAD);
-  HGLOBAL block = GlobalAlloc(GHND, header.biSize + tableSize + header.biSizeImage);
-  if (!block) return nullptr;
-  auto* dib = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+BITMAPINFOHEADER* CRecorder::BitmapToDib(FrameBuffers& buffers, int depth) {
+  BITMAPINFOHEADER& header = buffers.header;
+  if (!buffers.block) {
+    BITMAP bm{};
+    GetObjectA(buffers.bitmap, sizeof bm, &bm);
+    header.biSize = sizeof header;
+    header.biWidth = bm.bmWidth;
+    header.biHeight = bm.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(depth);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = DibImageSize(bm.bmWidth, bm.bmHeight, depth);
+    header.biClrUsed = DibColours(depth);
+    buffers.block = GlobalAlloc(GHND, header.biSize + header.biClrUsed * sizeof(RGBQUAD) + header.biSizeImage);
+    if (!buffers.block) return nullptr;
+    buffers.dib = static_cast<BITMAPINFOHEADER*>(GlobalLock(buffers.block));
+  }
+  BITMAPINFOHEADER* dib = buffers.dib;
   *dib = header;
-  HDC dc = CreateCompatibleDC(nullptr);
-  BYTE* pixels = reinterpret_cast<BYTE*>(dib) + header.biSize + tableSize;
-  GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), pixels, reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
+  BYTE* pixels = reinterpret_cast<BYTE*>(dib) + header.biSize + header.biClrUsed * sizeof(RGBQUAD);
+  if (!GetDIBits(buffers.memory, buffers.bitmap, 0, static_cast<UINT>(header.biHeight), pixels,
+                 reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS))
+    return nullptr;
   dib->biClrUsed = header.biClrUsed;
-  DeleteDC(dc);
-  GlobalUnlock(block);
-  return block;
-}
-
-void CRecorder::FreeFrame(BITMAPINFOHEADER* frame) {
-  if (!frame) return;
-  HGLOBAL block = GlobalHandle(frame);
-  GlobalUnlock(block);
-  GlobalFree(block);
+  return dib;
 }

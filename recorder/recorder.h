@@ -38,20 +38,35 @@ class CRecorder {
     AVICOMPRESSOPTIONS options{};
   };
 
+  // The bitmap and DIB a recording grabs into, made at its first frame and kept to its end: a
+  // frame's MB and more made and freed eight times a second costs more in fresh pages than the
+  // grab itself.
+  struct FrameBuffers {
+    FrameBuffers() = default;
+    FrameBuffers(const FrameBuffers&) = delete;
+    FrameBuffers& operator=(const FrameBuffers&) = delete;
+    ~FrameBuffers();
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGLOBAL block = nullptr;
+    BITMAPINFOHEADER* dib = nullptr;  // the block, locked while it lives
+    BITMAPINFOHEADER header{};        // as each frame is asked for
+  };
+
   void CaptureLoop();
   // Opens the AVI file and its compressed video stream for the first frame; 0 or a result code.
   int OpenAvi(AviSession& avi, const BITMAPINFOHEADER* first, const char* path);
   // Writes frames until the state leaves 1; 0 or a result code.
-  int RecordFrames(AviSession& avi, DWORD start);
+  int RecordFrames(AviSession& avi, FrameBuffers& buffers, DWORD start);
   // Waits out a pause; the milliseconds it lasted.
   DWORD WaitWhilePaused();
   void CloseAvi(AviSession& avi);
   // Ends a successful recording: the merge or the copy to the final path; the final code.
   int FinishFiles(bool toTemporary);
-  BITMAPINFOHEADER* GrabFrame(int left, int top, int width, int height);
+  // The screen rectangle as a DIB of the screen's depth, in the buffers; null when it can't be made.
+  BITMAPINFOHEADER* GrabFrame(FrameBuffers& buffers, const RECT& r);
   void DrawCursorInto(HDC dc, int left, int top);
-  HGLOBAL BitmapToDib(HBITMAP bitmap, int depth);
-  static void FreeFrame(BITMAPINFOHEADER* frame);
+  static BITMAPINFOHEADER* BitmapToDib(FrameBuffers& buffers, int depth);
   void Notify(int code);
   // The thread's last report: after it the thread only returns.
   void NotifyLast(int code);

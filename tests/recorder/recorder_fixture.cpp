@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "gdi_surface.h"
 #include "media_devices.h"
 #include "test_env.h"
 #include "win_time.h"
@@ -66,6 +67,7 @@ void RecorderTest::TearDown() {
   tarvo::media::SetVideoCodecInstalled(true);
   tarvo::media::FailNextVideoCall(tarvo::media::VideoCall::kNone);
   tarvo::memory::LimitGlobalBlocks(0);
+  tarvo::gdi::FailNextPixelReads(0);
 }
 
 // The capture thread moves the virtual clock with its pauses; a thread that ended moves nothing,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dib_layout.h"
+#include "gdi_surface.h"
 #include "media_devices.h"
 #include "recorder_fixture.h"
 #include "vfw.h"
@@ -188,9 +189,8 @@ TEST_F(RecorderTest, AGrabFailingWhileRecordingIsCodeFiveAndKeepsTheFramesBefore
   Reports reports;
   ASSERT_EQ(Start(kWindow, Win(Path("a.avi")), reports), 1);
   RecordFor(1000);
-  tarvo::memory::LimitGlobalBlocks(100000);
+  tarvo::gdi::FailNextPixelReads(1);
   EXPECT_EQ(reports.WaitFinal(), kRecordGrabFailed);
-  tarvo::memory::LimitGlobalBlocks(0);
   EXPECT_EQ(reports.Taken().size(), 1u);
   const std::string frames = Probe(Path("a.avi"), "stream=codec_tag_string,nb_read_frames", "-count_frames");
   EXPECT_NE(frames.find("codec_tag_string=MSVC"), std::string::npos) << frames;

@@ -53,13 +53,17 @@ int Count(const std::string& text, const std::string& what) {
 class Recording : public RecorderTest {
  protected:
   // A recording of the painted window that turns from kBefore to kAfter halfway.
-  std::string RecordChangingWindow(Reports& reports, DWORD* recorded) {
+  // `filled`: the frame positions between which the window changed colour. The capture thread
+  // moves the clock on its own, so the fill is placed by the clock read around it.
+  std::string RecordChangingWindow(Reports& reports, DWORD* recorded, std::pair<LONG, LONG>* filled = nullptr) {
     HWND window = Painted(kWindow, kBefore);
     const std::string path = Path("changing.avi");
     const DWORD begin = timeGetTime();
     EXPECT_EQ(Start(kWindow, Win(path), reports), 1);
     RecordFor(2000);
+    const DWORD fillFrom = timeGetTime() - begin;
     Fill(window, RECT{0, 0, 200, 150}, kAfter);
+    if (filled) *filled = {static_cast<LONG>(fillFrom * 8 / 1000), static_cast<LONG>((timeGetTime() - begin) * 8 / 1000)};
     RecordFor(2000);
     stop_(kStateIdle);
     *recorded = timeGetTime() - begin;
@@ -143,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Window, KeyFrames, testing::Bool(),
 TEST_F(Recording, StillFramesPlayAsThePictureBeforeToTheEnd) {
   Reports reports;
   DWORD recorded = 0;
-  const std::string path = RecordChangingWindow(reports, &recorded);
+  std::pair<LONG, LONG> filled;
+  const std::string path = RecordChangingWindow(reports, &recorded, &filled);
   const std::vector<std::pair<int, bool>> packets = Packets(path);
   EXPECT_NEAR(static_cast<double>(packets.size()), recorded * 8.0 / 1000.0, 3.0);
   // Besides the first picture and the new colour (a grab may catch the fill half done), only
@@ -163,8 +168,14 @@ TEST_F(Recording, StillFramesPlayAsThePictureBeforeToTheEnd) {
   auto near = [](COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetBValue(a) - GetBValue(b)) <= 8;
   };
-  for (size_t n : {size_t{1}, frames / 2 - 3}) EXPECT_TRUE(near(colourAt(n), kBefore)) << "frame " << n;
-  for (size_t n : {frames / 2 + 3, frames - 1}) EXPECT_TRUE(near(colourAt(n), kAfter)) << "frame " << n;
+  // A frame is placed by the clock when it was grabbed: before the fill began (a frame's margin for
+  // the thread's start), or after it ended.
+  ASSERT_GT(filled.first, 3);
+  ASSERT_LT(static_cast<size_t>(filled.second) + 2, frames);
+  for (size_t n : {size_t{1}, static_cast<size_t>(filled.first) - 2})
+    EXPECT_TRUE(near(colourAt(n), kBefore)) << "frame " << n;
+  for (size_t n : {static_cast<size_t>(filled.second) + 1, frames - 1})
+    EXPECT_TRUE(near(colourAt(n), kAfter)) << "frame " << n;
 }
 
 TEST_F(Recording, TheFirstFrameHoldsTheScreenAndTheCursorIsDrawnIn) {

@@ -76,5 +76,8 @@ void SetSysColorSource(COLORREF (*source)(int index));
 
 // Tests: switch the optimised blit paths off to compare them with the general path.
 void UseFastPaths(bool on);
+// Tests: the next `count` reads of a bitmap's pixels through GetDIBits fail (0), as on a machine
+// short of memory.
+void FailNextPixelReads(int count);
 
 }  // namespace tarvo::gdi

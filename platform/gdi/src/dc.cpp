@@ -53,9 +53,8 @@ namespace {
 struct Screen {
   std::mutex lock;
   int width = 1024, height = 768, bpp = 32;
-  // Zeroed by calloc, which takes a block this large fresh from the system: a program that only
-  // measures text on the screen DC never touches (nor holds) the pages of its pixels.
-  std::unique_ptr<uint8_t, decltype(&std::free)> storage{nullptr, &std::free};
+  // A program that only measures text on the screen DC never touches (nor holds) these pages.
+  PixelStorage storage;
   Surface surface;
   bool made = false;
 };
@@ -73,13 +72,12 @@ Screen& TheScreen() {
 void MakeScreen(Screen& s) {
   int bpp = s.bpp;
   uint32_t stride = DibStride(s.width, bpp);
-  s.storage.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride) * s.height, 1)));
+  if (!s.storage.Allocate(static_cast<size_t>(stride) * s.height)) throw std::bad_alloc();
   s.surface.format = bpp == 16 ? PixelFormat::Rgb565 : PixelFormat::Bgra32;
   s.surface.width = s.width;
   s.surface.height = s.height;
   s.surface.pitch = stride;
-  if (!s.storage) throw std::bad_alloc();
-  s.surface.top = s.storage.get();
+  s.surface.top = s.storage.data();
   s.made = true;
 }
 

@@ -2,6 +2,7 @@
 #include "dib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "blit.h"
@@ -31,7 +32,18 @@ bool FormatOf(const BITMAPINFOHEADER& h, const DWORD* masks, PixelFormat* f) {
   }
 }
 
+std::atomic<int> g_failPixelReads{0};
+
+bool TakePixelReadFailure() {
+  int left = g_failPixelReads.load();
+  while (left > 0 && !g_failPixelReads.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+
 }  // namespace
+
+void FailNextPixelReads(int count) { g_failPixelReads = count; }
 
 bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DcObject* dc, DibLayout* out) {
   if (!info) return false;
@@ -280,6 +292,7 @@ int WINAPI GetDIBits(HDC handle, HBITMAP bitmap, UINT start, UINT lines, LPVOID 
     info->bmiHeader.biClrUsed = 0;
   }
   if (!bits) return DescribeBitmap(*b, info);
+  if (TakePixelReadFailure()) return 0;
   DibLayout layout;
   if (!ReadDibLayout(info, usage, FindDc(handle), &layout)) return 0;
   int first, count;

@@ -127,11 +127,7 @@ std::unique_ptr<BitmapObject> MakeBitmap(PixelFormat format, int width, int heig
   if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return nullptr;
   if (static_cast<int64_t>(stride) * height > kMaxBytes) return nullptr;
   auto bm = std::make_unique<BitmapObject>();
-  try {
-    bm->storage.assign(static_cast<size_t>(stride) * height, 0);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  if (!bm->storage.Allocate(static_cast<size_t>(stride) * height)) return nullptr;
   Surface& s = bm->surface;
   s.format = format;
   s.width = width;

@@ -29,8 +29,10 @@ Heap& TheHeap() {
   return *heap;
 }
 
-// calloc/realloc of at least one byte, so a zero-sized block still has an address.
+// calloc/realloc of at least one byte, so a zero-sized block still has an address. A new zeroed
+// block comes from calloc, which leaves a large block's fresh pages untouched.
 char* Reserve(char* old, SIZE_T oldSize, SIZE_T bytes, bool zero) {
+  if (!old && zero) return static_cast<char*>(std::calloc(bytes ? bytes : 1, 1));
   auto* data = static_cast<char*>(std::realloc(old, bytes ? bytes : 1));
   if (data && zero && bytes > oldSize) std::memset(data + oldSize, 0, bytes - oldSize);
   return data;
