@@ -272,7 +272,7 @@ void Sdl::Handle(const SDL_Event& e) {
       // The window system's pixels are intact; the output lost its copy (or got a new surface).
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        MarkDirty(RECT{0, 0, Screen().width, Screen().height});
+        MarkDirty(RECT{0, 0, ScreenWidth(), ScreenHeight()});
       break;
     case SDL_QUIT:
       if (HWND main = MainWindow()) PostMessageA(main, WM_CLOSE, 0, 0);
