@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-jobs=$(nproc)
+# At most 4 jobs: beyond that, on these machines, every job more costs processor time (the test
+# processes' starts and page faults grow dearer) and no longer shortens the run.
+cores=$(nproc)
+jobs=$(( cores < 4 ? cores : 4 ))
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
