@@ -5,10 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-# At most 4 jobs: beyond that, on these machines, every job more costs processor time (the test
-# processes' starts and page faults grow dearer) and no longer shortens the run.
+# Two jobs: on these machines every job more makes each process's start and page faults dearer,
+# so a run costs more processor time (measured, warm cache: 996 CPU-s at 2 jobs, 1,066 at 3,
+# 1,209 at 4, about 1,650 at 8) for a shorter wait (9, 6.5, 5.7 and 4 minutes).
 cores=$(nproc)
-jobs=$(( cores < 4 ? cores : 4 ))
+jobs=$(( cores < 2 ? cores : 2 ))
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
