@@ -209,11 +209,14 @@ void BM_StartUpToFirstBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-// Whether anything shows on the X server's black screen, looked at on a coarse grid of points.
+// Whether anything shows on the X server's black screen, looked at on a coarse grid of points. The
+// pointer's cursor, which the server draws into its screen once no window is left, covers at most
+// one point.
 bool AnythingShown(const tarvo::test::Xvfb& server) {
+  int lit = 0;
   for (int y = 8; y < 768; y += 16)
     for (int x = 8; x < 1024; x += 16)
-      if (server.Pixel(x, y) != 0) return true;
+      if (server.Pixel(x, y) != 0 && ++lit > 1) return true;
   return false;
 }
 

@@ -22,8 +22,10 @@ Xvfb::Xvfb(Root root) {
   int fds[2];
   if (pipe(fds) != 0) return;
   std::string fd = std::to_string(fds[1]);
+  // -noreset: as on a desktop, where other clients stay, the server is not rebuilt whenever its
+  // last client leaves (its keymap compiled again in the middle of the next client's start).
   std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
-                                   fbdir_.c_str(), "-nolisten", "tcp"};
+                                   fbdir_.c_str(), "-nolisten", "tcp", "-noreset"};
   if (root == Root::kBlack) argv.push_back("-br");
   argv.push_back(nullptr);
   if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) pid_ = -1;

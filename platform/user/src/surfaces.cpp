@@ -94,8 +94,6 @@ void Combine(HRGN into, HRGN other, int mode) {
   DeleteObject(other);
 }
 
-void SubtractRect(HRGN into, const RECT& r) { Combine(into, CreateRectRgnIndirect(&r), RGN_DIFF); }
-
 // Takes away what a shown window covers: its rectangle, cut to its window region when it has one.
 void SubtractShape(HRGN into, const Window& w) {
   const RECT r = InRoot(w.handle, ScreenWindowRect(w));
