@@ -88,12 +88,11 @@ int CRecorder::RecordFrames(AviSession& avi, FrameBuffers& buffers, DWORD start)
   while (m_nState == kStateRecording) {
     if (m_nSoundFailed) EndFailedSound();
     const DWORD elapsed = firstPass ? 0 : timeGetTime() - start;
-    const BITMAPINFOHEADER* frame = GrabFrame(buffers, m_rcCapture);
+    BITMAPINFOHEADER* frame = GrabFrame(buffers, m_rcCapture);
     if (!frame) return kRecordGrabFailed;
     const LONG position = firstPass ? 0 : static_cast<LONG>(elapsed * 0.001 * kRate);
     if (position == 0 || static_cast<DWORD>(position) > static_cast<DWORD>(last)) {
-      auto* bits = const_cast<BYTE*>(reinterpret_cast<const BYTE*>(frame) + frame->biSize +
-                                     frame->biClrUsed * sizeof(RGBQUAD));
+      BYTE* bits = reinterpret_cast<BYTE*>(frame) + frame->biSize + frame->biClrUsed * sizeof(RGBQUAD);
       const HRESULT hr = AVIStreamWrite(avi.compressed, position, 1, bits, static_cast<LONG>(frame->biSizeImage), 0,
                                         nullptr, nullptr);
       if (hr != AVIERR_OK) return kRecordWriteFailed;
