@@ -115,9 +115,7 @@ bool CODListCtrl::KeyLeft() {
         return true;
       }
       if (node->parent && node->parent != GetRootNode()) {
-        const int row = ItemToRow(node->parent->item);
-        SelectRange(row, row, TRUE, FALSE, FALSE, TRUE);
-        m_anchorRow = row;
+        KeyCaretTo(ItemToRow(node->parent->item), false, false);
         EnsureVisible(node->parent->item, TRUE);
         return true;
       }
@@ -147,9 +145,7 @@ bool CODListCtrl::KeyRight() {
     if (!node->expanded) {
       Expand(node, 1);
     } else {
-      const int row = ItemToRow(node->firstChild->item);
-      SelectRange(row, row, TRUE, FALSE, FALSE, TRUE);
-      m_anchorRow = row;
+      KeyCaretTo(ItemToRow(node->firstChild->item), false, false);
       EnsureVisible(node->firstChild->item, TRUE);
     }
     return true;

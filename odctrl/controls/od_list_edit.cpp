@@ -30,12 +30,7 @@ void CODListInPlaceEdit::StartWithKey(UINT key) {
 }
 
 BOOL CODListInPlaceEdit::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-    m_lastKey = static_cast<UINT>(msg->wParam);
-    if (CWnd* parent = GetParent()) parent->SetFocus();
-    return TRUE;
-  }
-  if (msg->message == WM_SYSCHAR) return TRUE;
+  if (ODListTakeEditKey(*this, *msg, m_lastKey)) return TRUE;
   return CEdit::PreTranslateMessage(msg);
 }
 
@@ -78,6 +73,15 @@ void CODListInPlaceEdit::SendEnd() {
   if (m_ended) return;
   m_ended = TRUE;
   ODListSendEditEnd(m_hWnd, m_item, m_column, m_withButton, m_lastKey);
+}
+
+bool ODListTakeEditKey(CWnd& editor, const MSG& msg, UINT& lastKey) {
+  if (msg.message == WM_KEYDOWN && (msg.wParam == VK_TAB || msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+    lastKey = static_cast<UINT>(msg.wParam);
+    if (CWnd* parent = editor.GetParent()) parent->SetFocus();
+    return true;
+  }
+  return msg.message == WM_SYSCHAR;
 }
 
 void ODListSendEditEnd(HWND editor, int item, int column, BOOL withButton, UINT key) {

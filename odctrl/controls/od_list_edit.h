@@ -45,6 +45,9 @@ class CODListInPlaceEdit : public CEdit {
 /// The end of an in-place editor: -2058 with its text to its owner (else its parent), then a
 /// posted WM_CLOSE to the editor.
 void ODListSendEditEnd(HWND editor, int item, int column, BOOL withButton, UINT key);
+/// An in-place editor's keys: Tab, Enter and Escape end the edit (`lastKey` keeps which, and the
+/// parent takes the focus back); an Alt+letter does nothing. True when the message is taken.
+bool ODListTakeEditKey(CWnd& editor, const MSG& msg, UINT& lastKey);
 
 /// ODLCN_EDITBUTTON: the "..." button of an in-place edit was pressed; answer 1 takes `text`.
 struct NM_ODLCEDITBUTTON {

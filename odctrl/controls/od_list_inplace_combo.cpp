@@ -13,12 +13,7 @@ void CODListInPlaceCombo::StartWithKey(UINT key) {
 }
 
 BOOL CODListInPlaceCombo::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-    m_lastKey = static_cast<UINT>(msg->wParam);
-    if (CWnd* parent = GetParent()) parent->SetFocus();
-    return TRUE;
-  }
-  if (msg->message == WM_SYSCHAR) return TRUE;
+  if (ODListTakeEditKey(*this, *msg, m_lastKey)) return TRUE;
   return CComboBox::PreTranslateMessage(msg);
 }
 
