@@ -44,6 +44,12 @@ if(TARVO_SANITIZE)
   target_compile_options(tarvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
+  # Test programs (property TARVO_TEST_CODE) leave their own pointer uses unchecked for null and
+  # alignment; product code keeps every check, and a null one still faults under ASan. Those checks'
+  # records made most of each test program's data, which every test process maps and its leak scan
+  # reads, and a fifth of the tests' compile time. It must follow the options above.
+  target_compile_options(tarvo_flags INTERFACE
+    $<$<BOOL:$<TARGET_PROPERTY:TARVO_TEST_CODE>>:-fno-sanitize=alignment,null>)
 endif()
 if(TARVO_FUZZ)
   target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
@@ -55,6 +61,16 @@ find_program(TARVO_LLD ld.lld)
 if(TARVO_LLD)
   target_link_options(tarvo_flags INTERFACE -fuse-ld=lld)
 endif()
+
+# Unity builds: each target's sources are compiled eight to a file, so the headers every file
+# includes (the platform's, the test framework's) are parsed once per eight. Files of one target
+# therefore share one namespace: file-local names must not clash within a target. A file that
+# cannot share (it includes the system's headers where the rest include the platform's) sets
+# SKIP_UNITY_BUILD_INCLUSION. -DCMAKE_UNITY_BUILD=OFF builds file by file.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 # tarvo_fixed_address_executables(dir): every executable defined in the folder or below it links
 # without PIE. Programs started many times (each test process, each start of the program by a

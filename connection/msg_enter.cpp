@@ -36,12 +36,6 @@ std::unique_ptr<CTWEnterPopup> MakePopup(BOOL skinned) {
 
 TW_ENTER_POPUP_MAKER g_makePopup = MakePopup;
 
-DWORD ReadU32(const BYTE* p) {
-  DWORD v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 // A text into its field, cut to leave the terminator; the rest of the field is zero.
 template <size_t N>
 void CopyText(CHAR (&field)[N], const CHAR* text) {
@@ -75,7 +69,7 @@ bool ParseEnterReply(BYTE* body, DWORD length, TW_ENTER_RESULT* out) {
   uint64_t at = entriesEnd;
   if (at == length) return true;
   if (at + 4 > length) return false;
-  out->length1 = ReadU32(body + at);
+  out->length1 = MsgReadU32(body + at);
   at += 4;
   if (at + out->length1 > length) return false;
   if (out->length1) out->data1 = body + at;
@@ -83,7 +77,7 @@ bool ParseEnterReply(BYTE* body, DWORD length, TW_ENTER_RESULT* out) {
   // The second block is there only while the body goes on.
   if (at >= length) return true;
   if (at + 4 > length) return false;
-  out->length2 = ReadU32(body + at);
+  out->length2 = MsgReadU32(body + at);
   at += 4;
   if (at + out->length2 > length) return false;
   if (out->length2) out->data2 = body + at;

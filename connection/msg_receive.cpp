@@ -25,12 +25,6 @@ PackEntry Entry(size_t index) {
   return reinterpret_cast<PackEntry>(reinterpret_cast<void (*)()>(RuDev().Entry(index)));
 }
 
-DWORD ReadU32(const BYTE* p) {
-  DWORD v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 }  // namespace
 
 int CTWMsgSocket::Receive(void* buffer, int count, int flags) {
@@ -207,7 +201,7 @@ TW_MSG* CTWMsgSocket::RestoreMessage(const TW_MSG* message) {
   DWORD header = MsgHeaderSize(message->id);
   if (message->length < kMsgCompressedPrefix) return nullptr;
   const BYTE* body = MsgBody(message);
-  DWORD stated = ReadU32(body);
+  DWORD stated = MsgReadU32(body);
   if (MsgTotalSize(message->id, stated) > kMsgMaxReceive) return nullptr;
   PackEntry uncompress = Entry(1);
   if (!uncompress) return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "windows.h"
@@ -27,6 +28,13 @@ constexpr DWORD kMsgMaxSend = 0x10000;
 constexpr DWORD kMsgMaxReceive = 16u * 1024 * 1024;
 // A compressed body: u32 restored size, then the library's bytes.
 constexpr DWORD kMsgCompressedPrefix = 4;
+
+// A little-endian word of a record, at any alignment.
+inline DWORD MsgReadU32(const BYTE* p) {
+  DWORD value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
 
 inline DWORD MsgHeaderSize(DWORD id) { return (id & kMsgLongHeader) ? 12 : 8; }
 // Header plus body, in 64 bits so that no stated length can wrap.

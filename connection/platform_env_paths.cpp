@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "helpers_text.h"
+#include "msg_wire.h"
 #include "platform_env.h"
 #include "platform_env_internal.h"
 #include "wire_ids.h"
@@ -13,12 +14,6 @@ namespace {
 
 // The platform's shared folder, read through the "Share" profile.
 CString SharePath() { return ReadShareProfile("", "Path"); }
-
-DWORD ReadU32(const BYTE* p) {
-  DWORD value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
 
 bool SetDefaultValue(const CString& subKey, const CString& text) {
   return RegSetValueA(HKEY_CLASSES_ROOT, subKey, REG_SZ, text, 0) == ERROR_SUCCESS;
@@ -91,11 +86,11 @@ int ExpandPathMacros(LPSTR text) {
 CString ReadAdvertFileList(const BYTE* message, DWORD* value) {
   if (value) *value = 0;
   if (!message) return CString();
-  DWORD rawId = ReadU32(message);
+  DWORD rawId = MsgReadU32(message);
   DWORD id = rawId & ~(kMsgLongHeader | kMsgCompressed);
   if (id < MSG_ADVERT_FILE_1 || id > MSG_ADVERT_FILE_3) return CString();
-  size_t total = ((rawId & kMsgLongHeader) ? 12 : 8) + size_t{ReadU32(message + 4)};
-  auto word = [&](size_t offset) { return offset + 4 <= total ? ReadU32(message + offset) : 0u; };
+  size_t total = ((rawId & kMsgLongHeader) ? 12 : 8) + size_t{MsgReadU32(message + 4)};
+  auto word = [&](size_t offset) { return offset + 4 <= total ? MsgReadU32(message + offset) : 0u; };
   if (value) *value = id == MSG_ADVERT_FILE_3 ? word(52) : 0;
   if (DWORD number = word(48)) {
     char entry[24];

@@ -6,11 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform_env.h"
+#include "platform_env_internal.h"
 
 namespace {
 
-constexpr char kShareKey[] = "Software\\Tessarwind\\Game\\Share";
 constexpr int kRelayQuestionSeconds = 10;
 
 DWORD ReadShareDword(LPCSTR key, LPCSTR name) {
@@ -42,9 +41,9 @@ CTWSocket::~CTWSocket() {
 }
 
 void CTWSocket::ReadSettings() {
-  m_sharedFolder = ReadRegistryString(kShareKey, "Path", "");
+  m_sharedFolder = ReadRegistryString(platform_env::kShareKey, "Path", "");
   if (!m_sharedFolder.IsEmpty() && m_sharedFolder.Right(1) != "\\") m_sharedFolder += "\\";
-  m_use80PortSvr = ReadShareDword(kShareKey, "Use80PortSvr");
+  m_use80PortSvr = ReadShareDword(platform_env::kShareKey, "Use80PortSvr");
   m_userProxyOn = ReadShareDword(kProxyKey, "ProxyEnable") != 0;
   CString lang = LangRscFile();
   m_relayPort = GetPrivateProfileIntA("VaruDirid", "Port", 80, lang);

@@ -25,8 +25,8 @@ UINT StatusBitmapId(int state) {
   return 0;
 }
 
-const BYTE kNone[] = VTS_NONE;
-const BYTE kLong[] = VTS_I4;
+const BYTE kArgsNone[] = VTS_NONE;
+const BYTE kArgsLong[] = VTS_I4;
 
 }  // namespace
 
@@ -60,13 +60,13 @@ LONG CTWAvatar::SetStatusPicture(SHORT x, SHORT y, SHORT w, SHORT h, LONG* bitma
 
 LONG CTWAvatar::SetOption12(LONG value) {
   LONG result = 0;
-  InvokeHelper(12, DISPATCH_METHOD, VT_I4, &result, kLong, value);
+  InvokeHelper(12, DISPATCH_METHOD, VT_I4, &result, kArgsLong, value);
   return result;
 }
 
 LONG CTWAvatar::SetState(LONG state) {
   LONG result = 0;
-  InvokeHelper(14, DISPATCH_METHOD, VT_I4, &result, kLong, state);
+  InvokeHelper(14, DISPATCH_METHOD, VT_I4, &result, kArgsLong, state);
   return result;
 }
 
@@ -79,13 +79,13 @@ LONG CTWAvatar::SetVisiblePart(LONG x, LONG y, LONG w, LONG h) {
 
 LONG CTWAvatar::Show() {
   LONG result = 0;
-  InvokeHelper(19, DISPATCH_METHOD, VT_I4, &result, kNone);
+  InvokeHelper(19, DISPATCH_METHOD, VT_I4, &result, kArgsNone);
   return result;
 }
 
 LONG CTWAvatar::SetOption20(LONG value) {
   LONG result = 0;
-  InvokeHelper(20, DISPATCH_METHOD, VT_I4, &result, kLong, value);
+  InvokeHelper(20, DISPATCH_METHOD, VT_I4, &result, kArgsLong, value);
   return result;
 }
 
@@ -105,7 +105,7 @@ LONG CTWAvatar::RenderHandle(LONG dc, LONG x, LONG y, LONG sx, LONG sy, LONG w, 
 
 LONG CTWAvatar::Method38() {
   LONG result = 0;
-  InvokeHelper(38, DISPATCH_METHOD, VT_I4, &result, kNone);
+  InvokeHelper(38, DISPATCH_METHOD, VT_I4, &result, kArgsNone);
   return result;
 }
 

@@ -1,21 +1,18 @@
 // TWDirtyList: rectangles added without overlap, then cut into bands for the host's redraw.
 #include "tw_dirty_list.h"
+#include "rect_values.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
+using tarvo::rects::Empty;
+using tarvo::rects::Intersect;
 
 // The pieces of `r` outside `cut` (up to four), appended to `out`.
 void Subtract(const RECT& r, const RECT& cut, std::vector<RECT>* out) {
   const RECT i = Intersect(r, cut);
-  if (IsEmpty(i)) return out->push_back(r);
+  if (Empty(i)) return out->push_back(r);
   if (r.top < i.top) out->push_back(RECT{r.left, r.top, r.right, i.top});
   if (i.bottom < r.bottom) out->push_back(RECT{r.left, i.bottom, r.right, r.bottom});
   if (r.left < i.left) out->push_back(RECT{r.left, i.top, i.left, i.bottom});
@@ -26,7 +23,7 @@ void Subtract(const RECT& r, const RECT& cut, std::vector<RECT>* out) {
 
 void TWDirtyList::Add(const RECT& rect, const RECT& bounds) {
   const RECT clipped = Intersect(rect, bounds);
-  if (IsEmpty(clipped)) return;
+  if (tarvo::rects::Empty(clipped)) return;
   std::vector<RECT> pieces{clipped}, next;
   for (const RECT& listed : m_pieces) {
     next.clear();

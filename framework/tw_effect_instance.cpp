@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <new>
 
+#include "rect_values.h"
 #include "tw_effect_draw.h"
 
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+using tarvo::rects::Empty;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -22,8 +23,8 @@ bool SameSprite(const CTWEffectInstance::Sprite& a, const CTWEffectInstance::Spr
 }  // namespace
 
 void UnionInto(RECT* into, const RECT& rect) {
-  if (IsEmpty(rect)) return;
-  if (IsEmpty(*into)) {
+  if (Empty(rect)) return;
+  if (Empty(*into)) {
     *into = rect;
     return;
   }
@@ -226,7 +227,7 @@ RECT CTWEffectInstance::GetBounds() const {
 
 bool CTWEffectInstance::SpriteHit(const Sprite& s, int x, int y) {
   const RECT r = SpriteRect(s);
-  if (IsEmpty(r) || x < r.left || x >= r.right || y < r.top || y >= r.bottom) return false;
+  if (Empty(r) || x < r.left || x >= r.right || y < r.top || y >= r.bottom) return false;
   const TWEffectFrame& f = *s.frame;
   int px = x - s.x, py = y - s.y;
   if (s.hasCell) px += s.cell.left, py += s.cell.top;

@@ -114,3 +114,6 @@ class CTWGameApp : public CWinApp {
 
   DECLARE_MESSAGE_MAP()
 };
+
+/// The running application, as the game framework's.
+inline CTWGameApp* TWGetApp() { return static_cast<CTWGameApp*>(AfxGetApp()); }

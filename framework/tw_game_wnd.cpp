@@ -25,8 +25,6 @@ namespace {
 constexpr DWORD kFrameStyle =
     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
-CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
-
 // One log line with one text filled in.
 void LogWith(CTWGridHost* host, const char* format, const char* text) {
   char line[400];
@@ -82,7 +80,7 @@ CTWGameWnd::~CTWGameWnd() {
 BOOL CTWGameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.hMenu = nullptr;
-  cs.lpszName = App()->m_strTitle;
+  cs.lpszName = TWGetApp()->m_strTitle;
   cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
   return TRUE;
 }
@@ -116,7 +114,7 @@ int CTWGameWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CTWGameWnd::OnDestroy() {
   CFrameWnd::OnDestroy();
-  if (g_bExitOnClose) App()->ExitInstance();
+  if (g_bExitOnClose) TWGetApp()->ExitInstance();
 }
 
 void CTWGameWnd::RequestClose() {
@@ -124,7 +122,7 @@ void CTWGameWnd::RequestClose() {
   PostMessage(WM_CLOSE);
 }
 
-CString CTWGameWnd::GetGameInfoFile() { return App()->m_strPath + App()->m_strGameName + "_bk.bgd"; }
+CString CTWGameWnd::GetGameInfoFile() { return TWGetApp()->m_strPath + TWGetApp()->m_strGameName + "_bk.bgd"; }
 
 void CTWGameWnd::InitFrameCursors() {
   CalcFrameSizes();
@@ -297,7 +295,7 @@ CTWNameGrid* CTWGameWnd::NewNameGrid(LPCSTR) { return new CTWNameGrid; }
 CTWSpliteGrid* CTWGameWnd::NewSpliteGrid() { return new CTWSpliteGrid; }
 
 int CTWGameWnd::OnCreateGameWnd(CTWGameGrid* grid, CIniFile& ini, LPCSTR) {
-  CTWGameApp* app = App();
+  CTWGameApp* app = TWGetApp();
   for (int i = 0; i < app->m_arrPlayers.GetCount(); ++i) GetAvatarPicture(app->m_arrPlayers.GetAt(i)->m_pszName);
   if (app->m_bWatcher) GetAvatarPicture(app->m_pszUserName);
   m_pGameGrid = grid;
@@ -313,10 +311,10 @@ int CTWGameWnd::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section
   return m_pPanes->OnCreateNameWnd(grid, ini, section);
 }
 
-CString CTWGameWnd::GetPath() { return App()->m_strPath; }
+CString CTWGameWnd::GetPath() { return TWGetApp()->m_strPath; }
 
-void CTWGameWnd::WriteLog(LPCSTR text) { App()->WriteLog(text); }
+void CTWGameWnd::WriteLog(LPCSTR text) { TWGetApp()->WriteLog(text); }
 
-CTWPlayer* CTWGameWnd::GetPlayer(int index) { return App()->GetPlayer(index); }
+CTWPlayer* CTWGameWnd::GetPlayer(int index) { return TWGetApp()->GetPlayer(index); }
 
 CTWPicture* CTWGameWnd::GetAvatarPicture(LPCSTR name) { return m_pPanes->GetAvatarPicture(name); }

@@ -19,8 +19,6 @@ constexpr char kPlacement[] = "MainFrame";
 constexpr DWORD kMsgItemUse = 0x2110;
 constexpr DWORD kItemUseBodySize = 64;
 
-CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
-
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -45,7 +43,7 @@ void CTWGameWnd::PlaceFrame() {
   };
   const FramePlace remembered{{stored("left"), stored("top")}, {stored("width"), stored("height")}};
   const FramePlace p =
-      PlaceFrameOnScreen(m_sizes, remembered, App()->m_nScreenWidth, App()->m_nScreenHeight);
+      PlaceFrameOnScreen(m_sizes, remembered, TWGetApp()->m_nScreenWidth, TWGetApp()->m_nScreenHeight);
   MoveWindow(p.at.x, p.at.y, p.size.cx, p.size.cy);
   ShowWindow(SW_SHOW);
   UpdateWindow();
@@ -79,7 +77,7 @@ void CTWGameWnd::OnTimer(UINT_PTR id) {
   }
   if (id != kSecondTimer) return;
   ++g_nSecondCount;
-  if (!App()->m_bPlatform) {
+  if (!TWGetApp()->m_bPlatform) {
     if (g_nSecondCount >= 60) g_nSecondCount = 0;
     OnSecondTick();
   } else if (g_nSecondCount >= static_cast<int>(GetIdleSecond())) {
@@ -110,7 +108,7 @@ void CTWGameWnd::OnChatText(const char* text, int) {
   if (IsSymbolText(text)) return;
   m_pPanes->ChatAddLine(text);
   // The own seat's balloon comes with the game grid.
-  if (!StartsWith(text, "``") && !App()->m_bWatcher && m_pGameGrid) m_pPanes->ShowBalloon(0, text);
+  if (!StartsWith(text, "``") && !TWGetApp()->m_bWatcher && m_pGameGrid) m_pPanes->ShowBalloon(0, text);
 }
 
 void CTWGameWnd::FormatRichText(int, const char* text) {
@@ -121,7 +119,7 @@ void CTWGameWnd::FormatRichText(int, const char* text) {
   m_pPanes->ChatAddLine(text);
   TWChatLine line;
   if (!ParseChatLine(text, &line)) return;
-  const int index = App()->FindPlayerIndex(line.speaker.c_str());
+  const int index = TWGetApp()->FindPlayerIndex(line.speaker.c_str());
   if (index >= 0 && m_pGameGrid) m_pPanes->ShowBalloon(index, line.message.c_str());
 }
 
@@ -136,8 +134,8 @@ void CTWGameWnd::SetToolPointer(int value, int itemId, HCURSOR cursor, int a, in
 
 void CTWGameWnd::UseToolAt(CPoint point) {
   ClientToScreen(&point);
-  for (int i = 0; CTWPlayer* player = App()->GetPlayer(i); ++i) {
-    const int index = App()->FindPlayerIndex(player->m_pszName);
+  for (int i = 0; CTWPlayer* player = TWGetApp()->GetPlayer(i); ++i) {
+    const int index = TWGetApp()->FindPlayerIndex(player->m_pszName);
     RECT avatar;
     if (!m_wndTool.AvatarScreenRect(index, &avatar) || !::PtInRect(&avatar, point) || !MayAct(player, index))
       continue;
@@ -154,9 +152,9 @@ void CTWGameWnd::UseToolAt(CPoint point) {
 
 void CTWGameWnd::PlacePopup(int seat, int itemId) {
   if (!m_hWnd || !m_wndTool.HasComponent()) return;
-  for (int i = 0; CTWPlayer* player = App()->GetPlayer(i); ++i) {
+  for (int i = 0; CTWPlayer* player = TWGetApp()->GetPlayer(i); ++i) {
     RECT avatar;
-    if (player->m_nSeat == seat && m_wndTool.AvatarScreenRect(App()->FindPlayerIndex(player->m_pszName), &avatar)) {
+    if (player->m_nSeat == seat && m_wndTool.AvatarScreenRect(TWGetApp()->FindPlayerIndex(player->m_pszName), &avatar)) {
       m_wndTool.ShowPopup(itemId, avatar);
       return;
     }
@@ -164,8 +162,8 @@ void CTWGameWnd::PlacePopup(int seat, int itemId) {
 }
 
 int CTWGameWnd::MayAct(CTWPlayer*, int index) {
-  if (!App()->m_bPlatform || index != 0) return 1;
-  return App()->m_bWatcher;
+  if (!TWGetApp()->m_bPlatform || index != 0) return 1;
+  return TWGetApp()->m_bWatcher;
 }
 
 void CTWGameWnd::PostChatLine(int, DWORD flags, int itemId, int a, int b) {
@@ -176,11 +174,11 @@ void CTWGameWnd::PostChatLine(int, DWORD flags, int itemId, int a, int b) {
   BYTE* body = MsgBody(msg);
   const DWORD words[4] = {static_cast<DWORD>(itemId), 0, static_cast<DWORD>(a), static_cast<DWORD>(b)};
   std::memcpy(body, words, sizeof words);
-  const CTWPlayer* own = App()->GetPlayer(0);
-  body[16] = App()->m_bWatcher ? 15 : static_cast<BYTE>(own ? own->m_nSeat : 0);
+  const CTWPlayer* own = TWGetApp()->GetPlayer(0);
+  body[16] = TWGetApp()->m_bWatcher ? 15 : static_cast<BYTE>(own ? own->m_nSeat : 0);
   body[17] = (flags & 0x1000) ? static_cast<BYTE>(flags & 0xFF) : 0;
-  std::strncpy(reinterpret_cast<char*>(body + 18), App()->m_pszUserName, 19);
-  std::strncpy(reinterpret_cast<char*>(body + 38), App()->m_pszNickName, 19);
+  std::strncpy(reinterpret_cast<char*>(body + 18), TWGetApp()->m_pszUserName, 19);
+  std::strncpy(reinterpret_cast<char*>(body + 38), TWGetApp()->m_pszNickName, 19);
   GetGameSocket().SendMsg(msg, kTWSendOnly, 0);
   TWFreeMsg(msg);
 }

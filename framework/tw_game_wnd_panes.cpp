@@ -12,8 +12,6 @@
 
 namespace {
 
-CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
-
 // Panes fill their area, down to 10 x 20 pixels.
 const RECT kPaneLimits{0, 0, 10, 20};
 
@@ -58,7 +56,7 @@ int CTWPanes::CreateAtLoad(const tw_layout::PackInfo& pack, const CString& folde
 }
 
 int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
-  if (!App()->m_bPlatform) return 1;
+  if (!TWGetApp()->m_bPlatform) return 1;
   const bool made = !m_wndChat.m_hWnd;
   if (!CreateChat(WS_CHILD | WS_VISIBLE)) return 0;
   grid->AddChild(&m_wndChat, CTWNameGrid::kDockFill, &kPaneLimits);
@@ -70,9 +68,9 @@ int CTWPanes::DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   });
   if (!made || g_pChatPane) return 1;
   // A watcher's chat shows the watched player's name.
-  const CTWPlayer* first = App()->GetPlayer(0);
-  const char* name = App()->m_bWatcher && first ? first->m_pszName : "";
-  m_wndChat.InitFromLaunchInfo(App()->m_nChatResId1, App()->m_nChatResId2, name);
+  const CTWPlayer* first = TWGetApp()->GetPlayer(0);
+  const char* name = TWGetApp()->m_bWatcher && first ? first->m_pszName : "";
+  m_wndChat.InitFromLaunchInfo(TWGetApp()->m_nChatResId1, TWGetApp()->m_nChatResId2, name);
   SetChatPane(&m_wndChat);
   m_pFrame->m_bBalloon = ini.GetInt(section, "ChatBooloon", 1);
   if (m_pFrame->m_bBalloon) {
@@ -131,7 +129,7 @@ CTWPicture* CTWPanes::GetAvatarPicture(LPCSTR name) {
 
 CWnd* CTWPanes::MakeAvatarControl(LPCSTR name) {
   auto control = std::make_unique<CTWAvatarPane>();
-  if (!control->Create(name, 0, m_pFrame, App()->m_nResId3, CTWAvatarPane::GetBorderWidth())) return nullptr;
+  if (!control->Create(name, 0, m_pFrame, TWGetApp()->m_nResId3, CTWAvatarPane::GetBorderWidth())) return nullptr;
   control->ShowWindow(SW_HIDE);
   return control.release();
 }

@@ -2,16 +2,13 @@
 #include <algorithm>
 
 #include "picture_rows.h"
+#include "rect_values.h"
 #include "tw_picture.h"
 
 namespace {
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
+using tarvo::rects::Empty;
+using tarvo::rects::Intersect;
 
 RECT Bounds(FIBITMAP* b) {
   return RECT{0, 0, static_cast<LONG>(FreeImage_GetWidth(b)), static_cast<LONG>(FreeImage_GetHeight(b))};

@@ -4,16 +4,13 @@
 #include <cstring>
 
 #include "gdi_scope.h"
+#include "rect_values.h"
 #include "tw_picture.h"
 
 namespace {
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
+using tarvo::rects::Empty;
+using tarvo::rects::Intersect;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "rect_values.h"
 #include "tw_effect_draw.h"
 #include "tw_effect_mgr.h"
 #include "tw_game_grid.h"
@@ -10,10 +11,10 @@
 
 namespace {
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+using tarvo::rects::Inside;
 
 // A tick count that is never 0, which stands for "not running".
-DWORD Now() {
+DWORD RunningTick() {
   const DWORD now = GetTickCount();
   return now ? now : 1;
 }
@@ -93,7 +94,7 @@ void CTWSceneButton::OnMouseMove(int x, int y, UINT keys) {
     if (m_dwHoverTime) return;
     const std::string& tip = m_bUseOther && !m_strOtherTip.empty() ? m_strOtherTip : m_strTip;
     if (!tip.empty() && g_pGridHost) g_pGridHost->SetToolTip(tip.c_str(), &rc);
-    if (m_byHoverFrame) m_byFrame = m_byHoverFrame, m_dwHoverTime = Now(), m_rcDirty = rc;
+    if (m_byHoverFrame) m_byFrame = m_byHoverFrame, m_dwHoverTime = RunningTick(), m_rcDirty = rc;
   } else if (m_byHoverFrame) {
     m_byFrame = 0;
     if (m_dwHoverTime) m_dwHoverTime = 0, m_rcDirty = rc;
@@ -106,7 +107,7 @@ int CTWSceneButton::OnLButtonDown(int x, int y) {
   if (!Inside(ItemRect(), x, y)) return 0;
   m_dwHoverTime = 0;
   m_byFrame = 0;
-  m_dwPressTime = Now();
+  m_dwPressTime = RunningTick();
   grid->m_pPressedButton = this;
   grid->m_dwPressTime = m_dwPressTime;
   return 1;

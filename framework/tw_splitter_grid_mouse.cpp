@@ -1,17 +1,11 @@
 // CTWSpliteGrid: the bar's rectangle and drawing, and the mouse on the bar (drag, wheel, buttons).
 #include <algorithm>
 
+#include "rect_values.h"
 #include "tw_button_item.h"
 #include "tw_splitter_grid.h"
 
-namespace {
-
-bool Inside(const RECT& rc, int x, int y) {
-  const POINT point{x, y};
-  return PtInRect(&rc, point);
-}
-
-}  // namespace
+using tarvo::rects::Inside;
 
 RECT CTWSpliteGrid::BarRect() const {
   const RECT& r = m_rect;

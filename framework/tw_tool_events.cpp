@@ -17,8 +17,6 @@ enum : int { kTargetPointer = 1, kTargetSeats = 2, kTargetFirstSeat = 3 };
 constexpr int kAvatarAnchor = 16;
 constexpr LONG kNoPoint = -10000;
 
-CTWGameApp* App() { return static_cast<CTWGameApp*>(AfxGetApp()); }
-
 // An event's argument by its place in the caller's order (null past the end).
 const VARIANT* Arg(const DISPPARAMS* params, UINT i) {
   return params && i < params->cArgs ? &params->rgvarg[params->cArgs - 1 - i] : nullptr;
@@ -185,8 +183,8 @@ void CTWToolWnd::ShowAtSeats(int popupId, int target, LONGLONG value) {
     m_pFrame->PostChatLine(kPlaceShow, kTargetFirstSeat, popupId, low, high);
     return;
   }
-  for (int i = 0; CTWPlayer* player = App()->GetPlayer(i); ++i) {
-    if (!AvatarScreenRect(App()->FindPlayerIndex(player->m_pszName), &screen)) continue;
+  for (int i = 0; CTWPlayer* player = TWGetApp()->GetPlayer(i); ++i) {
+    if (!AvatarScreenRect(TWGetApp()->FindPlayerIndex(player->m_pszName), &screen)) continue;
     ShowAt(popupId, screen);
     m_pFrame->PostChatLine(kPlaceShow, kTargetSeats, popupId, low, high);
   }

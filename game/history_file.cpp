@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "game_constants.h"
 #include "file_head.h"
+#include "game_constants.h"
 #include "game_log.h"
+#include "registry_keys.h"
 #include "registry_values.h"
 
 namespace {
 
 constexpr size_t kChainStart = 101;
-constexpr char kGameKey[] = "Game\\Tarvo";
 
 // A registry text under "Game\Tarvo"; empty when missing.
 std::string GameText(LPCSTR name) {

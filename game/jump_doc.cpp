@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "helpers_path.h"
+#include "registry_keys.h"
 #include "registry_values.h"
 #include "sound_player.h"
 
@@ -17,7 +18,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char kSettings[] = "Game\\Tarvo\\Settings";
 const char kShare[] = "Game\\Share";
 const DWORD kTextBuffer = 1024;
 
@@ -37,12 +37,12 @@ CString ReadText(LPCSTR subKey, LPCSTR name) {
 }
 
 void WriteNumber(LPCSTR name, DWORD value) {
-  WriteTWRegistryValue(kSettings, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+  WriteTWRegistryValue(kSettingsKey, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value);
 }
 
 void WriteText(LPCSTR name, const CString& text) {
-  WriteTWRegistryValue(kSettings, name, REG_SZ, reinterpret_cast<const BYTE*>((LPCSTR)text),
+  WriteTWRegistryValue(kSettingsKey, name, REG_SZ, reinterpret_cast<const BYTE*>((LPCSTR)text),
                        static_cast<DWORD>(text.GetLength()));
 }
 
@@ -56,23 +56,23 @@ CJumpDoc::~CJumpDoc() {
 }
 
 void CJumpDoc::ReadSettings() {
-  m_strMidiFile = ReadText(kSettings, "Midifile");
-  m_bSoundOn = ReadNumber(kSettings, "SoundOnOff", 1);
+  m_strMidiFile = ReadText(kSettingsKey, "Midifile");
+  m_bSoundOn = ReadNumber(kSettingsKey, "SoundOnOff", 1);
   g_soundPlayer.m_bEnabled = m_bSoundOn != 0;
-  m_bMusicOn = ReadNumber(kSettings, "MusicOnOff", 0);
-  m_bMusicRepeat = ReadNumber(kSettings, "MusicRepeat", 0);
-  m_bGreenChg = ReadNumber(kSettings, "GreenChg", 0);
-  m_bBmpBackground = m_bBmpChosen = ReadNumber(kSettings, "BmpBackgound", 1);
-  m_crBackColor = ReadNumber(kSettings, "BackColor", 0x808000);
-  m_strArrayFile = ReadText(kSettings, "Arrayfile");
-  m_bAgreeLook = ReadNumber(kSettings, "AgreeLook", 1);
-  m_bAutoSave = ReadNumber(kSettings, "AutoSave", 0);
-  m_bHintWin = ReadNumber(kSettings, "HintWin", 0);
+  m_bMusicOn = ReadNumber(kSettingsKey, "MusicOnOff", 0);
+  m_bMusicRepeat = ReadNumber(kSettingsKey, "MusicRepeat", 0);
+  m_bGreenChg = ReadNumber(kSettingsKey, "GreenChg", 0);
+  m_bBmpBackground = m_bBmpChosen = ReadNumber(kSettingsKey, "BmpBackgound", 1);
+  m_crBackColor = ReadNumber(kSettingsKey, "BackColor", 0x808000);
+  m_strArrayFile = ReadText(kSettingsKey, "Arrayfile");
+  m_bAgreeLook = ReadNumber(kSettingsKey, "AgreeLook", 1);
+  m_bAutoSave = ReadNumber(kSettingsKey, "AutoSave", 0);
+  m_bHintWin = ReadNumber(kSettingsKey, "HintWin", 0);
   m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", 120);
   m_strPlatformPage = ReadText(kShare, "Path") + "\\gg.htm";
-  m_bClockWise = ReadNumber(kSettings, "ClockWise", 1);
-  m_strScrnShotPath = ReadText(kSettings, "ScrnShotPath");
-  m_strVideoPath = ReadText(kSettings, "VideoPath");
+  m_bClockWise = ReadNumber(kSettingsKey, "ClockWise", 1);
+  m_strScrnShotPath = ReadText(kSettingsKey, "ScrnShotPath");
+  m_strVideoPath = ReadText(kSettingsKey, "VideoPath");
 }
 
 // The picture-background choice is written too (under the name it is read by), so that a

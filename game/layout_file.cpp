@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "registry_keys.h"
 #include "registry_values.h"
 #include "resource_ids.h"
 
 namespace {
 
-constexpr char kGameKey[] = "Game\\Tarvo";
-constexpr char kSettingsKey[] = "Game\\Tarvo\\Settings";
 
 // The own arm's points in the own view that are not camps: the 25 places of an army.
 bool IsArmPlace(int row, int column) {

@@ -3,17 +3,17 @@
 #include "setting_dlg.h"
 
 #include "afx_commdlg.h"
-#include "helpers_path.h"
 #include "afx_gdi.h"
 #include "game_table.h"
+#include "helpers_path.h"
 #include "jump_doc.h"
+#include "registry_keys.h"
 #include "registry_values.h"
 #include "sound_player.h"
 #include "win_commdlg.h"
 
 namespace {
 
-constexpr char kSettingsKey[] = "Game\\Tarvo\\Settings";
 constexpr char kToCounterClockwise[] = "变成逆时针走棋";
 constexpr char kToClockwise[] = "变成顺时针走棋";
 

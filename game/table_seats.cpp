@@ -7,12 +7,12 @@
 
 #include "game_log.h"
 #include "game_records.h"
-#include "registry_values.h"
 #include "record_io.h"
+#include "registry_keys.h"
+#include "registry_values.h"
 
 namespace {
 
-constexpr char kSettingsKey[] = "Game\\Tarvo\\Settings";
 constexpr char kWatcherModeName[] = "AssignWatcherMode";
 constexpr char kSpecialPlayersKey[] = "Software\\Tessarwind\\Game\\Share\\SpecialPlayers";
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "rect_values.h"
 #include "rgb565.h"
 
 namespace px = tarvo::rgb565;
@@ -17,12 +18,8 @@ constexpr int64_t kMaxPixels = 0x3FFFFFFF / 2;
 
 void PutU32(BYTE* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
+using tarvo::rects::Empty;
+using tarvo::rects::Intersect;
 
 uint16_t Load16(const uint16_t* p) { return *p; }
 

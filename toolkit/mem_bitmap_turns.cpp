@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mem_bitmap.h"
+#include "rect_values.h"
 #include "rgb565.h"
 
 namespace px = tarvo::rgb565;
@@ -12,12 +13,8 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
+using tarvo::rects::Empty;
+using tarvo::rects::Intersect;
 
 double Normalise(double angle) {
   angle = std::fmod(angle, 360.0);

@@ -14,10 +14,7 @@ static_assert(std::endian::native == std::endian::little, "package headers are r
 namespace {
 
 constexpr LONG kHeaderOld = 136;     // bytes of the old form's header (no date)
-constexpr LONG kBusyOffset = 144;    // busy flag of the current form
 constexpr DWORD kEntryHeaderSize = sizeof(PackEntryHeader);
-// Offsets are 32-bit in the directory and for the runtime's seek.
-constexpr int64_t kMaxOffset = 0x7fffffff;
 // "未命名" in the system code page, written as bytes so every compiler gives the same text.
 constexpr char kUntitled[] = "\xce\xb4\xc3\xfc\xc3\xfb";
 
@@ -124,7 +121,7 @@ bool CPackFile::OpenFile(LPCSTR path, BOOL writable) {
 }
 
 DWORD CPackFile::EntriesStart() const {
-  return m_header.version == kPackVersionOld ? kHeaderOld + 1 : kBusyOffset + 1;
+  return m_header.version == kPackVersionOld ? kHeaderOld + 1 : kPackBusyOffset + 1;
 }
 
 BOOL CPackFile::ReadHeader() {
@@ -154,7 +151,7 @@ BOOL CPackFile::ReadHeader() {
 int64_t CPackFile::EntryEnd(const PackEntryHeader& header, int64_t pos, int64_t fileLength) {
   if (header.storedSize <= 0) return -1;
   int64_t end = pos + kEntryHeaderSize + header.storedSize + std::max<LONG>(header.extraSize, 0);
-  return end <= fileLength && end <= kMaxOffset ? end : -1;
+  return end <= fileLength && end <= kPackMaxOffset ? end : -1;
 }
 
 BOOL CPackFile::WalkEntries(DWORD start) {
@@ -247,7 +244,7 @@ BOOL CPackFile::ReadEntry(LPCSTR name, BYTE** data, DWORD* size, BYTE** extra, D
 BYTE* CPackFile::ReadFileBlock(int fd, DWORD length, LONG offset) {
   if (length == 0) {
     int64_t whole = FileLength(fd);
-    if (whole <= 0 || whole > kMaxOffset) return nullptr;
+    if (whole <= 0 || whole > kPackMaxOffset) return nullptr;
     length = static_cast<DWORD>(whole);
     offset = 0;
   }

@@ -32,6 +32,9 @@ constexpr DWORD kPackVersionOld = 1;
 constexpr BYTE kEntryLive = 0;
 constexpr BYTE kEntryDeleted = 3;
 constexpr size_t kMaxEntryName = 259;
+constexpr LONG kPackBusyOffset = 144;  // the busy flag of the current form, after its header
+// Offsets are 32-bit in the directory and for the runtime's seek.
+constexpr int64_t kPackMaxOffset = 0x7fffffff;
 
 // What GetNextEntry reports about one entry; the caller deletes it.
 struct PackEntryInfo {

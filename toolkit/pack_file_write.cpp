@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr LONG kBusyOffset = 144;
 constexpr LONG kTitleOffset = 4;
-constexpr int64_t kMaxOffset = 0x7fffffff;
 constexpr DWORD kCopyChunk = 1u << 20;
 
 // Copies length bytes from offset of source to the current position of target, a chunk at a time.
@@ -31,7 +29,7 @@ bool CopyBlock(int source, int target, int64_t offset, int64_t length) {
 }  // namespace
 
 bool CPackFile::WriteBusy(BYTE busy) {
-  if (!WriteFileBlock(m_fd, &busy, 1, kBusyOffset)) return false;
+  if (!WriteFileBlock(m_fd, &busy, 1, kPackBusyOffset)) return false;
   m_busy = busy;
   return true;
 }
@@ -62,7 +60,7 @@ BOOL CPackFile::AddEntry(LPCSTR name, const BYTE* data, DWORD size, BYTE replace
   if (!IsOpen() || m_readOnly || !name || !*name || !data || size == 0) return FALSE;
   // Sizes are signed 32-bit in the entry header; names must fit their field with the NUL.
   const LONG extraLength = extra && extraSize > 0 ? static_cast<LONG>(extraSize) : 0;
-  if (std::strlen(name) > kMaxEntryName || size > kMaxOffset || extraLength < 0) return FALSE;
+  if (std::strlen(name) > kMaxEntryName || size > kPackMaxOffset || extraLength < 0) return FALSE;
   if (replaceState)
     MarkDeleted(name, replaceState);
   else if (FindLive(name) >= 0)
@@ -92,7 +90,7 @@ bool CPackFile::AppendEntry(const PackEntryHeader& header, const BYTE* data, con
   if (!WriteBusy(1)) return false;
   const int64_t at = _lseek(m_fd, 0, SEEK_END);
   const int64_t end = at + sizeof header + header.storedSize + header.extraSize;
-  bool written = at >= 0 && end <= kMaxOffset &&
+  bool written = at >= 0 && end <= kPackMaxOffset &&
                  WriteFileBlock(m_fd, &header, sizeof header, -1) &&
                  WriteFileBlock(m_fd, data, static_cast<DWORD>(header.storedSize), -1) &&
                  WriteFileBlock(m_fd, extra, static_cast<DWORD>(header.extraSize), -1);
@@ -137,9 +135,9 @@ BOOL CPackFile::SaveCopyAs(LPCSTR path) {
   image.version = kPackVersion;
   const BYTE busy = 1, idle = 0;
   bool copied = _chsize(target, 0) == 0 && WriteFileBlock(target, &image, sizeof image, 0) &&
-                WriteFileBlock(target, &busy, 1, kBusyOffset) &&
+                WriteFileBlock(target, &busy, 1, kPackBusyOffset) &&
                 CopyEntries(target, EntriesStart()) &&
-                WriteFileBlock(target, &idle, 1, kBusyOffset);
+                WriteFileBlock(target, &idle, 1, kPackBusyOffset);
   if (!copied) {
     _close(target);
     return FALSE;
@@ -152,7 +150,7 @@ BOOL CPackFile::SaveCopyAs(LPCSTR path) {
   m_directory.clear();
   m_byName.clear();
   // The copy is in the current form whatever the source was, so its entries start after the flag.
-  return WalkEntries(kBusyOffset + 1);
+  return WalkEntries(kPackBusyOffset + 1);
 }
 
 BOOL CPackFile::Upgrade() {

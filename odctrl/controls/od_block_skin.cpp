@@ -18,7 +18,7 @@ std::string CODBlockSkin::s_strVertImage;
 
 namespace {
 
-constexpr const char* kColourKeys[CODBlockSkin::kColours] = {"BlockEdgeColor", "BlockFaceColor", "BlockEdgeHIColor",
+constexpr const char* kBlockColourKeys[CODBlockSkin::kColours] = {"BlockEdgeColor", "BlockFaceColor", "BlockEdgeHIColor",
                                                              "BlockFaceHIColor"};
 
 std::string ReadSpec(LPCSTR section, LPCSTR key, const std::string& current) {
@@ -37,7 +37,7 @@ CODBlockSkin::CODBlockSkin()
 
 void CODBlockSkin::LoadThemeSettings(LPCSTR section) {
   for (int i = 0; i < kColours; ++i)
-    s_colours[i] = static_cast<COLORREF>(ODGetColor(section, kColourKeys[i], static_cast<int>(s_colours[i])));
+    s_colours[i] = static_cast<COLORREF>(ODGetColor(section, kBlockColourKeys[i], static_cast<int>(s_colours[i])));
   s_nFill = ODGetInt(section, "BlockFill", s_nFill);
   s_nCount = ODGetInt(section, "BlockCount", s_nCount);
   s_nSmooth = ODGetInt(section, "BlockSmooth", s_nSmooth);

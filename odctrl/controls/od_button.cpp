@@ -32,15 +32,15 @@ ClassLook& Look() {
   return look;
 }
 
-constexpr const char* kSection = "ODButton";
-constexpr const char* kColourKeys[CODButton::kColours] = {
+constexpr const char* kButtonSection = "ODButton";
+constexpr const char* kButtonColourKeys[CODButton::kColours] = {
     "ColorBkIn",        "ColorFgIn",          "ColorBkOut",        "ColorFgOut",       "ColorBkFocus",
     "ColorFgFocus",     "ColorSolidBorder",   "Color3DTopLeft",    "Color3DBottomRight", "ColorCheckFgIn",
     "ColorCheckFgOut",  "ColorCheckFgFocus",  "ColorRadioFgIn",    "ColorRadioFgOut",  "ColorRadioFgFocus"};
 
-void ReadNumber(const char* key, int* value) { *value = ODGetInt(kSection, key, *value); }
+void ReadNumber(const char* key, int* value) { *value = ODGetInt(kButtonSection, key, *value); }
 void ReadNumber(const char* key, COLORREF* value) {
-  *value = static_cast<COLORREF>(ODGetInt(kSection, key, static_cast<int>(*value)));
+  *value = static_cast<COLORREF>(ODGetInt(kButtonSection, key, static_cast<int>(*value)));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ CODButton::~CODButton() {
 void CODButton::LoadThemeSettings() {
   ClassLook& look = Look();
   for (int i = 0; i < kColours; ++i)
-    look.colours[i] = static_cast<COLORREF>(ODGetColor(kSection, kColourKeys[i], static_cast<int>(look.colours[i])));
+    look.colours[i] = static_cast<COLORREF>(ODGetColor(kButtonSection, kButtonColourKeys[i], static_cast<int>(look.colours[i])));
   ReadNumber("ImageBtnChecked", &look.checked);
   ReadNumber("ImageBtnUnchecked", &look.unchecked);
   ReadNumber("TransBtnChecked", &look.transChecked);

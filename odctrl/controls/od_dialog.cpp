@@ -16,18 +16,18 @@ CODDialog::Settings CODDialog::s_look;
 
 namespace {
 
-constexpr char kSection[] = "ODDialog";
+constexpr char kDialogSection[] = "ODDialog";
 constexpr const char* kFramePlaces[CODDialog::kFrameNames] = {"Left",    "Right",    "Top",        "Bottom",
                                                               "LeftTop", "RightTop", "LeftBottom", "RightBottom"};
 
 void ReadName(LPCSTR key, char (&name)[128]) {
   char value[128];
-  ODGetString(kSection, key, name, value, sizeof value);
+  ODGetString(kDialogSection, key, name, value, sizeof value);
   std::memcpy(name, value, sizeof value);
 }
 
 COLORREF ReadColour(LPCSTR key, COLORREF def) {
-  return static_cast<COLORREF>(ODGetColor(kSection, key, static_cast<int>(def)));
+  return static_cast<COLORREF>(ODGetColor(kDialogSection, key, static_cast<int>(def)));
 }
 
 }  // namespace
@@ -35,12 +35,12 @@ COLORREF ReadColour(LPCSTR key, COLORREF def) {
 CODDialog::Settings::Settings() : clientStart(GetSysColor(COLOR_3DFACE)), clientEnd(GetSysColor(COLOR_3DFACE)) {}
 
 void CODDialog::LoadThemeSettings() {
-  CODCaption::Settings::Read(kSection, &s_caption);
+  CODCaption::Settings::Read(kDialogSection, &s_caption);
   ReadName("ClientBkImg", s_look.clientImage);
   s_look.border = ReadColour("BorderColor", s_look.border);
   s_look.clientStart = ReadColour("ClientStartColor", s_look.clientStart);
   s_look.clientEnd = ReadColour("ClientEndColor", s_look.clientEnd);
-  s_look.clientBkMode = ODGetInt(kSection, "ClientBkMode", s_look.clientBkMode);
+  s_look.clientBkMode = ODGetInt(kDialogSection, "ClientBkMode", s_look.clientBkMode);
   for (int i = 0; i < kFrameNames; ++i) ReadName((std::string("Edge") + kFramePlaces[i] + "Img").c_str(), s_look.edges[i]);
   for (int i = 0; i < kFrameNames; ++i)
     ReadName((std::string("Border") + kFramePlaces[i] + "Img").c_str(), s_look.borders[i]);

@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(CODEdit, CWnd)
 
 namespace {
 
-constexpr char kSection[] = "ODEdit";
+constexpr char kEditSection[] = "ODEdit";
 constexpr char kClassName[] = "ODEDIT";
 // Theme keys of the numbers, by Value; the caret's colour and width are not read.
 constexpr const char* kValueKeys[CODEdit::kValues] = {
@@ -45,15 +45,15 @@ std::string CODEdit::s_texts[kTexts] = {"", "", "", "剪切", "复制", "粘贴"
 
 void CODEdit::LoadThemeSettings() {
   for (int i = 0; i < kValues; ++i)
-    if (kValueKeys[i]) s_values[i] = ODGetInt(kSection, kValueKeys[i], s_values[i]);
+    if (kValueKeys[i]) s_values[i] = ODGetInt(kEditSection, kValueKeys[i], s_values[i]);
   for (int i = 0; i < kValues; ++i)
-    if (kValueKeys[i] && std::strstr(kValueKeys[i], "Color")) s_values[i] = ODGetColor(kSection, kValueKeys[i], s_values[i]);
+    if (kValueKeys[i] && std::strstr(kValueKeys[i], "Color")) s_values[i] = ODGetColor(kEditSection, kValueKeys[i], s_values[i]);
   char value[129] = {};
   const char password[2] = {s_chPassword, 0};
-  ODGetString(kSection, "PwdChar", password, value, sizeof value);
+  ODGetString(kEditSection, "PwdChar", password, value, sizeof value);
   if (value[0]) s_chPassword = value[0];
   for (int i = 0; i < kTexts; ++i) {
-    ODGetString(kSection, kTextKeys[i], s_texts[i].c_str(), value, sizeof value);
+    ODGetString(kEditSection, kTextKeys[i], s_texts[i].c_str(), value, sizeof value);
     s_texts[i] = value;
   }
 }

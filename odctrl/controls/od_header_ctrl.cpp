@@ -16,7 +16,7 @@ int CODHeaderCtrl::s_nLeftShadowImageId = 0;
 
 namespace {
 
-constexpr char kSection[] = "ODHeaderCtrl";
+constexpr char kHeaderCtrlSection[] = "ODHeaderCtrl";
 constexpr COLORREF kArrowLight = 0x598096, kArrowDark = 0x00020A;
 
 HBITMAP ThemePicture(int id) { return id ? ODLoadImage(id, "TWImage") : nullptr; }
@@ -49,11 +49,11 @@ CODHeaderCtrl::~CODHeaderCtrl() {
 }
 
 void CODHeaderCtrl::LoadThemeSettings() {
-  s_crText = static_cast<COLORREF>(ODGetColor(kSection, "ColorText", static_cast<int>(s_crText)));
-  s_crDividerLight = static_cast<COLORREF>(ODGetColor(kSection, "ColorDividerLight", static_cast<int>(s_crDividerLight)));
-  s_crDividerDark = static_cast<COLORREF>(ODGetColor(kSection, "ColorDividerDark", static_cast<int>(s_crDividerDark)));
-  s_nHeaderImageId = ODGetInt(kSection, "HeaderImageID", s_nHeaderImageId);
-  s_nLeftShadowImageId = ODGetInt(kSection, "LeftShadowImageID", s_nLeftShadowImageId);
+  s_crText = static_cast<COLORREF>(ODGetColor(kHeaderCtrlSection, "ColorText", static_cast<int>(s_crText)));
+  s_crDividerLight = static_cast<COLORREF>(ODGetColor(kHeaderCtrlSection, "ColorDividerLight", static_cast<int>(s_crDividerLight)));
+  s_crDividerDark = static_cast<COLORREF>(ODGetColor(kHeaderCtrlSection, "ColorDividerDark", static_cast<int>(s_crDividerDark)));
+  s_nHeaderImageId = ODGetInt(kHeaderCtrlSection, "HeaderImageID", s_nHeaderImageId);
+  s_nLeftShadowImageId = ODGetInt(kHeaderCtrlSection, "LeftShadowImageID", s_nLeftShadowImageId);
 }
 
 // The class values and both pictures; `mode` is the background's drawing mode.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ODListCtrl";
+constexpr char kListCtrlSection[] = "ODListCtrl";
 // The theme's twelve colour keys, in the order of the list's colours, with the system colour each
 // stands for before any theme.
 struct ColourKey {
@@ -59,11 +59,11 @@ UINT ScrollBarsMessage() {
 void CODListCtrl::LoadThemeSettings() {
   ClassLook& look = Look();
   for (size_t i = 0; i < 12; ++i)
-    look.colours[i] = static_cast<COLORREF>(ODGetColor(kSection, kColourKeys[i].key, static_cast<int>(look.colours[i])));
-  look.background = ODGetInt(kSection, "BkImageID", look.background);
-  look.topLeft = ODGetInt(kSection, "TopLeftImageID", look.topLeft);
-  look.top = ODGetInt(kSection, "TopImageID", look.top);
-  look.left = ODGetInt(kSection, "LeftImageID", look.left);
+    look.colours[i] = static_cast<COLORREF>(ODGetColor(kListCtrlSection, kColourKeys[i].key, static_cast<int>(look.colours[i])));
+  look.background = ODGetInt(kListCtrlSection, "BkImageID", look.background);
+  look.topLeft = ODGetInt(kListCtrlSection, "TopLeftImageID", look.topLeft);
+  look.top = ODGetInt(kListCtrlSection, "TopImageID", look.top);
+  look.left = ODGetInt(kListCtrlSection, "LeftImageID", look.left);
 }
 
 void CODListCtrl::ApplyTheme() { m_colors = Look().colours; }

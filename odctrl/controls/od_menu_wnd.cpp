@@ -15,7 +15,7 @@ constexpr const char* kColourKeys[CODMenuWnd::kColours] = {
 constexpr const char* kEdgeKeys[CODBorder::kParts] = {"EdgeLeftImg",     "EdgeRightImg",      "EdgeTopImg",
                                                       "EdgeBottomImg",   "EdgeLeftTopImg",    "EdgeRightTopImg",
                                                       "EdgeLeftBottomImg", "EdgeRightBottomImg"};
-constexpr char kSection[] = "ODMenu";
+constexpr char kMenuSection[] = "ODMenu";
 constexpr char kClassName[] = "ODMenuWnd";
 
 }  // namespace
@@ -26,10 +26,10 @@ std::string CODMenuWnd::s_edgeSpecs[CODBorder::kParts];
 
 void CODMenuWnd::LoadThemeSettings() {
   for (int i = 0; i < kColours; ++i)
-    s_colours[i] = static_cast<COLORREF>(ODGetColor(kSection, kColourKeys[i], static_cast<int>(s_colours[i])));
+    s_colours[i] = static_cast<COLORREF>(ODGetColor(kMenuSection, kColourKeys[i], static_cast<int>(s_colours[i])));
   for (int i = 0; i < CODBorder::kParts; ++i) {
     char value[128] = {};
-    ODGetString(kSection, kEdgeKeys[i], s_edgeSpecs[i].c_str(), value, sizeof value);
+    ODGetString(kMenuSection, kEdgeKeys[i], s_edgeSpecs[i].c_str(), value, sizeof value);
     s_edgeSpecs[i] = value;
   }
 }

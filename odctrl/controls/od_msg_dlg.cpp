@@ -15,7 +15,7 @@ CODMsgDlg::Settings CODMsgDlg::s_look;
 
 namespace {
 
-constexpr char kSection[] = "ODMsgDlg";
+constexpr char kMsgDlgSection[] = "ODMsgDlg";
 constexpr const char* kStringKeys[CODMsgDlg::kStrings] = {
     "MB_ICONWARNING",   "MB_ICONINFORMATION", "MB_ICONQUESTION", "MB_ICONSTOP",   "MB_ABORTRETRYIGNORE",
     "MB_OKCANCEL",      "MB_RETRYCANCEL",     "MB_YESNO",        "MB_YESNOCANCEL", "MB_OK"};
@@ -55,14 +55,14 @@ std::string CaptionField(const char* field) {
 }  // namespace
 
 void CODMsgDlg::LoadThemeSettings() {
-  s_look.imageId = ODGetInt(kSection, "ImageID", s_look.imageId);
-  s_look.textId = ODGetInt(kSection, "TextID", s_look.textId);
-  s_look.dialogId = ODGetInt(kSection, "DialogID", s_look.dialogId);
+  s_look.imageId = ODGetInt(kMsgDlgSection, "ImageID", s_look.imageId);
+  s_look.textId = ODGetInt(kMsgDlgSection, "TextID", s_look.textId);
+  s_look.dialogId = ODGetInt(kMsgDlgSection, "DialogID", s_look.dialogId);
   for (int i = 0; i < kButtons; ++i)
-    s_look.buttonIds[i] = ODGetInt(kSection, ("Btn" + std::to_string(i + 1) + "ID").c_str(), s_look.buttonIds[i]);
+    s_look.buttonIds[i] = ODGetInt(kMsgDlgSection, ("Btn" + std::to_string(i + 1) + "ID").c_str(), s_look.buttonIds[i]);
   for (int i = 0; i < kStrings; ++i) {
     char value[kSpecSize];
-    ODGetString(kSection, kStringKeys[i], s_look.strings[i], value, sizeof value);
+    ODGetString(kMsgDlgSection, kStringKeys[i], s_look.strings[i], value, sizeof value);
     std::memcpy(s_look.strings[i], value, sizeof value);
   }
 }

@@ -30,7 +30,7 @@ std::string CODProgressCtrl::s_pictures[kPictures];
 
 namespace {
 
-constexpr char kSection[] = "ODProgress";
+constexpr char kProgressSection[] = "ODProgress";
 constexpr const char* kColourKeys[CODProgressCtrl::kColours] = {"BkgndColor", "TextColor", "TextOnBarColor",
                                                                 "BarStartColor", "BarEndColor"};
 constexpr const char* kPictureKeys[CODProgressCtrl::kPictures] = {"BkImg",  "VertBkImg",   "BarImg",
@@ -51,17 +51,17 @@ CODProgressCtrl::~CODProgressCtrl() {
 
 void CODProgressCtrl::LoadThemeSettings() {
   for (int i = 0; i < kColours; ++i)
-    s_colours[i] = static_cast<COLORREF>(ODGetColor(kSection, kColourKeys[i], static_cast<int>(s_colours[i])));
-  s_nBkMode = ODGetInt(kSection, "BkMode", s_nBkMode);
-  s_nPrgMode = ODGetInt(kSection, "PrgMode", s_nPrgMode);
-  s_crBorder = static_cast<COLORREF>(ODGetColor(kSection, "BorderColor", static_cast<int>(s_crBorder)));
-  s_nBorderWidth = ODGetInt(kSection, "BorderWidth", s_nBorderWidth);
+    s_colours[i] = static_cast<COLORREF>(ODGetColor(kProgressSection, kColourKeys[i], static_cast<int>(s_colours[i])));
+  s_nBkMode = ODGetInt(kProgressSection, "BkMode", s_nBkMode);
+  s_nPrgMode = ODGetInt(kProgressSection, "PrgMode", s_nPrgMode);
+  s_crBorder = static_cast<COLORREF>(ODGetColor(kProgressSection, "BorderColor", static_cast<int>(s_crBorder)));
+  s_nBorderWidth = ODGetInt(kProgressSection, "BorderWidth", s_nBorderWidth);
   for (int i = 0; i < kPictures; ++i) {
     char value[129] = {};
-    ODGetString(kSection, kPictureKeys[i], s_pictures[i].c_str(), value, sizeof value);
+    ODGetString(kProgressSection, kPictureKeys[i], s_pictures[i].c_str(), value, sizeof value);
     s_pictures[i] = value;
   }
-  CODBlockSkin::LoadThemeSettings(kSection);
+  CODBlockSkin::LoadThemeSettings(kProgressSection);
 }
 
 BOOL CODProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

@@ -33,7 +33,7 @@ std::string CODStatic::s_strBkImg;
 
 namespace {
 
-constexpr char kSection[] = "ODStatic";
+constexpr char kStaticSection[] = "ODStatic";
 
 std::string CutSpec(LPCSTR spec) {
   std::string value = spec ? spec : "";
@@ -74,17 +74,17 @@ void CODStatic::DestroyCursors() {
 
 void CODStatic::LoadThemeSettings() {
   CODTxtMov::LoadDefaults();
-  s_crBorder = static_cast<COLORREF>(ODGetColor(kSection, "BorderColor", static_cast<int>(s_crBorder)));
-  s_nBorderWidth = ODGetInt(kSection, "BorderWidth", s_nBorderWidth);
-  s_crBkStart = static_cast<COLORREF>(ODGetColor(kSection, "BkStartColor", static_cast<int>(s_crBkStart)));
-  s_crBkEnd = static_cast<COLORREF>(ODGetColor(kSection, "BkEndColor", static_cast<int>(s_crBkEnd)));
-  s_nStopOnFocus = ODGetInt(kSection, "TxtMovStopOnFocus", s_nStopOnFocus);
-  s_nBkMode = ODGetInt(kSection, "BkMode", s_nBkMode);
+  s_crBorder = static_cast<COLORREF>(ODGetColor(kStaticSection, "BorderColor", static_cast<int>(s_crBorder)));
+  s_nBorderWidth = ODGetInt(kStaticSection, "BorderWidth", s_nBorderWidth);
+  s_crBkStart = static_cast<COLORREF>(ODGetColor(kStaticSection, "BkStartColor", static_cast<int>(s_crBkStart)));
+  s_crBkEnd = static_cast<COLORREF>(ODGetColor(kStaticSection, "BkEndColor", static_cast<int>(s_crBkEnd)));
+  s_nStopOnFocus = ODGetInt(kStaticSection, "TxtMovStopOnFocus", s_nStopOnFocus);
+  s_nBkMode = ODGetInt(kStaticSection, "BkMode", s_nBkMode);
   char image[kImageSpecSize + 1] = {};
-  ODGetString(kSection, "BkImg", s_strBkImg.c_str(), image, sizeof image);
+  ODGetString(kStaticSection, "BkImg", s_strBkImg.c_str(), image, sizeof image);
   s_strBkImg = image;
-  s_nNormalCursor = ODGetInt(kSection, "NormalCursor", s_nNormalCursor);
-  s_nFocusCursor = ODGetInt(kSection, "FocusCursor", s_nFocusCursor);
+  s_nNormalCursor = ODGetInt(kStaticSection, "NormalCursor", s_nNormalCursor);
+  s_nFocusCursor = ODGetInt(kStaticSection, "FocusCursor", s_nFocusCursor);
 }
 
 BOOL CODStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {

@@ -17,7 +17,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr char kSection[] = "ODTabCtrl";
+constexpr char kTabCtrlSection[] = "ODTabCtrl";
 constexpr const char* kColourKeys[CODTabCtrl::kColours] = {"ColorBorder", "ColorSelTab", "ColorBackTab",
                                                             "ColorTabText", "ColorBackTabText"};
 constexpr COLORREF kColourDefaults[CODTabCtrl::kColours] = {0x143057, 0xDCF3FF, 0xB5D1E2, 0, 0};
@@ -65,9 +65,9 @@ BOOL CODTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 void CODTabCtrl::LoadThemeSettings() {
   TabLook& look = Look();
   for (int i = 0; i < kColours; ++i)
-    look.colours[i] = static_cast<COLORREF>(ODGetColor(kSection, kColourKeys[i], static_cast<int>(kColourDefaults[i])));
-  look.bkImage = ODGetInt(kSection, "DefBkImage", 0);
-  for (int i = 0; i < kFlips; ++i) look.flips[i] = ODGetInt(kSection, kFlipKeys[i], 0);
+    look.colours[i] = static_cast<COLORREF>(ODGetColor(kTabCtrlSection, kColourKeys[i], static_cast<int>(kColourDefaults[i])));
+  look.bkImage = ODGetInt(kTabCtrlSection, "DefBkImage", 0);
+  for (int i = 0; i < kFlips; ++i) look.flips[i] = ODGetInt(kTabCtrlSection, kFlipKeys[i], 0);
 }
 
 void CODTabCtrl::ApplyTheme() {

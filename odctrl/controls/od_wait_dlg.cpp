@@ -13,7 +13,7 @@ CODWaitDlg::Settings CODWaitDlg::s_look;
 
 namespace {
 
-constexpr char kSection[] = "ODWaitDlg";
+constexpr char kWaitDlgSection[] = "ODWaitDlg";
 constexpr int kMargin = 10;
 
 SIZE SizeOf(CWnd& window) {
@@ -25,15 +25,15 @@ SIZE SizeOf(CWnd& window) {
 }  // namespace
 
 void CODWaitDlg::LoadThemeSettings() {
-  s_look.imageId = ODGetInt(kSection, "ImageID", s_look.imageId);
-  s_look.textId = ODGetInt(kSection, "TextID", s_look.textId);
-  s_look.dialogId = ODGetInt(kSection, "DialogID", s_look.dialogId);
-  s_look.buttonId = ODGetInt(kSection, "BtnID", s_look.buttonId);
-  s_look.progressId = ODGetInt(kSection, "ProgressID", s_look.progressId);
+  s_look.imageId = ODGetInt(kWaitDlgSection, "ImageID", s_look.imageId);
+  s_look.textId = ODGetInt(kWaitDlgSection, "TextID", s_look.textId);
+  s_look.dialogId = ODGetInt(kWaitDlgSection, "DialogID", s_look.dialogId);
+  s_look.buttonId = ODGetInt(kWaitDlgSection, "BtnID", s_look.buttonId);
+  s_look.progressId = ODGetInt(kWaitDlgSection, "ProgressID", s_look.progressId);
   char value[kSpecSize];
-  ODGetString(kSection, "Image", s_look.image, value, sizeof value);
+  ODGetString(kWaitDlgSection, "Image", s_look.image, value, sizeof value);
   std::memcpy(s_look.image, value, sizeof value);
-  s_look.mode = ODGetInt(kSection, "Mode", s_look.mode);
+  s_look.mode = ODGetInt(kWaitDlgSection, "Mode", s_look.mode);
 }
 
 CODWaitDlg::CODWaitDlg() : m_look(s_look) {}

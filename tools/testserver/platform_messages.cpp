@@ -104,7 +104,7 @@ std::string Popup(std::string_view title, std::string_view address, uint32_t wid
   return Record(r);
 }
 
-std::string Leave(std::string_view text) { return Record(SessionEndRecord{0, std::string(text)}); }
+std::string Leave(std::string_view text) { return Record(platform_records::SessionEndRecord{0, std::string(text)}); }
 std::string ServerExit() { return Record(ServerExitRecord{}); }
 
 std::string TrusteeExit(uint32_t result, std::string_view name) {

@@ -29,19 +29,19 @@ struct IconObject {
   }
 };
 
-struct Table {
+struct IconTable {
   std::mutex lock;
   std::unordered_map<uintptr_t, std::shared_ptr<IconObject>> icons;
   uintptr_t next = 0x40000000;
 };
 
-Table& Icons() {
-  static Table* table = new Table;
+IconTable& Icons() {
+  static IconTable* table = new IconTable;
   return *table;
 }
 
 std::shared_ptr<IconObject> FindIcon(HICON handle) {
-  Table& t = Icons();
+  IconTable& t = Icons();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.icons.find(reinterpret_cast<uintptr_t>(handle));
   return it == t.icons.end() ? nullptr : it->second;
@@ -131,7 +131,7 @@ HICON AddIcon(bool isIcon, POINT hot, HBITMAP mask, HBITMAP color, bool shared) 
   icon->color = color;
   icon->premultiplied = Premultiplied(color, icon->width, icon->height);
   icon->shared = shared;
-  Table& t = Icons();
+  IconTable& t = Icons();
   std::lock_guard<std::mutex> guard(t.lock);
   uintptr_t value = t.next;
   t.next += 4;
@@ -178,7 +178,7 @@ HICON WINAPI CopyIcon(HICON handle) {
 
 BOOL WINAPI DestroyIcon(HICON handle) {
   std::shared_ptr<IconObject> doomed;
-  Table& t = Icons();
+  IconTable& t = Icons();
   {
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.icons.find(reinterpret_cast<uintptr_t>(handle));

@@ -168,7 +168,7 @@ HCURSOR MakeCursor(const Grid& g, POINT hot) {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
-void Glyph(HDC dc, const char* text, COLORREF color) {
+void Symbol(HDC dc, const char* text, COLORREF color) {
   HFONT font = CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                            NONANTIALIASED_QUALITY, 0, "Arial");
   HGDIOBJ old = SelectObject(dc, font);
@@ -191,9 +191,9 @@ void Disc(HDC dc, COLORREF fill) {
 
 void IconPicture(HDC dc, int id) {
   switch (id) {
-    case 32513: Disc(dc, RGB(208, 0, 0)), Glyph(dc, "X", RGB(255, 255, 255)); break;
-    case 32514: Disc(dc, RGB(0, 64, 200)), Glyph(dc, "?", RGB(255, 255, 255)); break;
-    case 32516: Disc(dc, RGB(0, 64, 200)), Glyph(dc, "i", RGB(255, 255, 255)); break;
+    case 32513: Disc(dc, RGB(208, 0, 0)), Symbol(dc, "X", RGB(255, 255, 255)); break;
+    case 32514: Disc(dc, RGB(0, 64, 200)), Symbol(dc, "?", RGB(255, 255, 255)); break;
+    case 32516: Disc(dc, RGB(0, 64, 200)), Symbol(dc, "i", RGB(255, 255, 255)); break;
     case 32515: {
       HBRUSH brush = CreateSolidBrush(RGB(255, 208, 0));
       HGDIOBJ old = SelectObject(dc, brush);
@@ -201,7 +201,7 @@ void IconPicture(HDC dc, int id) {
       Polygon(dc, corners, 3);
       SelectObject(dc, old);
       DeleteObject(brush);
-      Glyph(dc, "!", RGB(0, 0, 0));
+      Symbol(dc, "!", RGB(0, 0, 0));
       break;
     }
     default: {  // a window

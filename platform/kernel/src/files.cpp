@@ -12,9 +12,6 @@
 namespace tarvo::files {
 namespace {
 
-bool Reads(DWORD access) { return (access & (GENERIC_READ | GENERIC_ALL)) != 0; }
-bool Writes(DWORD access) { return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0; }
-
 // An open file: the host descriptor and the access it was opened with.
 class FileObject : public kernel::KObject {
  public:
@@ -39,11 +36,6 @@ class FileObject : public kernel::KObject {
 HANDLE FailHandle(DWORD error) {
   SetLastError(error);
   return INVALID_HANDLE_VALUE;
-}
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
 }
 
 std::shared_ptr<FileObject> Lookup(HANDLE handle) {

@@ -80,9 +80,6 @@ ShareTable& Shares() {
   return *table;
 }
 
-bool Reads(DWORD access) { return (access & (GENERIC_READ | GENERIC_ALL)) != 0; }
-bool Writes(DWORD access) { return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0; }
-
 // True when an open with (access, share) may stand beside an earlier open e.
 bool Compatible(const ShareEntry& e, DWORD access, DWORD share) {
   if (Reads(access) && !(e.share & FILE_SHARE_READ)) return false;

@@ -29,14 +29,14 @@ DescriptorShares& Descriptors() {
   return *d;
 }
 
-int Fail(int err) {
+int FailErrno(int err) {
   errno = err;
   return -1;
 }
 
 // The host path of a Windows path for a runtime call, with errno set when there is none.
 bool HostPathOf(const char* name, std::string* host) {
-  if (!name || !*name) return Fail(ENOENT), false;
+  if (!name || !*name) return FailErrno(ENOENT), false;
   *host = tarvo::path::ToHost(name);
   return true;
 }
@@ -87,11 +87,11 @@ int _open(const char* fileName, int flags, ...) {
   std::string host;
   if (!HostPathOf(fileName, &host)) return -1;
   auto st = StatHost(host);
-  if (st && S_ISDIR(st->st_mode)) return Fail(EACCES);
-  if (st && (flags & _O_CREAT) && (flags & _O_EXCL)) return Fail(EEXIST);
-  if (!st && (!(flags & _O_CREAT) || !ParentExists(host))) return Fail(ENOENT);
+  if (st && S_ISDIR(st->st_mode)) return FailErrno(EACCES);
+  if (st && (flags & _O_CREAT) && (flags & _O_EXCL)) return FailErrno(EEXIST);
+  if (!st && (!(flags & _O_CREAT) || !ParentExists(host))) return FailErrno(ENOENT);
   bool writes = (flags & (_O_WRONLY | _O_RDWR)) != 0;
-  if (st && IsReadOnly(*st) && (writes || (flags & _O_TRUNC))) return Fail(EACCES);
+  if (st && IsReadOnly(*st) && (writes || (flags & _O_TRUNC))) return FailErrno(EACCES);
 
   int fd = open(host.c_str(), OpenFlags(flags), (pmode & _S_IWRITE) ? 0666 : 0444);
   if (fd < 0) return -1;
@@ -100,7 +100,7 @@ int _open(const char* fileName, int flags, ...) {
   DWORD access = (flags & _O_WRONLY) ? GENERIC_WRITE : (flags & _O_RDWR) ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   if (fstat(fd, &opened) != 0 || !ShareAcquire(opened, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &ticket)) {
     close(fd);
-    return Fail(EACCES);
+    return FailErrno(EACCES);
   }
   DescriptorShares& d = Descriptors();
   std::lock_guard<std::mutex> g(d.lock);
@@ -113,7 +113,7 @@ int _close(int fd) {
     DescriptorShares& d = Descriptors();
     std::lock_guard<std::mutex> g(d.lock);
     auto it = d.tickets.find(fd);
-    if (it == d.tickets.end()) return Fail(EBADF);
+    if (it == d.tickets.end()) return FailErrno(EBADF);
     ShareRelease(it->second);
     d.tickets.erase(it);
   }
@@ -121,7 +121,7 @@ int _close(int fd) {
 }
 
 int _read(int fd, void* buffer, unsigned int count) {
-  if (count > INT_MAX) return Fail(EINVAL);
+  if (count > INT_MAX) return FailErrno(EINVAL);
   ssize_t n;
   do n = read(fd, buffer, count);
   while (n < 0 && errno == EINTR);
@@ -129,27 +129,27 @@ int _read(int fd, void* buffer, unsigned int count) {
 }
 
 int _write(int fd, const void* buffer, unsigned int count) {
-  if (count > INT_MAX) return Fail(EINVAL);
+  if (count > INT_MAX) return FailErrno(EINVAL);
   unsigned int done = 0;
   while (done < count) {
     ssize_t n = write(fd, static_cast<const char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
-    if (n == 0) return Fail(ENOSPC);
+    if (n == 0) return FailErrno(ENOSPC);
     done += static_cast<unsigned int>(n);
   }
   return static_cast<int>(done);
 }
 
 LONG _lseek(int fd, LONG offset, int origin) {
-  if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return Fail(EINVAL);
+  if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return FailErrno(EINVAL);
   off_t now = lseek(fd, 0, SEEK_CUR);
   if (now < 0) return -1;
   off_t pos = lseek(fd, offset, origin);
   if (pos < 0) return -1;
   if (pos > LONG_MAX) {  // beyond what the 32-bit result can tell: stay where we were
     lseek(fd, now, SEEK_SET);
-    return Fail(EINVAL);
+    return FailErrno(EINVAL);
   }
   return static_cast<LONG>(pos);
 }
@@ -157,15 +157,15 @@ LONG _lseek(int fd, LONG offset, int origin) {
 LONG _tell(int fd) { return _lseek(fd, 0, SEEK_CUR); }
 
 int _chsize(int fd, LONG size) {
-  if (size < 0) return Fail(EINVAL);
+  if (size < 0) return FailErrno(EINVAL);
   if (ftruncate(fd, size) == 0) return 0;
-  return Fail(errno == EINVAL ? EBADF : errno);  // a descriptor opened for reading only
+  return FailErrno(errno == EINVAL ? EBADF : errno);  // a descriptor opened for reading only
 }
 
 LONG _filelength(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return -1;
-  if (st.st_size > LONG_MAX) return Fail(EINVAL);
+  if (st.st_size > LONG_MAX) return FailErrno(EINVAL);
   return static_cast<LONG>(st.st_size);
 }
 
@@ -173,8 +173,8 @@ int _access(const char* path, int mode) {
   std::string host;
   if (!HostPathOf(path, &host)) return -1;
   auto st = StatHost(host);
-  if (!st) return Fail(ENOENT);
-  if ((mode & 2) && !S_ISDIR(st->st_mode) && IsReadOnly(*st)) return Fail(EACCES);
+  if (!st) return FailErrno(ENOENT);
+  if ((mode & 2) && !S_ISDIR(st->st_mode) && IsReadOnly(*st)) return FailErrno(EACCES);
   return 0;
 }
 
@@ -182,16 +182,16 @@ int _unlink(const char* fileName) {
   std::string host;
   if (!HostPathOf(fileName, &host)) return -1;
   auto st = StatHost(host);
-  if (!st) return Fail(ENOENT);
-  if (S_ISDIR(st->st_mode) || IsReadOnly(*st) || !ShareAllowsDelete(*st)) return Fail(EACCES);
+  if (!st) return FailErrno(ENOENT);
+  if (S_ISDIR(st->st_mode) || IsReadOnly(*st) || !ShareAllowsDelete(*st)) return FailErrno(EACCES);
   return unlink(host.c_str());
 }
 
 int _mkdir(const char* dirName) {
   std::string host;
   if (!HostPathOf(dirName, &host)) return -1;
-  if (StatHost(host)) return Fail(EEXIST);
-  if (!ParentExists(host)) return Fail(ENOENT);
+  if (StatHost(host)) return FailErrno(EEXIST);
+  if (!ParentExists(host)) return FailErrno(ENOENT);
   return mkdir(host.c_str(), 0777);
 }
 
@@ -199,8 +199,8 @@ int _rmdir(const char* dirName) {
   std::string host;
   if (!HostPathOf(dirName, &host)) return -1;
   auto st = StatHost(host);
-  if (!st) return Fail(ENOENT);
-  if (!S_ISDIR(st->st_mode)) return Fail(ENOTDIR);
+  if (!st) return FailErrno(ENOENT);
+  if (!S_ISDIR(st->st_mode)) return FailErrno(ENOTDIR);
   return rmdir(host.c_str());
 }
 
@@ -282,7 +282,7 @@ FILE* tw_fopen(const char* fileName, const char* mode) {
 int tw_rename(const char* oldName, const char* newName) {
   if (MoveFileExA(oldName, newName, MOVEFILE_COPY_ALLOWED)) return 0;
   DWORD error = GetLastError();
-  return Fail(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+  return FailErrno(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
               : error == ERROR_NOT_SAME_DEVICE                             ? EXDEV
                                                                            : EACCES);
 }

@@ -7,9 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "win_files.h"
 #include "win_types.h"
 
 namespace tarvo::files {
+
+// Sets the thread's last error and gives FALSE, as a failed call returns.
+inline BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+// Whether an access mask asks to read, or to write.
+inline bool Reads(DWORD access) { return (access & (GENERIC_READ | GENERIC_ALL)) != 0; }
+inline bool Writes(DWORD access) { return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0; }
 
 // Text conversions between code page 936 (inside) and UTF-8 (names on disk); nullopt when the
 // text is not valid in the source code page or has no form in the target one.

@@ -15,11 +15,6 @@ using namespace tarvo::files;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 // The last component of a Windows path as written, in UTF-8.
 std::string WrittenName(const char* winPath) {
   std::string_view p(winPath);

@@ -311,12 +311,12 @@ HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters
   std::vector<std::string> words = SplitCommandLine(std::string("x ") + (parameters ? parameters : ""));
   words[0] = file;
   if (!Record({file, {words.begin() + 1, words.end()}, verb ? verb : "open"})) return ShellResult(42);
-  if (IsAddress(file)) return OpenWithDesktop(Cp936ToUtf8(file));
+  if (IsAddress(file)) return OpenWithDesktop(tarvo::process::Cp936ToUtf8(file));
   std::string host = HostPath(file);
   struct stat st{};
   if (stat(host.c_str(), &st) != 0) return ShellResult(SE_ERR_FNF);
   if (!IsExecutable(host)) return OpenWithDesktop(host);
-  for (std::string& w : words) w = Cp936ToUtf8(w);
+  for (std::string& w : words) w = tarvo::process::Cp936ToUtf8(w);
   std::string dir = directory ? HostPath(directory) : "";
   DWORD error = 0;
   if (!Spawn(host, std::move(words), directory ? dir.c_str() : nullptr, nullptr, &error))

@@ -161,7 +161,7 @@ bool PlayableFormat(const WAVEFORMATEX* f) {
          f->nAvgBytesPerSec == f->nSamplesPerSec * f->nBlockAlign;
 }
 
-class Device final : public IDirectSound {
+class SoundDevice final : public IDirectSound {
  public:
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
@@ -210,6 +210,6 @@ HRESULT WINAPI DirectSoundCreate(const void* device, LPDIRECTSOUND* sound, void*
   if (!sound || outer) return DSERR_INVALIDPARAM;
   *sound = nullptr;
   if (device || !tarvo::media::HaveAudio()) return DSERR_NODRIVER;
-  *sound = new tarvo::media::Device;
+  *sound = new tarvo::media::SoundDevice;
   return DS_OK;
 }

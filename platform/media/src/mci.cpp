@@ -28,7 +28,7 @@ struct Device {
   UINT_PTR later = 0;     // its pending notification
 };
 
-std::mutex g_lock;
+std::mutex g_mciLock;
 std::map<std::string, Device> g_devices;  // by lower-case alias
 MCIDEVICEID g_lastId = 0;
 
@@ -211,14 +211,14 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR answer, UINT answerSize, HW
   DWORD waitMs = INFINITE;
   MCIERROR result;
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(g_mciLock);
     if (verb == "open") result = Open(w, f, answer, answerSize, callback);
     else if (verb == "play" || verb == "stop" || verb == "close") result = Command(verb, w, f, callback, &waitMs, &waited);
     else result = MCIERR_UNRECOGNIZED_COMMAND;
   }
   if (result || waitMs == INFINITE) return result;
   Sleep(waitMs);
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(g_mciLock);
   auto it = g_devices.find(waited);
   if (it == g_devices.end()) return 0;
   Device& d = it->second;

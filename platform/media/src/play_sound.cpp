@@ -20,7 +20,7 @@ struct Current {
   DWORD length;  // INFINITE for a loop
 };
 
-std::mutex g_lock;
+std::mutex g_playLock;
 std::optional<Current> g_current;  // the sound begun last, until it is stopped or ends
 
 bool StillPlaying(const Current& c) { return c.length == INFINITE || GetTickCount() - c.start < c.length; }
@@ -68,7 +68,7 @@ bool LoadImage(LPCSTR sound, HMODULE module, DWORD flags, std::vector<uint8_t>* 
 using namespace tarvo::media;
 
 BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
-  std::unique_lock<std::mutex> g(g_lock);
+  std::unique_lock<std::mutex> g(g_playLock);
   if (g_current && !StillPlaying(*g_current)) g_current.reset();
   if (!sound) {
     StopCurrent();

@@ -14,12 +14,12 @@ struct PermanentMenus {
   std::unordered_map<HMENU, CMenu*> menus;
 };
 
-PermanentMenus& Permanent() {
+PermanentMenus& PermanentMenuMap() {
   static auto* map = new PermanentMenus;  // outlives static menu objects destroyed at exit
   return *map;
 }
 
-std::unordered_map<HMENU, std::unique_ptr<CMenu>>& Temporaries() {
+std::unordered_map<HMENU, std::unique_ptr<CMenu>>& TemporaryMenus() {
   thread_local std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
   return map;
 }
@@ -53,7 +53,7 @@ CMenu::~CMenu() {
 
 CMenu* CMenu::FromHandlePermanent(HMENU hMenu) {
   if (!hMenu) return nullptr;
-  PermanentMenus& map = Permanent();
+  PermanentMenus& map = PermanentMenuMap();
   std::lock_guard<std::mutex> guard(map.lock);
   auto it = map.menus.find(hMenu);
   return it == map.menus.end() ? nullptr : it->second;
@@ -62,7 +62,7 @@ CMenu* CMenu::FromHandlePermanent(HMENU hMenu) {
 CMenu* CMenu::FromHandle(HMENU hMenu) {
   if (!hMenu) return nullptr;
   if (CMenu* menu = FromHandlePermanent(hMenu)) return menu;
-  auto& slot = Temporaries()[hMenu];
+  auto& slot = TemporaryMenus()[hMenu];
   if (!slot) {
     slot = std::make_unique<CMenu>();
     slot->m_hMenu = hMenu;  // not attached: a temporary never owns its menu
@@ -71,14 +71,14 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
 }
 
 void CMenu::DeleteTempMap() {
-  auto& temp = Temporaries();
+  auto& temp = TemporaryMenus();
   for (auto& [hMenu, menu] : temp) menu->m_hMenu = nullptr;
   temp.clear();
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {
   if (m_hMenu || !hMenu) return FALSE;
-  PermanentMenus& map = Permanent();
+  PermanentMenus& map = PermanentMenuMap();
   {
     std::lock_guard<std::mutex> guard(map.lock);
     if (!map.menus.emplace(hMenu, this).second) return FALSE;
@@ -90,7 +90,7 @@ BOOL CMenu::Attach(HMENU hMenu) {
 HMENU CMenu::Detach() {
   HMENU hMenu = m_hMenu;
   if (hMenu) {
-    PermanentMenus& map = Permanent();
+    PermanentMenus& map = PermanentMenuMap();
     std::lock_guard<std::mutex> guard(map.lock);
     auto it = map.menus.find(hMenu);
     if (it != map.menus.end() && it->second == this) map.menus.erase(it);

@@ -19,13 +19,13 @@ struct PermanentMap {
   std::unordered_map<HWND, CWnd*> windows;
 };
 
-PermanentMap& Permanent() {
+PermanentMap& PermanentWindows() {
   static auto* map = new PermanentMap;  // outlives static window objects destroyed at exit
   return *map;
 }
 
 // This thread's temporary objects for windows nobody attached.
-std::unordered_map<HWND, std::unique_ptr<CWnd>>& Temporaries() {
+std::unordered_map<HWND, std::unique_ptr<CWnd>>& TemporaryWindows() {
   thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> map;
   return map;
 }
@@ -141,7 +141,7 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
   if (!hWnd) return nullptr;
-  PermanentMap& map = Permanent();
+  PermanentMap& map = PermanentWindows();
   std::lock_guard<std::mutex> guard(map.lock);
   auto it = map.windows.find(hWnd);
   return it == map.windows.end() ? nullptr : it->second;
@@ -150,7 +150,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
 CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!hWnd) return nullptr;
   if (CWnd* wnd = FromHandlePermanent(hWnd)) return wnd;
-  auto& slot = Temporaries()[hWnd];
+  auto& slot = TemporaryWindows()[hWnd];
   if (!slot) {
     slot = std::make_unique<CWnd>();
     slot->m_hWnd = hWnd;  // not attached: a temporary never owns its window
@@ -159,14 +159,14 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 void CWnd::DeleteTempMap() {
-  auto& temp = Temporaries();
+  auto& temp = TemporaryWindows();
   for (auto& [hWnd, wnd] : temp) wnd->m_hWnd = nullptr;
   temp.clear();
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
   if (m_hWnd || !hWnd) return FALSE;
-  PermanentMap& map = Permanent();
+  PermanentMap& map = PermanentWindows();
   {
     std::lock_guard<std::mutex> guard(map.lock);
     if (!map.windows.emplace(hWnd, this).second) return FALSE;
@@ -178,7 +178,7 @@ BOOL CWnd::Attach(HWND hWnd) {
 HWND CWnd::Detach() {
   HWND hWnd = m_hWnd;
   if (hWnd) {
-    PermanentMap& map = Permanent();
+    PermanentMap& map = PermanentWindows();
     std::lock_guard<std::mutex> guard(map.lock);
     auto it = map.windows.find(hWnd);
     if (it != map.windows.end() && it->second == this) map.windows.erase(it);

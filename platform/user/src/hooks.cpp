@@ -23,7 +23,7 @@ thread_local size_t t_currentIndex = 0;
 std::atomic<uintptr_t> g_nextHook{0x4000};
 
 // Hooks are found by handle, never followed: one may unhook itself while it is being called.
-long Find(HHOOK hook) {
+long IndexOf(HHOOK hook) {
   auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [hook](const ThreadHook& h) { return h.handle == hook; });
   return it == t_hooks.end() ? -1 : static_cast<long>(it - t_hooks.begin());
 }
@@ -63,7 +63,7 @@ HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE, DWORD threadI
 }
 
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook) {
-  long index = Find(hook);
+  long index = IndexOf(hook);
   if (index < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -74,7 +74,7 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hook) {
 
 LRESULT WINAPI CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
   if (!t_current) return 0;  // not inside a hook
-  long index = Find(t_current);
+  long index = IndexOf(t_current);
   // A hook that unhooked itself during its call left its successor in its place.
   size_t next = index < 0 ? t_currentIndex : static_cast<size_t>(index) + 1;
   return CallFrom(next, code, wParam, lParam);

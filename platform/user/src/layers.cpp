@@ -12,7 +12,6 @@ namespace {
 
 constexpr DWORD kPerPixelAlpha = 0x100;  // UpdateLayeredWindow with ULW_ALPHA and AC_SRC_ALPHA
 
-int Width(const RECT& r) { return r.right - r.left; }
 
 // A COLORREF (0x00BBGGRR) as a 32-bit surface pixel's colour bits (0x00RRGGBB).
 uint32_t PixelColour(COLORREF c) {

@@ -6,7 +6,6 @@
 namespace tarvo::user {
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
 
 bool HasThickFrame(DWORD style) { return (style & WS_THICKFRAME) != 0; }
 bool HasDialogFrame(DWORD style, DWORD exStyle) {

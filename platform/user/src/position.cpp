@@ -4,8 +4,6 @@
 namespace tarvo::user {
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 // Reorders a window among its siblings as SetWindowPos's insertAfter asks. An owned window never
 // goes below its owner.

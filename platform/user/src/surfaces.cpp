@@ -49,8 +49,6 @@ std::function<void(const RECT&)>& DamageHandler() {
   return *handler;
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 // (Re)makes a root's surface at its window size, keeping the pixels that still fit.
 void FitSurface(HWND root, PaintState& st) {

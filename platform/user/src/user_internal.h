@@ -20,6 +20,9 @@
 
 namespace tarvo::user {
 
+inline int Width(const RECT& r) { return r.right - r.left; }
+inline int Height(const RECT& r) { return r.bottom - r.top; }
+
 struct WindowClass {
   std::string name;  // as registered; empty for an atom-only class
   ATOM atom = 0;

@@ -154,7 +154,7 @@ bool Key(HWND combo, ComboState& s, WPARAM key, bool alt) {
   return true;
 }
 
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = GetParent(edit);
   auto* s = ControlState<ComboState>(combo);
   if (!s || !s->editProc) return DefWindowProcA(edit, message, wParam, lParam);
@@ -206,7 +206,7 @@ void Create(HWND combo, ComboState& s, const CREATESTRUCTA& cs) {
                       (Kind(combo) == CBS_SIMPLE ? WS_BORDER : 0);
     s.edit = CreateWindowExA(0, "Edit", "", editStyle, 0, 0, 0, 0, combo,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
-    s.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    s.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
   }
   if (DropsDown(combo)) SetWindowPos(combo, nullptr, 0, 0, cs.cx, FaceHeight(combo, s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout(combo, s);

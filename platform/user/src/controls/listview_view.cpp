@@ -6,7 +6,7 @@
 namespace tarvo::user {
 namespace {
 
-COLORREF Resolve(COLORREF colour, int system) { return (colour == CLR_NONE || colour == CLR_DEFAULT) ? GetSysColor(system) : colour; }
+COLORREF ListColour(COLORREF colour, int system) { return (colour == CLR_NONE || colour == CLR_DEFAULT) ? GetSysColor(system) : colour; }
 
 void DrawCell(HDC dc, const std::string& text, RECT r, int format) {
   r.left += 2;
@@ -21,7 +21,7 @@ void DrawRow(HWND list, HDC dc, ListState& s, int row) {
   const ListRow& r = s.rows[static_cast<size_t>(row)];
   bool selected = (r.state & LVIS_SELECTED) && (s.focused || (ControlStyle(list) & LVS_SHOWSELALWAYS));
   bool full = s.exStyle & LVS_EX_FULLROWSELECT;
-  COLORREF text = Resolve(s.text, COLOR_WINDOWTEXT);
+  COLORREF text = ListColour(s.text, COLOR_WINDOWTEXT);
   for (int c = 0; c < ColumnCount(s); ++c) {
     RECT cell = CellRect(list, s, row, c);
     bool lit = selected && (c == 0 || full);
@@ -179,7 +179,7 @@ void PaintList(HWND list, ListState& s) {
   RECT client;
   GetClientRect(list, &client);
   // A disabled list shows the face colour behind its rows, as the platform's does.
-  HBRUSH back = CreateSolidBrush(IsWindowEnabled(list) ? Resolve(s.back, COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
+  HBRUSH back = CreateSolidBrush(IsWindowEnabled(list) ? ListColour(s.back, COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
   FillRect(dc, &client, back);
   DeleteObject(back);
   HGDIOBJ oldFont = UseFont(dc, s.font);

@@ -36,14 +36,14 @@ LRESULT SetRange(HWND bar, ProgressState& s, int low, int high) {
   return old;
 }
 
-COLORREF Resolve(COLORREF colour, int system) { return colour == CLR_DEFAULT ? GetSysColor(system) : colour; }
+COLORREF BarColour(COLORREF colour, int system) { return colour == CLR_DEFAULT ? GetSysColor(system) : colour; }
 
 void Paint(HWND bar, const ProgressState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(bar, &ps);
   RECT r;
   GetClientRect(bar, &r);
-  HBRUSH back = CreateSolidBrush(Resolve(s.back, COLOR_BTNFACE));
+  HBRUSH back = CreateSolidBrush(BarColour(s.back, COLOR_BTNFACE));
   FillRect(dc, &r, back);
   DeleteObject(back);
   DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
@@ -51,7 +51,7 @@ void Paint(HWND bar, const ProgressState& s) {
   int length = vertical ? r.bottom - r.top : r.right - r.left;
   long long span = static_cast<long long>(s.high) - s.low;
   int filled = span == 0 ? 0 : static_cast<int>(length * (static_cast<long long>(s.pos) - s.low) / span);
-  HBRUSH brush = CreateSolidBrush(Resolve(s.bar, COLOR_HIGHLIGHT));
+  HBRUSH brush = CreateSolidBrush(BarColour(s.bar, COLOR_HIGHLIGHT));
   if (ControlStyle(bar) & PBS_SMOOTH) {
     RECT part = vertical ? RECT{r.left, r.bottom - filled, r.right, r.bottom} : RECT{r.left, r.top, r.left + filled, r.bottom};
     FillRect(dc, &part, brush);
