@@ -14,6 +14,9 @@
 
 namespace rectest {
 
+// Where the tests paint the window they record, in screen coordinates.
+inline constexpr RECT kWindow{100, 100, 300, 250};
+
 // The reports of one caller: each code with the thread it came on.
 class Reports {
  public:

@@ -14,8 +14,6 @@ using namespace rekkam;
 
 namespace {
 
-constexpr RECT kWindow{100, 100, 300, 250};
-
 struct Refusal {
   const char* what;
   RECT rect;
@@ -162,7 +160,9 @@ TEST_P(Failures, EndTheRecordingWithTheirCodeAndTheNextStartIsAccepted) {
   const auto taken = reports.Taken();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_NE(taken[0].thread, GetCurrentThreadId());
-  if (c.cause != Cause::kDiskFull) EXPECT_EQ(std::filesystem::exists(path), c.fileLeft);
+  if (c.cause != Cause::kDiskFull) {
+    EXPECT_EQ(std::filesystem::exists(path), c.fileLeft);
+  }
 
   tarvo::memory::LimitGlobalBlocks(0);
   tarvo::media::SetVideoCodecInstalled(true);

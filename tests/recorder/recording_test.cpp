@@ -17,7 +17,6 @@ using namespace rekkam;
 
 namespace {
 
-constexpr RECT kWindow{100, 100, 300, 250};
 constexpr COLORREF kBefore = RGB(200, 40, 40);
 constexpr COLORREF kAfter = RGB(40, 40, 200);
 

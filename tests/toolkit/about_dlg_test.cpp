@@ -6,10 +6,11 @@
 #include "afx_res.h"
 #include "windows.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // Looks at the box once it stands, then closes it as a person's OK would.
 class SeenAbout : public CTWAboutDlg {

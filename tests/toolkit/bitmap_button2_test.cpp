@@ -5,11 +5,11 @@
 #include "button_env.h"
 #include "widgets/tw_bitmap_button2.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 
 namespace {
 
-constexpr UINT kId = 40;
+constexpr UINT kButtonId = 40;
 
 struct BitmapButton2 : ButtonTest {
   CTWBitmapButton2 button;
@@ -19,8 +19,8 @@ struct BitmapButton2 : ButtonTest {
   }
   // A strip button subclassed from a new item at (20, 20).
   void Strip(LPCSTR resource, BOOL masked) {
-    MakeItem(kId);
-    ASSERT_TRUE(button.LoadStrip(kId, resource, &parent, kHoverSound, kPressSound, TRUE, masked));
+    MakeItem(kButtonId);
+    ASSERT_TRUE(button.LoadStrip(kButtonId, resource, &parent, kHoverSound, kPressSound, TRUE, masked));
   }
   CPoint Inside() const { return OnScreen(button, CPoint(10, 10)); }
   CPoint Outside() const { return OnScreen(parent, CPoint(300, 250)); }
@@ -47,8 +47,8 @@ TEST_F(BitmapButton2, StripLoadersSizeTheButtonToOneFrameAtItsPlace) {
     button.DestroyWindow();
   }
   // A missing resource fails and leaves no picture.
-  MakeItem(kId);
-  EXPECT_FALSE(button.LoadStrip(kId, "NOSUCH", &parent, 0, 0, TRUE, FALSE));
+  MakeItem(kButtonId);
+  EXPECT_FALSE(button.LoadStrip(kButtonId, "NOSUCH", &parent, 0, 0, TRUE, FALSE));
 }
 
 TEST_F(BitmapButton2, EachStateShowsItsFrame) {
@@ -60,7 +60,7 @@ TEST_F(BitmapButton2, EachStateShowsItsFrame) {
   Press(Inside(), true);
   EXPECT_EQ(Shown(button, 5, 5), kBlue);
   Press(Inside(), false);
-  EXPECT_EQ(parent.commands, std::vector<WPARAM>{MAKEWPARAM(kId, BN_CLICKED)});
+  EXPECT_EQ(parent.commands, std::vector<WPARAM>{MAKEWPARAM(kButtonId, BN_CLICKED)});
   // Released over it, it keeps the focus until the mouse, moving on, leaves it.
   EXPECT_EQ(Shown(button, 5, 5), kGreen);
   MoveTo(Inside() + CPoint(1, 1));
@@ -122,8 +122,8 @@ TEST_F(BitmapButton2, TheHoverSoundPlaysOnEachNewEntryAndThePressSoundOnAPressWi
 TEST_F(BitmapButton2, StatePicturesByNameAndAutoLoad) {
   // The item's text names the pictures: BTNU, BTND, BTNF, BTNX.
   CreateWindowExA(0, "Button", "BTN", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 20, 20, 10, 10, parent.m_hWnd,
-                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kId)), nullptr, nullptr);
-  ASSERT_TRUE(button.AutoLoad(kId, &parent));
+                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kButtonId)), nullptr, nullptr);
+  ASSERT_TRUE(button.AutoLoad(kButtonId, &parent));
   EXPECT_EQ(button.GetMode(), CTWBitmapButton2::kSeparate);
   EXPECT_EQ(InParent(button), CRect(20, 20, 60, 36));
   EXPECT_EQ(Shown(button, 5, 5), kRed);
@@ -141,8 +141,8 @@ TEST_F(BitmapButton2, StatePicturesByNameAndAutoLoad) {
 
   // Image and mask side by side: half the width, the image's clear half shows the parent.
   CreateWindowExA(0, "Button", "MSK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 20, 20, 10, 10, parent.m_hWnd,
-                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kId)), nullptr, nullptr);
-  ASSERT_TRUE(button.AutoLoad(kId, &parent, TRUE));
+                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kButtonId)), nullptr, nullptr);
+  ASSERT_TRUE(button.AutoLoad(kButtonId, &parent, TRUE));
   EXPECT_EQ(button.GetMode(), CTWBitmapButton2::kSeparateMasked);
   EXPECT_EQ(InParent(button), CRect(20, 20, 60, 36));
   EXPECT_EQ(Shown(button, 5, 5), kRed);
@@ -157,13 +157,13 @@ TEST_F(BitmapButton2, StatePicturesByNameAndAutoLoad) {
 
 TEST_F(BitmapButton2, SkinStripsComeFromTheSkinFolder) {
   WriteSkin("[TWDLG]\r\nShared=strip4_wide.bmp\r\n[Lower]\r\nOwn=strip5.bmp\r\nExtra=strip4.bmp\r\n");
-  MakeItem(kId);
-  ASSERT_TRUE(button.LoadSkinStrip(kId, "Lower", "Own", &parent, 0, 0, TRUE, TRUE));
+  MakeItem(kButtonId);
+  ASSERT_TRUE(button.LoadSkinStrip(kButtonId, "Lower", "Own", &parent, 0, 0, TRUE, TRUE));
   EXPECT_EQ(InParent(button), CRect(20, 20, 70, 40));
   EXPECT_EQ(RegionBox(button), CRect(0, 0, 31, 20));
-  EXPECT_TRUE(button.LoadSkinStrip(kId, "Lower", "Shared", &parent, 0, 0, FALSE, FALSE));
+  EXPECT_TRUE(button.LoadSkinStrip(kButtonId, "Lower", "Shared", &parent, 0, 0, FALSE, FALSE));
   EXPECT_EQ(InParent(button), CRect(20, 20, 60, 44));
-  EXPECT_FALSE(button.LoadSkinStrip(kId, "Lower", "Missing", &parent, 0, 0, FALSE, FALSE));
+  EXPECT_FALSE(button.LoadSkinStrip(kButtonId, "Lower", "Missing", &parent, 0, 0, FALSE, FALSE));
   // The extra picture is read from the own section only.
   EXPECT_TRUE(button.LoadSkinExtraPicture("Lower", "Extra"));
   EXPECT_FALSE(button.LoadSkinExtraPicture("Lower", "Shared"));
@@ -186,3 +186,4 @@ TEST_F(BitmapButton2, ReloadingTheStripResizesAndReshapesTheButton) {
 }
 
 }  // namespace
+}  // namespace tarvo::test

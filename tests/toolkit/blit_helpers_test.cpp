@@ -7,21 +7,18 @@
 
 #include "blit_helpers.h"
 #include "imaging_canvas.h"
+#include "test_colours.h"
 
 using tarvo::test::Canvas;
+using namespace tarvo::test::colours;
 
 namespace {
 
-constexpr COLORREF T = RGB(40, 50, 60);   // target background
-constexpr COLORREF K = RGB(255, 0, 255);  // key
-constexpr COLORREF A = RGB(200, 10, 10);
-constexpr COLORREF B = RGB(10, 10, 200);
-
 // A source whose pixel (x, y) names its own position.
-COLORREF At(int x, int y) { return RGB(16 * x + 1, 16 * y + 1, 7); }
+COLORREF PositionColour(int x, int y) { return RGB(16 * x + 1, 16 * y + 1, 7); }
 void FillPositions(Canvas& c) {
   for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) c.Set(x, y, At(x, y));
+    for (int x = 0; x < c.width(); ++x) c.Set(x, y, PositionColour(x, y));
 }
 
 }  // namespace
@@ -142,7 +139,7 @@ void ExpectTiled(Canvas& src, int mode, int w, int h, const std::vector<int>& co
   for (int y = 0; y < h + 2; ++y)
     for (int x = 0; x < w + 2; ++x) {
       bool inside = x >= 1 && y >= 1 && x <= w && y <= h;
-      COLORREF want = inside ? At(colsFrom[x - 1], rowsFrom[y - 1]) : T;
+      COLORREF want = inside ? PositionColour(colsFrom[x - 1], rowsFrom[y - 1]) : T;
       ASSERT_EQ(dst.Get(x, y), want) << "mode " << mode << " at " << x << "," << y;
     }
 }

@@ -8,18 +8,15 @@
 #include "bmp_memory.h"
 #include "imaging_module.h"
 #include "test_env.h"
+#include "test_colours.h"
 
 using tarvo::test::BmpFile;
 using tarvo::test::PackedDib24;
+using namespace tarvo::test::colours;
 
 namespace {
 
-constexpr COLORREF A = RGB(200, 10, 10);
-constexpr COLORREF B = RGB(10, 10, 200);
-constexpr COLORREF C = RGB(10, 180, 10);
-constexpr COLORREF D = RGB(90, 90, 0);
-
-HBITMAP Load(const std::string& s) {
+HBITMAP LoadBmp(const std::string& s) {
   return LoadBmpFromMem(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()));
 }
 
@@ -32,7 +29,7 @@ COLORREF PixelOf(HBITMAP b, int x, int y) {
   return c;
 }
 
-std::string With(std::string s, size_t at, DWORD v) {
+std::string WithDword(std::string s, size_t at, DWORD v) {
   std::memcpy(&s[at], &v, 4);
   return s;
 }
@@ -40,7 +37,7 @@ std::string With(std::string s, size_t at, DWORD v) {
 }  // namespace
 
 TEST(BmpFromMemory, PixelsBecomeADibSection) {
-  HBITMAP b = Load(BmpFile(PackedDib24({{A, B}, {C, D}})));
+  HBITMAP b = LoadBmp(BmpFile(PackedDib24({{A, B}, {C, D}})));
   ASSERT_NE(b, nullptr);
   DIBSECTION ds{};
   ASSERT_EQ(GetObjectA(b, sizeof(ds), &ds), static_cast<int>(sizeof(ds)));
@@ -55,8 +52,8 @@ TEST(BmpFromMemory, PixelsBecomeADibSection) {
 TEST(BmpFromMemory, TopDownAndOneBitRows) {
   // Top-down: the first row in the data is the top one.
   std::string file = BmpFile(PackedDib24({{A, B}, {C, D}}));
-  std::string top = With(file, 14 + 8, static_cast<DWORD>(-2));
-  HBITMAP b = Load(top);
+  std::string top = WithDword(file, 14 + 8, static_cast<DWORD>(-2));
+  HBITMAP b = LoadBmp(top);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(PixelOf(b, 0, 0), C);
   DeleteObject(b);
@@ -65,12 +62,12 @@ TEST(BmpFromMemory, TopDownAndOneBitRows) {
   tarvo::test::Put(mono, BITMAPFILEHEADER{0x4D42, 14 + 40 + 8 + 16, 0, 0, 14 + 40 + 8});
   tarvo::test::Put(mono, BITMAPINFOHEADER{40, 33, 2, 1, 1, BI_RGB, 16, 0, 0, 0, 0});
   mono += std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) + std::string(8, '\0') + std::string(8, '\xFF');
-  b = Load(mono);
+  b = LoadBmp(mono);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(PixelOf(b, 32, 0), RGB(255, 255, 255));
   EXPECT_EQ(PixelOf(b, 32, 1), RGB(0, 0, 0));
   DeleteObject(b);
-  EXPECT_EQ(Load(mono.substr(0, mono.size() - 1)), nullptr);
+  EXPECT_EQ(LoadBmp(mono.substr(0, mono.size() - 1)), nullptr);
 }
 
 TEST(BmpFromMemory, MalformedDataIsRefused) {
@@ -85,19 +82,19 @@ TEST(BmpFromMemory, MalformedDataIsRefused) {
       {"GIF89a", "GIF89a" + good.substr(6)},
       {"PNG, any first byte", "BPNG\r\n" + good.substr(6)},
       {"not BM", "MB" + good.substr(2)},
-      {"header length past the data", With(good, 14, 4000)},
-      {"header length below an info header", With(good, 14, 12)},
-      {"header past the pixel offset", With(good, 10, 40)},
-      {"pixel offset past the data", With(good, 10, 0x7FFFFFF0)},
-      {"more rows than the data", With(good, 14 + 8, 3)},
-      {"wider rows than the data", With(good, 14 + 4, 3)},
-      {"huge width", With(good, 14 + 4, 0x7FFFFFFF)},
-      {"no height", With(good, 14 + 8, 0)},
-      {"run-length packed", With(good, 14 + 16, BI_RLE8)},
+      {"header length past the data", WithDword(good, 14, 4000)},
+      {"header length below an info header", WithDword(good, 14, 12)},
+      {"header past the pixel offset", WithDword(good, 10, 40)},
+      {"pixel offset past the data", WithDword(good, 10, 0x7FFFFFF0)},
+      {"more rows than the data", WithDword(good, 14 + 8, 3)},
+      {"wider rows than the data", WithDword(good, 14 + 4, 3)},
+      {"huge width", WithDword(good, 14 + 4, 0x7FFFFFFF)},
+      {"no height", WithDword(good, 14 + 8, 0)},
+      {"run-length packed", WithDword(good, 14 + 16, BI_RLE8)},
       {"last row cut short", good.substr(0, good.size() - 1)},
       {"header only", good.substr(0, 30)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Load(c.data), nullptr) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(LoadBmp(c.data), nullptr) << c.what;
   EXPECT_EQ(LoadBmpFromMem(nullptr, 100), nullptr);
 }
 

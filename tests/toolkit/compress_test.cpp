@@ -11,28 +11,28 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using ByteVector = std::vector<BYTE>;
 
 // Text-like bytes that compress well, varied enough to be a real test of the round trip.
-Bytes Sample(size_t size) {
-  Bytes out(size);
+ByteVector Sample(size_t size) {
+  ByteVector out(size);
   for (size_t i = 0; i < size; ++i)
     out[i] = static_cast<BYTE>("tarvo pack "[i % 11] + (i / 97) % 3);
   return out;
 }
 
-Bytes Compress(const Bytes& data, int level, DWORD headerRoom = 0) {
+ByteVector Compress(const ByteVector& data, int level, DWORD headerRoom = 0) {
   DWORD size = static_cast<DWORD>(data.size());
   std::unique_ptr<BYTE[]> form(CompressBuffer(data.data(), &size, level, headerRoom));
   if (!form) return {};
-  return Bytes(form.get(), form.get() + headerRoom + size);
+  return ByteVector(form.get(), form.get() + headerRoom + size);
 }
 
-Bytes Uncompress(const Bytes& form) {
+ByteVector Uncompress(const ByteVector& form) {
   DWORD size = static_cast<DWORD>(form.size());
   std::unique_ptr<BYTE[]> plain(UncompressBuffer(form.data(), &size));
   if (!plain) return {};
-  return Bytes(plain.get(), plain.get() + size);
+  return ByteVector(plain.get(), plain.get() + size);
 }
 
 TEST(Compress, RoundTripsAtEveryLevelAndHeaderRoom) {
@@ -40,19 +40,19 @@ TEST(Compress, RoundTripsAtEveryLevelAndHeaderRoom) {
   struct Case { size_t size; int level; DWORD headerRoom; };
   for (Case c : {Case{101, -1, 0}, Case{4096, 0, 0}, Case{4096, 9, 0}, Case{200000, -1, 16}}) {
     SCOPED_TRACE(testing::Message() << c.size << " bytes, level " << c.level);
-    Bytes data = Sample(c.size);
-    Bytes form = Compress(data, c.level, c.headerRoom);
+    ByteVector data = Sample(c.size);
+    ByteVector form = Compress(data, c.level, c.headerRoom);
     ASSERT_GE(form.size(), c.headerRoom + kCompressedHeaderSize);
     const BYTE* stated = form.data() + c.headerRoom;
     EXPECT_EQ(stated[0] | stated[1] << 8 | stated[2] << 16 | stated[3] << 24,
               static_cast<int>(c.size));
-    EXPECT_EQ(Uncompress(Bytes(form.begin() + c.headerRoom, form.end())), data);
+    EXPECT_EQ(Uncompress(ByteVector(form.begin() + c.headerRoom, form.end())), data);
   }
 }
 
 TEST(Compress, RefusesWhatItMustNotCompress) {
   tarvo::test::UseInstallFolderModules();
-  Bytes data = Sample(kMaxUncompressedSize / 1024);
+  ByteVector data = Sample(kMaxUncompressedSize / 1024);
   struct Case { const char* what; const BYTE* data; DWORD size; int level; };
   for (Case c : {Case{"no data", nullptr, 4096, -1}, Case{"100 bytes", data.data(), 100, -1},
                  Case{"empty", data.data(), 0, -1}, Case{"level -2", data.data(), 4096, -2},
@@ -67,15 +67,15 @@ TEST(Compress, RefusesWhatItMustNotCompress) {
 
 TEST(Compress, UncompressRefusesMalformedForms) {
   tarvo::test::UseInstallFolderModules();
-  Bytes good = Compress(Sample(1000), -1);
+  ByteVector good = Compress(Sample(1000), -1);
   ASSERT_FALSE(good.empty());
-  Bytes absurd = good;
+  ByteVector absurd = good;
   absurd[3] = 0x20;  // stated size 0x20000000 + 1000: above the cap, refused before allocating
-  Bytes zero = good;
+  ByteVector zero = good;
   zero[0] = zero[1] = 0;  // stated size 0
-  Bytes damaged = good;
+  ByteVector damaged = good;
   damaged[6] ^= 0xff;  // the compressed stream itself is corrupt
-  struct Case { const char* what; Bytes form; };
+  struct Case { const char* what; ByteVector form; };
   for (const Case& c : {Case{"no bytes", {}}, Case{"3 bytes", {0x10, 0, 0}},
                         Case{"header only", {0x10, 0, 0, 0}}, Case{"absurd size", absurd},
                         Case{"zero size", zero}, Case{"damaged", damaged}}) {
@@ -88,8 +88,8 @@ TEST(Compress, UncompressRefusesMalformedForms) {
 
 TEST(Compress, ShortDecompressionReportsTheSmallerSize) {
   tarvo::test::UseInstallFolderModules();
-  Bytes data = Sample(500);
-  Bytes form = Compress(data, -1);
+  ByteVector data = Sample(500);
+  ByteVector form = Compress(data, -1);
   ASSERT_FALSE(form.empty());
   form[0] = 0xe8;  // stated size 1000 (0x3e8), but the stream holds 500 bytes
   form[1] = 0x03;

@@ -6,11 +6,11 @@
 #include "button_env.h"
 #include "widgets/cool_button.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 
 namespace {
 
-constexpr UINT kId = 41;
+constexpr UINT kCoolButtonId = 41;
 
 struct CoolButton : ButtonTest {
   CCoolButton button;
@@ -20,8 +20,8 @@ struct CoolButton : ButtonTest {
   }
   // A skinned button from a new item at (20, 20), with the fixture's sounds.
   BOOL Skinned(LPCSTR section = "TWDLG_MsgBox", LPCSTR key = "IDOK") {
-    MakeItem(kId);
-    return button.LoadSkin(&parent, kId, section, key, kHoverSound, kPressSound, TRUE);
+    MakeItem(kCoolButtonId);
+    return button.LoadSkin(&parent, kCoolButtonId, section, key, kHoverSound, kPressSound, TRUE);
   }
   CPoint Inside() const { return OnScreen(button, CPoint(10, 10)); }
   CPoint Outside() const { return OnScreen(parent, CPoint(300, 250)); }
@@ -45,7 +45,7 @@ TEST_F(CoolButton, TheSkinValueNamesTheStripAndItsShape) {
   for (const Case& c : cases) {
     WriteSkin(c.skin);
     ASSERT_TRUE(Skinned()) << c.skin;
-    EXPECT_EQ(button.GetCommandId(), kId);
+    EXPECT_EQ(button.GetCommandId(), kCoolButtonId);
     EXPECT_EQ(InParent(button), CRect(CPoint(20, 20), c.frame)) << c.skin;
     EXPECT_EQ(RegionBox(button), c.shape) << c.skin;
     button.DestroyWindow();
@@ -87,7 +87,7 @@ TEST_F(CoolButton, StatesSoundsAndTheCommandFollowTheMouse) {
   Press(Inside(), false);
   Pump();
   // The button posts its own command (lParam 0), and shows its hover frame again.
-  EXPECT_EQ(parent.commands, std::vector<WPARAM>{kId});
+  EXPECT_EQ(parent.commands, std::vector<WPARAM>{kCoolButtonId});
   EXPECT_EQ(Shown(button, 5, 5), kGreen);
   EXPECT_EQ(Sounds(), Heard({kHoverSound}));
 
@@ -149,28 +149,29 @@ TEST_F(CoolButton, AHoveredButtonBlinksOnItsTimer) {
 }
 
 TEST_F(CoolButton, KeyedStripsShowTheParentAndMaskedOnesTheirShape) {
-  MakeItem(kId);
-  ASSERT_TRUE(button.LoadFileStripKeyed(&parent, kId, (Folder() + "keyed.bmp").c_str(), TRUE));
+  MakeItem(kCoolButtonId);
+  ASSERT_TRUE(button.LoadFileStripKeyed(&parent, kCoolButtonId, (Folder() + "keyed.bmp").c_str(), TRUE));
   EXPECT_EQ(InParent(button), CRect(20, 20, 70, 40));
   EXPECT_EQ(Shown(button, 5, 5), kRed);
   EXPECT_EQ(Shown(button, 40, 5), kBackground);  // the key colour shows the parent
   EXPECT_EQ(Shown(button, 5, 0), kBackground);   // the top row is the key too
   button.DestroyWindow();
 
-  MakeItem(kId);
-  ASSERT_TRUE(button.LoadMaskedStrip(&parent, kId, "STRIP5", TRUE, 0, 0, TRUE));
+  MakeItem(kCoolButtonId);
+  ASSERT_TRUE(button.LoadMaskedStrip(&parent, kCoolButtonId, "STRIP5", TRUE, 0, 0, TRUE));
   EXPECT_EQ(RegionBox(button), CRect(0, 0, 30, 20));
   EXPECT_EQ(Shown(button, 5, 5), kRed);
   EXPECT_EQ(OnParent(20 + 40, 20 + 5), kBackground);
   button.DestroyWindow();
 
-  MakeItem(kId);
-  ASSERT_TRUE(button.LoadModuleStrip(&parent, kId, module, 300, 0, 0, TRUE));
+  MakeItem(kCoolButtonId);
+  ASSERT_TRUE(button.LoadModuleStrip(&parent, kCoolButtonId, module, 300, 0, 0, TRUE));
   EXPECT_EQ(InParent(button), CRect(20, 20, 70, 40));
   ASSERT_TRUE(button.LoadAltPicture("STRIP4WIDE"));
   button.UseAltPicture(TRUE);
   EXPECT_EQ(Shown(button, 45, 5), kGreen);  // frame 0 of the 50-wide button reaches into the alternate's second
-  EXPECT_FALSE(button.LoadFileStrip(&parent, kId, (Folder() + "missing.bmp").c_str(), FALSE));
+  EXPECT_FALSE(button.LoadFileStrip(&parent, kCoolButtonId, (Folder() + "missing.bmp").c_str(), FALSE));
 }
 
 }  // namespace
+}  // namespace tarvo::test

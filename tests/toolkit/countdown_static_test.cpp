@@ -18,6 +18,7 @@
 #include "windows.h"
 #include "worker_clock.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ double RealSeconds() {
 
 constexpr UINT kClockId = 310;
 constexpr UINT kTick = 149, kEnd = 193;
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // The parent: records the commands it receives.
 class ClockHost : public CWnd {

@@ -15,12 +15,7 @@ using tarvo::test::WriteFile;
 
 namespace {
 
-std::string WinPath(const std::string& posix) {
-  std::string s = posix;
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
+using tarvo::test::WinPath;
 
 std::string MakeTree(const std::string& name, size_t bigSize) {
   const std::string base = tarvo::test::MakeTempDir(name);

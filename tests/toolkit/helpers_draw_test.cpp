@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "imaging_canvas.h"
+#include "test_colours.h"
 
 using tarvo::test::Canvas;
+using namespace tarvo::test::colours;
 
 namespace {
-
-constexpr COLORREF T = RGB(40, 50, 60);
-constexpr COLORREF K = RGB(255, 0, 255);
-constexpr COLORREF A = RGB(200, 10, 10);
-constexpr COLORREF B = RGB(10, 10, 200);
 
 void ExpectGrid(const Canvas& c, const std::vector<std::vector<COLORREF>>& want) {
   for (int y = 0; y < c.height(); ++y)

@@ -9,6 +9,7 @@
 #include "helpers_file.h"
 #include "checksums.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace fs = std::filesystem;
 using tarvo::test::ReadFile;
@@ -16,12 +17,7 @@ using tarvo::test::WriteFile;
 
 namespace {
 
-std::string WinPath(const std::string& posix) {
-  std::string s = posix;
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
+using tarvo::test::WinPath;
 
 TEST(HelpersFile, WholeFilesAppendsAndSizes) {
   const std::string base = tarvo::test::MakeTempDir("whole");

@@ -9,7 +9,7 @@
 
 namespace {
 
-const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
+const BYTE* DataOf(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
 
 TEST(HelpersPack, AppendPiecesGrowsByNeedPlusStep) {
   BYTE* buffer = nullptr;
@@ -54,15 +54,15 @@ TEST(HelpersPack, PackAndCopyPiecesAndReadThemBack) {
 TEST(HelpersPack, ReadsStopAtTheEndOfTheBuffer) {
   const std::string unterminated = "abc";
   char text[8] = "keep";
-  EXPECT_EQ(ReadPackedText(Bytes(unterminated), Bytes(unterminated) + 3, text, sizeof text), nullptr);
+  EXPECT_EQ(ReadPackedText(DataOf(unterminated), DataOf(unterminated) + 3, text, sizeof text), nullptr);
   EXPECT_STREQ(text, "keep");
   int number = 7;
-  EXPECT_EQ(ReadPackedNumber(Bytes(unterminated), Bytes(unterminated) + 3, &number), nullptr);
+  EXPECT_EQ(ReadPackedNumber(DataOf(unterminated), DataOf(unterminated) + 3, &number), nullptr);
   EXPECT_EQ(number, 7);
   DWORD value = 9;
-  EXPECT_EQ(ReadPackedU32(Bytes(unterminated), Bytes(unterminated) + 3, &value), nullptr);
+  EXPECT_EQ(ReadPackedU32(DataOf(unterminated), DataOf(unterminated) + 3, &value), nullptr);
   EXPECT_EQ(value, 9u);
-  EXPECT_EQ(ReadPackedText(Bytes(unterminated), Bytes(unterminated), text, sizeof text), nullptr);
+  EXPECT_EQ(ReadPackedText(DataOf(unterminated), DataOf(unterminated), text, sizeof text), nullptr);
 }
 
 }  // namespace

@@ -8,18 +8,13 @@
 
 #include "helpers_path.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The Windows form of a folder below the test home ("\tmp\...\name").
-std::string WinPath(const std::string& posix) {
-  std::string s = posix;
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
+using tarvo::test::WinPath;
 
 TEST(HelpersPath, PathTextsAreCutAtTheirSeparators) {
   const struct { const char* path; const char* folder; const char* name; const char* cutBackslash; } cases[] = {

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
-std::string WinPath(const std::string& posix) {
-  std::string s = posix;
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
+using tarvo::test::WinPath;
 
 TEST(HelpersProfile, TypedValuesRoundTripAndDefaultsFillGaps) {
   const std::string file = WinPath(tarvo::test::MakeTempDir("profile")) + "\\p.ini";

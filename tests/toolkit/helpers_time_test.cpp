@@ -3,18 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit_env.h"
+
 namespace {
 
-SYSTEMTIME At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(y);
-  t.wMonth = static_cast<WORD>(mo);
-  t.wDay = static_cast<WORD>(d);
-  t.wHour = static_cast<WORD>(h);
-  t.wMinute = static_cast<WORD>(mi);
-  t.wSecond = static_cast<WORD>(s);
-  return t;
-}
+using tarvo::test::At;
 
 void ExpectSame(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   EXPECT_EQ(a.wYear, b.wYear);

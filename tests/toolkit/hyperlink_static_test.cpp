@@ -11,6 +11,7 @@
 #include "widgets/hyperlink_static.h"
 #include "windows.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using tarvo::user::Button;
 using tarvo::user::InjectMouseButton;
 using tarvo::user::InjectMouseMove;
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 void Pump() {
   MSG msg;

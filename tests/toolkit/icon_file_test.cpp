@@ -18,7 +18,7 @@ namespace {
 
 std::string Fixture() { return tarvo::test::ReadFile(tarvo::test::ImagingFixture("two.ico")); }
 
-bool Read(const std::string& s, std::vector<IcoImage>* images) {
+bool ParseIco(const std::string& s, std::vector<IcoImage>* images) {
   return ReadIco(reinterpret_cast<const BYTE*>(s.data()), s.size(), images);
 }
 
@@ -36,7 +36,7 @@ std::string Image(const std::string& file, const IcoImage& i) {
 TEST(IcoFile, ImagesWithTheirMaskPositions) {
   const std::string file = Fixture();
   std::vector<IcoImage> images;
-  ASSERT_TRUE(Read(file, &images));
+  ASSERT_TRUE(ParseIco(file, &images));
   ASSERT_EQ(images.size(), 2u);
   struct Want {
     BYTE width;
@@ -69,13 +69,13 @@ TEST(IcoFile, DamagedFilesAreRefused) {
       {"rows cut short", file.substr(0, file.size() - 1)},
   };
   std::vector<IcoImage> images;
-  for (const Case& c : cases) EXPECT_FALSE(Read(c.data, &images)) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(ParseIco(c.data, &images)) << c.what;
 }
 
 TEST(IcoFile, GrownImageByImageToTheSameBytes) {
   const std::string file = Fixture();
   std::vector<IcoImage> images;
-  ASSERT_TRUE(Read(file, &images));
+  ASSERT_TRUE(ParseIco(file, &images));
   std::string grown;
   for (const IcoImage& i : images) {
     std::string next;
@@ -90,7 +90,7 @@ TEST(IcoFile, GrownImageByImageToTheSameBytes) {
 TEST(IcoFile, ImageBuiltFromColourAndMaskParts) {
   const std::string file = Fixture();
   std::vector<IcoImage> images;
-  ASSERT_TRUE(Read(file, &images));
+  ASSERT_TRUE(ParseIco(file, &images));
   const IcoImage& i = images[1];  // 4 x 4, 32 bits
   BITMAPINFO color{};
   std::memcpy(&color.bmiHeader, i.data, sizeof(BITMAPINFOHEADER));

@@ -7,16 +7,16 @@
 #include "image_strip.h"
 #include "imaging_canvas.h"
 #include "rgb565.h"
+#include "test_colours.h"
 
 using tarvo::rgb565::FromColorRef;
 using tarvo::rgb565::ToColorRef;
 using tarvo::test::Canvas;
+using namespace tarvo::test::colours;
 
 namespace {
 
-constexpr WORD kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF;
 const WORD kBack = FromColorRef(kStripBackground);
-constexpr COLORREF T = RGB(40, 50, 60);
 
 // A memory bitmap of one row of 16-bit values.
 void Row(CTWMemBitmap* b, const std::vector<WORD>& values) {
@@ -25,7 +25,7 @@ void Row(CTWMemBitmap* b, const std::vector<WORD>& values) {
 }
 
 // A strip of 2 x 1 images appended from the given pairs.
-void Fill(CTWImageStrip* strip, const std::vector<std::vector<WORD>>& images, int capacity = 4) {
+void FillStrip(CTWImageStrip* strip, const std::vector<std::vector<WORD>>& images, int capacity = 4) {
   ASSERT_TRUE(strip->Create(2, 1, capacity, 0));
   for (const auto& pixels : images) {
     CTWMemBitmap image;
@@ -67,15 +67,15 @@ TEST(ImageStrip, EleventhImageGrowsByTheStep) {
   CTWImageStrip strip;
   ASSERT_TRUE(strip.Create(2, 1, 10, 10));
   CTWMemBitmap image;
-  Row(&image, {kRed, kBlue});
+  Row(&image, {kRed565, kBlue565});
   for (int i = 0; i < 10; ++i) ASSERT_EQ(strip.AppendImage(&image, FALSE, 0), i);
   EXPECT_EQ(strip.GetCapacity(), 10);
-  Row(&image, {kGreen, kWhite});
+  Row(&image, {kGreen565, kWhite565});
   ASSERT_EQ(strip.AppendImage(&image, FALSE, 0), 10);
   EXPECT_EQ(strip.GetCapacity(), 20);
   EXPECT_EQ(strip.GetCount(), 11);
-  EXPECT_EQ(Drawn(strip, 9, 0), Expect({kRed, kBlue}));
-  EXPECT_EQ(Drawn(strip, 10, 0), Expect({kGreen, kWhite}));
+  EXPECT_EQ(Drawn(strip, 9, 0), Expect({kRed565, kBlue565}));
+  EXPECT_EQ(Drawn(strip, 10, 0), Expect({kGreen565, kWhite565}));
   // Created empty, the first image makes the bitmap with the default step.
   CTWImageStrip empty;
   ASSERT_TRUE(empty.Create(2, 1, 0, 0));
@@ -85,26 +85,26 @@ TEST(ImageStrip, EleventhImageGrowsByTheStep) {
 
 TEST(ImageStrip, RemovalShiftsLaterImagesAndTheLastOnlyCounts) {
   CTWImageStrip strip;
-  Fill(&strip, {{kRed, kRed}, {kGreen, kGreen}, {kBlue, kBlue}});
+  FillStrip(&strip, {{kRed565, kRed565}, {kGreen565, kGreen565}, {kBlue565, kBlue565}});
   ASSERT_TRUE(strip.RemoveImage(0));
   EXPECT_EQ(strip.GetCount(), 2);
-  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen, kGreen}));
-  EXPECT_EQ(Drawn(strip, 1, 0), Expect({kBlue, kBlue}));
+  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen565, kGreen565}));
+  EXPECT_EQ(Drawn(strip, 1, 0), Expect({kBlue565, kBlue565}));
   ASSERT_TRUE(strip.RemoveImage(1));
   EXPECT_EQ(strip.GetCount(), 1);
-  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen, kGreen}));
+  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen565, kGreen565}));
   EXPECT_FALSE(strip.RemoveImage(1));
   EXPECT_FALSE(strip.RemoveImage(-1));
 }
 
 TEST(ImageStrip, OneImageAsABitmapAndBitmapsAdded) {
   CTWImageStrip strip;
-  Fill(&strip, {{kRed, kGreen}, {kBlue, kWhite}});
+  FillStrip(&strip, {{kRed565, kGreen565}, {kBlue565, kWhite565}});
   HBITMAP b = strip.GetImageBitmap(1);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(strip.AddBitmap(b, FALSE, 0), 2);
   DeleteObject(b);
-  EXPECT_EQ(Drawn(strip, 2, 0), Expect({kBlue, kWhite}));
+  EXPECT_EQ(Drawn(strip, 2, 0), Expect({kBlue565, kWhite565}));
   EXPECT_EQ(strip.GetImageBitmap(3), nullptr);
   EXPECT_EQ(strip.AddBitmap(nullptr, FALSE, 0), -1);
 }
@@ -115,30 +115,30 @@ TEST(ImageStrip, TransparentPixelsBecomeTheStripKey) {
   strip.SetKeyColor(RGB(255, 0, 255));
   const WORD key = FromColorRef(RGB(255, 0, 255));
   CTWMemBitmap image;
-  Row(&image, {kGreen, kRed});
+  Row(&image, {kGreen565, kRed565});
   ASSERT_EQ(strip.AppendImage(&image, TRUE, RGB(255, 0, 0)), 0);  // red is transparent
-  Row(&image, {kGreen, kRed});
+  Row(&image, {kGreen565, kRed565});
   ASSERT_EQ(strip.AppendImage(&image, FALSE, 0), 1);  // pixel (0, 0): green is transparent
-  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen, key}));
-  EXPECT_EQ(Drawn(strip, 1, 0), Expect({key, kRed}));
+  EXPECT_EQ(Drawn(strip, 0, 0), Expect({kGreen565, key}));
+  EXPECT_EQ(Drawn(strip, 1, 0), Expect({key, kRed565}));
   // The key carries over when the strip grows.
-  Row(&image, {kGreen, kRed});
+  Row(&image, {kGreen565, kRed565});
   ASSERT_EQ(strip.AppendImage(&image, TRUE, RGB(255, 0, 0)), 2);
   EXPECT_EQ(strip.GetCapacity(), 12);
-  EXPECT_EQ(Drawn(strip, 2, 0), Expect({kGreen, key}));
+  EXPECT_EQ(Drawn(strip, 2, 0), Expect({kGreen565, key}));
 }
 
 TEST(ImageStrip, KeyedDrawTakesTheCornerNearerTheBackground) {
   CTWImageStrip strip;
-  Fill(&strip, {{kBack, kRed}, {kRed, kBack}, {kBack, kBack}});
-  EXPECT_EQ(Drawn(strip, 0, TWSTRIP_KEYED), (std::vector<COLORREF>{T, T, ToColorRef(kRed), T}));
-  EXPECT_EQ(Drawn(strip, 1, TWSTRIP_KEYED), (std::vector<COLORREF>{T, ToColorRef(kRed), T, T}));
+  FillStrip(&strip, {{kBack, kRed565}, {kRed565, kBack}, {kBack, kBack}});
+  EXPECT_EQ(Drawn(strip, 0, TWSTRIP_KEYED), (std::vector<COLORREF>{T, T, ToColorRef(kRed565), T}));
+  EXPECT_EQ(Drawn(strip, 1, TWSTRIP_KEYED), (std::vector<COLORREF>{T, ToColorRef(kRed565), T, T}));
   EXPECT_EQ(Drawn(strip, 2, TWSTRIP_KEYED), std::vector<COLORREF>(4, T));
 }
 
 TEST(ImageStrip, SelectedAndHighlightedStatesBlendTowardsTheHighlight) {
   CTWImageStrip strip;
-  Fill(&strip, {{kRed, kBack}});
+  FillStrip(&strip, {{kRed565, kBack}});
   const WORD h = FromColorRef(strip.GetHighlightColor());
   struct Case {
     UINT state;
@@ -154,11 +154,11 @@ TEST(ImageStrip, SelectedAndHighlightedStatesBlendTowardsTheHighlight) {
     const std::vector<COLORREF> got = Drawn(strip, 0, c.state);
     if (c.keyed) {
       // The image tinted towards the highlight (source weight: the level); its key pixel left out.
-      EXPECT_EQ(got[1], ToColorRef(tarvo::rgb565::BlendPair(h, kRed, c.level)));
+      EXPECT_EQ(got[1], ToColorRef(tarvo::rgb565::BlendPair(h, kRed565, c.level)));
       EXPECT_EQ(got[2], T);
     } else {
       // The image over a highlight-filled area at the level.
-      EXPECT_EQ(got[1], ToColorRef(tarvo::rgb565::BlendPair(kRed, h, c.level)));
+      EXPECT_EQ(got[1], ToColorRef(tarvo::rgb565::BlendPair(kRed565, h, c.level)));
       EXPECT_EQ(got[2], ToColorRef(tarvo::rgb565::BlendPair(kBack, h, c.level)));
     }
     EXPECT_EQ(got[0], T);
@@ -168,12 +168,12 @@ TEST(ImageStrip, SelectedAndHighlightedStatesBlendTowardsTheHighlight) {
 
 TEST(ImageStrip, CutFromAMemoryBitmap) {
   CTWMemBitmap row;
-  Row(&row, {kRed, kGreen, kBlue, kWhite, kRed});
+  Row(&row, {kRed565, kGreen565, kBlue565, kWhite565, kRed565});
   CTWImageStrip strip;
   ASSERT_TRUE(strip.CreateFromMemBitmap(2, &row));
   EXPECT_EQ(strip.GetCount(), 2);
   EXPECT_EQ(strip.GetCapacity(), 2);
-  EXPECT_EQ(Drawn(strip, 1, 0), Expect({kBlue, kWhite}));
+  EXPECT_EQ(Drawn(strip, 1, 0), Expect({kBlue565, kWhite565}));
   EXPECT_FALSE(strip.CreateFromMemBitmap(6, &row));
   EXPECT_FALSE(strip.CreateFromMemBitmap(0, &row));
   EXPECT_EQ(strip.GetCount(), 0);
@@ -215,7 +215,7 @@ Grid DrawnGrid(CTWImageStrip& strip, int index, UINT state, int w, int h) {
 }
 
 // The pixels of a bitmap.
-Grid Pixels(HBITMAP bitmap) {
+Grid GridOf(HBITMAP bitmap) {
   BITMAP b{};
   GetObjectA(bitmap, sizeof b, &b);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -228,15 +228,13 @@ Grid Pixels(HBITMAP bitmap) {
   return out;
 }
 
-// Colours that survive RGB565 unchanged.
-constexpr COLORREF A = RGB(255, 0, 0), B = RGB(0, 0, 255), C = RGB(255, 255, 255), K = RGB(0, 0, 0);
 const COLORREF Back = ToColorRef(FromColorRef(kStripBackground));
 
 // An image list of 2 x 2 images cut from one strip, masked by magenta.
 HIMAGELIST TwoImageList() {
   constexpr COLORREF M = RGB(255, 0, 255);
   Canvas strip(4, 2);
-  strip.SetRows({{M, A, M, B}, {C, C, B, C}});
+  strip.SetRows({{M, Red, M, Blue}, {White, White, Blue, White}});
   HIMAGELIST list = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 2, 2);
   HBITMAP bitmap = strip.Release();
   EXPECT_EQ(ImageList_AddMasked(list, bitmap, M), 0);
@@ -251,16 +249,16 @@ HIMAGELIST TwoImageList() {
 TEST(ImageStrip, IconsAreDrawnThroughTheirMaskOntoTheBackground) {
   CTWImageStrip strip;
   ASSERT_TRUE(strip.Create(3, 2, 1, 1));
-  HICON icon = MakeIcon({{A, K}, {B, C}}, {{0, 1}, {0, 0}});
+  HICON icon = MakeIcon({{Red, Black}, {Blue, White}}, {{0, 1}, {0, 0}});
   ASSERT_NE(icon, nullptr);
   ASSERT_EQ(strip.AddIcon(icon), 0);
   ASSERT_EQ(strip.AddIcon(icon), 1);  // grows by one
   EXPECT_EQ(strip.GetCapacity(), 2);
-  const Grid want{{A, Back, Back}, {B, C, Back}};
+  const Grid want{{Red, Back, Back}, {Blue, White, Back}};
   EXPECT_EQ(DrawnGrid(strip, 0, 0, 3, 2), want);
   EXPECT_EQ(DrawnGrid(strip, 1, 0, 3, 2), want);
   // Keyed, the top-right corner is the nearer to the background and gives the key.
-  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 3, 2), (Grid{{A, T, T}, {B, C, T}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 3, 2), (Grid{{Red, T, T}, {Blue, White, T}}));
   DestroyIcon(icon);
   // A monochrome icon: its image lies below its mask in the one bitmap.
   const BYTE mono[] = {0x40, 0, 0x80, 0};  // mask row: the right pixel clear; image row: left white
@@ -270,11 +268,11 @@ TEST(ImageStrip, IconsAreDrawnThroughTheirMaskOntoTheBackground) {
   DeleteObject(monoMask);
   ASSERT_NE(icon, nullptr);
   ASSERT_EQ(strip.AddIcon(icon), 2);
-  EXPECT_EQ(DrawnGrid(strip, 2, 0, 3, 2), (Grid{{C, Back, Back}, {Back, Back, Back}}));
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 3, 2), (Grid{{White, Back, Back}, {Back, Back, Back}}));
   DestroyIcon(icon);
   EXPECT_EQ(strip.AddIcon(nullptr), -1);
   CTWImageStrip none;  // no image size yet
-  icon = MakeIcon({{A}}, {{0}});
+  icon = MakeIcon({{Red}}, {{0}});
   EXPECT_EQ(none.AddIcon(icon), -1);
   DestroyIcon(icon);
 }
@@ -286,16 +284,16 @@ TEST(ImageStrip, IconsTransparentPixelsBecomeTheStripKey) {
   CTWImageStrip strip;
   ASSERT_TRUE(strip.Create(2, 2, 2, 0));
   strip.SetKeyColor(M);
-  HICON opaque = MakeIcon({{kStripBackground, A}, {B, kStripBackground}}, {{0, 0}, {0, 0}});
-  HICON clear = MakeIcon({{K, A}, {A, K}}, {{1, 0}, {0, 1}});
+  HICON opaque = MakeIcon({{kStripBackground, Red}, {Blue, kStripBackground}}, {{0, 0}, {0, 0}});
+  HICON clear = MakeIcon({{Black, Red}, {Red, Black}}, {{1, 0}, {0, 1}});
   ASSERT_EQ(strip.AddIcon(opaque), 0);
   ASSERT_EQ(strip.AddIcon(clear), 1);
-  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{M, A}, {B, M}}));
-  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{M, A}, {A, M}}));
+  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{M, Red}, {Blue, M}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{M, Red}, {Red, M}}));
   // An icon with clear pixels whose top-left pixel is opaque: that colour is taken as transparent.
-  HICON corner = MakeIcon({{A, K}, {B, A}}, {{0, 1}, {0, 0}});
+  HICON corner = MakeIcon({{Red, Black}, {Blue, Red}}, {{0, 1}, {0, 0}});
   ASSERT_EQ(strip.AddIcon(corner), 2);
-  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{M, Back}, {B, M}}));
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{M, Back}, {Blue, M}}));
   for (HICON icon : {opaque, clear, corner}) DestroyIcon(icon);
 }
 
@@ -305,7 +303,7 @@ TEST(ImageStrip, LoadedFromAnImageList) {
   CTWImageStrip strip;
   ASSERT_TRUE(strip.Create(5, 5, 3, 0));
   CTWMemBitmap image;
-  Row(&image, {kRed, kRed});
+  Row(&image, {kRed565, kRed565});
   ASSERT_EQ(strip.AppendImage(&image, FALSE, 0), 0);
   ASSERT_TRUE(strip.LoadImageList(list));  // what the strip held goes
   EXPECT_EQ(strip.GetCount(), 2);
@@ -313,18 +311,18 @@ TEST(ImageStrip, LoadedFromAnImageList) {
   EXPECT_EQ(strip.GetImageWidth(), 2);
   EXPECT_EQ(strip.GetImageHeight(), 2);
   // The masked pixels show the background; keyed by the strip's pixel (0, 0), they are left out.
-  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{Back, A}, {C, C}}));
-  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{Back, B}, {B, C}}));
-  EXPECT_EQ(DrawnGrid(strip, 0, TWSTRIP_KEYED, 2, 2), (Grid{{T, A}, {C, C}}));
-  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 2, 2), (Grid{{T, B}, {B, C}}));
+  EXPECT_EQ(DrawnGrid(strip, 0, 0, 2, 2), (Grid{{Back, Red}, {White, White}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, 0, 2, 2), (Grid{{Back, Blue}, {Blue, White}}));
+  EXPECT_EQ(DrawnGrid(strip, 0, TWSTRIP_KEYED, 2, 2), (Grid{{T, Red}, {White, White}}));
+  EXPECT_EQ(DrawnGrid(strip, 1, TWSTRIP_KEYED, 2, 2), (Grid{{T, Blue}, {Blue, White}}));
   // The strip is keyed by its pixel (0, 0): an image added now has its transparent colour
   // (red here) turned into that key.
   CTWMemBitmap added;
   ASSERT_TRUE(added.Create(2, 2));
-  added.FillRect(0, 0, 2, 2, kBlue);
-  added.FillRect(1, 1, 1, 1, kRed);
+  added.FillRect(0, 0, 2, 2, kBlue565);
+  added.FillRect(1, 1, 1, 1, kRed565);
   ASSERT_EQ(strip.AppendImage(&added, TRUE, RGB(255, 0, 0)), 2);
-  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{B, B}, {B, Back}}));
+  EXPECT_EQ(DrawnGrid(strip, 2, 0, 2, 2), (Grid{{Blue, Blue}, {Blue, Back}}));
   // An empty list, or none, gives an empty strip.
   HIMAGELIST empty = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 1, 1);
   EXPECT_TRUE(strip.LoadImageList(empty));
@@ -341,8 +339,8 @@ TEST(ImageStrip, AnImageOfAListAsABitmapOnTheBackground) {
   HBITMAP first = ImageListImageToBitmap(list, 0), second = ImageListImageToBitmap(list, 1);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(Pixels(first), (Grid{{kStripBackground, A}, {C, C}}));
-  EXPECT_EQ(Pixels(second), (Grid{{kStripBackground, B}, {B, C}}));
+  EXPECT_EQ(GridOf(first), (Grid{{kStripBackground, Red}, {White, White}}));
+  EXPECT_EQ(GridOf(second), (Grid{{kStripBackground, Blue}, {Blue, White}}));
   DeleteObject(first);
   DeleteObject(second);
   EXPECT_EQ(ImageListImageToBitmap(list, 2), nullptr);

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "../platform/gdi_canvas.h"
 #include "gdi_surface.h"
+#include "imaging_canvas.h"
 #include "imaging_module.h"
 #include "mem_bitmap.h"
 #include "picture_loader.h"
 #include "rgb565.h"
 #include "test_env.h"
+#include "test_colours.h"
 
 namespace px = tarvo::rgb565;
 using tarvo::test::Canvas;
+using namespace tarvo::test::colours;
 
 namespace {
 
-constexpr uint16_t kKey = 0xF81F;
-
 uint16_t Value(int x, int y) { return px::Pack(4 * x + 1, 8 * y + 2, 3); }
 
-void Fill(CTWMemBitmap& b, int w, int h) {
+void FillWithValues(CTWMemBitmap& b, int w, int h) {
   ASSERT_TRUE(b.Create(w, h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) b.FillRect(x, y, 1, 1, Value(x, y));
@@ -31,7 +31,7 @@ void Fill(CTWMemBitmap& b, int w, int h) {
 
 TEST(MemBitmapOnDC, DrawShowsTheClippedPartMovedByTheOrigin) {
   CTWMemBitmap b;
-  Fill(b, 3, 2);
+  FillWithValues(b, 3, 2);
   Canvas c(5, 4, RGB(9, 9, 9));
   b.SetOrigin(1, 0);
   RECT clip{0, 0, 2, 2};
@@ -41,54 +41,54 @@ TEST(MemBitmapOnDC, DrawShowsTheClippedPartMovedByTheOrigin) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
       const bool drawn = y == 1 && x < 2;
-      EXPECT_EQ(c.At(x, y), drawn ? px::ToColorRef(Value(x, 0)) : RGB(9, 9, 9)) << x << "," << y;
+      EXPECT_EQ(c.Get(x, y), drawn ? px::ToColorRef(Value(x, 0)) : RGB(9, 9, 9)) << x << "," << y;
     }
   b.SetClipRect(nullptr);
   b.SetOrigin(0, 0);
   RECT part{1, 1, 3, 2};
   ASSERT_TRUE(b.Draw(c.dc(), &part, 3, 3));
-  EXPECT_EQ(c.At(3, 3), px::ToColorRef(Value(1, 1)));
-  EXPECT_EQ(c.At(4, 3), px::ToColorRef(Value(2, 1)));
+  EXPECT_EQ(c.Get(3, 3), px::ToColorRef(Value(1, 1)));
+  EXPECT_EQ(c.Get(4, 3), px::ToColorRef(Value(2, 1)));
   EXPECT_FALSE(b.Draw(nullptr, nullptr, 0, 0));
 }
 
 TEST(MemBitmapOnDC, DrawKeyedLeavesTheKeyColourOfEitherModeTransparent) {
   for (int mode : {1, 2}) {
     CTWMemBitmap b;
-    Fill(b, 3, 2);
-    b.FillRect(0, 0, 1, 1, kKey);
-    b.FillRect(2, 1, 1, 1, kKey);
+    FillWithValues(b, 3, 2);
+    b.FillRect(0, 0, 1, 1, kKey565);
+    b.FillRect(2, 1, 1, 1, kKey565);
     if (mode == 1)
       b.SetKeyColor(RGB(255, 0, 255));
     else
       b.SetKeyFromOrigin();
     Canvas c(4, 3, RGB(9, 9, 9));
     ASSERT_TRUE(b.DrawKeyed(c.dc(), nullptr, 1, 1));
-    EXPECT_EQ(c.At(1, 1), RGB(9, 9, 9)) << mode;
-    EXPECT_EQ(c.At(3, 2), RGB(9, 9, 9)) << mode;
-    EXPECT_EQ(c.At(2, 1), px::ToColorRef(Value(1, 0))) << mode;
-    EXPECT_EQ(c.At(3, 1), px::ToColorRef(Value(2, 0))) << mode;
-    EXPECT_EQ(c.At(1, 2), px::ToColorRef(Value(0, 1))) << mode;
-    EXPECT_EQ(c.At(0, 0), RGB(9, 9, 9)) << mode;
+    EXPECT_EQ(c.Get(1, 1), RGB(9, 9, 9)) << mode;
+    EXPECT_EQ(c.Get(3, 2), RGB(9, 9, 9)) << mode;
+    EXPECT_EQ(c.Get(2, 1), px::ToColorRef(Value(1, 0))) << mode;
+    EXPECT_EQ(c.Get(3, 1), px::ToColorRef(Value(2, 0))) << mode;
+    EXPECT_EQ(c.Get(1, 2), px::ToColorRef(Value(0, 1))) << mode;
+    EXPECT_EQ(c.Get(0, 0), RGB(9, 9, 9)) << mode;
   }
 }
 
 TEST(MemBitmapOnDC, DrawKeyedOnASixteenBitDisplayCopiesPixelByPixel) {
   tarvo::gdi::ConfigureScreen(640, 480, 16);
   CTWMemBitmap b;
-  Fill(b, 2, 2);
-  b.FillRect(1, 0, 1, 1, kKey);
-  b.SetKeyColor565(kKey);
+  FillWithValues(b, 2, 2);
+  b.FillRect(1, 0, 1, 1, kKey565);
+  b.SetKeyColor565(kKey565);
   Canvas c(3, 3, RGB(8, 8, 8));
   ASSERT_TRUE(b.DrawKeyed(c.dc(), nullptr, 1, 0));
-  EXPECT_EQ(c.At(1, 0), px::ToColorRef(Value(0, 0)));
-  EXPECT_EQ(c.At(2, 0), RGB(8, 8, 8));
-  EXPECT_EQ(c.At(2, 1), px::ToColorRef(Value(1, 1)));
+  EXPECT_EQ(c.Get(1, 0), px::ToColorRef(Value(0, 0)));
+  EXPECT_EQ(c.Get(2, 0), RGB(8, 8, 8));
+  EXPECT_EQ(c.Get(2, 1), px::ToColorRef(Value(1, 1)));
 }
 
 TEST(MemBitmapOnDC, ItsOwnDcIsOneAtATimeAndBringsTheDrawingBack) {
   CTWMemBitmap b;
-  Fill(b, 4, 3);
+  FillWithValues(b, 4, 3);
   tarvo::process::ClearDebugStrings();
   HDC dc = b.GetDC();
   ASSERT_NE(dc, nullptr);
@@ -118,7 +118,7 @@ TEST(MemBitmapOnDC, ItsOwnDcIsOneAtATimeAndBringsTheDrawingBack) {
 
 TEST(MemBitmapOnDC, GdiBitmapsInAndOut) {
   CTWMemBitmap b, copy;
-  Fill(b, 3, 2);
+  FillWithValues(b, 3, 2);
   HBITMAP bitmap = b.CreateHBitmap();
   ASSERT_NE(bitmap, nullptr);
   ASSERT_TRUE(copy.CreateFromBitmap(bitmap));
@@ -191,6 +191,6 @@ TEST(MemBitmapOnDC, StretchedCopiesAndShows) {
   EXPECT_EQ(dst.GetPixel565(2, 0), 0);
   Canvas c(4, 2);
   ASSERT_TRUE(src.DrawStretched(c.dc(), nullptr, &whole));
-  EXPECT_EQ(c.At(1, 0), RGB(255, 0, 0));
-  EXPECT_EQ(c.At(3, 1), RGB(0, 0, 255));
+  EXPECT_EQ(c.Get(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(c.Get(3, 1), RGB(0, 0, 255));
 }

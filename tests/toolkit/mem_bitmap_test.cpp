@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "rgb565.h"
+#include "test_colours.h"
 
 namespace px = tarvo::rgb565;
+using namespace tarvo::test::colours;
 
 namespace {
 
@@ -22,14 +24,12 @@ void Fill(CTWMemBitmap& b, const Rows& rows) {
       b.FillRect(static_cast<int>(x), static_cast<int>(y), 1, 1, rows[y][x]);
 }
 
-Rows Read(const CTWMemBitmap& b) {
+Rows RowsOf(const CTWMemBitmap& b) {
   Rows rows(b.GetHeight(), std::vector<uint16_t>(b.GetWidth()));
   for (int y = 0; y < b.GetHeight(); ++y)
     for (int x = 0; x < b.GetWidth(); ++x) rows[y][x] = b.GetPixel565(x, y);
   return rows;
 }
-
-constexpr uint16_t kRed = 0xF800, kBlack = 0, kWhite = 0xFFFF, kKey = 0xF81F;
 
 }  // namespace
 
@@ -67,13 +67,13 @@ TEST(MemBitmap, ColoursTruncateInAndWidenOut) {
 
 TEST(MemBitmap, KeysFollowTheirModes) {
   CTWMemBitmap b;
-  Fill(b, {{kRed, kWhite}});
+  Fill(b, {{kRed565, kWhite565}});
   COLORREF c = 1;
   EXPECT_FALSE(b.GetKeyColor(&c));
   b.SetKeyFromOrigin();
   ASSERT_TRUE(b.GetKeyColor(&c));
   EXPECT_EQ(c, RGB(255, 0, 0));
-  b.FillRect(0, 0, 1, 1, kWhite);  // the key moves with the pixel at (0,0)
+  b.FillRect(0, 0, 1, 1, kWhite565);  // the key moves with the pixel at (0,0)
   b.GetKeyColor(&c);
   EXPECT_EQ(c, RGB(255, 255, 255));
   b.SetKeyColor565(0x0841);
@@ -93,11 +93,11 @@ TEST(MemBitmap, FillAndPixelsStayInsideAndFollowTheOrigin) {
   b.SetOrigin(1, 0);
   RECT clip{0, 0, 1, 1};
   b.SetClipRect(&clip);  // the fill ignores the clip
-  b.FillRect(-2, -1, 3, 5, kRed);
-  EXPECT_EQ(Read(b), (Rows{{kRed, kRed, 0}, {kRed, kRed, 0}}));
+  b.FillRect(-2, -1, 3, 5, kRed565);
+  EXPECT_EQ(RowsOf(b), (Rows{{kRed565, kRed565, 0}, {kRed565, kRed565, 0}}));
   EXPECT_EQ(b.GetPixel(3, 0), 0u);
   EXPECT_EQ(b.GetPixel(-1, 0), 0u);
-  b.ReplaceColor(kRed, kWhite);
+  b.ReplaceColor(kRed565, kWhite565);
   EXPECT_EQ(b.GetPixel(1, 1), RGB(255, 255, 255));
 }
 
@@ -119,7 +119,7 @@ TEST(MemBitmap, ClippedCopiesMatchThePlainModel) {
     if (round % 3) dst.SetClipRect(&clip);
     clip = dst.GetClipRect();
     dst.SetOrigin(ox, oy);
-    Rows want = Read(dst);
+    Rows want = RowsOf(dst);
     for (int sy = std::max<LONG>(sr.top, 0); sy < std::min<LONG>(sr.bottom, src.GetHeight()); ++sy)
       for (int sx = std::max<LONG>(sr.left, 0); sx < std::min<LONG>(sr.right, src.GetWidth()); ++sx) {
         const int dx = x + ox + sx - sr.left, dy = y + oy + sy - sr.top;
@@ -129,7 +129,7 @@ TEST(MemBitmap, ClippedCopiesMatchThePlainModel) {
           want[dy][dx] = src.GetPixel565(sx, sy);
       }
     ASSERT_TRUE(dst.Copy(&src, &sr, x, y));
-    ASSERT_EQ(Read(dst), want) << "round " << round;
+    ASSERT_EQ(RowsOf(dst), want) << "round " << round;
   }
 }
 
@@ -142,7 +142,7 @@ TEST(MemBitmap, BlitsRefuseMissingPicturesAndAcceptNothingToDo) {
   EXPECT_FALSE(empty.CopyKeyed(&a, nullptr, 0, 0));
   EXPECT_TRUE(a.Copy(&b, nullptr, 5, 0));
   EXPECT_TRUE(a.AddBlend(&b, nullptr, -2, 0));
-  EXPECT_EQ(Read(a), (Rows{{1, 2}}));
+  EXPECT_EQ(RowsOf(a), (Rows{{1, 2}}));
 }
 
 TEST(MemBitmap, CopyOntoItselfMovesRowsWithoutSmearing) {
@@ -150,72 +150,72 @@ TEST(MemBitmap, CopyOntoItselfMovesRowsWithoutSmearing) {
   Fill(b, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   RECT top{0, 0, 3, 2};
   b.Copy(&b, &top, 1, 1);
-  EXPECT_EQ(Read(b), (Rows{{1, 2, 3}, {4, 1, 2}, {7, 4, 5}}));
+  EXPECT_EQ(RowsOf(b), (Rows{{1, 2, 3}, {4, 1, 2}, {7, 4, 5}}));
 }
 
 TEST(MemBitmap, KeyedCopySkipsTheKeyOfTheSource) {
   CTWMemBitmap src, dst;
-  Fill(src, {{kKey, kRed, kKey}});
+  Fill(src, {{kKey565, kRed565, kKey565}});
   Fill(dst, {{1, 2, 3}});
   dst.CopyKeyed(&src, nullptr, 0, 0);  // no key yet: a plain copy
-  EXPECT_EQ(Read(dst), (Rows{{kKey, kRed, kKey}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{kKey565, kRed565, kKey565}}));
   Fill(dst, {{1, 2, 3}});
   src.SetKeyColor(RGB(255, 0, 255));
   dst.CopyKeyed(&src, nullptr, 0, 0);
-  EXPECT_EQ(Read(dst), (Rows{{1, kRed, 3}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{1, kRed565, 3}}));
 }
 
 TEST(MemBitmap, AlphaBlendPairsAndSinglesRoundAsTheirSteps) {
   CTWMemBitmap src, dst;
-  Fill(src, {{kRed, kRed, kRed}});
+  Fill(src, {{kRed565, kRed565, kRed565}});
   Fill(dst, {{0, 0, 0}});
   dst.AlphaBlend(&src, nullptr, 0, 0, 0);
-  EXPECT_EQ(Read(dst), (Rows{{0, 0, 0}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{0, 0, 0}}));
   dst.AlphaBlend(&src, nullptr, 0, 0, 255 + 256);  // only the low byte counts
-  EXPECT_EQ(Read(dst), (Rows{{kRed, kRed, 30 << 11}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{kRed565, kRed565, 30 << 11}}));
   // Mid levels: d + (((s - d + 64) * a) >> 8) - (a >> 2) in a pair, d + floor((s - d) * a / 256) alone.
   Fill(src, {{px::Pack(0, 10, 31), px::Pack(0, 10, 31), px::Pack(0, 10, 31)}});
   Fill(dst, {{px::Pack(31, 63, 0), px::Pack(31, 63, 0), px::Pack(31, 63, 0)}});
   dst.AlphaBlend(&src, nullptr, 0, 0, 100);
   const uint16_t pair = px::Pack(31 + ((33 * 100) >> 8) - 25, 63 + ((11 * 100) >> 8) - 25, (95 * 100 >> 8) - 25);
   const uint16_t single = px::Pack(31 - 13, 63 - 21, 12);
-  EXPECT_EQ(Read(dst), (Rows{{pair, pair, single}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{pair, pair, single}}));
 }
 
 TEST(MemBitmap, KeyedBlendsDoAPixelAloneBesideAKeyAndNeverTouchTheKey) {
   CTWMemBitmap src, dst;
-  Fill(src, {{kKey, kRed, kRed, kRed, kKey}});
-  src.SetKeyColor565(kKey);
+  Fill(src, {{kKey565, kRed565, kRed565, kRed565, kKey565}});
+  src.SetKeyColor565(kKey565);
   Fill(dst, {{0, 0, 0, 0, 0}});
   dst.KeyedAlphaBlend(&src, nullptr, 0, 0, 255);
-  EXPECT_EQ(Read(dst), (Rows{{0, 30 << 11, kRed, kRed, 0}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{0, 30 << 11, kRed565, kRed565, 0}}));
   Fill(dst, {{px::Pack(20, 0, 0), px::Pack(20, 50, 0), 0, 0, 5}});
   dst.KeyedAdd(&src, nullptr, 0, 0);
-  EXPECT_EQ(Read(dst), (Rows{{px::Pack(20, 0, 0), px::Pack(31, 50, 0), kRed, kRed, 5}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{px::Pack(20, 0, 0), px::Pack(31, 50, 0), kRed565, kRed565, 5}}));
   Fill(dst, {{0, px::Pack(20, 0, 0), 0, 0, 0}});
   dst.KeyedScaledAdd(&src, nullptr, 0, 0, 128);
-  EXPECT_EQ(Read(dst), (Rows{{0, px::Pack(31, 0, 0), 15 << 11, 15 << 11, 0}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{0, px::Pack(31, 0, 0), 15 << 11, 15 << 11, 0}}));
   // Without a key the keyed forms are the plain ones.
   CTWMemBitmap plain;
-  Fill(plain, {{kKey}});
+  Fill(plain, {{kKey565}});
   Fill(dst, {{0}});
   dst.KeyedAdd(&plain, nullptr, 0, 0);
-  EXPECT_EQ(dst.GetPixel565(0, 0), kKey);
+  EXPECT_EQ(dst.GetPixel565(0, 0), kKey565);
 }
 
 TEST(MemBitmap, MaskBlendWeighsEachChannelByTheMask) {
   CTWMemBitmap mask, src, dst;
   Fill(mask, {{px::Pack(31, 0, 15), px::Pack(16, 32, 0)}, {0, 0}});
-  Fill(src, {{kWhite, kWhite}});
+  Fill(src, {{kWhite565, kWhite565}});
   Fill(dst, {{0, 0}});
   ASSERT_TRUE(dst.AlphaMaskBlend(&mask, &src, nullptr, 0, 0));
   // Weights: red 31 -> 255, 16 -> 135; green 32 -> 131; blue 15 -> 120.
-  EXPECT_EQ(Read(dst), (Rows{{px::Pack(30, 0, (31 * 120) >> 8), px::Pack((31 * 135) >> 8, (63 * 131) >> 8, 0)}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{px::Pack(30, 0, (31 * 120) >> 8), px::Pack((31 * 135) >> 8, (63 * 131) >> 8, 0)}}));
   CTWMemBitmap small;
   Fill(small, {{px::Pack(31, 63, 31)}});
   Fill(dst, {{0, 0}});
   dst.AlphaMaskBlend(&small, &src, nullptr, 0, 0);  // only where the mask reaches
-  EXPECT_EQ(Read(dst), (Rows{{px::Pack(30, 62, 30), 0}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{px::Pack(30, 62, 30), 0}}));
 }
 
 TEST(MemBitmap, AddsSaturatePerChannel) {
@@ -223,33 +223,33 @@ TEST(MemBitmap, AddsSaturatePerChannel) {
   Fill(src, {{px::Pack(20, 40, 3), px::Pack(31, 63, 31)}});
   Fill(dst, {{px::Pack(20, 10, 3), px::Pack(0, 0, 0)}});
   dst.AddBlend(&src, nullptr, 0, 0);
-  EXPECT_EQ(Read(dst), (Rows{{px::Pack(31, 50, 6), px::Pack(31, 63, 31)}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{px::Pack(31, 50, 6), px::Pack(31, 63, 31)}}));
   Fill(dst, {{px::Pack(30, 0, 0), 0}});
   dst.ScaledAdd(&src, nullptr, 0, 0, 64);
-  EXPECT_EQ(Read(dst), (Rows{{px::Pack(31, 10, 0), px::Pack(7, 15, 7)}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{px::Pack(31, 10, 0), px::Pack(7, 15, 7)}}));
 }
 
 TEST(MemBitmap, EffectTintsAndSparesKeyPixels) {
   CTWMemBitmap b;
-  Fill(b, {{0, kKey, 0}});
+  Fill(b, {{0, kKey565, 0}});
   b.SetKeyFromOrigin();
   b.ApplyEffect(RGB(255, 0, 0), nullptr, 255, FALSE);  // pairs reach the colour, a single falls short
-  EXPECT_EQ(Read(b), (Rows{{kRed, kRed, 30 << 11}}));
+  EXPECT_EQ(RowsOf(b), (Rows{{kRed565, kRed565, 30 << 11}}));
   // With the key at (0,0) read once before the loop, tinting that pixel does not move the key.
-  Fill(b, {{0, 0, kWhite, 0}});
+  Fill(b, {{0, 0, kWhite565, 0}});
   b.SetKeyFromOrigin();
   RECT r{0, 0, 3, 1};
   b.ApplyEffect(RGB(255, 0, 0), &r, 255, TRUE);
-  EXPECT_EQ(Read(b), (Rows{{0, 0, kRed, 0}}));
+  EXPECT_EQ(RowsOf(b), (Rows{{0, 0, kRed565, 0}}));
 }
 
 TEST(MemBitmap, GrayscaleDarkensWhiteTo23) {
   CTWMemBitmap b;
-  Fill(b, {{kWhite, kRed, 0}});
+  Fill(b, {{kWhite565, kRed565, 0}});
   RECT two{0, 0, 2, 1};
   b.Grayscale(&two);
   // Red alone: t = 62, g = 31 - 23 = 8.
-  EXPECT_EQ(Read(b), (Rows{{px::Pack(23, 46, 23), px::Pack(8, 16, 8), 0}}));
+  EXPECT_EQ(RowsOf(b), (Rows{{px::Pack(23, 46, 23), px::Pack(8, 16, 8), 0}}));
 }
 
 TEST(MemBitmap, QuarterTurnsAndMirrors) {
@@ -270,32 +270,32 @@ TEST(MemBitmap, QuarterTurnsAndMirrors) {
     CTWMemBitmap dst;
     ASSERT_TRUE(dst.Create(static_cast<int>(c.want[0].size()), static_cast<int>(c.want.size())));
     ASSERT_TRUE((dst.*c.op)(&src, nullptr, 0, 0));
-    EXPECT_EQ(Read(dst), c.want) << c.name;
+    EXPECT_EQ(RowsOf(dst), c.want) << c.name;
   }
   // Clipped at the destination's edge, each pixel still comes from its turned place.
   CTWMemBitmap dst;
   Fill(dst, {{0, 0}, {0, 0}});
   dst.CopyRotatedLeft(&src, nullptr, -1, -1);
-  EXPECT_EQ(Read(dst), (Rows{{5, 0}, {4, 0}}));
+  EXPECT_EQ(RowsOf(dst), (Rows{{5, 0}, {4, 0}}));
 }
 
 TEST(MemBitmap, ShearRotationTurnsCounterClockwise) {
   CTWMemBitmap src, dst;
   ASSERT_TRUE(src.Create(8, 8));
-  src.FillRect(0, 0, 4, 8, kRed);
+  src.FillRect(0, 0, 4, 8, kRed565);
   src.FillRect(4, 0, 4, 8, px::Pack(0, 0, 31));
   ASSERT_TRUE(dst.Create(8, 8));
   ASSERT_TRUE(dst.RotateShear(0, &src, nullptr, 0, 0, 0));
-  EXPECT_EQ(Read(dst), Read(src));  // no angle: a plain copy
+  EXPECT_EQ(RowsOf(dst), RowsOf(src));  // no angle: a plain copy
   const DWORD size = CTWMemBitmap::GetRotatedSize(90, 8, 8);
   ASSERT_TRUE(dst.Create(size >> 16, size & 0xFFFF));
   ASSERT_TRUE(dst.RotateShear(90, &src, nullptr, 0, 0, RGB(0, 255, 0)));
   // The right half (blue) comes to the top.
   EXPECT_EQ(dst.GetPixel565(4, 2), px::Pack(0, 0, 31));
-  EXPECT_EQ(dst.GetPixel565(4, 6), kRed);
+  EXPECT_EQ(dst.GetPixel565(4, 6), kRed565);
   ASSERT_TRUE(dst.RotateAny(-270, &src, nullptr, 0, 0, 0));
   EXPECT_EQ(dst.GetPixel565(4, 1), px::Pack(0, 0, 31));
-  EXPECT_EQ(dst.GetPixel565(4, 6), kRed);
+  EXPECT_EQ(dst.GetPixel565(4, 6), kRed565);
 }
 
 TEST(MemBitmap, ShearRotationFromAQuarterTurnOnTakesTheQuartersOutFirst) {
@@ -306,20 +306,20 @@ TEST(MemBitmap, ShearRotationFromAQuarterTurnOnTakesTheQuartersOutFirst) {
     CTWMemBitmap dst;
     Fill(dst, {{9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}});
     ASSERT_TRUE(dst.RotateShear(angle, &src, nullptr, 0, 0, 0));
-    EXPECT_EQ(Read(dst), (Rows{{6, 5, 4, 9}, {3, 2, 1, 9}, {9, 9, 9, 9}}));
+    EXPECT_EQ(RowsOf(dst), (Rows{{6, 5, 4, 9}, {3, 2, 1, 9}, {9, 9, 9, 9}}));
   }
   // Just short of a half turn: a picture of the output box's size, turned, not a canvas grown
   // by tan(89.995 degrees).
   CTWMemBitmap halves, dst;
   ASSERT_TRUE(halves.Create(16, 16));
-  halves.FillRect(0, 0, 8, 16, kRed);
+  halves.FillRect(0, 0, 8, 16, kRed565);
   halves.FillRect(8, 0, 8, 16, px::Pack(0, 0, 31));
   const DWORD size = CTWMemBitmap::GetRotatedSize(179.99, 16, 16);
   ASSERT_EQ(size, (17u << 16) | 17u);
   ASSERT_TRUE(dst.Create(17, 17));
   ASSERT_TRUE(dst.RotateShear(179.99, &halves, nullptr, 0, 0, 0));
   EXPECT_EQ(dst.GetPixel565(3, 8), px::Pack(0, 0, 31));
-  EXPECT_EQ(dst.GetPixel565(13, 8), kRed);
+  EXPECT_EQ(dst.GetPixel565(13, 8), kRed565);
   EXPECT_FALSE(dst.RotateShear(std::numeric_limits<double>::infinity(), &halves, nullptr, 0, 0, 0));
 }
 

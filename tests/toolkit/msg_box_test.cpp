@@ -12,7 +12,7 @@
 #include "widgets/tw_msg_box_dlg.h"
 #include "test_env.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 using tarvo::user::InjectClick;
 using tarvo::user::InjectKey;
 
@@ -408,3 +408,4 @@ TEST_F(MessageBoxes, TheSkinnedBoxWhileTheSwitchIsSet) {
 }
 
 }  // namespace
+}  // namespace tarvo::test

@@ -18,6 +18,7 @@
 #include "widgets/tw_image_button.h"
 #include "widgets/tw_skin_env.h"
 #include "windows.h"
+#include "toolkit_env.h"
 
 using tarvo::user::InjectMouseButton;
 using tarvo::user::InjectMouseMove;
@@ -29,7 +30,7 @@ constexpr COLORREF kHostColour = RGB(0, 128, 128);
 constexpr COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 200), kYellow = RGB(230, 200, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128), kRed = RGB(255, 0, 0);
 constexpr UINT kTurnBlink = 3101;
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 const std::string kButtonsDll = tarvo::test::BinaryDir() + "/tests/picture_button_modules/PictureButtons.dll";
 
 // The window the controls live in: a plain colour, and the commands it hears.

@@ -113,8 +113,6 @@ std::string Bmp1(int width, int height) {
   return b;
 }
 
-}  // namespace
-
 TEST_F(Libraries, TheLeadingBytesChooseTheFormat) {
   Pixels p = Read(FromMem(Png(false)));
   ASSERT_EQ(p.width, 2);
@@ -316,8 +314,6 @@ TEST_F(Libraries, BothGifReadersAgree) {
   }
 }
 
-namespace {
-
 // A TGA file: the 18-byte header, a colour map of BGR entries, then the pixel bytes as given.
 std::string Tga(int type, int width, int height, int depth, int descriptor, const std::string& pixels,
                 const std::string& colourMap = "") {
@@ -342,8 +338,6 @@ std::string ByteString(std::initializer_list<int> values) {
 TWTGAHANDLE TgaFromMem(const std::string& bytes) {
   return LoadTgaFromMem(bytes.data(), static_cast<int>(bytes.size()));
 }
-
-}  // namespace
 
 // A true-colour picture stored bottom-up comes out top-down: its data as B, G, R and its bitmap.
 TEST_F(Libraries, TgaPicturesThroughTheLibrary) {
@@ -440,3 +434,5 @@ TEST_F(Libraries, ALibraryWithoutATgaEntryStillBinds) {
   EXPECT_EQ(GetTgaGetImagePalData(tga)[0].rgbRed, 3);
   CloseTGAHandle(tga);
 }
+
+}  // namespace

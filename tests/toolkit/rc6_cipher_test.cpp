@@ -9,14 +9,14 @@
 
 namespace {
 
-std::vector<BYTE> Hex(const char* hex) {
+std::vector<BYTE> FromHex(const char* hex) {
   std::vector<BYTE> out;
   for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
     out.push_back(static_cast<BYTE>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
   return out;
 }
 
-std::vector<BYTE> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<BYTE> BytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 struct Vector {
   const char* key;
@@ -43,7 +43,7 @@ const Vector kPublished[] = {
 TEST(RC6Cipher, BlocksMatchThePublishedVectors) {
   for (const Vector& v : kPublished) {
     SCOPED_TRACE(v.key);
-    const std::vector<BYTE> key = Hex(v.key), plain = Hex(v.plain), cipher = Hex(v.cipher);
+    const std::vector<BYTE> key = FromHex(v.key), plain = FromHex(v.plain), cipher = FromHex(v.cipher);
     CRC6Cipher rc6;
     rc6.SetKey(key.data(), static_cast<UINT>(key.size() * 8));
     BYTE out[16];
@@ -55,14 +55,14 @@ TEST(RC6Cipher, BlocksMatchThePublishedVectors) {
 }
 
 TEST(RC6Cipher, EqualBlocksEncipherAlike) {
-  const std::vector<BYTE> key = Hex("0123456789abcdef0112233445566778");
-  const std::vector<BYTE> block = Hex("02132435465768798a9bacbdcedfe0f1");
+  const std::vector<BYTE> key = FromHex("0123456789abcdef0112233445566778");
+  const std::vector<BYTE> block = FromHex("02132435465768798a9bacbdcedfe0f1");
   std::vector<BYTE> buffer(block);
   buffer.insert(buffer.end(), block.begin(), block.end());
   CRC6Cipher rc6;
   rc6.SetKey(key.data(), 128);
   EXPECT_EQ(rc6.Encrypt(buffer.data(), 32), 32u);
-  const std::vector<BYTE> expected = Hex("524e192f4715c6231f51f6367ea43f18");
+  const std::vector<BYTE> expected = FromHex("524e192f4715c6231f51f6367ea43f18");
   EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + 16), expected);
   EXPECT_EQ(std::vector<BYTE>(buffer.begin() + 16, buffer.end()), expected);  // no chaining
 }
@@ -88,19 +88,19 @@ TEST(RC6Cipher, BufferIsEachBlockOnItsOwnThenTheTail) {
 }
 
 TEST(RC6Cipher, ShortBufferIsOnlyXoredWithEB) {
-  std::vector<BYTE> buffer = Bytes("fifteen bytes!!");
+  std::vector<BYTE> buffer = BytesOf("fifteen bytes!!");
   ASSERT_EQ(buffer.size(), 15u);
   CRC6Cipher rc6;
   EXPECT_EQ(rc6.Encrypt(buffer.data(), 15), 15u);
   for (size_t i = 0; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], "fifteen bytes!!"[i] ^ 0xEB);
   CRC6Cipher().Decrypt(buffer.data(), 15);
-  EXPECT_EQ(buffer, Bytes("fifteen bytes!!"));
+  EXPECT_EQ(buffer, BytesOf("fifteen bytes!!"));
 }
 
 TEST(RC6Cipher, TailAfterWholeBlocksIsXoredAndTheWholeRoundTrips) {
   const std::string text = "thirty-five bytes of plain text ok!";
   ASSERT_EQ(text.size(), 35u);
-  std::vector<BYTE> buffer = Bytes(text);
+  std::vector<BYTE> buffer = BytesOf(text);
   CRC6Cipher enc;
   enc.SetKey("TestKey!", 64);
   EXPECT_EQ(enc.Encrypt(buffer.data(), 35), 35u);
@@ -109,12 +109,12 @@ TEST(RC6Cipher, TailAfterWholeBlocksIsXoredAndTheWholeRoundTrips) {
   CRC6Cipher dec;
   dec.SetKey("TestKey!", 64);
   dec.Decrypt(buffer.data(), 35);
-  EXPECT_EQ(buffer, Bytes(text));
+  EXPECT_EQ(buffer, BytesOf(text));
 }
 
 // Enciphers 16 bytes with a key given as (bytes, bits), or with no key set at all.
 std::vector<BYTE> EncipherBlock(const char* key, UINT bits, bool setKey = true) {
-  std::vector<BYTE> block = Bytes("0123456789abcdef");
+  std::vector<BYTE> block = BytesOf("0123456789abcdef");
   CRC6Cipher rc6;
   if (setKey) rc6.SetKey(key, bits);
   rc6.Encrypt(block.data(), 16);

@@ -4,14 +4,15 @@
 
 #include "imaging_canvas.h"
 #include "region_helpers.h"
+#include "test_colours.h"
 
 using tarvo::test::Canvas;
 using tarvo::test::RegionRects;
+using namespace tarvo::test::colours;
 
 namespace {
 
-constexpr COLORREF K = RGB(255, 0, 255);
-constexpr COLORREF A = RGB(10, 200, 30);
+constexpr COLORREF G = RGB(10, 200, 30);  // green, drawn where the key is not
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -30,7 +31,7 @@ void ExpectCovers(HRGN region, const Canvas& c, COLORREF key) {
 
 TEST(RegionFromBitmap, RunsOfNonKeyPixelsRowByRow) {
   Canvas c(5, 3, K);
-  c.SetRows({{K, A, A, K, A}, {A, K, K, K, K}, {K, K, K, K, K}});
+  c.SetRows({{K, G, G, K, G}, {G, K, K, K, K}, {K, K, K, K, K}});
   HBITMAP b = c.Release();
   HRGN r = CreateRegionFromBitmap(b, K);
   c.Select();
@@ -59,12 +60,12 @@ TEST(RegionFromBitmap, KeyComparedInSixteenBits) {
 TEST(RegionFromBitmap, KeyByPixelPosition) {
   const COLORREF B = RGB(0, 0, 90);
   Canvas c(3, 2);
-  c.SetRows({{K, A, A}, {A, A, B}});
+  c.SetRows({{K, G, G}, {G, G, B}});
   HBITMAP b = c.Release();
   struct Case {
     int x, y;
     COLORREF key;
-  } cases[] = {{0, 0, K}, {-1, -1, B}, {1, -1, A}, {-1, 0, A}};
+  } cases[] = {{0, 0, K}, {-1, -1, B}, {1, -1, G}, {-1, 0, G}};
   for (const Case& k : cases) {
     for (auto build : {CreateRegionFromBitmap16, CreateRegionFromBitmapEx}) {
       HRGN r = build(b, k.x, k.y);
@@ -94,7 +95,7 @@ TEST(RegionFromBitmap, TwoThousandRunsMakeOneRegion) {
   // 40 rows of 50 one-pixel runs: more than two blocks' worth of rectangles.
   Canvas c(100, 40, K);
   for (int y = 0; y < 40; ++y)
-    for (int x = (y & 1); x < 100; x += 2) c.Set(x, y, A);
+    for (int x = (y & 1); x < 100; x += 2) c.Set(x, y, G);
   HBITMAP b = c.Release();
   HRGN r = CreateRegionFromBitmap(b, K);
   c.Select();

@@ -8,7 +8,7 @@
 #include "widget_env.h"
 #include "widgets/tw_skin_dialog.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 using tarvo::user::Button;
 using tarvo::user::InjectClick;
 using tarvo::user::InjectMouseButton;
@@ -379,3 +379,4 @@ TEST_F(SkinDialogs, HideAndShowRequestsByCopyData) {
 }
 
 }  // namespace
+}  // namespace tarvo::test

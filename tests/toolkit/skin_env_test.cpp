@@ -5,7 +5,7 @@
 #include "tw_bitmap.h"
 #include "widget_env.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 
 namespace {
 
@@ -74,3 +74,4 @@ TEST_F(SkinValues, PicturesComeFromTheFolderOrTheThemeModule) {
 }
 
 }  // namespace
+}  // namespace tarvo::test

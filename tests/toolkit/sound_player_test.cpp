@@ -10,6 +10,7 @@
 #include "sound_player.h"
 #include "test_env.h"
 #include "windows.h"
+#include "toolkit_env.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using tarvo::media::Played;
 using tarvo::media::PlayedSounds;
 using tarvo::media::Source;
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 class SoundPlayer : public testing::Test {
  protected:

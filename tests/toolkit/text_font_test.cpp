@@ -32,8 +32,6 @@ LOGFONTA LogFont(HFONT font) {
   return log;
 }
 
-}  // namespace
-
 TEST_F(ResourceLibrary, TextFontTakesItsFaceFromTheLibrary) {
   HFONT font = CreateTextFont();
   ASSERT_NE(font, nullptr);
@@ -96,3 +94,5 @@ TEST_F(ResourceLibrary, TextsAreCutToTheWidthInTheDcsFont) {
   dc.SelectObject(before);
   dc.Detach();
 }
+
+}  // namespace

@@ -11,10 +11,11 @@
 #include "widgets/text_popup_dlg.h"
 #include "windows.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 class TextPopup : public testing::Test {
  protected:

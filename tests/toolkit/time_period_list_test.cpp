@@ -4,19 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
-SYSTEMTIME At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(y);
-  t.wMonth = static_cast<WORD>(mo);
-  t.wDay = static_cast<WORD>(d);
-  t.wHour = static_cast<WORD>(h);
-  t.wMinute = static_cast<WORD>(mi);
-  t.wSecond = static_cast<WORD>(s);
-  return t;
-}
+using tarvo::test::At;
 
 struct Fields { int y, mo, d, h, mi, s; };
 

@@ -14,10 +14,11 @@
 #include "win_webbrowser.h"
 #include "windows.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // A browser double: a plain child window that keeps the addresses it was sent.
 class FakeBrowser : public CTWTipBrowser {

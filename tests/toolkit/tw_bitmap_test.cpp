@@ -8,22 +8,16 @@
 #include "imaging_canvas.h"
 #include "imaging_module.h"
 #include "test_env.h"
+#include "test_colours.h"
 #include "tw_bitmap.h"
 
 using tarvo::test::BmpFile;
 using tarvo::test::Canvas;
 using tarvo::test::ColorGrid;
 using tarvo::test::PackedDib24;
+using namespace tarvo::test::colours;
 
 namespace {
-
-constexpr COLORREF T = RGB(40, 50, 60);
-constexpr COLORREF A = RGB(200, 10, 10);
-constexpr COLORREF B = RGB(10, 10, 200);
-constexpr COLORREF C = RGB(10, 180, 10);
-constexpr COLORREF D = RGB(90, 90, 0);
-constexpr COLORREF W = RGB(255, 255, 255);
-constexpr COLORREF K = RGB(0, 0, 0);
 
 bool Load(CTWBitmap& b, const ColorGrid& grid) {
   std::string dib = PackedDib24(grid);
@@ -151,9 +145,9 @@ TEST(TWBitmapDraw, RasterOpAppliesToUnmaskedBlits) {
 }
 
 TEST(TWBitmapDraw, MaskedStripUsesItsRightHalfAsMask) {
-  // Image A K | mask K W: the left pixel shows, the right keeps the target.
+  // Image A Black | mask Black White: the left pixel shows, the right keeps the target.
   CTWBitmap b;
-  ASSERT_TRUE(Load(b, {{A, K, K, W}}));
+  ASSERT_TRUE(Load(b, {{A, Black, Black, White}}));
   ExpectDraw(b, {{T, A, T, T}}, 1, 0, 0, 0, TWBMP_MASKED);
   ExpectDraw(b, {{A, A, T, T}, {A, A, T, T}}, 0, 0, 4, 2, TWBMP_MASKED | TWBMP_STRETCH);
   ExpectDraw(b, {{A, T, A, T, A}}, 0, 0, 5, 1, TWBMP_MASKED | TWBMP_TILE);

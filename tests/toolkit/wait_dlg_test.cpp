@@ -12,12 +12,12 @@
 #include "widgets/wait_dlg.h"
 #include "windows.h"
 #include "test_env.h"
+#include "toolkit_env.h"
 
-using namespace tarvo::test;
+namespace tarvo::test {
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 const char kSkin[] =
     "[TWDLG]\r\nbackgrdbmp=frame.bmp\r\ntitleclose=close.bmp\r\nIDCANCEL=close.bmp\r\nIDOK=close.bmp\r\n"
     "[TWDLG_Wait]\r\n[TWDLG_About]\r\n";
@@ -217,3 +217,4 @@ TEST_F(SkinnedBoxes, TheSkinnedAboutBoxLaysItsControlsInsideTheFrame) {
 }
 
 }  // namespace
+}  // namespace tarvo::test
