@@ -14,6 +14,7 @@
 #include "win_commdlg.h"
 #include "win_user.h"
 #include "test_env.h"
+#include "test_programs.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
@@ -21,7 +22,6 @@ using tarvo::user::InjectKey;
 
 namespace {
 
-const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 constexpr UINT kExchange = 102;
 
 POINT Centre(HWND window) {
@@ -111,7 +111,7 @@ struct AfxDialogs : testing::Test {
   HINSTANCE previous = nullptr;
   CWnd owner;
   void SetUp() override {
-    module = LoadLibraryA(kModule.c_str());
+    module = LoadLibraryA(kDialogTest.c_str());
     ASSERT_NE(module, nullptr);
     previous = AfxGetResourceHandle();
     AfxSetResourceHandle(module);

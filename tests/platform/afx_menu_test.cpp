@@ -7,23 +7,13 @@
 #include <vector>
 
 #include "afx.h"
-#include "user_events.h"
 #include "user_recorder.h"
 #include "test_env.h"
+#include "test_programs.h"
 
 using namespace tarvo::test;
-using tarvo::user::InjectKey;
 
 namespace {
-
-const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
-
-void Keys(std::initializer_list<int> keys) {
-  for (int k : keys) {
-    InjectKey(k, true);
-    InjectKey(k, false);
-  }
-}
 
 // The popup's owner: its timer, which fires inside the popup's loop, plays the person.
 class COwnerWnd : public CWnd {
@@ -139,7 +129,7 @@ TEST_F(AfxMenus, AnObjectOwnsItsMenuUntilDetached) {
 }
 
 TEST_F(AfxMenus, MenusLoadFromTheResourceModule) {
-  HMODULE module = LoadLibraryA(kModule.c_str());
+  HMODULE module = LoadLibraryA(kDialogTest.c_str());
   ASSERT_NE(module, nullptr);
   HINSTANCE previous = AfxGetResourceHandle();
   AfxSetResourceHandle(module);

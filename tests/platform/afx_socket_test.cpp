@@ -28,7 +28,8 @@ struct Nested : CSocket {
   int nestedResult = 0, nestedError = 0;
 };
 
-void Pump(const std::vector<std::string>& calls, size_t count) {
+// Pumps messages until the calls number `count`, for at most a second.
+void PumpUntil(const std::vector<std::string>& calls, size_t count) {
   for (int i = 0; i < 200 && calls.size() < count; ++i) {
     MSG m;
     if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
@@ -64,12 +65,12 @@ TEST_F(AfxSocket, NotificationsArriveAsVirtualCallsUntilDetached) {
   EXPECT_FALSE(client.Connect("127.0.0.1", port_));
   EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
   SOCKET peer = AcceptPeer();
-  Pump(client.calls, 2);
+  PumpUntil(client.calls, 2);
   EXPECT_EQ(client.calls, (std::vector<std::string>{"connect 0", "send 0"}));
   EXPECT_EQ(CAsyncSocket::FromHandle(client.m_hSocket), &client);
 
   send(peer, "hello", 5, 0);
-  Pump(client.calls, 3);
+  PumpUntil(client.calls, 3);
   EXPECT_EQ(client.calls.back(), "receive hello");
 
   // Detached, the socket is open but no longer notifies its old object.
@@ -77,15 +78,15 @@ TEST_F(AfxSocket, NotificationsArriveAsVirtualCallsUntilDetached) {
   EXPECT_EQ(client.m_hSocket, INVALID_SOCKET);
   EXPECT_EQ(CAsyncSocket::FromHandle(raw), nullptr);
   send(peer, "more", 4, 0);
-  Pump(client.calls, 4);  // a second of nothing
+  PumpUntil(client.calls, 4);  // a second of nothing
   EXPECT_EQ(client.calls.size(), 3u);
 
   Recording other;
   ASSERT_TRUE(other.Attach(raw));
   EXPECT_FALSE(other.Attach(raw));  // holds one already
-  Pump(other.calls, 1);
+  PumpUntil(other.calls, 1);
   closesocket(peer);
-  Pump(other.calls, 3);
+  PumpUntil(other.calls, 3);
   EXPECT_EQ(other.calls, (std::vector<std::string>{"receive more", "send 0", "close 0"}));
 }
 
@@ -133,7 +134,7 @@ TEST_F(AfxSocket, AReadNotificationWhoseBytesWereTakenMeanwhileIsNotPassedOn) {
   ASSERT_TRUE(client.Create());
   client.Connect("127.0.0.1", port_);
   SOCKET peer = AcceptPeer();
-  Pump(client.calls, 2);
+  PumpUntil(client.calls, 2);
   ASSERT_EQ(client.calls.size(), 2u);  // connect, send
 
   send(peer, "early", 5, 0);
@@ -147,7 +148,7 @@ TEST_F(AfxSocket, AReadNotificationWhoseBytesWereTakenMeanwhileIsNotPassedOn) {
 
   // Bytes nobody touched are passed on.
   send(peer, "late", 4, 0);
-  Pump(client.calls, 3);
+  PumpUntil(client.calls, 3);
   EXPECT_EQ(client.calls.back(), "receive late");
   closesocket(peer);
 }

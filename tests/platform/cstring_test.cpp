@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "afx.h"
+#include "trail_bytes.h"
 
 namespace {
 
-constexpr char kTrailUpperA[] = "丄";  // 0x81 0x41: its trail byte is 'A'
-constexpr char kTrailLowerA[] = "乤";  // 0x81 0x61: its trail byte is 'a'
+using tarvo::test::kTrailLowerA;
+using tarvo::test::kTrailUpperA;
 
 std::string S(const CString& s) { return std::string(static_cast<LPCSTR>(s), s.GetLength()); }
 

@@ -10,14 +10,13 @@
 #include "user_recorder.h"
 #include "windows.h"
 #include "test_env.h"
+#include "test_programs.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
 using tarvo::user::InjectKey;
 
 namespace {
-
-const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 
 // What the dialog procedure does besides recording; a test sets it.
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>& Handler() {
@@ -34,7 +33,7 @@ INT_PTR CALLBACK RecordingDialog(HWND dialog, UINT message, WPARAM wParam, LPARA
 struct Dialogs : testing::Test {
   HMODULE module = nullptr;
   void SetUp() override {
-    module = LoadLibraryA(kModule.c_str());
+    module = LoadLibraryA(kDialogTest.c_str());
     ASSERT_NE(module, nullptr);
     Recorder::Clear();
     Handler() = nullptr;

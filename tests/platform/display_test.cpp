@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "display.h"
+#include "gdi_canvas.h"
 #include "test_env.h"
 #include "user_recorder.h"
 #include "windows.h"
@@ -23,10 +24,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 using namespace tarvo;
 using tarvo::test::Recorder;
+using tarvo::test::kRed, tarvo::test::kBlue;
 
 namespace {
-
-constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
 // Records every area shown, keeping the pixels as headless does.
 class RecordingPresenter : public display::Presenter {

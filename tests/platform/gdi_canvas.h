@@ -1,4 +1,4 @@
-// Small drawing surfaces for the GDI tests: a memory DC over a top-down DIB section.
+// Small drawing surfaces for the GDI tests: a memory DC over a top-down DIB section, and colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,10 @@
 #include "windows.h"
 
 namespace tarvo::test {
+
+// The plain colours the drawing tests paint with.
+inline constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+                          kBlue = RGB(0, 0, 255);
 
 // A BITMAPINFO with room for a colour table or bit-field masks.
 struct DibInfo {

@@ -13,11 +13,11 @@
 using tarvo::test::Canvas;
 using tarvo::test::DibInfo;
 using tarvo::test::MakeDibInfo;
+using tarvo::test::kBlack, tarvo::test::kWhite, tarvo::test::kRed, tarvo::test::kBlue;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
-               kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kGrey = RGB(100, 100, 100);
+const COLORREF kGreen = RGB(0, 255, 0), kGrey = RGB(100, 100, 100);
 const std::string kIconTest = tarvo::test::BinaryDir() + "/tests/platform_modules/IconTest.dll";
 // The fixture images sit beside the test data folder.
 const std::string kFixtures = tarvo::test::TestData().substr(0, tarvo::test::TestData().rfind('/')) + "/fixtures/";

@@ -7,12 +7,7 @@
 #include "gdi_canvas.h"
 
 using tarvo::test::Canvas;
-
-namespace {
-
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0);
-
-}  // namespace
+using tarvo::test::kBlack, tarvo::test::kWhite, tarvo::test::kRed;
 
 TEST(GdiObjects, SelectReturnsThePreviousObjectAndStockObjectsSurviveDeletion) {
   HDC dc = CreateCompatibleDC(nullptr);

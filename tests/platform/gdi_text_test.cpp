@@ -9,11 +9,9 @@
 #include "gdi_canvas.h"
 
 using tarvo::test::Canvas;
+using tarvo::test::kBlack, tarvo::test::kWhite, tarvo::test::kRed, tarvo::test::kBlue;
 
 namespace {
-
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
-               kBlue = RGB(0, 0, 255);
 
 // A font selected into a DC for the scope.
 class Font {

@@ -8,13 +8,11 @@
 #include "user_recorder.h"
 #include "windows.h"
 #include "test_env.h"
+#include "test_programs.h"
 
 using namespace tarvo::test;
-using tarvo::user::InjectKey;
 
 namespace {
-
-const std::string kModule = tarvo::test::BinaryDir() + "/tests/platform_modules/DialogTest.dll";
 
 // What to do once the popup shows: a thread timer fires inside the menu's loop.
 std::function<void()>& WhileShown() {
@@ -25,13 +23,6 @@ std::function<void()>& WhileShown() {
 void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (WhileShown()) WhileShown()();
-}
-
-void Keys(std::initializer_list<int> keys) {
-  for (int k : keys) {
-    InjectKey(k, true);
-    InjectKey(k, false);
-  }
 }
 
 struct Menus : testing::Test {
@@ -93,7 +84,7 @@ TEST_F(Menus, ItemsKeepTheirStatesTextsAndPlaces) {
 }
 
 TEST_F(Menus, ResourcesOfBothFormsLoad) {
-  HMODULE module = LoadLibraryA(kModule.c_str());
+  HMODULE module = LoadLibraryA(kDialogTest.c_str());
   ASSERT_NE(module, nullptr);
   HMENU bar = LoadMenuA(module, MAKEINTRESOURCEA(200));
   ASSERT_NE(bar, nullptr);

@@ -11,13 +11,14 @@
 
 #include "afx.h"
 #include "test_env.h"
+#include "test_programs.h"
 #include "windows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kModTest = tarvo::test::BinaryDir() + "/tests/platform_modules/ModTest.dll";
+using tarvo::test::kModTest;
 
 std::string ModulePath(HMODULE m) {
   char buf[MAX_PATH];

@@ -13,11 +13,11 @@ namespace {
 
 constexpr UINT kNotify = WM_USER + 77;
 
-struct Note {
+struct SocketNote {
   int event, error;
-  bool operator==(const Note&) const = default;
+  bool operator==(const SocketNote&) const = default;
 };
-std::vector<Note> g_notes;
+std::vector<SocketNote> g_notes;
 std::vector<SOCKET> g_named;  // the socket each notification named
 
 LRESULT CALLBACK NoteProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -105,7 +105,7 @@ class NetSocket : public testing::Test {
     server_ = accept(listener_, nullptr, nullptr);
     ASSERT_NE(server_, INVALID_SOCKET);
     AwaitNotes(2);
-    ASSERT_EQ(g_notes, (std::vector<Note>{{FD_CONNECT, 0}, {FD_WRITE, 0}}));
+    ASSERT_EQ(g_notes, (std::vector<SocketNote>{{FD_CONNECT, 0}, {FD_WRITE, 0}}));
     g_notes.clear();
     g_named.clear();
   }
@@ -161,7 +161,7 @@ TEST_F(NetSocket, RefusedConnectsAndLookupsGiveWinsockCodes) {
   EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
   AwaitNotes(1);
   Drain();
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_CONNECT, WSAECONNREFUSED}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_CONNECT, WSAECONNREFUSED}}));
   closesocket(s);
 
   hostent* h = gethostbyname("localhost");
@@ -179,7 +179,7 @@ TEST_F(NetSocket, ReadIsPostedOnceUntilRecvAndCloseComesAfterTheLastData) {
   ASSERT_EQ(send(server_, "0123456789", 10, 0), 10);
   AwaitNotes(1);
   Drain();  // nothing more until the client reads
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_READ, 0}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_READ, 0}}));
   u_long readable = 0;
   EXPECT_EQ(ioctlsocket(client_, FIONREAD, &readable), 0);
   EXPECT_EQ(readable, 10u);
@@ -191,12 +191,12 @@ TEST_F(NetSocket, ReadIsPostedOnceUntilRecvAndCloseComesAfterTheLastData) {
   ASSERT_EQ(recv(client_, buf, 4, 0), 4);
   AwaitNotes(2);
   Drain();
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_READ, 0}, {FD_READ, 0}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_READ, 0}, {FD_READ, 0}}));
   ASSERT_EQ(recv(client_, buf, sizeof buf, 0), 6);
   EXPECT_EQ(std::string(buf, 6), "456789");
   AwaitNotes(3);
   Drain();
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_READ, 0}, {FD_READ, 0}, {FD_CLOSE, 0}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_READ, 0}, {FD_READ, 0}, {FD_CLOSE, 0}}));
   EXPECT_EQ(recv(client_, buf, sizeof buf, 0), 0);
 }
 
@@ -223,7 +223,7 @@ TEST_F(NetSocket, WouldBlockBothWaysAndWriteIsPostedWhenRoomComesBack) {
     got += n;
   }
   AwaitNotes(1);
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_WRITE, 0}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_WRITE, 0}}));
 }
 
 TEST_F(NetSocket, ADeadPeerIsAResetCloseAndReadsFailWithItsCode) {
@@ -235,7 +235,7 @@ TEST_F(NetSocket, ADeadPeerIsAResetCloseAndReadsFailWithItsCode) {
   server_ = INVALID_SOCKET;
   AwaitNotes(1);
   Drain();
-  EXPECT_EQ(g_notes, (std::vector<Note>{{FD_CLOSE, WSAECONNRESET}}));
+  EXPECT_EQ(g_notes, (std::vector<SocketNote>{{FD_CLOSE, WSAECONNRESET}}));
   char c;
   EXPECT_EQ(recv(client_, &c, 1, 0), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
@@ -283,7 +283,7 @@ TEST_F(NetSocket, AClosedSocketsQueuedNoticeNamesAHandleNoLaterSocketHolds) {
   ASSERT_NE(client_, INVALID_SOCKET);
   EXPECT_NE(client_, closed);
   Drain();
-  ASSERT_EQ(g_notes, (std::vector<Note>{{FD_READ, 0}}));
+  ASSERT_EQ(g_notes, (std::vector<SocketNote>{{FD_READ, 0}}));
   EXPECT_EQ(g_named, std::vector<SOCKET>{closed});
   EXPECT_EQ(send(closed, "y", 1, 0), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "test_env.h"
+#include "test_programs.h"
 #include "windows.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-std::string ChildPath() { return tarvo::test::BinaryDir() + "/tests/tarvo_child"; }
+using tarvo::test::ChildPath;
 
 BOOL Start(std::string line, PROCESS_INFORMATION* pi, LPCSTR application = nullptr) {
   STARTUPINFOA si{};

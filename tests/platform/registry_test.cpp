@@ -1,8 +1,5 @@
 // The registry: typed values, size rules, names without case, enumeration, deletion, the .reg file
 // shared with other processes, and a crash in the middle of a write.
-// The test replaces the registry file with the host's own rename, as the registry itself does.
-#define TARVO_HOST_CRT
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -202,9 +199,10 @@ TEST_F(Registry, HandWrittenFileIsReadLeniently) {
       "[HKEY_NOWHERE\\X]\r\n"
       "\"Lost\"=\"x\"\r\n"
       "[hkcu\\Software\\Hand\\Sub]\r\n";
-  // Replaced by rename, as a writer would, so this process sees a new file.
+  // Replaced by the host's rename, as a writer would, so this process sees a new file (the
+  // parentheses keep out the platform's rename macro, which takes Windows paths).
   tarvo::test::WriteFile(RegFilePath() + ".new", text);
-  ASSERT_EQ(std::rename((RegFilePath() + ".new").c_str(), RegFilePath().c_str()), 0);
+  ASSERT_EQ((std::rename)((RegFilePath() + ".new").c_str(), RegFilePath().c_str()), 0);
 
   HKEY key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Hand", 0, KEY_READ, &key), ERROR_SUCCESS);

@@ -10,13 +10,14 @@
 
 #include "afx.h"
 #include "test_env.h"
+#include "test_programs.h"
 #include "windows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kModTest = tarvo::test::BinaryDir() + "/tests/platform_modules/ModTest.dll";
+using tarvo::test::kModTest;
 const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 class Resources : public testing::Test {

@@ -6,6 +6,7 @@
 
 #include "windows.h"
 #include "test_env.h"
+#include "test_programs.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::string UniqueName(const char* stem) {
   return std::string("TarvoTest_") + stem + "_" + std::to_string(GetCurrentProcessId());
 }
 
-std::string ChildPath() { return tarvo::test::BinaryDir() + "/tests/tarvo_child"; }
+using tarvo::test::ChildPath;
 
 // Runs the child program with the arguments and returns its exit code.
 DWORD RunChild(const std::string& arguments) {

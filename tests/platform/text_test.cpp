@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "trail_bytes.h"
 #include "windows.h"
 
 namespace {
 
-// GBK characters whose trail byte is an ASCII letter: folding that byte would change the character.
-constexpr char kTrailUpperA[] = "丄";  // 0x81 0x41
-constexpr char kTrailLowerA[] = "乤";  // 0x81 0x61
+using tarvo::test::kTrailLowerA;
+using tarvo::test::kTrailUpperA;
 
 std::string Bytes(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
 

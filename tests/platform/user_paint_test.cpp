@@ -13,7 +13,9 @@ using namespace tarvo::test;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF;
+// Surface pixels, as 0xRRGGBB.
+constexpr uint32_t kWhitePixel = 0xFFFFFF, kBlackPixel = 0x000000, kRedPixel = 0xFF0000,
+                   kBluePixel = 0x0000FF;
 
 struct Painting : testing::Test {
   void SetUp() override {
@@ -122,9 +124,9 @@ TEST_F(Painting, InvalidationReachesChildrenUnlessTheParentClipsThem) {
 TEST_F(Painting, BeginPaintErasesWithTheClassBrushOnlyWhatWasInvalid) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
   Painted();
-  EXPECT_EQ(Pixel(top, 5, 5), kWhite);  // COLOR_WINDOW
+  EXPECT_EQ(Pixel(top, 5, 5), kWhitePixel);  // COLOR_WINDOW
   Fill(top, RECT{0, 0, 50, 50}, RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
   RECT r{10, 10, 20, 20};
   InvalidateRect(top, &r, TRUE);
   static RECT painted;
@@ -141,16 +143,16 @@ TEST_F(Painting, BeginPaintErasesWithTheClassBrushOnlyWhatWasInvalid) {
   Painted();
   EXPECT_TRUE(EqualRect(&painted, &r));
   EXPECT_FALSE(mustErase);
-  EXPECT_EQ(Pixel(top, 10, 10), kWhite);
-  EXPECT_EQ(Pixel(top, 19, 19), kWhite);
-  EXPECT_EQ(Pixel(top, 20, 20), kRed);
-  EXPECT_EQ(Pixel(top, 9, 10), kRed);
+  EXPECT_EQ(Pixel(top, 10, 10), kWhitePixel);
+  EXPECT_EQ(Pixel(top, 19, 19), kWhitePixel);
+  EXPECT_EQ(Pixel(top, 20, 20), kRedPixel);
+  EXPECT_EQ(Pixel(top, 9, 10), kRedPixel);
   // Without a brush nothing erases, and the painter hears it must.
   SetClassLongPtrA(top, GCLP_HBRBACKGROUND, 0);
   InvalidateRect(top, nullptr, TRUE);
   Painted();
   EXPECT_TRUE(mustErase);
-  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
   SetClassLongPtrA(top, GCLP_HBRBACKGROUND, COLOR_WINDOW + 1);
 }
 
@@ -160,17 +162,17 @@ TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
   Painted();
   Fill(child, RECT{-50, -50, 200, 200}, RGB(0, 0, 255));
   // The child's client area sits at (11, 11) of the surface: inside the parent's border.
-  EXPECT_EQ(Pixel(top, 11, 11), kBlue);
-  EXPECT_EQ(Pixel(top, 30, 30), kBlue);
-  EXPECT_EQ(Pixel(top, 31, 31), kWhite);
-  EXPECT_EQ(Pixel(top, 10, 10), kWhite);
+  EXPECT_EQ(Pixel(top, 11, 11), kBluePixel);
+  EXPECT_EQ(Pixel(top, 30, 30), kBluePixel);
+  EXPECT_EQ(Pixel(top, 31, 31), kWhitePixel);
+  EXPECT_EQ(Pixel(top, 10, 10), kWhitePixel);
   SetWindowLongA(top, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN);
   Fill(top, RECT{0, 0, 200, 200}, RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(top, 20, 20), kBlue);
-  EXPECT_EQ(Pixel(top, 50, 50), kRed);
-  EXPECT_EQ(Pixel(top, 0, 0), kBlack);  // the border is not the client's
+  EXPECT_EQ(Pixel(top, 20, 20), kBluePixel);
+  EXPECT_EQ(Pixel(top, 50, 50), kRedPixel);
+  EXPECT_EQ(Pixel(top, 0, 0), kBlackPixel);  // the border is not the client's
   Fill(top, RECT{0, 0, 200, 200}, RGB(255, 0, 0), true);
-  EXPECT_EQ(Pixel(top, 0, 0), kRed);
+  EXPECT_EQ(Pixel(top, 0, 0), kRedPixel);
   // GetDCEx: the whole window, narrowed by a region in the DC's coordinates.
   HRGN corner = CreateRectRgn(0, 0, 5, 5);
   HDC dc = GetDCEx(top, corner, DCX_WINDOW | DCX_INTERSECTRGN);
@@ -182,11 +184,11 @@ TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {
   DeleteObject(corner);
   EXPECT_EQ(Pixel(top, 0, 0), 0x00FF00u);
   EXPECT_EQ(Pixel(top, 4, 4), 0x00FF00u);
-  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
   // Hidden, a child draws nothing.
   ShowWindow(child, SW_HIDE);
   Fill(child, RECT{0, 0, 20, 20}, RGB(0, 0, 0));
-  EXPECT_EQ(Pixel(top, 20, 20), kBlue);
+  EXPECT_EQ(Pixel(top, 20, 20), kBluePixel);
 }
 
 TEST_F(Painting, AShapedChildKeepsOnlyItsShapeFromAParentThatClipsChildren) {
@@ -195,8 +197,8 @@ TEST_F(Painting, AShapedChildKeepsOnlyItsShapeFromAParentThatClipsChildren) {
   SetWindowRgn(child, CreateRectRgn(0, 0, 10, 10), FALSE);  // its top-left quarter only
   Painted();
   Fill(top, RECT{0, 0, 100, 100}, RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(top, 25, 25), kRed);   // outside the shape the parent draws
-  EXPECT_NE(Pixel(top, 15, 15), kRed);   // inside it, not
+  EXPECT_EQ(Pixel(top, 25, 25), kRedPixel);   // outside the shape the parent draws
+  EXPECT_NE(Pixel(top, 15, 15), kRedPixel);   // inside it, not
 }
 
 TEST_F(Painting, AWindowDcKnowsItsWindowUntilReleased) {
@@ -231,8 +233,8 @@ TEST_F(Painting, ScrollingMovesPixelsAndInvalidatesWhatItUncovers) {
   RECT uncovered;
   HRGN update = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(ScrollWindowEx(top, 0, 20, nullptr, nullptr, update, &uncovered, SW_INVALIDATE), SIMPLEREGION);
-  EXPECT_EQ(Pixel(top, 5, 25), kRed);
-  EXPECT_EQ(Pixel(top, 5, 24), kWhite);
+  EXPECT_EQ(Pixel(top, 5, 25), kRedPixel);
+  EXPECT_EQ(Pixel(top, 5, 24), kWhitePixel);
   RECT want{0, 0, 60, 20};
   EXPECT_TRUE(EqualRect(&uncovered, &want));
   RECT box;
@@ -255,12 +257,12 @@ TEST_F(Painting, ALockedWindowDrawsNothingUntilUnlocked) {
   EXPECT_TRUE(LockWindowUpdate(top));
   EXPECT_FALSE(LockWindowUpdate(other));
   Fill(top, RECT{0, 0, 40, 40}, RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(top, 5, 5), kWhite);
+  EXPECT_EQ(Pixel(top, 5, 5), kWhitePixel);
   EXPECT_TRUE(LockWindowUpdate(nullptr));
   RECT box;
   EXPECT_TRUE(GetUpdateRect(top, &box, FALSE));
   Fill(top, RECT{0, 0, 40, 40}, RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(top, 5, 5), kRed);
+  EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
 }
 
 TEST_F(Painting, AWindowRegionShapesHitTestingAndTheScreen) {
@@ -289,8 +291,8 @@ TEST_F(Painting, AWindowRegionShapesHitTestingAndTheScreen) {
   screen.top = reinterpret_cast<uint8_t*>(pixels.data());
   screen.pitch = 400;
   tarvo::user::ComposeScreen(screen, RECT{0, 0, 100, 100});
-  EXPECT_EQ(pixels[50 * 100 + 50] & 0xFFFFFF, kRed);
-  EXPECT_EQ(pixels[2 * 100 + 2] & 0xFFFFFF, kWhite);
+  EXPECT_EQ(pixels[50 * 100 + 50] & 0xFFFFFF, kRedPixel);
+  EXPECT_EQ(pixels[2 * 100 + 2] & 0xFFFFFF, kWhitePixel);
 }
 
 TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
@@ -312,10 +314,10 @@ TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
     DWORD flags;
     uint32_t left, right;  // composed pixels at (2, 2) and (7, 2)
   } cases[] = {
-      {0, 255, 0, kRed, kWhite},
+      {0, 255, 0, kRedPixel, kWhitePixel},
       {0, 128, LWA_ALPHA, 0x800000, 0x808080},
-      {RGB(255, 0, 0), 255, LWA_COLORKEY, kBlack, kWhite},
-      {RGB(255, 255, 255), 128, LWA_COLORKEY | LWA_ALPHA, 0x800000, kBlack},
+      {RGB(255, 0, 0), 255, LWA_COLORKEY, kBlackPixel, kWhitePixel},
+      {RGB(255, 255, 255), 128, LWA_COLORKEY | LWA_ALPHA, 0x800000, kBlackPixel},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SetLayeredWindowAttributes(layered, c.key, c.alpha, c.flags));
@@ -341,7 +343,7 @@ TEST_F(Painting, LayeredWindowsBlendOntoTheScreen) {
 }
 
 TEST_F(Painting, UpdateLayeredWindowShowsTheGivenPixelsWithTheirAlpha) {
-  constexpr uint32_t kGreen = 0x00FF00;
+  constexpr uint32_t kGreenPixel = 0x00FF00;
   HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 20, 10});
   HWND layered = Make(WS_POPUP | WS_VISIBLE, {50, 50, 54, 54}, nullptr, WS_EX_LAYERED);
   Painted();
@@ -373,10 +375,10 @@ TEST_F(Painting, UpdateLayeredWindowShowsTheGivenPixelsWithTheirAlpha) {
     COLORREF key;
     uint32_t red, half, clear, green;  // composed at window columns 1, 4, 7 and 9
   } cases[] = {
-      {"per-pixel alpha", ULW_ALPHA, true, 255, 0, kRed, 0x8080FF, kBlue, kGreen},
-      {"per-pixel alpha at half strength", ULW_ALPHA, true, 128, 0, 0x80007F, 0x4040FF, kBlue, 0x00807F},
+      {"per-pixel alpha", ULW_ALPHA, true, 255, 0, kRedPixel, 0x8080FF, kBluePixel, kGreenPixel},
+      {"per-pixel alpha at half strength", ULW_ALPHA, true, 128, 0, 0x80007F, 0x4040FF, kBluePixel, 0x00807F},
       {"constant alpha alone", ULW_ALPHA, false, 128, 0, 0x80007F, 0x4040BF, 0x00007F, 0x00807F},
-      {"colour key", ULW_COLORKEY, false, 255, RGB(0, 255, 0), kRed, 0x808080, kBlack, kBlue},
+      {"colour key", ULW_COLORKEY, false, 255, RGB(0, 255, 0), kRedPixel, 0x808080, kBlackPixel, kBluePixel},
   };
   auto near = [](uint32_t got, uint32_t want) {
     for (int shift = 0; shift < 24; shift += 8)
@@ -400,7 +402,7 @@ TEST_F(Painting, UpdateLayeredWindowShowsTheGivenPixelsWithTheirAlpha) {
     EXPECT_PRED2(near, pixels[row + 4] & 0xFFFFFF, c.half) << c.what;
     EXPECT_PRED2(near, pixels[row + 7] & 0xFFFFFF, c.clear) << c.what;
     EXPECT_PRED2(near, pixels[row + 9] & 0xFFFFFF, c.green) << c.what;
-    EXPECT_EQ(pixels[row + 15] & 0xFFFFFF, kBlue) << c.what;  // beside it, the window below
+    EXPECT_EQ(pixels[row + 15] & 0xFFFFFF, kBluePixel) << c.what;  // beside it, the window below
     SetWindowPos(layered, nullptr, 50, 50, 4, 4, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // Not a layered window: refused.
@@ -443,13 +445,13 @@ TEST_F(Painting, AGivenPictureShowsUntilTheWindowStopsBeingLayeredThatWay) {
     EXPECT_EQ(shown(), (uint32_t{GetRValue(c)} << 16) | (GetGValue(c) << 8) | GetBValue(c));
   }
   ASSERT_TRUE(SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA));
-  EXPECT_EQ(shown(), kBlue) << "attributes set: the window's painting shows";
+  EXPECT_EQ(shown(), kBluePixel) << "attributes set: the window's painting shows";
   ASSERT_TRUE(give(RGB(255, 0, 0)));
-  EXPECT_EQ(shown(), kRed);
+  EXPECT_EQ(shown(), kRedPixel);
   SetWindowLongPtrA(layered, GWL_EXSTYLE, 0);
-  EXPECT_EQ(shown(), kBlue) << "no longer layered";
+  EXPECT_EQ(shown(), kBluePixel) << "no longer layered";
   SetWindowLongPtrA(layered, GWL_EXSTYLE, WS_EX_LAYERED);
-  EXPECT_EQ(shown(), kBlue) << "layered again, the old picture is gone";
+  EXPECT_EQ(shown(), kBluePixel) << "layered again, the old picture is gone";
   SelectObject(source, old);
   DeleteDC(source);
   DeleteObject(picture);

@@ -53,10 +53,6 @@ class Peer {
   HWND window_ = nullptr;
 };
 
-HWND MakeWindow() {
-  return CreateWindowExA(0, Recorder::Class(), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
-
 }  // namespace
 
 TEST(UserProcesses, CopyDataAndRegisteredMessagesReachAnotherProcesssWindow) {

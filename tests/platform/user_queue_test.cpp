@@ -16,11 +16,6 @@ using namespace tarvo::test;
 
 namespace {
 
-HWND MakeWindow(HWND parent = nullptr) {
-  DWORD style = parent ? WS_CHILD : WS_POPUP;
-  return CreateWindowExA(0, Recorder::Class(), "", style, 0, 0, 50, 50, parent, nullptr, nullptr, nullptr);
-}
-
 std::vector<UINT> TakeAll(HWND filter = nullptr, UINT min = 0, UINT max = 0) {
   std::vector<UINT> got;
   MSG msg;

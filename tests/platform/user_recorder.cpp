@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "user_events.h"
+
 namespace tarvo::test {
 
 std::vector<Seen>& Recorder::Log() {
@@ -38,6 +40,11 @@ const char* Recorder::Class(const char* name, UINT style) {
     RegisterClassA(&wc);
   }
   return name;
+}
+
+HWND MakeWindow(HWND parent) {
+  DWORD style = parent ? WS_CHILD : WS_POPUP;
+  return CreateWindowExA(0, Recorder::Class(), "", style, 0, 0, 50, 50, parent, nullptr, nullptr, nullptr);
 }
 
 std::vector<Seen> Recorder::Without(std::initializer_list<UINT> messages) {
@@ -150,6 +157,13 @@ int Pump() {
     ++n;
   }
   return n;
+}
+
+void Keys(std::initializer_list<int> keys) {
+  for (int k : keys) {
+    tarvo::user::InjectKey(k, true);
+    tarvo::user::InjectKey(k, false);
+  }
 }
 
 struct Watchdog::State {

@@ -1,10 +1,12 @@
 // Window-message tests' tools: a recorder of what window procedures receive, expected-sequence
-// tables with a position-by-position report, pumping, and a watchdog for waits on other threads.
+// tables with a position-by-position report, pumping, key presses, and a watchdog for waits on
+// other threads.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,12 +54,18 @@ class Recorder {
 // The recording procedure (logs, consults the hook, else DefWindowProcA).
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A hidden 50 x 50 window of the recording class: a popup, or a child of `parent`.
+HWND MakeWindow(HWND parent = nullptr);
+
 // Compares what came with the table; on a mismatch prints both, position by position.
 void ExpectSequence(const std::vector<Seen>& got, const std::vector<Expect>& want,
                     const std::string& scenario);
 
 // Takes and dispatches every message waiting now (no waiting); returns how many.
 int Pump();
+
+// Presses and releases each key in turn through injected input (nothing is pumped).
+void Keys(std::initializer_list<int> keys);
 
 // Fails the test process if it is not dismissed (destroyed) within `seconds` of real time: guards
 // waits on other threads, which never depend on time themselves.
