@@ -37,10 +37,6 @@ inline constexpr ButtonTheme kThemeB{
 inline constexpr COLORREF kParentColour = RGB(16, 96, 48);
 inline constexpr COLORREF kDisabledText = RGB(128, 128, 128);
 
-inline std::string Colour(COLORREF c) {
-  return "#" + std::to_string(GetRValue(c)) + "#" + std::to_string(GetGValue(c)) + "#" + std::to_string(GetBValue(c));
-}
-
 // A top-level window that records every WM_COMMAND it hears (with the sender's check state as its
 // handlers see it) and the menu-notify message.
 class RecordingParent : public CWnd {

@@ -18,15 +18,6 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 8) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-std::function<void()>& WhileTracking() {
-  static std::function<void()> action;
-  return action;
-}
-void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  if (WhileTracking()) WhileTracking()();
-}
-
 class ODButtonMenuTest : public ODButtonTest {
  protected:
   void SetUp() override {
@@ -35,14 +26,14 @@ class ODButtonMenuTest : public ODButtonTest {
     AfxSetResourceHandle(ODGetThemeModule());  // the menu comes from our theme library
   }
   void TearDown() override {
-    WhileTracking() = nullptr;
+    WhileModal() = nullptr;
     AfxSetResourceHandle(previous_);
     ODButtonTest::TearDown();
   }
   // Clicks the button at the parent's (50, 20); `action` runs while its menu is open.
   void ClickWhileOpen(std::function<void()> action) {
-    WhileTracking() = std::move(action);
-    SetTimer(nullptr, 0, 10, Fire);
+    WhileModal() = std::move(action);
+    SetTimer(nullptr, 0, 10, FireWhileModal);
     Click(50, 20);
   }
   std::vector<WORD> Commands() const {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace tarvo::test;
 
-constexpr RECT kBar{0, 0, 100, kTitleHeight};
+constexpr RECT kCaptionBar{0, 0, 100, kTitleHeight};
 constexpr DWORD kAllButtons = WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
 
 class ODCaptionTest : public testing::Test {
@@ -36,8 +36,8 @@ class ODCaptionTest : public testing::Test {
     caption_.LoadSettings(look);
   }
   COLORREF Drawn(POINT at) {
-    Canvas canvas(kBar.right, kBar.bottom, kBlack);
-    caption_.Draw(CDC::FromHandle(canvas.dc()), kBar);
+    Canvas canvas(kCaptionBar.right, kCaptionBar.bottom, kBlack);
+    caption_.Draw(CDC::FromHandle(canvas.dc()), kCaptionBar);
     return canvas.At(at.x, at.y);
   }
   static constexpr UINT kTextTimer = 7;
@@ -71,7 +71,7 @@ TEST_F(ODCaptionTest, ButtonsStandWhereTheirPositionsSayWhenDrawnAndWhenHit) {
   };
   for (const Case& c : cases) {
     caption_.SetWindowStyle(c.style);
-    EXPECT_EQ(caption_.HitTest(kBar, c.at), c.hit) << c.at.x << "," << c.at.y << " style " << c.style;
+    EXPECT_EQ(caption_.HitTest(kCaptionBar, c.at), c.hit) << c.at.x << "," << c.at.y << " style " << c.style;
     EXPECT_EQ(Drawn(c.at), c.colour) << c.at.x << "," << c.at.y << " style " << c.style;
   }
 }
@@ -121,11 +121,11 @@ TEST_F(ODCaptionTest, TheTitleStaysBetweenIconAndButtonsAndMovesByItsStep) {
   Load("TxtMovNormalColor=#255#0#0\n");
   caption_.SetWindowStyle(kAllButtons);
   caption_.SetTitle("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-  Canvas canvas(kBar.right, kBar.bottom, kBlack);
-  caption_.Draw(CDC::FromHandle(canvas.dc()), kBar);
-  int left = kBar.right, right = -1;
-  for (int y = 0; y < kBar.bottom; ++y)
-    for (int x = 11; x < kBar.right; ++x)  // right of the red icon
+  Canvas canvas(kCaptionBar.right, kCaptionBar.bottom, kBlack);
+  caption_.Draw(CDC::FromHandle(canvas.dc()), kCaptionBar);
+  int left = kCaptionBar.right, right = -1;
+  for (int y = 0; y < kCaptionBar.bottom; ++y)
+    for (int x = 11; x < kCaptionBar.right; ++x)  // right of the red icon
       if (canvas.At(x, y) == kRed) left = std::min(left, x), right = std::max(right, x);
   EXPECT_GE(left, 3 + 8 + 6);  // the icon's right edge and the text offset
   EXPECT_LT(right, 62);        // the minimise button's left edge
@@ -150,7 +150,7 @@ TEST_F(ODCaptionTest, TheTitleStaysBetweenIconAndButtonsAndMovesByItsStep) {
 
 TEST_F(ODCaptionTest, TheRequiredWidthHoldsTheButtonsTheWindowHasAndTheTitle) {
   Load("");
-  Canvas canvas(kBar.right, kBar.bottom, kBlack);
+  Canvas canvas(kCaptionBar.right, kCaptionBar.bottom, kBlack);
   CDC* dc = CDC::FromHandle(canvas.dc());
   // Offsets: icon 3, close 4, maximise 2, minimise 2, text 6; the icon 8 wide, each button 10.
   struct Case {

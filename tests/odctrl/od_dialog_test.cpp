@@ -18,13 +18,13 @@ namespace {
 
 using namespace tarvo::test;
 
-constexpr int kEditId = 11;
+constexpr int kEditItemId = 11;
 constexpr DWORD kCaptionStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // A template in memory: an edit, a default OK button and a Cancel button.
 std::string Template(DWORD style, const char* title) {
   return TemplateBuilder::Make(style, title,
-                               {{WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, kEditId, 0x81, ""},
+                               {{WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, kEditItemId, 0x81, ""},
                                 {BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 30, 40, 14, IDOK, 0x80, "OK"},
                                 {BS_PUSHBUTTON | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, 0x80, "Cancel"}});
 }
@@ -328,7 +328,7 @@ TEST_F(ODDialogTest, TabAndEnterGoThroughTheDialogManager) {
       [&](auto& d) { PressKey(VK_RETURN); },
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(focused[0], kEditId);
+  EXPECT_EQ(focused[0], kEditItemId);
   EXPECT_EQ(focused[1], IDOK);
 }
 

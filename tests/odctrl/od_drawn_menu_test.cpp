@@ -226,15 +226,6 @@ class MenuOwner : public CWnd {
   }
 };
 
-std::function<void()>& WhileShown() {
-  static std::function<void()> action;
-  return action;
-}
-void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  if (WhileShown()) WhileShown()();
-}
-
 TEST_F(ODDrawnMenuTest, APopupIsChosenByItsShortcutOrAClick) {
   CODDrawnMenu menu;
   ASSERT_TRUE(menu.LoadMenu(IDR_OD_GALLERY_MENU));
@@ -243,8 +234,8 @@ TEST_F(ODDrawnMenuTest, APopupIsChosenByItsShortcutOrAClick) {
   ASSERT_TRUE(owner.Make());
   owner.menu = theme;
   auto track = [&](std::function<void()> action) {
-    WhileShown() = std::move(action);
-    SetTimer(nullptr, 0, 10, Fire);
+    WhileModal() = std::move(action);
+    SetTimer(nullptr, 0, 10, FireWhileModal);
     return theme->TrackPopupMenu(TPM_RETURNCMD, 20, 20, &owner);
   };
   EXPECT_EQ(track([] {
@@ -263,7 +254,7 @@ TEST_F(ODDrawnMenuTest, APopupIsChosenByItsShortcutOrAClick) {
               tarvo::user::InjectClick(r.left + 40, r.top + 1 + rowMiddle);
             }),
             ID_OD_THEME_BLUE);
-  WhileShown() = nullptr;
+  WhileModal() = nullptr;
   owner.DestroyWindow();
 }
 

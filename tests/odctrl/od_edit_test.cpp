@@ -25,7 +25,7 @@ constexpr UINT kEditId = 1301;
 const std::string kZhong = "\xD6\xD0", kWen = "\xCE\xC4";  // two double-byte characters
 
 // The parent: records the edit notifications it is sent, in order.
-class ParentWnd : public CWnd {
+class EditParent : public CWnd {
  public:
   struct Note {
     UINT code, id;
@@ -105,7 +105,7 @@ class ODEditTest : public testing::Test {
     SetClipboardData(CF_TEXT, block);
     CloseClipboard();
   }
-  ParentWnd parent_;
+  EditParent parent_;
   CODEdit edit_;
 };
 
@@ -538,8 +538,6 @@ TEST_F(ODEditTest, ADialogItemIsReplacedInItsPlace) {
   EXPECT_EQ(::GetPropA(replaced.m_hWnd, "ODCtrl"), reinterpret_cast<HANDLE>(0x1000));
 }
 
-COLORREF PixelOf(HWND window, int x, int y);
-
 TEST_F(ODEditTest, DataExchangeTurnsADialogsEditItemIntoTheEdit) {
   HWND item = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 20, 60, 100, 20, parent_.m_hWnd,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(79)), nullptr, nullptr);
@@ -552,13 +550,6 @@ TEST_F(ODEditTest, DataExchangeTurnsADialogsEditItemIntoTheEdit) {
   taking.SetFocus();
   Type("typed");
   EXPECT_EQ(taking.GetText(), "typed");
-}
-
-COLORREF PixelOf(HWND window, int x, int y) {
-  HDC dc = ::GetDC(window);
-  const COLORREF c = GetPixel(dc, x, y);
-  ::ReleaseDC(window, dc);
-  return c;
 }
 
 TEST_F(ODEditTest, TheThemesColoursPaintTheBackgroundBorderAndSelection) {

@@ -38,13 +38,13 @@ std::string Shot(const std::string& options) {
 
 // A theme's background and the first stop of its gradients (the border edge and the first
 // gradient bar start with it).
-struct Theme {
+struct GalleryTheme {
   int back[3], begin[3];
 };
-constexpr Theme kBlue{{225, 232, 245}, {20, 60, 160}}, kGreen{{235, 245, 225}, {30, 110, 40}};
+constexpr GalleryTheme kBlueTheme{{225, 232, 245}, {20, 60, 160}}, kGreenTheme{{235, 245, 225}, {30, 110, 40}};
 
 // The gallery started with `options` shows theme `shown` and nothing of theme `gone`.
-void ExpectShown(const char* options, const Theme& shown, const Theme& gone) {
+void ExpectShown(const char* options, const GalleryTheme& shown, const GalleryTheme& gone) {
   const std::string ppm = Shot(options);
   ASSERT_GT(CountColour(ppm, shown.back[0], shown.back[1], shown.back[2]), 100000) << options;
   EXPECT_GT(CountColour(ppm, shown.begin[0], shown.begin[1], shown.begin[2]), 200) << options;
@@ -55,14 +55,14 @@ void ExpectShown(const char* options, const Theme& shown, const Theme& gone) {
 }
 
 TEST(ODGallery, ShowsEachThemeOfOursFromItsIniOrItsPackage) {
-  ExpectShown("", kBlue, kGreen);
-  ExpectShown("--theme green", kGreen, kBlue);
-  ExpectShown("--package", kBlue, kGreen);
+  ExpectShown("", kBlueTheme, kGreenTheme);
+  ExpectShown("--theme green", kGreenTheme, kBlueTheme);
+  ExpectShown("--package", kBlueTheme, kGreenTheme);
 }
 
 TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
-  ExpectShown("--switch green", kGreen, kBlue);
-  ExpectShown("--theme green --switch blue", kBlue, kGreen);
+  ExpectShown("--switch green", kGreenTheme, kBlueTheme);
+  ExpectShown("--theme green --switch blue", kBlueTheme, kGreenTheme);
 }
 
 TEST(ODGallery, AThemeThatCannotLoadOrAPageThatIsNotThereEndsTheGalleryWithAnError) {
@@ -70,7 +70,7 @@ TEST(ODGallery, AThemeThatCannotLoadOrAPageThatIsNotThereEndsTheGalleryWithAnErr
     const std::string line = "\"" + BinaryDir() + "/tools/tarvo-odgallery\" " + options + " --screenshot x.ppm";
     EXPECT_EQ(tarvo::test::RunProgram(line), 1u) << options;
   }
-  ExpectShown("--page basics", kBlue, kGreen);
+  ExpectShown("--page basics", kBlueTheme, kGreenTheme);
 }
 
 // What a page shows of each theme: colours with at least so many pixels (r, g, b, pixels). Each

@@ -21,10 +21,8 @@ using tarvo::user::Button;
 using tarvo::user::InjectMouseButton;
 using tarvo::user::InjectMouseMove;
 
-constexpr int kLeft = 100, kTop = 100;  // the parent's screen position
-
 // The header's parent: it records the header's notifications and answers the drag ones.
-class ParentWnd : public CWnd {
+class HeaderParent : public CWnd {
  public:
   std::vector<int> codes;
   std::vector<int> items;
@@ -56,21 +54,17 @@ struct ThemeColours {
   const char* name;
   COLORREF text, dark, light;
 };
-constexpr ThemeColours kFirst{"first", RGB(250, 250, 250), RGB(10, 20, 30), RGB(200, 60, 60)};
-constexpr ThemeColours kSecond{"second", RGB(0, 0, 0), RGB(30, 140, 30), RGB(60, 60, 200)};
-
-std::string Colour(COLORREF c) {
-  return "#" + std::to_string(GetRValue(c)) + "#" + std::to_string(GetGValue(c)) + "#" + std::to_string(GetBValue(c));
-}
+constexpr ThemeColours kFirstHeaderTheme{"first", RGB(250, 250, 250), RGB(10, 20, 30), RGB(200, 60, 60)};
+constexpr ThemeColours kSecondHeaderTheme{"second", RGB(0, 0, 0), RGB(30, 140, 30), RGB(60, 60, 200)};
 
 class ODHeaderCtrlTest : public testing::Test {
  protected:
   void SetUp() override {
     ini_ = MakeTempDir("header") + "/theme.ini";
-    WriteTheme(kFirst);
+    WriteTheme(kFirstHeaderTheme);
     ASSERT_EQ(ODInit(("C:" + ini_).c_str(), 1), 1);
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, kLeft, kTop, 300, 120, nullptr,
-                                 nullptr));
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, kParentLeft, kParentTop, 300, 120,
+                                 nullptr, nullptr));
     ::SetActiveWindow(parent_.m_hWnd);
     parent_.header = &header_;
     ASSERT_TRUE(header_.Create(WS_CHILD | WS_VISIBLE | HDS_BUTTONS | HDS_DRAGDROP, CRect(0, 0, 300, 24), &parent_, 7));
@@ -111,18 +105,18 @@ class ODHeaderCtrlTest : public testing::Test {
   // A press at a client point of the header, never taken for the second half of a double click.
   static void Press(int x, int y) {
     tarvo::clock::Advance(1000);
-    InjectMouseMove(kLeft + x, kTop + y);
-    InjectMouseButton(Button::Left, true, kLeft + x, kTop + y);
+    InjectMouseMove(kParentLeft + x, kParentTop + y);
+    InjectMouseButton(Button::Left, true, kParentLeft + x, kParentTop + y);
   }
   // Press at a client point of the header, move through `path`, release at its end.
   void Drag(POINT from, const std::vector<POINT>& path) {
     Press(from.x, from.y);
     Pump();
     for (POINT p : path) {
-      InjectMouseMove(kLeft + p.x, kTop + p.y);
+      InjectMouseMove(kParentLeft + p.x, kParentTop + p.y);
       Pump();
     }
-    InjectMouseButton(Button::Left, false, kLeft + path.back().x, kTop + path.back().y);
+    InjectMouseButton(Button::Left, false, kParentLeft + path.back().x, kParentTop + path.back().y);
     Pump();
   }
   COLORREF Pixel(int x, int y) {
@@ -136,7 +130,7 @@ class ODHeaderCtrlTest : public testing::Test {
     header_.UpdateWindow();
   }
   std::string ini_;
-  ParentWnd parent_;
+  HeaderParent parent_;
   CODHeaderCtrl header_;
 };
 
@@ -233,20 +227,20 @@ TEST_F(ODHeaderCtrlTest, DraggingAColumnReordersTheItemsWhereItIsDropped) {
 
 TEST_F(ODHeaderCtrlTest, WhileDraggingThePictureFollowsAndTheMarkerStandsOnTheDropDivider) {
   Press(50, 12);
-  InjectMouseMove(kLeft + 60, kTop + 12);
-  InjectMouseMove(kLeft + 230, kTop + 12);  // right half of the last item: after it
+  InjectMouseMove(kParentLeft + 60, kParentTop + 12);
+  InjectMouseMove(kParentLeft + 230, kParentTop + 12);  // right half of the last item: after it
   Pump();
   HWND picture = ::FindWindowA("MFCODFHDragWnd", nullptr);
   ASSERT_NE(picture, nullptr);
   RECT r;
   ::GetWindowRect(picture, &r);
-  EXPECT_EQ((r.left + r.right) / 2, kLeft + 230);
+  EXPECT_EQ((r.left + r.right) / 2, kParentLeft + 230);
   EXPECT_EQ(r.right - r.left, 100);  // the dragged item's width
   EXPECT_EQ(header_.GetDropMarkerPos(), 3);
   HWND marker = ::FindWindowA("MFCODFHDropWnd", nullptr);
   ASSERT_NE(marker, nullptr);
   ::GetWindowRect(marker, &r);
-  EXPECT_EQ(r.left, kLeft + 240 - 6);  // centred on the right edge of the last item
+  EXPECT_EQ(r.left, kParentLeft + 240 - 6);  // centred on the right edge of the last item
   EXPECT_EQ(r.right - r.left, 12);
   EXPECT_EQ(header_.GetDropMarkerColor(), RGB(255, 0, 0));
   // Cancelled: nothing moves, the windows go.
@@ -254,7 +248,7 @@ TEST_F(ODHeaderCtrlTest, WhileDraggingThePictureFollowsAndTheMarkerStandsOnTheDr
   Pump();
   EXPECT_EQ(::FindWindowA("MFCODFHDragWnd", nullptr), nullptr);
   EXPECT_EQ(::FindWindowA("MFCODFHDropWnd", nullptr), nullptr);
-  InjectMouseButton(Button::Left, false, kLeft + 230, kTop + 12);
+  InjectMouseButton(Button::Left, false, kParentLeft + 230, kParentTop + 12);
   Pump();
   EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
 }
@@ -268,11 +262,11 @@ TEST_F(ODHeaderCtrlTest, AColumnTakenOffTheHeaderShowsTheNoCursorOrIsRefused) {
   for (const Case& c : cases) {
     header_.SetExtraStyle(c.extra);
     Press(50, 12);
-    InjectMouseMove(kLeft + 50, kTop + 80);
+    InjectMouseMove(kParentLeft + 50, kParentTop + 80);
     Pump();
     EXPECT_EQ(header_.GetDragState(), c.state);
     EXPECT_EQ(::GetCursor(), no);
-    InjectMouseButton(Button::Left, false, kLeft + 50, kTop + 80);
+    InjectMouseButton(Button::Left, false, kParentLeft + 50, kParentTop + 80);
     Pump();
     EXPECT_EQ(parent_.dragState, c.state);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
@@ -308,10 +302,10 @@ TEST_F(ODHeaderCtrlTest, DividerDragsStayWithinTheLimitsAndAFixedItemCannotBeRes
   record = OD_HEADERITEM{};
   record.nFlags = OD_HEADERITEM::kFixedWidth;
   header_.SetItemRecord(1, record);
-  InjectMouseMove(kLeft + 140, kTop + 12);
+  InjectMouseMove(kParentLeft + 140, kParentTop + 12);
   Pump();
   ::SetCursor(nullptr);
-  InjectMouseMove(kLeft + 140, kTop + 12);  // over item 1's divider
+  InjectMouseMove(kParentLeft + 140, kParentTop + 12);  // over item 1's divider
   Pump();
   EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
   Drag({140, 12}, {{190, 12}});
@@ -352,7 +346,7 @@ TEST_F(ODHeaderCtrlTest, TheTipIsCutToItsBufferOnACharacterBoundary) {
     OD_HEADERITEM record;
     record.strTip = c.tip;
     header_.SetItemRecord(1, record);
-    InjectMouseMove(kLeft + 130, kTop + 12);  // the header remembers the item under the mouse
+    InjectMouseMove(kParentLeft + 130, kParentTop + 12);  // the header remembers the item under the mouse
     Pump();
     NMTTDISPINFOA info{};
     info.hdr = NMHDR{nullptr, CODHeaderCtrl::kTipToolId, TTN_NEEDTEXTA};
@@ -383,7 +377,7 @@ TEST_F(ODHeaderCtrlTest, LayoutAnswersTheFixedHeight) {
 }
 
 TEST_F(ODHeaderCtrlTest, TheSortArrowAndTheDividersShowTheThemesColours) {
-  for (const ThemeColours& t : {kFirst, kSecond}) {
+  for (const ThemeColours& t : {kFirstHeaderTheme, kSecondHeaderTheme}) {
     WriteTheme(t);
     const LPARAM record = reinterpret_cast<LPARAM>(ODThemeBroadcast());
     EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, record);
@@ -419,7 +413,7 @@ TEST_F(ODHeaderCtrlTest, TheSortArrowAndTheDividersShowTheThemesColours) {
   header_.SetDividerColors(kBlue, static_cast<COLORREF>(-1));
   Repaint();
   EXPECT_EQ(Pixel(98, 12), kBlue);
-  EXPECT_NE(Pixel(99, 12), kSecond.light);
+  EXPECT_NE(Pixel(99, 12), kSecondHeaderTheme.light);
 }
 
 TEST_F(ODHeaderCtrlTest, TheBackgroundPictureFillsTheHeaderBehindTheItems) {
@@ -451,10 +445,10 @@ TEST_F(ODHeaderCtrlTest, WithTipsOnAnItemShowsItsTipWhenTheMouseRests) {
     bool shown;
   } cases[] = {{130, true}, {50, false}, {150, true}};  // the first item has no tip text
   for (const Case& c : cases) {
-    InjectMouseMove(kLeft + 260, kTop + 80);  // off the header: any tip goes
+    InjectMouseMove(kParentLeft + 260, kParentTop + 80);  // off the header: any tip goes
     Pump();
     tarvo::clock::Advance(1000);
-    InjectMouseMove(kLeft + c.x, kTop + 12);
+    InjectMouseMove(kParentLeft + c.x, kParentTop + 12);
     Pump();
     tarvo::clock::Advance(1000);
     Pump();

@@ -20,7 +20,7 @@ using namespace tarvo::test;
 constexpr int kId = 21;
 
 // A top-level window at the screen's origin that writes down each WM_COMMAND's code.
-class ParentWnd : public CWnd {
+class ListBoxParent : public CWnd {
  public:
   std::vector<UINT> codes;
   HWND from = nullptr;
@@ -88,7 +88,7 @@ class ODListBoxTest : public testing::Test {
   }
   std::vector<UINT> Heard() { return std::exchange(parent_.codes, {}); }
 
-  ParentWnd parent_;
+  ListBoxParent parent_;
   CODListBox list_;
 };
 

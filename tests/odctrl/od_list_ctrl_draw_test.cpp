@@ -14,20 +14,16 @@ struct ListLook {
   const char* name;
   COLORREF back, selBack, selBackNoFocus, text, selText, selTextNoFocus, grid, face, shadow;
 };
-constexpr ListLook kFirst{"first", RGB(250, 250, 240), RGB(20, 60, 180), RGB(170, 190, 220), RGB(10, 10, 10),
+constexpr ListLook kFirstListLook{"first", RGB(250, 250, 240), RGB(20, 60, 180), RGB(170, 190, 220), RGB(10, 10, 10),
                           RGB(255, 255, 0), RGB(90, 40, 0), RGB(200, 0, 200), RGB(210, 210, 210), RGB(0, 128, 0)};
-constexpr ListLook kSecond{"second", RGB(230, 255, 230), RGB(150, 30, 30), RGB(240, 200, 160), RGB(0, 0, 120),
+constexpr ListLook kSecondListLook{"second", RGB(230, 255, 230), RGB(150, 30, 30), RGB(240, 200, 160), RGB(0, 0, 120),
                            RGB(0, 255, 255), RGB(60, 0, 60), RGB(0, 150, 150), RGB(180, 160, 140), RGB(128, 0, 128)};
-
-std::string Colour(COLORREF c) {
-  return "#" + std::to_string(GetRValue(c)) + "#" + std::to_string(GetGValue(c)) + "#" + std::to_string(GetBValue(c));
-}
 
 class ODListDraw : public ListTest {
  protected:
   void SetUp() override {
     ini_ = MakeTempDir("listdraw") + "/theme.ini";
-    WriteTheme(kFirst);
+    WriteTheme(kFirstListLook);
     ASSERT_EQ(ODInit(("C:" + ini_).c_str(), 1), 1);
     ListTest::SetUp();
     ::SetActiveWindow(parent_.m_hWnd);
@@ -115,7 +111,7 @@ TEST_F(ODListDraw, RowsShowTheThemesBackgroundTextAlternateAndOwnColours) {
   own.item = 2;
   own.rowColor = 1;
   ASSERT_TRUE(list_.SetItem(&own));
-  for (const ListLook& t : {kFirst, kSecond}) {
+  for (const ListLook& t : {kFirstListLook, kSecondListLook}) {
     SwitchTheme(t);
     EXPECT_EQ(Pixel(100, RowMiddle(0)), t.back) << t.name;
     EXPECT_EQ(Pixel(100, RowMiddle(1)), kYellow) << t.name;
@@ -135,9 +131,9 @@ TEST_F(ODListDraw, TheSelectionShowsWithFocusAndWithoutItOnlyWhenAsked) {
     bool focus;
     COLORREF back, text;
   } cases[] = {
-      {0, true, kFirst.selBack, kFirst.selText},
-      {0, false, kFirst.back, kFirst.text},
-      {ODLCS_SHOWSELALWAYS, false, kFirst.selBackNoFocus, kFirst.selTextNoFocus},
+      {0, true, kFirstListLook.selBack, kFirstListLook.selText},
+      {0, false, kFirstListLook.back, kFirstListLook.text},
+      {ODLCS_SHOWSELALWAYS, false, kFirstListLook.selBackNoFocus, kFirstListLook.selTextNoFocus},
   };
   for (const Case& c : cases) {
     list_.DestroyWindow();
@@ -151,7 +147,7 @@ TEST_F(ODListDraw, TheSelectionShowsWithFocusAndWithoutItOnlyWhenAsked) {
     const std::string name = std::to_string(c.style) + (c.focus ? " focused" : " unfocused");
     EXPECT_EQ(Pixel(100, RowMiddle(1)), c.back) << name;
     EXPECT_TRUE(Shows(Part(1, 0, 3), c.text)) << name;
-    EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirst.back) << name;
+    EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirstListLook.back) << name;
     // The caret row's dotted frame (black by default) shows only while the list has the focus.
     const int top = list_.GetRowTop(1);
     const int dots = Count(RECT{0, top, 120, top + 1}, kBlack);
@@ -190,7 +186,7 @@ TEST_F(ODListDraw, ImagesAndCheckStatesDrawInTheirParts) {
     EXPECT_EQ(Count(inside, mark) > 0, c.checked) << c.check;
     EXPECT_EQ(Count(RECT{box.left, y, box.left + 14, y + 12}, kRed) > 0, c.cross) << c.check;
     // A box fills its corner; a round button leaves it to the row.
-    EXPECT_EQ(Pixel(box.left, y) == kFirst.back, c.radio) << c.check;
+    EXPECT_EQ(Pixel(box.left, y) == kFirstListLook.back, c.radio) << c.check;
     if (!c.checked && !c.cross) EXPECT_EQ(Pixel(box.left + 6, y + 6), window) << c.check;
   }
   // The label starts after the image and the check box.
@@ -218,10 +214,10 @@ TEST_F(ODListDrawTree, TreeButtonsShowTheBranchStateAndDottedLinesJoinSiblings) 
   list_.SetColor(8, kRed);  // the tree lines
   const int h = list_.GetRowHeight(), cx = h / 2, cy = RowMiddle(0);
   // Expanded: a frame of the 3D shadow around a minus sign.
-  EXPECT_EQ(Pixel(cx - 4, cy - 4), kFirst.shadow);
-  EXPECT_EQ(Pixel(cx + 4, cy + 4), kFirst.shadow);
-  EXPECT_EQ(Pixel(cx, cy), kFirst.text);
-  EXPECT_EQ(Pixel(cx, cy - 2), kFirst.back);
+  EXPECT_EQ(Pixel(cx - 4, cy - 4), kFirstListLook.shadow);
+  EXPECT_EQ(Pixel(cx + 4, cy + 4), kFirstListLook.shadow);
+  EXPECT_EQ(Pixel(cx, cy), kFirstListLook.text);
+  EXPECT_EQ(Pixel(cx, cy - 2), kFirstListLook.back);
   // The lines: none until asked for, then from the child's button square to its cell and down to
   // its sibling.
   const int childMiddle = RowMiddle(1), mx = 2 * h - h / 2;
@@ -234,7 +230,7 @@ TEST_F(ODListDrawTree, TreeButtonsShowTheBranchStateAndDottedLinesJoinSiblings) 
   // Collapsed: a plus sign, and the child rows are gone.
   ASSERT_TRUE(list_.Expand(fruit, 0));
   list_.Invalidate();
-  EXPECT_EQ(Pixel(cx, cy - 2), kFirst.text);
+  EXPECT_EQ(Pixel(cx, cy - 2), kFirstListLook.text);
   EXPECT_EQ(list_.GetRowCount(), 2);
   (void)apple;
 }
@@ -246,10 +242,10 @@ TEST_F(ODListDraw, AnEmptyListShowsItsTextOnTheFirstRowBandBelowAnInsertRow) {
     ASSERT_TRUE(list_.SetProperty(3, reinterpret_cast<LPARAM>("Nothing to show")));
     const RECT items = list_.GetItemAreaRect(), insert = list_.GetInsertRowRect();
     const int h = list_.GetRowHeight();
-    EXPECT_TRUE(Shows(RECT{0, items.top + 2, items.right, items.top + 2 + h}, kFirst.text)) << style;
-    EXPECT_EQ(Count(RECT{0, items.top + 2 + h, items.right, items.bottom}, kFirst.back),
+    EXPECT_TRUE(Shows(RECT{0, items.top + 2, items.right, items.top + 2 + h}, kFirstListLook.text)) << style;
+    EXPECT_EQ(Count(RECT{0, items.top + 2 + h, items.right, items.bottom}, kFirstListLook.back),
               (items.bottom - items.top - 2 - h) * items.right) << style;
-    if (style) EXPECT_EQ(Count(insert, kFirst.back), (insert.bottom - insert.top) * insert.right) << style;
+    if (style) EXPECT_EQ(Count(insert, kFirstListLook.back), (insert.bottom - insert.top) * insert.right) << style;
     EXPECT_EQ(insert.bottom - insert.top, style ? h + 2 * ::GetSystemMetrics(SM_CYDLGFRAME) : 0) << style;
     EXPECT_EQ(items.top, insert.bottom) << style;
   }
@@ -257,11 +253,11 @@ TEST_F(ODListDraw, AnEmptyListShowsItsTextOnTheFirstRowBandBelowAnInsertRow) {
 
 TEST_F(ODListDraw, ADisabledListPaintsThe3DFace) {
   Make(0, {"a", "b"});
-  EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirst.back);
+  EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirstListLook.back);
   list_.EnableWindow(FALSE);
   list_.Invalidate();
-  EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirst.face);
-  EXPECT_EQ(Pixel(100, list_.GetItemAreaRect().bottom - 2), kFirst.face);
+  EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirstListLook.face);
+  EXPECT_EQ(Pixel(100, list_.GetItemAreaRect().bottom - 2), kFirstListLook.face);
 }
 
 TEST_F(ODListDraw, TheGridMakesRowsAPixelTallerAndDrawsInTheGridColour) {
@@ -272,21 +268,21 @@ TEST_F(ODListDraw, TheGridMakesRowsAPixelTallerAndDrawsInTheGridColour) {
   const int h = list_.GetRowHeight();
   EXPECT_EQ(h, plain + 1);
   const int bottom = list_.GetRowTop(0) + h - 1;
-  EXPECT_EQ(Pixel(30, bottom), kFirst.grid);
-  EXPECT_EQ(Pixel(30, bottom - 1), kFirst.back);
+  EXPECT_EQ(Pixel(30, bottom), kFirstListLook.grid);
+  EXPECT_EQ(Pixel(30, bottom - 1), kFirstListLook.back);
   // A vertical line at the right edge of each column, down to the bottom.
-  EXPECT_EQ(Pixel(59, RowMiddle(0)), kFirst.grid);
-  EXPECT_EQ(Pixel(119, list_.GetItemAreaRect().bottom - 2), kFirst.grid);
+  EXPECT_EQ(Pixel(59, RowMiddle(0)), kFirstListLook.grid);
+  EXPECT_EQ(Pixel(119, list_.GetItemAreaRect().bottom - 2), kFirstListLook.grid);
 }
 
 TEST_F(ODListDraw, AThemeChangeOverridesColoursSetByTheOwner) {
   Make(0, {"a"});
-  EXPECT_EQ(list_.SetColor(1, kRed), kFirst.back);
+  EXPECT_EQ(list_.SetColor(1, kRed), kFirstListLook.back);
   list_.Invalidate();
   EXPECT_EQ(Pixel(100, RowMiddle(0)), kRed);
-  SwitchTheme(kSecond);
-  EXPECT_EQ(list_.GetColor(1), kSecond.back);
-  EXPECT_EQ(Pixel(100, RowMiddle(0)), kSecond.back);
+  SwitchTheme(kSecondListLook);
+  EXPECT_EQ(list_.GetColor(1), kSecondListLook.back);
+  EXPECT_EQ(Pixel(100, RowMiddle(0)), kSecondListLook.back);
 }
 
 TEST_F(ODListDraw, ABackgroundPictureShowsUnderPlainRowsAndScrollsWithTheColumns) {
@@ -300,7 +296,7 @@ TEST_F(ODListDraw, ABackgroundPictureShowsUnderPlainRowsAndScrollsWithTheColumns
   const int y = RowMiddle(0);
   EXPECT_EQ(Pixel(100, y), kBlue);
   EXPECT_EQ(Pixel(102, y), kGreen);
-  EXPECT_EQ(Pixel(100, RowMiddle(1)), kFirst.selBack);  // a coloured row covers it
+  EXPECT_EQ(Pixel(100, RowMiddle(1)), kFirstListLook.selBack);  // a coloured row covers it
   // The tiles move with the horizontal position.
   list_.SetColumnWidth(1, 400);
   ASSERT_TRUE(list_.SetScrollPosition(0, 1));

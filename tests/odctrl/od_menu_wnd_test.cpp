@@ -21,7 +21,7 @@ namespace {
 using namespace tarvo::test;
 
 // A top-level window that records the commands it is sent.
-class OwnerWnd : public CWnd {
+class MenuCommandOwner : public CWnd {
  public:
   std::vector<UINT> commands;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr); }
@@ -73,7 +73,7 @@ class ODMenuWndTest : public testing::Test {
     tarvo::user::InjectMouseMove(p.x, p.y);
     Pump();
   }
-  OwnerWnd owner_;
+  MenuCommandOwner owner_;
   CODMenuWnd menu_;
 };
 
@@ -323,14 +323,6 @@ TEST_F(ODMenuWndTest, ItemsNeedAColumnThatExists) {
   EXPECT_EQ(menu_.GetItem(0)->SetTipText("newer"), "new");
 }
 
-// The pixel of `menu`'s client area at (x, y).
-COLORREF PixelOf(CWnd& window, POINT p) {
-  HDC dc = ::GetDC(window.m_hWnd);
-  const COLORREF c = GetPixel(dc, p.x, p.y);
-  ::ReleaseDC(window.m_hWnd, dc);
-  return c;
-}
-
 TEST_F(ODMenuWndTest, ItemsAndAreasTakeTheThemesColoursAndTheHoverColours) {
   const std::string folder = MakeTempDir("menu");
   struct Theme {
@@ -347,11 +339,11 @@ TEST_F(ODMenuWndTest, ItemsAndAreasTakeTheThemesColoursAndTheHoverColours) {
     MakeAndOpen();
     RECT first = menu_.GetItemRect(0);
     const POINT inside{first.left + 2, first.top + 2};  // in the icon column, clear of the text
-    EXPECT_EQ(PixelOf(menu_, inside), t.normal);
-    EXPECT_EQ(PixelOf(menu_, POINT{first.left - 1, first.top}), t.imageBack);  // the side padding
+    EXPECT_EQ(PixelOf(menu_.m_hWnd, inside), t.normal);
+    EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{first.left - 1, first.top}), t.imageBack);  // the side padding
     MoveTo(ItemPoint(menu_, 0));
-    EXPECT_EQ(PixelOf(menu_, inside), t.move);
-    EXPECT_EQ(PixelOf(menu_, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
+    EXPECT_EQ(PixelOf(menu_.m_hWnd, inside), t.move);
+    EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
     menu_.DestroyWindow();
     ODExit();
   }
@@ -414,23 +406,23 @@ TEST_P(ODMenuWndThemeTest, ItemsWithoutAPictureTakeTheirIconFromAnImageList) {
     const RECT r = menu_.GetItemRect(row);
     return POINT{r.left + 1, r.top + (r.bottom - r.top - 20) / 2 + 1};
   };
-  EXPECT_EQ(PixelOf(menu_, iconCentre(0)), kRed);
-  EXPECT_EQ(PixelOf(menu_, iconEdge(0)), kRed);
-  EXPECT_EQ(PixelOf(menu_, iconCentre(1)), kBlue);
-  EXPECT_EQ(PixelOf(menu_, iconCentre(2)), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(0)), kRed);
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconEdge(0)), kRed);
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(1)), kBlue);
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(2)), ThemeColour("ImageBkColor"));
   // Each column's icon column is as wide as its own icons need: 21 pixels, and 8 without icons.
   const RECT plain = menu_.GetItemRect(2), second = menu_.GetItemRect(0, 1);
-  EXPECT_EQ(PixelOf(menu_, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
-  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
-  EXPECT_EQ(PixelOf(menu_, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
-  const COLORREF picture = PixelOf(menu_, iconCentre(3));
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
+  const COLORREF picture = PixelOf(menu_.m_hWnd, iconCentre(3));
   EXPECT_NE(picture, kRed);
   EXPECT_NE(picture, ThemeColour("ImageBkColor"));
   // Under the mouse the item's background is the theme's, and its icon stays on it.
   MoveTo(ItemPoint(menu_, 0));
-  EXPECT_EQ(PixelOf(menu_, iconCentre(0)), kRed);
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(0)), kRed);
   const RECT r = menu_.GetItemRect(0);
-  EXPECT_EQ(PixelOf(menu_, POINT{r.right - 3, r.top + 2}), ThemeColour("ItemBkMoveColor"));
+  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{r.right - 3, r.top + 2}), ThemeColour("ItemBkMoveColor"));
   menu_.DestroyWindow();
 }
 

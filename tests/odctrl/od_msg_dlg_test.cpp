@@ -19,12 +19,10 @@ namespace {
 
 using namespace tarvo::test;
 
-constexpr int kImageId = 1960, kTextId = 1961, kTemplateId = 1952;
-
 std::string MessageTemplate() {
   return TemplateBuilder::Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, "",
-                               {{0, 0, 0, 16, 16, kImageId, 0x82, ""},
-                                {0, 20, 0, 100, 12, kTextId, 0x82, ""},
+                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
+                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
                                 {WS_TABSTOP, 0, 40, 50, 16, IDOK, 0x80, ""},
                                 {WS_TABSTOP, 55, 40, 50, 16, IDCANCEL, 0x80, ""},
                                 {WS_TABSTOP, 110, 40, 50, 16, IDYES, 0x80, ""},
@@ -39,7 +37,7 @@ std::string MessageSection(const std::string& extra, int dialogId) {
 
 class ODMsgDlgTest : public testing::Test {
  protected:
-  void Start(const std::string& extra = "", int dialogId = kTemplateId) {
+  void Start(const std::string& extra = "", int dialogId = IDD_OD_MESSAGE) {
     ODExit();
     std::vector<std::pair<std::string, std::string>> entries = {{"message", MessageTemplate()}};
     const std::pair<const char*, COLORREF> icons[] = {
@@ -142,7 +140,7 @@ TEST_F(ODMsgDlgTest, TheIconFollowsTheStyleAndNoneShowsTheWarning) {
     Scripted<CODMsgDlg> dialog("text", "title", c.style, 0, FALSE, nullptr);
     COLORREF shown = 0;
     dialog.steps = {[&](auto& d) {
-      HWND image = ::GetDlgItem(d.m_hWnd, kImageId);
+      HWND image = ::GetDlgItem(d.m_hWnd, IDC_OD_DLG_IMAGE);
       HDC dc = GetDC(image);
       shown = GetPixel(dc, 5, 5);
       ReleaseDC(image, dc);
@@ -166,7 +164,7 @@ TEST_F(ODMsgDlgTest, TheTextMovesWhenAskedAndAnEmptyTitleIsTheApplicationsName) 
     BOOL moving = !c.moving;
     dialog.steps = {[&](auto& d) {
       d.GetWindowText(title, sizeof title);
-      auto* text = static_cast<CODStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, kTextId)));
+      auto* text = static_cast<CODStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, IDC_OD_DLG_TEXT)));
       ASSERT_NE(text, nullptr);
       moving = text->GetTxtMov().IsMoving();
       d.EndDialog(IDOK);
@@ -191,8 +189,8 @@ TEST_F(ODMsgDlgTest, TheButtonsStandInACentredRowBelowIconAndText) {
       return r;
     };
     for (int id : {IDOK, IDCANCEL, IDYES}) buttons.push_back(place(id));
-    image = place(kImageId);
-    text = place(kTextId);
+    image = place(IDC_OD_DLG_IMAGE);
+    text = place(IDC_OD_DLG_TEXT);
     HWND fourth = ::GetDlgItem(d.m_hWnd, IDNO);
     unusedHidden = !::IsWindowVisible(fourth) && !::IsWindowEnabled(fourth);
     d.EndDialog(IDOK);

@@ -15,7 +15,9 @@ namespace {
 
 using namespace tarvo::test;
 
-// A stand-in of the scroll container, known to the library by its run-time class name.
+// A stand-in of the scroll container, known to the library by its run-time class name; in a
+// namespace of its own so that it does not meet the library's class of that name.
+namespace ncmgr_stand_in {
 class CSBContainerWnd : public CWnd, public CODScrollBarHost {
   DECLARE_DYNAMIC(CSBContainerWnd)
  public:
@@ -32,6 +34,7 @@ class CSBContainerWnd : public CWnd, public CODScrollBarHost {
   } bar;
 };
 IMPLEMENT_DYNAMIC(CSBContainerWnd, CWnd)
+}  // namespace ncmgr_stand_in
 
 class ODNcMgrWndTest : public testing::Test {
  protected:
@@ -93,7 +96,7 @@ TEST_F(ODNcMgrWndTest, TheThemedEdgeCoversTheStandardBorderAndASetColourOutlives
 }
 
 TEST_F(ODNcMgrWndTest, TheRedrawSwitchReachesTheContainersScrollBars) {
-  CSBContainerWnd container;
+  ncmgr_stand_in::CSBContainerWnd container;
   ASSERT_TRUE(container.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &top_, 2));
   ASSERT_TRUE(container.bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(90, 0, 100, 80), &container, 3));
   CODNcMgrWnd list;

@@ -21,7 +21,7 @@ namespace {
 using namespace tarvo::test;
 
 // A top-level window at the screen's origin that writes down the notifications it is relayed.
-class ParentWnd : public CWnd {
+class ContainerParent : public CWnd {
  public:
   std::vector<std::pair<UINT, WPARAM>> heard;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr); }
@@ -35,7 +35,7 @@ class ParentWnd : public CWnd {
 
 // A scrolling window that counts the scroll messages it receives and paints its document in
 // bands of colour 10 pixels high, so a pixel shows how far it scrolled.
-class Canvas : public CODScrollCtrl {
+class BandedScrollView : public CODScrollCtrl {
  public:
   int scrolls = 0;
 
@@ -82,9 +82,9 @@ class ODScrollContainerTest : public testing::Test {
     box_.SetHostedWnd(hosted ? hosted : &canvas_);
     Pump();
   }
-  ParentWnd parent_;
+  ContainerParent parent_;
   CSBContainerWnd box_;
-  Canvas canvas_;
+  BandedScrollView canvas_;
 };
 
 TEST_F(ODScrollContainerTest, TheBarsTakeTheirEdgesAndTheHostedWindowTheRest) {
@@ -396,9 +396,9 @@ TEST(ODScrollWheelPage, OneNotchScrollsAPageWhenTheSystemSaysSo) {
             ERROR_SUCCESS);
   RegSetValueExA(key, "WheelScrollLines", 0, REG_SZ, reinterpret_cast<const BYTE*>("-1"), 3);
   RegCloseKey(key);
-  ParentWnd parent;
+  ContainerParent parent;
   ASSERT_TRUE(parent.Make());
-  Canvas canvas;
+  BandedScrollView canvas;
   ASSERT_TRUE(canvas.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 200, 150), &parent, 6));
   canvas.SetScrollSizes(MM_TEXT, CSize(100, 1000), CSize(100, 120), CSize(10, 10));
   canvas.ScrollToPosition(CPoint(0, 500));

@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Heard& h) {
 }
 
 // A top-level window at the screen's origin that writes down what its bars tell it.
-class ParentWnd : public CWnd {
+class ScrollBarParent : public CWnd {
  public:
   std::vector<Heard> heard;
   BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 240, nullptr, nullptr); }
@@ -81,7 +81,7 @@ class ODScrollBarTest : public testing::Test {
   std::vector<Heard> Take() { return std::exchange(parent_.heard, {}); }
   static Heard V(UINT code, int pos) { return {WM_VSCROLL, code, pos, 0}; }
 
-  ParentWnd parent_;
+  ScrollBarParent parent_;
   CODScrollBarCtrl vbar_, hbar_;
 };
 

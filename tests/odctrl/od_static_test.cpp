@@ -25,7 +25,6 @@ using namespace tarvo::test;
 // Colours the screen's 16 bits keep as they are.
 constexpr COLORREF kParent = kWhite;
 constexpr COLORREF kLink = kBlue, kLinkHover = kGreen, kVisited = kMagenta;
-constexpr int kLeft = 100, kTop = 100;  // the parent's place on the screen
 
 // A theme's colours of the label.
 struct Look {
@@ -33,8 +32,8 @@ struct Look {
   const char* back;
   COLORREF borderColour, backColour;
 };
-constexpr Look kFirst{"#255#0#0", "#255#255#0", kRed, kYellow};
-constexpr Look kSecond{"#0#0#255", "#0#255#255", kBlue, kCyan};
+constexpr Look kFirstStaticLook{"#255#0#0", "#255#255#0", kRed, kYellow};
+constexpr Look kSecondStaticLook{"#0#0#255", "#0#255#255", kBlue, kCyan};
 
 // A colour as the screen's 5-6-5 bits show it.
 COLORREF OnScreen(COLORREF c) {
@@ -53,11 +52,11 @@ class ODStaticTest : public testing::Test {
   void SetUp() override {
     folder_ = MakeTempDir("static");
     ini_ = folder_ + "/theme.ini";
-    WriteTheme(kFirst, "");
+    WriteTheme(kFirstStaticLook, "");
     ASSERT_EQ(ODInit(("C:" + ini_).c_str(), 1), 1);
     brush_ = CreateSolidBrush(kParent);
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0, nullptr, brush_), "", WS_POPUP | WS_VISIBLE, kLeft,
-                                 kTop, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0, nullptr, brush_), "", WS_POPUP | WS_VISIBLE, kParentLeft,
+                                 kParentTop, 300, 200, nullptr, nullptr));
   }
   void TearDown() override {
     parent_.DestroyWindow();
@@ -138,7 +137,7 @@ TEST_F(ODStaticTest, TheThemesBorderAndGradientPaintTheLabelAndFollowATheme) {
   EXPECT_EQ(At(own, 0, 0), kBlack);
   EXPECT_EQ(At(own, 25, 15), kWhite);
 
-  ChangeTheme(kSecond);
+  ChangeTheme(kSecondStaticLook);
   for (const Probe& p : probes)
     EXPECT_EQ(At(themed, p.x, p.y), p.border ? kBlue : kCyan) << p.x << "," << p.y;
   EXPECT_EQ(At(own, 0, 0), kBlack);  // set by hand: kept
@@ -166,7 +165,7 @@ TEST_F(ODStaticTest, ThePictureOrTheParentsPixelsMakeTheBackground) {
     DeleteDC(source);
     DeleteObject(tile);
   }
-  ChangeTheme(kFirst, "BkMode=1\nBkImg=0,150");
+  ChangeTheme(kFirstStaticLook, "BkMode=1\nBkImg=0,150");
   Make(picture, "", {70, 10, 120, 40});
   EXPECT_EQ(picture.GetBkMode(), CODStatic::kImage);
   EXPECT_EQ(At(picture, 2, 2), OnScreen(expected.At(0, 0)));
@@ -179,12 +178,12 @@ TEST_F(ODStaticTest, ThePictureOrTheParentsPixelsMakeTheBackground) {
   EXPECT_EQ(fitted.cx, info.bmWidth + 4);  // the picture within the border of 2
   EXPECT_EQ(fitted.cy, info.bmHeight + 4);
   EXPECT_EQ(At(see, 25, 15), kParent);  // the set mode outlives the theme's
-  ChangeTheme(kFirst, "BkMode=0");  // the class's mode outlives the theme's file otherwise
+  ChangeTheme(kFirstStaticLook, "BkMode=0");  // the class's mode outlives the theme's file otherwise
 }
 
 TEST_F(ODStaticTest, AnAnimatedPictureStepsOnTheLabelsTimer) {
   // The theme's spinner: eight frames 120 ms apart.
-  ChangeTheme(kFirst, "BkMode=1\nBkImg=0,120,16711935,8,1,8,120");
+  ChangeTheme(kFirstStaticLook, "BkMode=1\nBkImg=0,120,16711935,8,1,8,120");
   CODStatic label;
   Make(label, "", {10, 10, 40, 40});
   auto shot = [&] {
@@ -206,7 +205,7 @@ TEST_F(ODStaticTest, AnAnimatedPictureStepsOnTheLabelsTimer) {
   tarvo::clock::Advance(240);
   Pump();
   EXPECT_EQ(shot(), still);
-  ChangeTheme(kFirst, "BkMode=0");
+  ChangeTheme(kFirstStaticLook, "BkMode=0");
 }
 
 TEST_F(ODStaticTest, LinesBecomeRowsAndTheLabelFitsItsText) {
@@ -324,7 +323,7 @@ TEST_F(ODStaticTest, AMarqueeStopsWhileTheMouseIsOverItAndRunsAgainAfter) {
   Pump();
   EXPECT_EQ(label.GetTxtMov().GetRowOffset(0), stopped);
 
-  tarvo::user::InjectMouseMove(kLeft + 290, kTop + 190);  // onto the parent
+  tarvo::user::InjectMouseMove(kParentLeft + 290, kParentTop + 190);  // onto the parent
   Pump();
   EXPECT_FALSE(label.IsHover());
   EXPECT_TRUE(label.GetTxtMov().IsMoving());

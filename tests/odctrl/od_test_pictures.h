@@ -1,5 +1,6 @@
-// Pictures and small windows the owner-drawn tests draw with: bitmaps made pixel by pixel, and a
-// top-level window that hands its timer ticks to a callback.
+// Pictures and small windows the owner-drawn tests draw with: bitmaps made pixel by pixel, colours
+// as a theme writes them, a window's pixels, a top-level window that hands its timer ticks to a
+// callback, and a timer that acts while a menu is tracked.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,23 @@ namespace tarvo::test {
 inline constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
                           kYellow = RGB(255, 255, 0), kCyan = RGB(0, 255, 255), kMagenta = RGB(255, 0, 255),
                           kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGrey = RGB(128, 128, 128);
+
+// Where the tests that inject input put their top-level parent on the screen.
+inline constexpr int kParentLeft = 100, kParentTop = 100;
+
+// A colour as a theme's INI file writes it: "#r#g#b".
+inline std::string Colour(COLORREF c) {
+  return "#" + std::to_string(GetRValue(c)) + "#" + std::to_string(GetGValue(c)) + "#" + std::to_string(GetBValue(c));
+}
+
+// The pixel of `window`'s client area at (x, y).
+inline COLORREF PixelOf(HWND window, int x, int y) {
+  HDC dc = ::GetDC(window);
+  const COLORREF c = GetPixel(dc, x, y);
+  ::ReleaseDC(window, dc);
+  return c;
+}
+inline COLORREF PixelOf(HWND window, POINT p) { return PixelOf(window, p.x, p.y); }
 
 // A 32-bit bitmap whose pixel (x, y) is colour(x, y); the caller deletes it.
 inline HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour) {
@@ -65,6 +83,17 @@ inline int UseOurTheme(const std::string& name) {
     ini.replace(at, bare.size(), "ResFile=" + folder + "/ODCtrlRes.dll");
   const std::string path = WriteFile(MakeTempDir("theme-" + name) + "/theme.ini", ini);
   return ODInit(("C:" + path).c_str(), 1);
+}
+
+// What FireWhileModal runs: the test's action while a modal loop (a tracked menu) holds the thread.
+inline std::function<void()>& WhileModal() {
+  static std::function<void()> action;
+  return action;
+}
+// A one-shot thread timer's callback (SetTimer(nullptr, 0, ms, FireWhileModal)) that runs WhileModal().
+inline void CALLBACK FireWhileModal(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (WhileModal()) WhileModal()();
 }
 
 // Handles every message waiting on this thread (timers that are due among them).

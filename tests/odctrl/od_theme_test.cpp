@@ -328,8 +328,8 @@ TEST_F(ODTheme, TheThemeChangeReloadsTheThemeAndReachesEveryMarkedWindow) {
 }
 
 // Stand-ins of the composite controls DDX_ODControl knows by their run-time class names, kept to
-// this file so that they do not meet the library's own classes of those names.
-namespace {
+// their own namespace so that they do not meet the library's own classes of those names.
+namespace ddx_stand_in {
 
 class CODEdit : public CWnd, public CODTakeOver {
   DECLARE_DYNAMIC(CODEdit)
@@ -348,7 +348,7 @@ class CODPlainCtrl : public CWnd {
 };
 IMPLEMENT_DYNAMIC(CODPlainCtrl, CWnd)
 
-}  // namespace
+}  // namespace ddx_stand_in
 
 TEST(ODDataExchange, CompositeControlsTakeOverTheirItemAndOthersAreLeftAlone) {
   CWnd dialog;
@@ -358,15 +358,15 @@ TEST(ODDataExchange, CompositeControlsTakeOverTheirItemAndOthersAreLeftAlone) {
   ASSERT_NE(item, nullptr);
   CDataExchange dx(&dialog, FALSE);
 
-  CODEdit edit;
+  ddx_stand_in::CODEdit edit;
   DDX_ODControl(&dx, 1001, &edit);
   EXPECT_EQ(edit.taken, item);
-  CODPlainCtrl plain;
+  ddx_stand_in::CODPlainCtrl plain;
   DDX_ODControl(&dx, 1001, &plain);
   EXPECT_EQ(plain.m_hWnd, nullptr);
   DDX_ODControl(&dx, 1001, nullptr);
 
-  CODEdit refusing;
+  ddx_stand_in::CODEdit refusing;
   refusing.succeed = FALSE;
   bool thrown = false;
   try {

@@ -16,7 +16,7 @@ namespace {
 using namespace tarvo::test;
 
 // A window that hands its mouse and key messages to its tooltip, as the library's controls do.
-class OwnerWnd : public CWnd {
+class TipOwner : public CWnd {
  public:
   CODTooltip tip;
   std::string notified;  // the text of the tip the owner was asked about; it answers "adjusted"
@@ -63,7 +63,7 @@ class ODTooltipTest : public testing::Test {
     }
   }
   bool Shown() { return owner_.tip.IsWindowVisible() != FALSE; }
-  OwnerWnd owner_;
+  TipOwner owner_;
 };
 
 TEST_F(ODTooltipTest, ATipComesAfterTheDelayForTheFirstToolUnderTheCursor) {

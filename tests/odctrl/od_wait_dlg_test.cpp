@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "od_dialog_theme.h"
+#include "od_theme_ids.h"
 #include "scripted_dialog.h"
 #include "win_time.h"
 
@@ -14,13 +15,11 @@ namespace {
 
 using namespace tarvo::test;
 
-constexpr int kImageId = 1960, kTextId = 1961, kProgressId = 1962, kTemplateId = 1951;
-
 std::string WaitTemplate() {
   return TemplateBuilder::Make(WS_POPUP, "",
-                               {{0, 0, 0, 16, 16, kImageId, 0x82, ""},
-                                {0, 20, 0, 100, 12, kTextId, 0x82, ""},
-                                {0, 0, 20, 150, 10, kProgressId, 0, "", "msctls_progress32"},
+                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
+                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
+                                {0, 0, 20, 150, 10, IDC_OD_DLG_PROGRESS, 0, "", "msctls_progress32"},
                                 {WS_TABSTOP, 50, 40, 50, 16, IDCANCEL, 0x80, "Cancel"}});
 }
 
@@ -78,17 +77,17 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
   dialog.Show("Loading the table", "", 0, "Please wait");
   Pump();
   EXPECT_TRUE(dialog.IsWindowVisible());
-  EXPECT_TRUE(Shown(dialog, kImageId));
-  EXPECT_TRUE(Shown(dialog, kTextId));
-  EXPECT_FALSE(Shown(dialog, kProgressId));
+  EXPECT_TRUE(Shown(dialog, IDC_OD_DLG_IMAGE));
+  EXPECT_TRUE(Shown(dialog, IDC_OD_DLG_TEXT));
+  EXPECT_FALSE(Shown(dialog, IDC_OD_DLG_PROGRESS));
   EXPECT_FALSE(Shown(dialog, IDCANCEL));
   char title[32];
   dialog.GetWindowText(title, sizeof title);
   EXPECT_STREQ(title, "Please wait");
   // The picture at (10, 10), the text 10 pixels right of it.
   CRect image, text;
-  dialog.GetDlgItem(kImageId)->GetWindowRect(&image);
-  dialog.GetDlgItem(kTextId)->GetWindowRect(&text);
+  dialog.GetDlgItem(IDC_OD_DLG_IMAGE)->GetWindowRect(&image);
+  dialog.GetDlgItem(IDC_OD_DLG_TEXT)->GetWindowRect(&text);
   dialog.ScreenToClient(&image);
   dialog.ScreenToClient(&text);
   EXPECT_EQ(image.TopLeft(), CPoint(10, 10));
@@ -96,7 +95,7 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
 
   dialog.Show(nullptr, "Stop", 20, nullptr);  // the text stays, a button and a bar come
   Pump();
-  EXPECT_TRUE(Shown(dialog, kProgressId));
+  EXPECT_TRUE(Shown(dialog, IDC_OD_DLG_PROGRESS));
   EXPECT_TRUE(Shown(dialog, IDCANCEL));
   dialog.GetWindowText(title, sizeof title);
   EXPECT_STREQ(title, "Please wait");
