@@ -12,23 +12,22 @@
 #include "callback_socket.h"
 #include "loopback.h"
 #include "platform_messages.h"
+#include "record_in_memory.h"
 #include "resource_ids.h"
+#include "scripted_boxes.h"
 #include "server.h"
 
 using tarvo::test::AttachToLoopback;
+using tarvo::test::BoxIds;
+using tarvo::test::g_boxes;
+using tarvo::test::Msg;
 using tarvo::test::PumpUntil;
 using tarvo::testserver::Connection;
-using tarvo::testserver::Frame;
 using tarvo::testserver::Record;
 using tarvo::testserver::Server;
 
 namespace {
 
-std::vector<UINT> g_boxes;
-int RecordBox(UINT id, UINT, int) {
-  g_boxes.push_back(id);
-  return IDNO;
-}
 std::vector<std::string> g_texts;
 int RecordText(LPCSTR text, UINT, int) {
   g_texts.push_back(text);
@@ -88,27 +87,18 @@ struct RecordingGame {
 };
 
 // The hooks are the dispatcher's to call; the test calls them as it would.
-struct TestSocket : CTWCallbackSocket {
+struct ExposedCallbackSocket : CTWCallbackSocket {
   using CTWCallbackSocket::OnClose;
   using CTWMsgSocket::m_reasonCode;
-};
-
-// A record built in memory (with room for a short record's result word).
-struct Msg {
-  std::string bytes;
-  explicit Msg(DWORD id, const std::string& body = "", DWORD result = 0) : bytes(Frame(id, body, result)) {
-    bytes.resize(bytes.size() + 4);
-  }
-  TW_MSG* get() { return reinterpret_cast<TW_MSG*>(bytes.data()); }
 };
 
 class CallbackSocket : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AfxSocketInit());
-    g_boxes.clear();
+    tarvo::test::ResetBoxes();
     g_texts.clear();
-    socket_.SetMessageHooks(RecordText, RecordBox);
+    socket_.SetMessageHooks(RecordText, tarvo::test::ScriptedResourceHook);
     ASSERT_TRUE(AttachToLoopback(socket_, server_.Port()));
     conn_ = server_.WaitConnection(0);
     ASSERT_NE(conn_, nullptr);
@@ -118,7 +108,7 @@ class CallbackSocket : public testing::Test {
 
   Server server_;
   std::shared_ptr<Connection> conn_;
-  TestSocket socket_;
+  ExposedCallbackSocket socket_;
   RecordingGame game_;
 };
 
@@ -165,7 +155,7 @@ TEST_F(CallbackSocket, AClosedConnectionReachesTheGameWithTheReasonItHad) {
   EXPECT_EQ(game_.calls[0].argument, 2);
   EXPECT_EQ(socket_.GetReasonCode(), 0);  // cleared for the next session
   EXPECT_EQ(socket_.m_hSocket, INVALID_SOCKET);
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_CLOSED});  // the socket's own message still shows
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_CLOSED});  // the socket's own message still shows
 }
 
 TEST_F(CallbackSocket, TheFiltersTakeOverThePlatformsOwnHandling) {
@@ -236,9 +226,10 @@ TEST_F(CallbackSocket, ASendAndWaitInsideTheCallbackGetsItsReply) {
 
   resumeAround = false;
   socket_.SetQuestionInterval(1);
+  tarvo::test::g_answers = {IDNO};
   conn_->SendRecord(0x8003, std::string(4, '\0'));
   ASSERT_TRUE(PumpUntil([&] { return !g_boxes.empty(); }));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_KEEP_WAITING});  // answered No: the wait fails
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_KEEP_WAITING});  // answered No: the wait fails
   EXPECT_EQ(waited, 1);
   // The reply that came meanwhile is handled once notifications are on again.
   ASSERT_TRUE(PumpUntilCalls(4));

@@ -14,25 +14,20 @@
 #include "launch_record.h"
 #include "platform_env.h"
 #include "resource_ids.h"
+#include "resource_text.h"
 #include "test_env.h"
 
 using tarvo::test::ChatControlDouble;
 using tarvo::test::Field;
 using tarvo::test::g_boxes;
 using tarvo::test::RecordingDispatch;
+using tarvo::test::Res;
 using tarvo::test::ThreePlayers;
 using tarvo::testserver::EnterAnswer;
+using tarvo::testserver::U32;
 using Arg = RecordingDispatch::Arg;
 
 namespace {
-
-std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-
-std::string Res(UINT id) {
-  char text[256] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return text;
-}
 
 // Starts "the program" with the words after its name.
 void CommandLine(const std::vector<std::string>& words) {

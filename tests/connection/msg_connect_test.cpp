@@ -20,6 +20,8 @@
 #include "test_registry.h"
 #include "tunnel_server.h"
 
+using tarvo::test::BoxIds;
+using tarvo::test::g_boxes;
 using tarvo::test::RealProxy;
 using tarvo::test::SetRegistryDword;
 using tarvo::test::SetRegistryText;
@@ -28,19 +30,18 @@ using tarvo::testserver::Server;
 
 namespace {
 
-std::vector<UINT> g_boxes;
 // The answer to the 30-second question. Real proxies take real time, which the waits on the
 // virtual clock run through much faster: a person who keeps waiting answers Yes, unrecorded.
 int g_question = IDYES;
 
-int ResourceHook(UINT id, UINT, int) {
+int QuestionAnsweringHook(UINT id, UINT style, int seconds) {
   if (id == IDS_NET_KEEP_WAITING && g_question == IDYES) return IDYES;
-  g_boxes.push_back(id);
+  tarvo::test::ScriptedResourceHook(id, style, seconds);
   return id == IDS_NET_KEEP_WAITING ? g_question : IDOK;
 }
 
 // Keeps the ids of what the dispatcher did not consume.
-struct TestSocket : CTWMsgSocket {
+struct IdRecordingSocket : CTWMsgSocket {
   std::vector<DWORD> got;
   BOOL OnMessage(TW_MSG* m) override {
     if (!CTWMsgSocket::OnMessage(m)) got.push_back(m->id);
@@ -53,9 +54,9 @@ class MsgConnect : public testing::Test {
   void SetUp() override {
     setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
-    g_boxes.clear();
+    tarvo::test::ResetBoxes();
     g_question = IDYES;
-    socket_.SetMessageHooks(nullptr, ResourceHook);
+    socket_.SetMessageHooks(nullptr, QuestionAnsweringHook);
     SetRegistryDword(kProxyKey, "ProxyEnable", 0);  // no proxy unless a test sets one
   }
   void TearDown() override { socket_.Close(); }
@@ -95,7 +96,7 @@ class MsgConnect : public testing::Test {
     TWFreeMsg(reply);
   }
   Server server_;
-  TestSocket socket_;
+  IdRecordingSocket socket_;
 };
 
 TEST_F(MsgConnect, StraightToTheServer) {
@@ -111,7 +112,7 @@ TEST_F(MsgConnect, RefusedConnectShowsItsMessageOnlyWhenAsked) {
     port = gone.Port();
   }
   EXPECT_FALSE(socket_.Connect("127.0.0.1", port, TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_REFUSED});
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_REFUSED});
   g_boxes.clear();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", port, FALSE));
   EXPECT_TRUE(g_boxes.empty());
@@ -164,7 +165,7 @@ TEST_F(MsgConnect, Socks4aRefusalFailsTheHandshake) {
   }
   UseSocksProxy(proxy.Port(), 4);
   EXPECT_FALSE(socket_.Connect("localhost", deadPort, TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_REFUSED});
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_PROXY_REFUSED});
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_EQ(proxy.Requests()[0].name, "localhost");
   EXPECT_EQ(proxy.Requests()[0].port, deadPort);
@@ -175,7 +176,7 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, "wrong");
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_REFUSED});  // the handshake failed
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_PROXY_REFUSED});  // the handshake failed
   EXPECT_EQ(socket_.GetProxyFailure().rfind("SOCKS5代理拒绝了用户名和密码", 0), 0u) << socket_.GetProxyFailure();
 
   g_boxes.clear();
@@ -186,7 +187,7 @@ TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
   }
   UseSocksProxy(deadPort, 5);
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_PROXY_UNREACHABLE});  // the proxy itself could not be reached
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_PROXY_UNREACHABLE});  // the proxy itself could not be reached
   EXPECT_EQ(socket_.GetProxyFailure(), "无法连接SOCKS5代理");
   UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
   ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
@@ -213,7 +214,7 @@ TEST_F(MsgConnect, RemappedPortGoesOutAndTheServerIsToldThePortMeant) {
   tarvo::test::WriteFile(shared + "/LangRsc.ini",
                          "[P80Port]\n7000=" + std::to_string(server_.Port()) + "\n");
   SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", shared.c_str());
-  ASSERT_TRUE(socket_.Connect("127.0.0.1", 7000, TRUE)) << (g_boxes.empty() ? 0 : g_boxes[0]);
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", 7000, TRUE)) << (g_boxes.empty() ? 0 : g_boxes[0].id);
   auto c = server_.WaitConnection(0);
   ASSERT_TRUE(c && c->WaitRecords(1));
   Record header = c->Records()[0];
@@ -294,7 +295,7 @@ TEST_F(MsgConnect, AHangingConnectAsksAfterThirtySecondsAndNoAbandonsIt) {
   DWORD start = GetTickCount();
   EXPECT_FALSE(socket_.Connect("127.0.0.1", full.port, TRUE));
   EXPECT_GE(GetTickCount() - start, 30000u);
-  EXPECT_EQ(g_boxes, std::vector<UINT>{IDS_NET_KEEP_WAITING});  // the question, and no disconnect message
+  EXPECT_EQ(BoxIds(), std::vector<UINT>{IDS_NET_KEEP_WAITING});  // the question, and no disconnect message
   // The socket is free for the next attempt while the abandoned worker still hangs.
   g_boxes.clear();
   EXPECT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
@@ -325,7 +326,7 @@ TEST_F(MsgConnect, ASecondConnectWhileOneRunsFailsAtOnceAndLeavesItAlone) {
   giveUpAt = tarvo::test::RealMilliseconds() + 60000;
   socket_.SetMessageHooks(nullptr, [](UINT id, UINT style, int value) {
     if (id == IDS_NET_KEEP_WAITING) return tarvo::test::RealMilliseconds() < giveUpAt ? IDYES : IDNO;
-    return ResourceHook(id, style, value);
+    return QuestionAnsweringHook(id, style, value);
   });
   EXPECT_TRUE(socket_.Connect("127.0.0.1", full.port, TRUE));
   EXPECT_FALSE(second);

@@ -19,6 +19,8 @@
 #include "platform_env.h"
 #include "platform_messages.h"
 #include "resource_ids.h"
+#include "resource_text.h"
+#include "scripted_boxes.h"
 #include "server.h"
 #include "test_registry.h"
 #include "widgets/notice_wnd.h"
@@ -32,44 +34,34 @@ using tarvo::testserver::Record;
 using tarvo::testserver::Server;
 using tarvo::testserver::U32;
 using tarvo::test::ChatControlDouble;
+using tarvo::test::g_answers;
+using tarvo::test::Res;
 using Arg = tarvo::test::RecordingDispatch::Arg;
 
 namespace {
 
 // A box as the socket's hooks saw it: a text, or a string id when id is not 0.
-struct Box {
+struct ShownBox {
   std::string text;
   UINT id = 0;
   UINT style = 0;
   int seconds = 0;
-  bool operator==(const Box&) const = default;
+  bool operator==(const ShownBox&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Box& b) {
+std::ostream& operator<<(std::ostream& out, const ShownBox& b) {
   return out << "{\"" << b.text << "\", " << b.id << ", " << b.style << ", " << b.seconds << "}";
 }
-std::vector<Box> g_boxes;
-std::vector<int> g_answers;  // answers to give, in order (IDOK once they run out)
+std::vector<ShownBox> g_shownBoxes;
 
-int Answer() {
-  if (g_answers.empty()) return IDOK;
-  int a = g_answers.front();
-  g_answers.erase(g_answers.begin());
-  return a;
+int RecordTextBox(LPCSTR text, UINT style, int seconds) {
+  g_shownBoxes.push_back({text, 0, style, seconds});
+  return tarvo::test::NextAnswer();
 }
-int TextHook(LPCSTR text, UINT style, int seconds) {
-  g_boxes.push_back({text, 0, style, seconds});
-  return Answer();
-}
-int ResourceHook(UINT id, UINT style, int seconds) {
-  g_boxes.push_back({"", id, style, seconds});
-  return Answer();
+int RecordResourceBox(UINT id, UINT style, int seconds) {
+  g_shownBoxes.push_back({"", id, style, seconds});
+  return tarvo::test::NextAnswer();
 }
 
-std::string Res(UINT id) {
-  char text[1024] = "";
-  LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
-  return text;
-}
 template <class... A> std::string Fmt(UINT id, A... args) {
   char text[1024];
   std::snprintf(text, sizeof text, Res(id).c_str(), args...);
@@ -125,7 +117,7 @@ class MsgDispatch : public testing::Test {
     AfxSetResourceHandle(resources_);
     std::memset(&g_LaunchRecord, 0, sizeof g_LaunchRecord);
     std::strcpy(g_LaunchRecord.UserName, "Me");
-    g_boxes.clear();
+    g_shownBoxes.clear();
     g_answers.clear();
     g_closeRequests = 0;
     tarvo::user::ResetMessageBoxes();
@@ -133,7 +125,7 @@ class MsgDispatch : public testing::Test {
     main_.Attach(MakeMainWindow());
     app_.m_pMainWnd = &main_;
     server_ = std::make_unique<Server>();
-    socket_.SetMessageHooks(TextHook, ResourceHook);
+    socket_.SetMessageHooks(RecordTextBox, RecordResourceBox);
     Connect();
   }
   void TearDown() override {
@@ -204,7 +196,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
     const char* what;
     std::string record;
     bool consumed;
-    std::vector<Box> boxes;
+    std::vector<ShownBox> boxes;
     std::optional<Answer> answer;
     bool staysConnected;
     std::function<void()> check;  // the flags it left
@@ -313,7 +305,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!Connected()) Connect();
-    g_boxes.clear();
+    g_shownBoxes.clear();
     g_answers = c.answers;
     g_closeRequests = 0;
     socket_.events.clear();
@@ -323,7 +315,7 @@ TEST_F(MsgDispatch, EveryPlatformMessageAsATable) {
     std::vector<Record> sent = Exchange(c.record);
     ASSERT_GT(socket_.seen.size(), before);
     EXPECT_EQ(socket_.seen[before].consumed, c.consumed);
-    EXPECT_EQ(g_boxes, c.boxes);
+    EXPECT_EQ(g_shownBoxes, c.boxes);
     if (c.answer) {
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_EQ(sent[0].id, c.answer->id);
@@ -384,7 +376,7 @@ TEST_F(MsgDispatch, OwnNoticesShowOnlyWhileTheMainWindowIsVisible) {
   ShowWindow(main_.GetSafeHwnd(), SW_HIDE);
   Exchange(pm::TableNotices(1, 1, 1, 3, "Me"));
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}}));
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(g_shownBoxes.empty());
   EXPECT_EQ(chat.Scores().size(), 1u);  // the chat pane is told all the same
   // A chat pane that refuses an entry hears no more of the list; the notice shows all the same.
   ShowWindow(main_.GetSafeHwnd(), SW_SHOW);
@@ -393,7 +385,7 @@ TEST_F(MsgDispatch, OwnNoticesShowOnlyWhileTheMainWindowIsVisible) {
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}, {"Me", 1, 2}}));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
   EXPECT_EQ(chat.Scores().size(), 2u);
-  EXPECT_EQ(g_boxes, (std::vector<Box>{{Res(IDS_SCORE_LIST) + "[Bob] : 8\n[Me] : 2\n", 0, MB_ICONINFORMATION, 30}}));
+  EXPECT_EQ(g_shownBoxes, (std::vector<ShownBox>{{Res(IDS_SCORE_LIST) + "[Bob] : 8\n[Me] : 2\n", 0, MB_ICONINFORMATION, 30}}));
   // A chat pane whose window is gone is not told.
   chat.window.DestroyWindow();
   Exchange(pm::ScoreList(1, {{"Bob", 7, 8}}));
@@ -405,7 +397,7 @@ TEST_F(MsgDispatch, TheDocumentNoticeShowsOpensClosesAndDisconnectsAsItSays) {
     const char* what;
     pm::DocumentNotice notice;
     int button;                   // the box's answer
-    std::vector<Box> boxes;
+    std::vector<ShownBox> boxes;
     std::vector<std::string> opened;
     bool staysConnected;
     bool forced;
@@ -454,7 +446,7 @@ TEST_F(MsgDispatch, TheDocumentNoticeShowsOpensClosesAndDisconnectsAsItSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!Connected()) Connect();
-    g_boxes.clear();
+    g_shownBoxes.clear();
     g_answers = {c.button};
     socket_.events.clear();
     tarvo::process::StopRecording();
@@ -463,7 +455,7 @@ TEST_F(MsgDispatch, TheDocumentNoticeShowsOpensClosesAndDisconnectsAsItSays) {
     conn_->Send(pm::OpenDocument(c.notice));
     ASSERT_TRUE(PumpUntilSeen(before + 1));
     EXPECT_TRUE(socket_.seen[before].consumed);
-    EXPECT_EQ(g_boxes, c.boxes);
+    EXPECT_EQ(g_shownBoxes, c.boxes);
     std::vector<std::string> opened;
     for (const auto& launch : tarvo::process::RecordedLaunches()) {
       EXPECT_EQ(launch.verb, "open");
@@ -491,9 +483,9 @@ TEST_F(MsgDispatch, TheDocumentNoticeTextIsConvertedFromItsCodePage) {
   conn_->Send(pm::OpenDocument(n));
   ASSERT_TRUE(PumpUntilSeen(2));
   FreeCodePageLibrary();
-  ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].text, "\xC4\xE3\xBA\xC3");
-  EXPECT_EQ(g_boxes[1].text, "\xC4\xE3\xBA\xC3");
+  ASSERT_EQ(g_shownBoxes.size(), 2u);
+  EXPECT_EQ(g_shownBoxes[0].text, "\xC4\xE3\xBA\xC3");
+  EXPECT_EQ(g_shownBoxes[1].text, "\xC4\xE3\xBA\xC3");
 }
 
 TEST_F(MsgDispatch, TheProcessIsRegisteredUntilTheConnectionEnds) {
@@ -554,9 +546,9 @@ TEST_F(MsgDispatch, TheTrusteeRequestTakesItsReplyOrCountsSilenceAsRefusal) {
   server_->SetHandler(nullptr);
   socket_.SuspendNotify();  // no reply will come; the clock runs as fast as the wait asks it
   socket_.SendTrusteeRequest();
-  ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].id, UINT{IDS_NET_KEEP_WAITING});
-  EXPECT_EQ(g_boxes[1], (Box{"", IDS_TRUSTEE_EXIT_FAILED, 0, 5}));
+  ASSERT_EQ(g_shownBoxes.size(), 2u);
+  EXPECT_EQ(g_shownBoxes[0].id, UINT{IDS_NET_KEEP_WAITING});
+  EXPECT_EQ(g_shownBoxes[1], (ShownBox{"", IDS_TRUSTEE_EXIT_FAILED, 0, 5}));
 }
 
 TEST_F(MsgDispatch, Message372CarriesTheFlagOfItsKind) {
@@ -648,14 +640,14 @@ TEST_F(MsgDispatch, ErrorsWithoutTheirTextStillCloseAndPassOn) {
        {pm::CutBody(pm::ServerError(1, "unterminated"), 5), pm::CutBody(pm::Leave("x"), 0)}) {
     if (!Connected()) Connect();
     size_t before = socket_.seen.size();
-    g_boxes.clear();
+    g_shownBoxes.clear();
     conn_->Send(record);
     ASSERT_TRUE(PumpUntilSeen(before + 1));
     EXPECT_FALSE(socket_.seen[before].consumed);
     EXPECT_FALSE(Connected());
-    ASSERT_EQ(g_boxes.size(), 1u);
+    ASSERT_EQ(g_shownBoxes.size(), 1u);
   }
-  EXPECT_EQ(g_boxes[0].text, Fmt(IDS_SERVER_LEAVE, ""));
+  EXPECT_EQ(g_shownBoxes[0].text, Fmt(IDS_SERVER_LEAVE, ""));
 }
 
 TEST_F(MsgDispatch, TheOwnBlockIsTakenForTheOverridingNameWhenOneIsSet) {

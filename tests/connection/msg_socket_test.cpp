@@ -17,6 +17,7 @@
 #include "enter_side.h"
 #include "loopback.h"
 #include "msg_socket.h"
+#include "record_in_memory.h"
 #include "resource_ids.h"
 #include "scripted_boxes.h"
 #include "server.h"
@@ -33,6 +34,7 @@ namespace {
 
 using tarvo::test::g_answers;
 using tarvo::test::g_boxes;
+using tarvo::test::Msg;
 using tarvo::test::RunInPump;
 
 int TextHook(LPCSTR, UINT, int) { return IDOK; }
@@ -52,15 +54,6 @@ struct TestSocket : CTWMsgSocket {
     return TRUE;
   }
   using CTWMsgSocket::OnClose;
-};
-
-// A record built in memory: header (with the result word for bit-31 ids) and body.
-struct Msg {
-  std::string bytes;
-  explicit Msg(DWORD id, const std::string& body = "", DWORD result = 0) : bytes(Frame(id, body, result)) {
-    bytes.resize(bytes.size() + 4);  // room for a short record's result word to be read
-  }
-  const TW_MSG* get() const { return reinterpret_cast<const TW_MSG*>(bytes.data()); }
 };
 
 class MsgSocket : public testing::Test {

@@ -18,14 +18,26 @@ inline std::vector<Box> g_boxes;
 inline std::vector<int> g_answers;     // answers to give, in order (IDOK once they run out)
 inline std::function<void()> g_onBox;  // runs before a box answers
 
-// A resource hook of the message socket that records each box and answers from the script.
-inline int ScriptedResourceHook(UINT id, UINT style, int) {
-  g_boxes.push_back({id, style, GetTickCount()});
-  if (g_onBox) g_onBox();
+// The next answer of the script.
+inline int NextAnswer() {
   if (g_answers.empty()) return IDOK;
   int a = g_answers.front();
   g_answers.erase(g_answers.begin());
   return a;
+}
+
+// A resource hook of the message socket that records each box and answers from the script.
+inline int ScriptedResourceHook(UINT id, UINT style, int) {
+  g_boxes.push_back({id, style, GetTickCount()});
+  if (g_onBox) g_onBox();
+  return NextAnswer();
+}
+
+// The string ids of the boxes shown, in order.
+inline std::vector<UINT> BoxIds() {
+  std::vector<UINT> ids;
+  for (const Box& b : g_boxes) ids.push_back(b.id);
+  return ids;
 }
 
 inline void ResetBoxes() {

@@ -16,6 +16,10 @@
 
 namespace tarvo::test {
 
+// The style the program creates its game window with.
+inline constexpr DWORD kGameFrameStyle =
+    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME;
+
 // Which release of a control file the shared folder holds.
 enum class Release { kCurrent, kOld, kMissing };
 

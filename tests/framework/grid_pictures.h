@@ -27,6 +27,10 @@ inline std::string BmpBytes(int w, int h, const PixelFn& fn, const std::string& 
   return tarvo::test::ReadFile(scratch);
 }
 
+// Colours the tests draw in; kKey is the transparent colour.
+inline constexpr COLORREF kRed = RGB(200, 0, 0), kBlue = RGB(0, 0, 200), kGrey = RGB(90, 90, 90),
+                          kKey = RGB(255, 0, 255);
+
 // Writes the picture as dir/name (host path) and returns its bytes.
 inline std::string WriteBmp(const std::string& dir, const std::string& name, int w, int h,
                             const PixelFn& fn) {

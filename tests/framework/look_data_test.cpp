@@ -24,8 +24,8 @@
 namespace {
 
 // The platform's shared folder of the build, with the skin list and the installed skins.
-std::string Share() { return tarvo::test::BinaryDir() + "/share"; }
-std::string Winter() { return Share() + "/skin/Tarvo/winter"; }
+std::string BuildShare() { return tarvo::test::BinaryDir() + "/share"; }
+std::string Winter() { return BuildShare() + "/skin/Tarvo/winter"; }
 
 std::string Value(CIniFile& ini, const std::string& section, const std::string& key) {
   char text[260] = "";
@@ -172,7 +172,7 @@ TEST(LookData, TheDefaultLookIsWhole) { CheckLook(tarvo::test::InstallDir()); }
 TEST(LookData, TheWinterSkinIsWhole) { CheckLook(Winter()); }
 
 TEST(LookData, TheSkinListChoosesTheWinterSkinInWinterOnly) {
-  tarvo::test::SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", Share().c_str());
+  tarvo::test::SetRegistryText("Software\\Tessarwind\\Game\\share", "Path", BuildShare().c_str());
   const struct { SYSTEMTIME day; BOOL chosen; } cases[] = {
       {{2026, 12, 0, 20, 18, 0, 0, 0}, TRUE},
       {{2027, 2, 0, 28, 23, 59, 0, 0}, TRUE},
@@ -185,7 +185,7 @@ TEST(LookData, TheSkinListChoosesTheWinterSkinInWinterOnly) {
     ASSERT_EQ(skins.Init("Tarvo", "Tarvo_skin_1"), 1);
     EXPECT_EQ(skins.LoadSkins(), c.chosen) << c.day.wYear << "-" << c.day.wMonth;
     if (c.chosen) {
-      EXPECT_EQ(std::string(skins.GetPath1()), Share() + "\\skin\\Tarvo\\winter");
+      EXPECT_EQ(std::string(skins.GetPath1()), BuildShare() + "\\skin\\Tarvo\\winter");
     }
   }
 }

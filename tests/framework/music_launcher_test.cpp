@@ -15,20 +15,16 @@
 #include "test_env.h"
 #include "test_registry.h"
 #include "win_process.h"
+#include "windows_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarvo::test::Lines;
 using tarvo::test::ReadFile;
+using tarvo::test::Windows;
 
 constexpr char kShareKey[] = "Software\\Tessarwind\\Game\\Share";
-
-std::string Windows(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
-}
 
 std::string Hex(const std::string& bytes) {
   std::string text;

@@ -21,20 +21,17 @@
 #include "tw_game_wnd.h"
 #include "tw_game_wnd_panes.h"
 #include "user_events.h"
+#include "windows_path.h"
 
 namespace {
 
+using tarvo::test::kGameFrameStyle;
+using tarvo::test::PumpAsTheApp;
 using tarvo::test::ReadFile;
+using tarvo::test::Windows;
 using tarvo::test::WriteFile;
 
-constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME;
 constexpr int kPopupMethod = 15, kNotifyMethod = 18;
-
-std::string Windows(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
-}
 
 std::string Bmp(const tarvo::test::ColorGrid& rows) { return tarvo::test::BmpFile(tarvo::test::PackedDib24(rows)); }
 
@@ -93,16 +90,6 @@ class Seats : public TWToolSeats {
   SIZE GetAvatarBox() const override { return SIZE{40, 30}; }
   RECT GetAreaRect() const override { return RECT{4, 24, 204, 224}; }
 };
-
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (!AfxGetApp()->PreTranslateMessage(&m)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
-}
 
 // An event's arguments, first to last, as the component raises them.
 struct EventArgs {
@@ -168,13 +155,13 @@ class ToolPane : public testing::Test {
   bool Open(int w = 400, int h = 300) {
     frame_ = new ToolFrame;
     app_->m_pMainWnd = frame_;
-    if (!frame_->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
+    if (!frame_->Create(nullptr, nullptr, kGameFrameStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
       frame_ = nullptr;
       return false;
     }
     frame_->MoveWindow(0, 0, w, h);
     frame_->ShowWindow(SW_SHOW);
-    Pump();
+    PumpAsTheApp();
     frame_->m_wndTool.SetSeats(&seats_);
     return true;
   }
@@ -230,7 +217,7 @@ TEST_F(ToolPane, TheComponentStartsOnceAndTakesSizesFromEightyOneByTwentyOne) {
   // A reload keeps the component: nothing starts again.
   Forget();
   tarvo::user::InjectKey(VK_F4, true);
-  Pump();
+  PumpAsTheApp();
   for (const std::string& call : Calls()) EXPECT_EQ(call.rfind("8(", 0), 0u) << call;
 }
 
@@ -307,14 +294,14 @@ TEST_F(ToolPane, AClickOnAnItemOfTheComponentShowsItsPopupsOverTheSeats) {
   frame_->m_wndTool.GetWindowRect(&pane);
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, pane.left + 20, pane.top + 20);
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, pane.left + 20, pane.top + 20);
-  Pump();
+  PumpAsTheApp();
   EXPECT_EQ(frame_->uses, (std::vector<std::string>{"3,2,101,5,0", "3,2,101,5,0"}));
   HWND shown = ::WindowFromPoint(POINT{54, 84});
   ASSERT_NE(shown, nullptr);
   EXPECT_NE(shown, frame_->m_hWnd);
   EXPECT_EQ(::WindowFromPoint(POINT{154, 84}) != frame_->m_hWnd, true);
   tarvo::clock::Advance(2100);
-  Pump();
+  PumpAsTheApp();
   EXPECT_EQ(::WindowFromPoint(POINT{54, 84}), frame_->m_hWnd);
 }
 
@@ -330,7 +317,7 @@ TEST_F(ToolPane, ToolPointerModeUsesTheItemOnTheClickedAvatarOrCancelsIt) {
   Forget();
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, 150, 80);  // bob's avatar
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, 150, 80);
-  Pump();
+  PumpAsTheApp();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"15(103," + Frame() + ",134,69,40,30,&)", "18(103,1)"}));
   EXPECT_EQ(frame_->uses, (std::vector<std::string>{"3,4097,103,2,0"}));
   EXPECT_EQ(frame_->m_nToolItem, 0);
@@ -339,7 +326,7 @@ TEST_F(ToolPane, ToolPointerModeUsesTheItemOnTheClickedAvatarOrCancelsIt) {
   Forget();
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, true, 100, 150);
   tarvo::user::InjectMouseButton(tarvo::user::Button::Left, false, 100, 150);
-  Pump();
+  PumpAsTheApp();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"18(103,0)"}));
   EXPECT_EQ(frame_->m_nToolItem, 0);
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(90, 90, 90), kKey = RGB(255, 0, 255);
+using gridtest::kGrey;
+using gridtest::kKey;
+
 // The four frames of the strip: normal, hover, pressed, disabled.
 constexpr COLORREF kFrame[4] = {RGB(10, 10, 10), RGB(0, 200, 0), RGB(0, 0, 200), RGB(120, 120, 0)};
 constexpr COLORREF kOther = RGB(200, 100, 0);

@@ -12,10 +12,12 @@
 
 namespace {
 
+using gridtest::kKey;
+using gridtest::kRed;
 using gridtest::Solid;
 using gridtest::Win;
 
-constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 200, 0), kKey = RGB(255, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 200, 0);
 
 // A folder pack with three pictures: a 4 x 4 red square, a 96 x 64 sheet of 32 x 32 cells whose
 // cell i (row-major) has the blue value 10 * (i + 1), and a keyed green square with a key corner.

@@ -12,12 +12,14 @@
 
 #include "od_theme.h"
 #include "test_env.h"
+#include "windows_path.h"
 
 namespace {
 
 using tarvo::test::MakeTempDir;
 using tarvo::test::Lines;
 using tarvo::test::ReadFile;
+using tarvo::test::Windows;
 
 // A Thursday morning, as the run log writes it: 2024-3-7:9-5-30.
 constexpr SYSTEMTIME kMorning{2024, 3, 4, 7, 9, 5, 30, 0};
@@ -42,12 +44,6 @@ class TestApp : public CTWGameApp {
 };
 
 // A host folder as the platform writes it.
-std::string Windows(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
-}
-
 void SetProfilePath(const char* game, const std::string* value) {
   HKEY key;
   std::string name = std::string("Software\\Tessarwind\\Game\\") + game;

@@ -19,10 +19,12 @@
 
 namespace {
 
+using gridtest::kBlue;
+using gridtest::kKey;
+using gridtest::kRed;
 using gridtest::Solid;
 using gridtest::Win;
 
-constexpr COLORREF kRed = RGB(200, 0, 0), kBlue = RGB(0, 0, 200), kKey = RGB(255, 0, 255);
 constexpr COLORREF kStrip[4] = {RGB(10, 10, 10), RGB(20, 20, 20), RGB(30, 30, 30), RGB(40, 40, 40)};
 
 // The host of the tests: a folder as its install path, and what the grid and items ask of it.

@@ -23,19 +23,22 @@
 #include "tw_game_app.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "windows_path.h"
 
 namespace {
 
 using tarvo::test::ColorGrid;
+using tarvo::test::kGameFrameStyle;
 using tarvo::test::Lines;
+using tarvo::test::PumpAsTheApp;
 using tarvo::test::ReadFile;
+using tarvo::test::Windows;
 using tarvo::test::WriteFile;
 
-constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME;
-
 // Colours of the fixture's pictures.
-constexpr COLORREF kTop = RGB(40, 60, 200), kTopInactive = RGB(90, 90, 90);
-constexpr COLORREF kLeft = RGB(200, 40, 40), kRight = RGB(40, 200, 40), kBottom = RGB(200, 200, 40);
+constexpr COLORREF kTopBorder = RGB(40, 60, 200), kTopBorderInactive = RGB(90, 90, 90);
+constexpr COLORREF kLeftBorder = RGB(200, 40, 40), kRightBorder = RGB(40, 200, 40),
+                   kBottomBorder = RGB(200, 200, 40);
 constexpr COLORREF kCorner = RGB(10, 10, 10), kArea = RGB(0, 0, 128);
 // The close button's strip: normal, hover, pressed, disabled.
 constexpr COLORREF kButton[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(128, 128, 128)};
@@ -44,7 +47,7 @@ std::string Bmp(int w, int h, COLORREF c) {
   return tarvo::test::BmpFile(tarvo::test::PackedDib24(ColorGrid(h, std::vector<COLORREF>(w, c))));
 }
 
-std::string Strip(int frameW, int h) {
+std::string CloseButtonStrip(int frameW, int h) {
   ColorGrid rows(h);
   for (auto& row : rows)
     for (COLORREF c : kButton) row.insert(row.end(), frameW, c);
@@ -52,12 +55,6 @@ std::string Strip(int frameW, int h) {
 }
 
 // A Windows path for a host folder.
-std::string Windows(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
-}
-
 // The fixture's layout: a 24-pixel title with a close button at its right, a 4-pixel border, and
 // the client area one solid area.
 const char kLayout[] =
@@ -98,19 +95,18 @@ class TestFrame : public CTWGameWnd {
 };
 
 // Takes the thread's messages as the application's loop does.
-void Pump() { tarvo::test::PumpAsTheApp(); }
 
 class GameWnd : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = tarvo::test::MakeTempDir("gamewnd");
-    WriteFile(folder_ + "/look/top.bmp", Bmp(10, 24, kTop));
-    WriteFile(folder_ + "/look/top_dis.bmp", Bmp(10, 24, kTopInactive));
-    WriteFile(folder_ + "/look/bottom.bmp", Bmp(10, 4, kBottom));
-    WriteFile(folder_ + "/look/left.bmp", Bmp(4, 10, kLeft));
-    WriteFile(folder_ + "/look/right.bmp", Bmp(4, 10, kRight));
+    WriteFile(folder_ + "/look/top.bmp", Bmp(10, 24, kTopBorder));
+    WriteFile(folder_ + "/look/top_dis.bmp", Bmp(10, 24, kTopBorderInactive));
+    WriteFile(folder_ + "/look/bottom.bmp", Bmp(10, 4, kBottomBorder));
+    WriteFile(folder_ + "/look/left.bmp", Bmp(4, 10, kLeftBorder));
+    WriteFile(folder_ + "/look/right.bmp", Bmp(4, 10, kRightBorder));
     WriteFile(folder_ + "/look/corner.bmp", Bmp(4, 4, kCorner));
-    WriteFile(folder_ + "/look/close.bmp", Strip(16, 16));
+    WriteFile(folder_ + "/look/close.bmp", CloseButtonStrip(16, 16));
     SetLayout(kLayout);
     app_ = std::make_unique<FrameApp>(folder_);
   }
@@ -128,7 +124,7 @@ class GameWnd : public testing::Test {
   // A frame of w x h at the screen's top-left corner (so screen and client points agree).
   bool Open(int w = 200, int h = 150) {
     frame_ = new TestFrame;
-    if (!frame_->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
+    if (!frame_->Create(nullptr, nullptr, kGameFrameStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
       frame_ = nullptr;  // a window that failed to be made deletes its object
       return false;
     }
@@ -136,7 +132,7 @@ class GameWnd : public testing::Test {
     frame_->ShowWindow(SW_SHOW);
     frame_->SetForegroundWindow();
     frame_->SetFocus();
-    Pump();
+    PumpAsTheApp();
     return true;
   }
   // The pixel shown on the window at a client point.
@@ -160,10 +156,17 @@ TEST_F(GameWnd, TheSkinnedFrameShowsTitleBorderAreaAndCaptionButton) {
     int x, y;
     COLORREF colour;
   } probes[] = {
-      {"title", 100, 10, kTop},     {"title's last row", 60, 23, kTop}, {"left border", 1, 80, kLeft},
-      {"right border", 198, 80, kRight}, {"bottom border", 100, 148, kBottom}, {"corner", 2, 2, kCorner},
-      {"area", 100, 80, kArea},     {"area's first pixel", 4, 24, kArea}, {"area's last pixel", 195, 145, kArea},
-      {"close button", 188, 12, kButton[0]}, {"beside the button", 175, 12, kTop},
+      {"title", 100, 10, kTopBorder},
+      {"title's last row", 60, 23, kTopBorder},
+      {"left border", 1, 80, kLeftBorder},
+      {"right border", 198, 80, kRightBorder},
+      {"bottom border", 100, 148, kBottomBorder},
+      {"corner", 2, 2, kCorner},
+      {"area", 100, 80, kArea},
+      {"area's first pixel", 4, 24, kArea},
+      {"area's last pixel", 195, 145, kArea},
+      {"close button", 188, 12, kButton[0]},
+      {"beside the button", 175, 12, kTopBorder},
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(frame_->m_picFrame.GetPixel(p.x, p.y), p.colour) << p.what;
@@ -176,9 +179,9 @@ TEST_F(GameWnd, TheSkinnedFrameShowsTitleBorderAreaAndCaptionButton) {
 
   // Inactive: the border's inactive pieces; active again: the active ones.
   frame_->SetActive(0);
-  EXPECT_EQ(Shown(100, 10), kTopInactive);
+  EXPECT_EQ(Shown(100, 10), kTopBorderInactive);
   frame_->SetActive(1);
-  EXPECT_EQ(Shown(100, 10), kTop);
+  EXPECT_EQ(Shown(100, 10), kTopBorder);
 }
 
 TEST_F(GameWnd, HitTestingOfTitleButtonAboutGripAndArea) {
@@ -203,7 +206,7 @@ TEST_F(GameWnd, ACaptionButtonThroughItsStatesReachesOnItemCommand) {
   using tarvo::user::Button;
   auto step = [&](auto inject, COLORREF expected, const char* what) {
     inject();
-    Pump();
+    PumpAsTheApp();
     EXPECT_EQ(Shown(188, 12), expected) << what;
     EXPECT_EQ(frame_->m_picFrame.GetPixel(188, 12), expected) << what;
   };
@@ -223,7 +226,7 @@ TEST_F(GameWnd, ACaptionButtonThroughItsStatesReachesOnItemCommand) {
   step([] { InjectMouseButton(Button::Left, false, 100, 80); }, kButton[0], "released outside");
   EXPECT_EQ(frame_->commands, std::vector<int>{kCmdExit});
   // The border around the button never changed.
-  EXPECT_EQ(Shown(175, 12), kTop);
+  EXPECT_EQ(Shown(175, 12), kTopBorder);
 }
 
 TEST_F(GameWnd, KeysF3ToF7AreTakenAndF3CyclesTheSize) {
@@ -231,19 +234,19 @@ TEST_F(GameWnd, KeysF3ToF7AreTakenAndF3CyclesTheSize) {
   for (int key : {VK_F5, VK_F6, VK_F7}) {
     tarvo::user::InjectKey(key, true);
     tarvo::user::InjectKey(key, false);
-    Pump();
+    PumpAsTheApp();
   }
   EXPECT_EQ(frame_->maxRestores, 0);
   tarvo::user::InjectKey(VK_F3, true);
   tarvo::user::InjectKey(VK_F3, false);
-  Pump();
+  PumpAsTheApp();
   EXPECT_EQ(frame_->maxRestores, 1);
   // On the 1024 x 768 screen large is the maximum: the normal window is maximised.
   CRect r;
   frame_->GetWindowRect(&r);
   EXPECT_EQ(r, CRect(0, 0, 1024, 768));
   EXPECT_EQ(frame_->m_picFrame.GetWidth(), 1024);
-  EXPECT_EQ(frame_->m_picFrame.GetPixel(1023, 80), kRight);  // redrawn at the new size
+  EXPECT_EQ(frame_->m_picFrame.GetPixel(1023, 80), kRightBorder);  // redrawn at the new size
   SendMessageA(frame_->m_hWnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);  // a double click on the caption
   EXPECT_EQ(frame_->maxRestores, 2);
   frame_->GetWindowRect(&r);
@@ -251,9 +254,9 @@ TEST_F(GameWnd, KeysF3ToF7AreTakenAndF3CyclesTheSize) {
 
   // F4 reloads the layout: the window stays, drawn anew.
   tarvo::user::InjectKey(VK_F4, true);
-  Pump();
+  PumpAsTheApp();
   EXPECT_TRUE(IsWindow(frame_->m_hWnd));
-  EXPECT_EQ(Shown(100, 10), kTop);
+  EXPECT_EQ(Shown(100, 10), kTopBorder);
 }
 
 TEST_F(GameWnd, F4WithABrokenLayoutClosesTheWindow) {
@@ -261,7 +264,7 @@ TEST_F(GameWnd, F4WithABrokenLayoutClosesTheWindow) {
   HWND window = frame_->m_hWnd;
   SetLayout("[pack]\nbk=look\n[area]\nframe=\nname=game\n");
   tarvo::user::InjectKey(VK_F4, true);
-  Pump();
+  PumpAsTheApp();
   EXPECT_FALSE(IsWindow(window));
   frame_ = nullptr;
   const std::vector<std::string> expected = {"[LoadAreaInfo] AREA(area) NAME ERROR!",
@@ -372,7 +375,7 @@ TEST_F(GameWnd, TheChatAreaDocksTheChatPaneThatTheWindowsChatMessagesReach) {
   SetLayout(head + "[a2]\nframe=W\nname=_chat\nChatVerLayout=0\nChatNameBtn=1\nChatDisSecure=0\n");
   tarvo::ole::ForgetControlCalls(chat.GetSafeHwnd());
   tarvo::user::InjectKey(VK_F4, true);
-  Pump();
+  PumpAsTheApp();
   ASSERT_TRUE(IsWindow(window));
   EXPECT_EQ(LayoutCalls(chat), (std::vector<std::string>{"54()"}));
   const std::vector<DISPID> reloaded = tarvo::test::IdsOf(chat);
@@ -389,7 +392,7 @@ TEST_F(GameWnd, TimerCountsSecondsRoundAMinuteWithoutThePlatform) {
   g_nSecondCount = 0;
   for (int i = 0; i < 61; ++i) {
     tarvo::clock::Advance(1000);
-    Pump();
+    PumpAsTheApp();
   }
   EXPECT_EQ(frame_->secondTicks, 61);
   EXPECT_EQ(g_nSecondCount, 1);  // wrapped at 60
@@ -414,7 +417,7 @@ TEST_F(GameWnd, OnThePlatformTheKeepAliveReachesTheServerEveryIdleSecond) {
   g_nSecondCount = 0;
   for (int second = 1; second <= 7; ++second) {
     tarvo::clock::Advance(1000);
-    Pump();
+    PumpAsTheApp();
   }
   // Seconds 3 and 6.
   EXPECT_TRUE(tarvo::test::PumpUntil([&] { return side.KeepAlives() >= 2; }));
@@ -430,7 +433,8 @@ TEST_F(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
   ASSERT_TRUE(Open(820, 610));
   HWND window = frame_->m_hWnd;
   EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), kLobbyGameWindowData);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, kStyle | WS_MINIMIZEBOX);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE,
+            kGameFrameStyle | WS_MINIMIZEBOX);
   ASSERT_EQ(g_nLobbyFindGameMsg, RegisterWindowMessageA("TW_LOBBYFINDGAME_MESSAGE_ID"));
   struct Step {
     LPARAM lParam;

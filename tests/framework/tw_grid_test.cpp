@@ -18,7 +18,8 @@ namespace {
 using gridtest::Solid;
 using Rows = std::vector<std::vector<COLORREF>>;
 
-constexpr COLORREF kGrey = RGB(90, 90, 90);
+using gridtest::kGrey;
+
 constexpr COLORREF kLT = RGB(255, 0, 0), kTop = RGB(0, 255, 0), kRT = RGB(0, 0, 255),
                    kRight = RGB(255, 255, 0), kRB = RGB(0, 255, 255), kBottom = RGB(255, 0, 255),
                    kLB = RGB(128, 0, 0), kLeft = RGB(0, 128, 0);

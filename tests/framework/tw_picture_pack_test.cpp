@@ -10,10 +10,10 @@
 
 namespace {
 
+using gridtest::kBlue;
+using gridtest::kRed;
 using gridtest::Solid;
 using gridtest::Win;
-
-constexpr COLORREF kRed = RGB(200, 0, 0), kBlue = RGB(0, 0, 200);
 
 // A folder with a picture, a text that is no picture, and an INI document.
 std::string MakeFolder(const std::string& name) {

@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME;
+using tarvo::test::kGameFrameStyle;
+using tarvo::test::PumpAsTheApp;
 
 // An application whose install folder holds the scene look's layout as its own and the packs.
 class SceneApp : public CTWGameApp {
@@ -36,7 +37,6 @@ class SceneApp : public CTWGameApp {
 };
 
 // Takes the thread's messages as the application's loop does.
-void Pump() { tarvo::test::PumpAsTheApp(); }
 
 class SceneWnd : public testing::Test {
  protected:
@@ -49,7 +49,7 @@ class SceneWnd : public testing::Test {
     fs::copy_file(fs::path(tarvo::test::InstallDir()) / "scene.dud", fs::path(folder_) / "scene.dud");
     app_ = std::make_unique<SceneApp>(folder_);
     frame_ = new CTWGameWnd;
-    if (!frame_->Create(nullptr, nullptr, kStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
+    if (!frame_->Create(nullptr, nullptr, kGameFrameStyle, CRect(0, 0, 10, 10), nullptr, nullptr)) {
       frame_ = nullptr;  // a window that failed to be made deletes its object
       FAIL() << tarvo::test::ReadFile(folder_ + "/SceneTest.log");
     }
@@ -57,7 +57,7 @@ class SceneWnd : public testing::Test {
     frame_->ShowWindow(SW_SHOW);
     frame_->SetForegroundWindow();
     frame_->SetFocus();
-    Pump();
+    PumpAsTheApp();
     grid_ = frame_->m_pGameGrid;
     ASSERT_NE(grid_, nullptr);
   }
@@ -68,13 +68,13 @@ class SceneWnd : public testing::Test {
   void Key(UINT key) {
     tarvo::user::InjectKey(key, true);
     tarvo::user::InjectKey(key, false);
-    Pump();
+    PumpAsTheApp();
   }
   // The window's timers run as the clock moves on.
   void Run(DWORD ms) {
     for (DWORD t = 0; t < ms; t += 30) {
       tarvo::clock::Advance(30);
-      Pump();
+      PumpAsTheApp();
     }
   }
 

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "resource_ids.h"
+#include "resource_text.h"
 #include "test_env.h"
 #include "windows.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 class BoardArt : public testing::Test {
  protected:

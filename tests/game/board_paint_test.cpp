@@ -14,11 +14,12 @@
 #include "dib_surface.h"
 #include "png_file.h"
 #include "resource_ids.h"
+#include "resource_text.h"
 #include "test_env.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // A window's surface, filled with magenta where nothing was drawn.
 class Surface : public DibSurface {

@@ -24,8 +24,6 @@ using namespace gametest;
 using tarvo::testserver::Server;
 using tarvo::testserver::Table;
 using tarvo::testserver::TableHost;
-// The clients here start from the lobby's player table without entering: seated as they connect.
-constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "launched_app.h"
 #include "main_frame.h"
 #include "png_file.h"
+#include "resource_text.h"
 #include "table.h"
 #include "table_client.h"
 #include "table_host.h"
@@ -32,7 +33,7 @@
 
 namespace gametest {
 
-inline const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // The application as the lobby's launch leaves it: the install folder's look, the own names and
 // the table's two players.

@@ -20,6 +20,7 @@
 #include "dialog_env.h"
 #include "dialog_person.h"
 #include "game_app.h"
+#include "resource_text.h"
 #include "table_client.h"
 #include "jump_doc.h"
 #include "launched_app.h"
@@ -61,7 +62,7 @@ std::string FileProbe(const std::string& path) {
   return out;
 }
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 // The application as the lobby's launch leaves it: the install folder (its look), the own names
 // and the table's players.

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Surface = DibSurface;
-
 // A 2 x 1 bitmap: the picture pixel on the left, the grey mask value on the right.
 HBITMAP PictureAndMask(COLORREF picture, BYTE mask) {
   BITMAPINFO info{};
@@ -23,8 +21,8 @@ HBITMAP PictureAndMask(COLORREF picture, BYTE mask) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   auto* px = static_cast<uint32_t*>(bits);
-  px[0] = Surface::Raw(picture);
-  px[1] = Surface::Raw(RGB(mask, mask, mask));
+  px[0] = DibSurface::Raw(picture);
+  px[1] = DibSurface::Raw(RGB(mask, mask, mask));
   return bitmap;
 }
 
@@ -72,7 +70,7 @@ TEST(MaskedBlend, EachByteIsMixedByTheMaskAndTheEndsAreExact) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mask " << int(c.mask));
     HBITMAP both = PictureAndMask(c.picture, c.mask);
-    Surface dest(3, 3, c.dest);
+    DibSurface dest(3, 3, c.dest);
     ASSERT_TRUE(DrawMaskedBitmap(dest.dc(), RECT{0, 0, 3, 3}, both));
     EXPECT_EQ(dest.At(1, 1), c.want);  // centred: the one pixel lands in the middle
     EXPECT_EQ(dest.At(0, 0), c.dest);  // and nothing around it changes
@@ -82,7 +80,7 @@ TEST(MaskedBlend, EachByteIsMixedByTheMaskAndTheEndsAreExact) {
 }
 
 TEST(MaskedBlend, NothingIsDrawnWithoutABitmap) {
-  Surface dest(2, 2, RGB(1, 2, 3));
+  DibSurface dest(2, 2, RGB(1, 2, 3));
   EXPECT_FALSE(DrawMaskedBitmap(dest.dc(), RECT{0, 0, 2, 2}, nullptr));
   EXPECT_EQ(dest.At(0, 0), RGB(1, 2, 3));
 }
@@ -100,7 +98,7 @@ TEST_F(PicturesTest, TheCountdownShowsHoursMinutesAndSecondsAndEndsBelowZero) {
   EXPECT_EQ(clock.Hours(), 1);
   EXPECT_EQ(clock.Minutes(), 1);
   EXPECT_EQ(clock.Seconds(), 1);
-  Surface face(clock.Width(), 4, RGB(255, 255, 255));
+  DibSurface face(clock.Width(), 4, RGB(255, 255, 255));
   EXPECT_FALSE(clock.Tick(face.dc()));
   // 0 1 : 0 1 : 0 1, each digit cell 3 wide and each colon 2.
   const int lefts[8] = {0, 3, 6, 8, 11, 14, 16, 19};
@@ -120,7 +118,7 @@ TEST_F(PicturesTest, AMissingPictureLoadsNothingAndDrawsNothing) {
   EXPECT_FALSE(picture.Load((tarvo::test::Home() + "/none.png").c_str()));
   EXPECT_FALSE(picture.IsLoaded());
   EXPECT_FALSE(picture.Load(1, "PNG", nullptr));
-  Surface face(2, 2, RGB(9, 9, 9));
+  DibSurface face(2, 2, RGB(9, 9, 9));
   picture.Draw(face.dc(), 0, 0);
   EXPECT_EQ(face.At(0, 0), RGB(9, 9, 9));
 }

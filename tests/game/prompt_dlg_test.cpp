@@ -8,12 +8,13 @@
 #include "afx_res.h"
 #include "afx_wnd.h"
 #include "prompt_dlg.h"
+#include "resource_text.h"
 #include "test_env.h"
 #include "windows.h"
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 constexpr int kWidth = 300, kHeight = 25;
 
 class PromptWindow : public testing::Test {

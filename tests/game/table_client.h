@@ -15,10 +15,15 @@
 #include "callback_socket.h"
 #include "game_table_support.h"
 #include "table.h"
+#include "table_host.h"
 #include "table_session.h"
 #include "win_time.h"
 
 namespace gametest {
+
+// Clients that start from the lobby's player table without entering: seated as they connect.
+inline constexpr tarvo::testserver::TableHost::Arrival kJoining =
+    tarvo::testserver::TableHost::Arrival::Joining;
 
 // The wait's question (a reply that did not come within 30 seconds), counted and answered No.
 inline int g_questions = 0;

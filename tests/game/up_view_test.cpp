@@ -22,6 +22,7 @@
 #include "png_file.h"
 #include "registry_values.h"
 #include "resource_ids.h"
+#include "resource_text.h"
 #include "table_client.h"
 #include "table_host.h"
 #include "test_env.h"
@@ -51,8 +52,7 @@ using tarvo::testserver::TableHost;
 
 namespace {
 
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
-constexpr TableHost::Arrival kJoining = TableHost::Arrival::Joining;
+using tarvo::test::kResDll;
 
 // The application as the lobby's launch leaves it: its player table and the own seat.
 class TableApp : public CGameApp {

@@ -225,7 +225,9 @@ TEST_F(ODEditTest, SetSelAndSetTextKeepToTheText) {
     std::string selected = "stale";
     edit_.GetSelText(&selected);
     EXPECT_EQ(selected.size(), c.sel.first < 0 ? 0u : static_cast<size_t>(c.sel.second - c.sel.first + 1));
-    if (c.sel.first >= 0) EXPECT_EQ(edit_.GetCaret(), c.caret);
+    if (c.sel.first >= 0) {
+      EXPECT_EQ(edit_.GetCaret(), c.caret);
+    }
   }
 }
 

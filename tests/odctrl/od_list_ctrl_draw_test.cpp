@@ -187,7 +187,9 @@ TEST_F(ODListDraw, ImagesAndCheckStatesDrawInTheirParts) {
     EXPECT_EQ(Count(RECT{box.left, y, box.left + 14, y + 12}, kRed) > 0, c.cross) << c.check;
     // A box fills its corner; a round button leaves it to the row.
     EXPECT_EQ(Pixel(box.left, y) == kFirstListLook.back, c.radio) << c.check;
-    if (!c.checked && !c.cross) EXPECT_EQ(Pixel(box.left + 6, y + 6), window) << c.check;
+    if (!c.checked && !c.cross) {
+      EXPECT_EQ(Pixel(box.left + 6, y + 6), window) << c.check;
+    }
   }
   // The label starts after the image and the check box.
   EXPECT_GE(Part(0, 0, 3).left, Part(0, 0, 2).right);
@@ -245,7 +247,9 @@ TEST_F(ODListDraw, AnEmptyListShowsItsTextOnTheFirstRowBandBelowAnInsertRow) {
     EXPECT_TRUE(Shows(RECT{0, items.top + 2, items.right, items.top + 2 + h}, kFirstListLook.text)) << style;
     EXPECT_EQ(Count(RECT{0, items.top + 2 + h, items.right, items.bottom}, kFirstListLook.back),
               (items.bottom - items.top - 2 - h) * items.right) << style;
-    if (style) EXPECT_EQ(Count(insert, kFirstListLook.back), (insert.bottom - insert.top) * insert.right) << style;
+    if (style) {
+      EXPECT_EQ(Count(insert, kFirstListLook.back), (insert.bottom - insert.top) * insert.right) << style;
+    }
     EXPECT_EQ(insert.bottom - insert.top, style ? h + 2 * ::GetSystemMetrics(SM_CYDLGFRAME) : 0) << style;
     EXPECT_EQ(items.top, insert.bottom) << style;
   }

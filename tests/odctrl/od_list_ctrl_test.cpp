@@ -335,7 +335,7 @@ TEST_F(ODListModel, AVirtualListAsksItsParentOnceAndKeepsTheAnswerInTheCache) {
     ++asked;
     std::snprintf(request->item.text, static_cast<size_t>(request->item.textSize), "%d.%d", request->item.item,
                   request->item.subItem);
-    request->item.mask = ODLCIF_TEXT | (request->item.subItem == 1 ? ODLCIF_IMAGE : 0);
+    request->item.mask = ODLCIF_TEXT | (request->item.subItem == 1 ? UINT{ODLCIF_IMAGE} : 0u);
     request->item.image = 9;
     return 0;
   };

@@ -203,7 +203,9 @@ TEST_F(ODMsgDlgTest, TheButtonsStandInACentredRowBelowIconAndText) {
   const int below = std::max(image.bottom, text.bottom) + 10;
   for (size_t i = 0; i < buttons.size(); ++i) {
     EXPECT_EQ(buttons[i].top, below) << i;
-    if (i > 0) EXPECT_EQ(buttons[i].left, buttons[i - 1].right + 10) << i;
+    if (i > 0) {
+      EXPECT_EQ(buttons[i].left, buttons[i - 1].right + 10) << i;
+    }
   }
   // Centred: as much room on the left of the row as on its right (within the odd pixel).
   EXPECT_LE(std::abs(buttons.front().left - (client.right - buttons.back().right)), 1);

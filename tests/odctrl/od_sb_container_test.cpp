@@ -112,8 +112,12 @@ TEST_F(ODScrollContainerTest, TheBarsTakeTheirEdgesAndTheHostedWindowTheRest) {
     EXPECT_EQ(CRect(InParent(plain, box_)), CRect(c.hosted));
     EXPECT_EQ(box_.GetScrollBar(0)->IsWindowVisible(), c.h);
     EXPECT_EQ(box_.GetScrollBar(1)->IsWindowVisible(), c.v);
-    if (c.h) EXPECT_EQ(CRect(InParent(*box_.GetScrollBar(0), box_)), CRect(c.hbar));
-    if (c.v) EXPECT_EQ(CRect(InParent(*box_.GetScrollBar(1), box_)), CRect(c.vbar));
+    if (c.h) {
+      EXPECT_EQ(CRect(InParent(*box_.GetScrollBar(0), box_)), CRect(c.hbar));
+    }
+    if (c.v) {
+      EXPECT_EQ(CRect(InParent(*box_.GetScrollBar(1), box_)), CRect(c.vbar));
+    }
     if (c.h && c.v) {
       // The square where they meet is the vertical bar's size box, in its face colour.
       HDC dc = ::GetDC(box_.m_hWnd);

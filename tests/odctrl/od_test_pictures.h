@@ -21,10 +21,10 @@ inline void PrintTo(const CRect& r, std::ostream* out) {
 
 namespace tarvo::test {
 
-// Colours that come through the 16-bit pictures unchanged.
-inline constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                          kYellow = RGB(255, 255, 0), kCyan = RGB(0, 255, 255), kMagenta = RGB(255, 0, 255),
-                          kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGrey = RGB(128, 128, 128);
+// Colours that come through the 16-bit pictures unchanged, with gdi_canvas.h's black, white, red
+// and blue.
+inline constexpr COLORREF kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0), kCyan = RGB(0, 255, 255),
+                          kMagenta = RGB(255, 0, 255), kGrey = RGB(128, 128, 128);
 
 // Where the tests that inject input put their top-level parent on the screen.
 inline constexpr int kParentLeft = 100, kParentTop = 100;
