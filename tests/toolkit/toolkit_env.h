@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "resource_text.h"
 #include "test_env.h"
 #include "windows.h"
 
@@ -12,9 +13,6 @@ namespace tarvo::test {
 
 // Lets LoadLibraryA find the modules the build gathers in its install folder.
 inline void UseInstallFolderModules() { setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1); }
-
-// The program's resource module in the install folder.
-inline const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
 
 // A POSIX path written with backslashes, as the system's callers pass paths.
 inline std::string WinPath(const std::string& posix) {
