@@ -66,11 +66,18 @@ endif()
 # includes (the platform's, the test framework's) are parsed once per eight. Files of one target
 # therefore share one namespace: file-local names must not clash within a target. A file that
 # cannot share (it includes the system's headers where the rest include the platform's) sets
-# SKIP_UNITY_BUILD_INCLUSION. -DCMAKE_UNITY_BUILD=OFF builds file by file.
+# SKIP_UNITY_BUILD_INCLUSION. Test programs take sixteen files to one (tests/CMakeLists.txt): at -O0
+# parsing is still more of their time. -DCMAKE_UNITY_BUILD=OFF builds file by file;
+# -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 puts each target in one file, which shows every clash at once.
 if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+if(DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+  set(TARVO_TEST_UNITY_BATCH_SIZE ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+else()
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(TARVO_TEST_UNITY_BATCH_SIZE 16)
+endif()
 
 # tarvo_fixed_address_executables(dir): every executable defined in the folder or below it links
 # without PIE. Programs started many times (each test process, each start of the program by a
