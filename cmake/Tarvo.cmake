@@ -56,6 +56,9 @@ if(TARVO_FUZZ)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
+# __FILE__ (asserts, gtest) relative to the source tree: a unity file includes its sources by absolute
+# path, and a clone elsewhere would otherwise miss the shared cache for every source that expands it.
+target_compile_options(tarvo_flags INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 # lld links the large sanitized test programs in under half the processor time GNU ld takes.
 find_program(TARVO_LLD ld.lld)
 if(TARVO_LLD)
