@@ -40,7 +40,7 @@ class ChatLogin : public tarvo::test::Entering {
  protected:
   void SetUp() override {
     Entering::SetUp();
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     g_LaunchRecord = record_;

@@ -112,7 +112,7 @@ class MsgDispatch : public testing::Test {
   void SetUp() override {
     setenv("TARVO_PATH", tarvo::test::InstallDir().c_str(), 1);
     ASSERT_TRUE(AfxSocketInit());
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     std::memset(&g_LaunchRecord, 0, sizeof g_LaunchRecord);

@@ -11,6 +11,7 @@
 #include "resource_check.h"
 #include "resource_ids.h"
 #include "test_env.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -48,12 +49,7 @@ class ResourceCheck : public testing::Test {
   }
 };
 
-// A host path as the platform writes it: "C:" and backslashes.
-std::string Windows(std::string p) {
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return "C:" + p;
-}
+using tarvo::test::Windows;
 
 TEST_F(ResourceCheck, EveryOutcomeOfTheCheck) {
   const char* kIncorrect = "Incorrect version of Tarvo_Res.dll !";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "resource_text.h"
 
 using tarvo::test::CallsOf;
 using tarvo::test::HostWindow;
@@ -25,7 +26,7 @@ class AvatarPane : public testing::Test {
  protected:
   void SetUp() override {
     tarvo::test::RegisterControl("Avatar.ocx");
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
   }

@@ -25,6 +25,7 @@
 #include "platform_env.h"
 #include "platform_messages.h"
 #include "resource_ids.h"
+#include "resource_text.h"
 #include "server.h"
 #include "tw_game_app.h"
 
@@ -136,7 +137,7 @@ class ChatLogin : public ChatPane {
  protected:
   void SetUp() override {
     ChatPane::SetUp();
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     g_LaunchRecord = TW_LAUNCH_REC{};

@@ -10,6 +10,7 @@
 #include "afx_res.h"
 #include "display.h"
 #include "list_view_reader.h"
+#include "resource_text.h"
 #include "scripted_dialog.h"
 #include "test_env.h"
 #include "win_commctrl.h"
@@ -21,7 +22,7 @@ namespace tarvo::test {
 struct GameDialogTest : testing::Test {
   HMODULE resources = nullptr;
   void SetUp() override {
-    resources = LoadLibraryA((InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources = LoadLibraryA(kResDll.c_str());
     ASSERT_NE(resources, nullptr);
     AfxSetResourceHandle(resources);
     tarvo::user::ResetMessageBoxes();

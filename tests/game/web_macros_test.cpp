@@ -12,6 +12,7 @@
 #include "launch_record.h"
 #include "lobby.h"
 #include "register_side.h"
+#include "resource_text.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "web_macros.h"
@@ -30,7 +31,7 @@ std::string HostText(int n) { return "127.0." + std::to_string(n) + ".1"; }
 class WebPages : public testing::Test {
  protected:
   void SetUp() override {
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     AfxSetResourceHandle(resources_);
     ASSERT_TRUE(AfxSocketInit());
     std::memset(&g_LaunchRecord, 0, sizeof g_LaunchRecord);

@@ -11,6 +11,7 @@
 #include "od_theme.h"
 #include "pack_file.h"
 #include "test_env.h"
+#include "windows_path.h"
 
 namespace tarvo::test {
 
@@ -66,12 +67,7 @@ class DialogTheme {
   }
   void Rewrite(const std::string& body) { Write(body); }
   ~DialogTheme() { ODExit(); }
-  std::string WindowsPath() const {
-    std::string out = "C:" + path_;
-    for (char& c : out)
-      if (c == '/') c = '\\';
-    return out;
-  }
+  std::string WindowsPath() const { return Windows(path_); }
 
  private:
   void Write(const std::string& body) {

@@ -17,6 +17,7 @@
 #include "user_events.h"
 #include "win_process.h"
 #include "win_time.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ constexpr Look kSecondStaticLook{"#0#0#255", "#0#255#255", kBlue, kCyan};
 COLORREF OnScreen(COLORREF c) {
   const int r = GetRValue(c) >> 3, g = GetGValue(c) >> 2, b = GetBValue(c) >> 3;
   return RGB(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
-}
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
 }
 
 class ODStaticTest : public testing::Test {
@@ -264,7 +259,7 @@ TEST_F(ODStaticTest, AClickOnALinkOpensItAndMarksItVisited) {
 TEST_F(ODStaticTest, ALinkThatCannotOpenBeepsAndSaysSo) {
   CODStatic label;
   Make(label, "", {10, 10, 200, 40});
-  const std::string missing = WindowsPath(folder_ + "/missing.doc");
+  const std::string missing = Windows(folder_ + "/missing.doc");
   label.GetTxtMov().SetMarkup(("<TR><TD href=" + missing + ">notes</TD></TR>").c_str());
   label.Invalidate();
   Pump();
@@ -380,14 +375,14 @@ TEST(ODStaticPackage, TheThemesLinkCursorStaysAliveWhileShown) {
   ASSERT_FALSE(cursor.empty());
   {
     CPackFile pack;
-    ASSERT_TRUE(pack.Open(WindowsPath(path).c_str(), TRUE));
+    ASSERT_TRUE(pack.Open(Windows(path).c_str(), TRUE));
     const std::string ini = "[Resource]\nCursor5=link\n[ODStatic]\nFocusCursor=5\n";
     ASSERT_TRUE(pack.AddEntry("ZEZavur.ini", reinterpret_cast<const BYTE*>(ini.data()),
                               static_cast<DWORD>(ini.size()), 0, nullptr, 0, FALSE));
     ASSERT_TRUE(pack.AddEntry("link", reinterpret_cast<const BYTE*>(cursor.data()),
                               static_cast<DWORD>(cursor.size()), 0, nullptr, 0, FALSE));
   }
-  ASSERT_EQ(ODInit(WindowsPath(path).c_str(), 0), 1);
+  ASSERT_EQ(ODInit(Windows(path).c_str(), 0), 1);
   {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "test_env.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ std::string Fixture(const char* area, const char* name) {
       .string();
 }
 
-std::string Windows(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "C:" + path;
-}
+using tarvo::test::Windows;
 
 SIZE BitmapSize(HBITMAP bitmap) {
   BITMAP info{};

@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "test_programs.h"
 #include "windows.h"
+#include "windows_path.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,7 @@ To Repoint(From from) {
   return to;
 }
 
-// A host path as the platform writes it: "C:" and backslashes.
-std::string Windows(std::string p) {
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return "C:" + p;
-}
+using tarvo::test::Windows;
 
 // A program folder, a current folder and two TARVO_PATH folders; restores the process on exit.
 class SearchFolders : public testing::Test {

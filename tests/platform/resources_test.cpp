@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "resource_text.h"
 #include "test_env.h"
 #include "test_programs.h"
 #include "windows.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using tarvo::test::kModTest;
-const std::string kResDll = tarvo::test::InstallDir() + "/Tarvo_Res.dll";
+using tarvo::test::kResDll;
 
 class Resources : public testing::Test {
  protected:

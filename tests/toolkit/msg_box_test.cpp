@@ -7,10 +7,11 @@
 #include <cstdlib>
 
 #include "resource_ids.h"
+#include "resource_text.h"
+#include "test_env.h"
 #include "tw_msg_box.h"
 #include "widget_env.h"
 #include "widgets/tw_msg_box_dlg.h"
-#include "test_env.h"
 
 namespace tarvo::test {
 using tarvo::user::InjectClick;
@@ -70,7 +71,7 @@ struct MessageBoxes : WidgetTest {
   HMODULE resources = nullptr;
   void SetUp() override {
     WidgetTest::SetUp();
-    resources = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources, nullptr);
     AfxSetResourceHandle(resources);
     tarvo::user::SetPersonPresent(true);

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "afx.h"
+#include "resource_text.h"
+#include "test_env.h"
 #include "user_events.h"
 #include "windows.h"
-#include "test_env.h"
 
 using tarvo::user::Button;
 using tarvo::user::InjectClick;
@@ -190,7 +191,7 @@ TEST_F(SortList, RowsAndColumnsAreFoundByValueAndHeading) {
   EXPECT_FALSE(list.DeleteColumn(4));
   EXPECT_EQ(list.GetColumnCount(), 1);
   // A heading from the resources (the library's code-page string).
-  HMODULE resources = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+  HMODULE resources = LoadLibraryA(tarvo::test::kResDll.c_str());
   ASSERT_NE(resources, nullptr);
   AfxSetResourceHandle(resources);
   EXPECT_TRUE(list.InsertColumnId(1, IDS_CODE_PAGE, 40));

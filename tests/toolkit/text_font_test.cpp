@@ -7,6 +7,7 @@
 
 #include "afx_res.h"
 #include "imaging_canvas.h"
+#include "resource_text.h"
 #include "test_env.h"
 #include "text_font.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Makes the game's resource library the current resource module for one test.
 struct ResourceLibrary : ::testing::Test {
   void SetUp() override {
-    library = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    library = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(library, nullptr);
     AfxSetResourceHandle(library);
   }

@@ -21,6 +21,7 @@
 #include "test_env.h"
 #include "test_registry.h"
 #include "win_files.h"
+#include "windows_path.h"
 #include "wire_ids.h"
 #include "xvfb.h"
 
@@ -112,9 +113,7 @@ class Program : public testing::Test {
   void SetUp() override {
     folder_ = MakeTempDir("tarvo");
     LinkGameData(folder_);
-    std::string path = "C:" + folder_;
-    for (char& c : path)
-      if (c == '/') c = '\\';
+    const std::string path = tarvo::test::Windows(folder_);
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\tarvo", 0, nullptr,
                               0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
               ERROR_SUCCESS);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history_file.h"
+#include "resource_text.h"
 #include "scripted_dialog.h"
 #include "test_env.h"
 #include "user_events.h"
@@ -122,7 +123,7 @@ class Replayer : public testing::Test {
   void SetUp() override {
     folder_ = tarvo::test::MakeTempDir("replay");
     path_ = WriteGame(folder_);
-    resources_ = LoadLibraryA((tarvo::test::InstallDir() + "/Tarvo_Res.dll").c_str());
+    resources_ = LoadLibraryA(tarvo::test::kResDll.c_str());
     ASSERT_NE(resources_, nullptr);
     tarvo::user::ResetMessageBoxes();
   }
