@@ -52,7 +52,9 @@ if(TARVO_SANITIZE)
     $<$<BOOL:$<TARGET_PROPERTY:TARVO_TEST_CODE>>:-fno-sanitize=alignment,null>)
 endif()
 if(TARVO_FUZZ)
-  target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # Without the dynamic-type check: it made a third of the fuzz build's compile time, and the
+  # parsers under fuzzing downcast nothing that their input decides. The sanitized build keeps it.
+  target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
