@@ -2,10 +2,12 @@
 #include "res_format.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "bounded_reader.h"
 #include "win_text.h"
@@ -54,7 +56,7 @@ bool ReadLayout(int fd, uint64_t fileSize, ElfLayout& l) {
          static_cast<uint64_t>(l.shentsize) * l.shnum <= fileSize - l.shoff;
 }
 
-std::vector<uint8_t> FindSection(int fd, uint64_t fileSize, const char* wanted) {
+MappedBytes MapSection(int fd, uint64_t fileSize, const char* wanted) {
   ElfLayout l;
   std::vector<uint8_t> table;
   if (!ReadLayout(fd, fileSize, l) || !ReadAt(fd, l.shoff, uint64_t{l.shentsize} * l.shnum, table))
@@ -69,19 +71,18 @@ std::vector<uint8_t> FindSection(int fd, uint64_t fileSize, const char* wanted) 
     s.size = r.U64();
     return s;
   };
-  auto contents = [&](const SectionHeader& s, std::vector<uint8_t>& out) {
-    return s.type != 8 /* no bits */ && s.offset <= fileSize && s.size <= fileSize - s.offset &&
-           s.size <= kMaxSection && ReadAt(fd, s.offset, s.size, out);
+  auto fits = [&](const SectionHeader& s) {
+    return s.type != 8 /* no bits */ && s.offset <= fileSize && s.size <= fileSize - s.offset && s.size <= kMaxSection;
   };
+  const SectionHeader namesHeader = header(l.shstrndx);
   std::vector<uint8_t> names;
-  if (!contents(header(l.shstrndx), names)) return {};
+  if (!fits(namesHeader) || !ReadAt(fd, namesHeader.offset, namesHeader.size, names)) return {};
   for (size_t i = 0; i < l.shnum; ++i) {
     SectionHeader s = header(i);
     if (s.name >= names.size()) continue;
     const char* n = reinterpret_cast<const char*>(names.data() + s.name);
     if (std::string_view(n, strnlen(n, names.size() - s.name)) != wanted) continue;
-    std::vector<uint8_t> out;
-    return contents(s, out) ? out : std::vector<uint8_t>{};
+    return fits(s) ? MappedBytes::Map(fd, s.offset, s.size) : MappedBytes{};
   }
   return {};
 }
@@ -151,18 +152,46 @@ std::u16string WideOf(std::string_view text) {
   return out;
 }
 
-std::vector<uint8_t> ReadElfSection(const std::string& hostPath, const char* section) {
+MappedBytes MappedBytes::Map(int fd, uint64_t offset, uint64_t size) {
+  MappedBytes m;
+  if (size == 0) return m;
+  const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  const uint64_t start = offset - offset % page;
+  const size_t length = static_cast<size_t>(offset + size - start);
+  void* at = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(start));
+  if (at == MAP_FAILED) return m;
+  m.mapping_ = at;
+  m.mappingSize_ = length;
+  m.data_ = static_cast<const uint8_t*>(at) + (offset - start);
+  m.size_ = static_cast<size_t>(size);
+  return m;
+}
+
+MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
+  if (this == &other) return *this;
+  if (mapping_) munmap(mapping_, mappingSize_);
+  mapping_ = std::exchange(other.mapping_, nullptr);
+  mappingSize_ = std::exchange(other.mappingSize_, 0);
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  return *this;
+}
+
+MappedBytes::~MappedBytes() {
+  if (mapping_) munmap(mapping_, mappingSize_);
+}
+
+MappedBytes MapElfSection(const std::string& hostPath, const char* section) {
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat st;
-  std::vector<uint8_t> out;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-    out = FindSection(fd, static_cast<uint64_t>(st.st_size), section);
+  MappedBytes out;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out = MapSection(fd, static_cast<uint64_t>(st.st_size), section);
   close(fd);
   return out;
 }
 
-ResourceTable ParseResources(std::vector<uint8_t> bytes) {
+ResourceTable ParseResources(MappedBytes bytes) {
   ResourceTable table;
   table.bytes = std::move(bytes);
   BoundedReader r(table.bytes.data(), table.bytes.size());
@@ -182,7 +211,7 @@ ResourceTable ParseResources(std::vector<uint8_t> bytes) {
 }
 
 ResourceTable LoadResourceTable(const std::string& hostPath) {
-  return ParseResources(ReadElfSection(hostPath, ".tarvo_rsrc"));
+  return ParseResources(MapElfSection(hostPath, ".tarvo_rsrc"));
 }
 
 bool ResIdFromParam(LPCSTR param, ResId& out) {

@@ -30,9 +30,30 @@ struct ResEntry {
   uint32_t size = 0;
 };
 
+// A byte range of a file mapped read-only: its pages come from the file cache as they are read,
+// where a copy would first fill every page of a fresh buffer. Empty when nothing is mapped.
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  // The range [offset, offset + size) of the open file `fd`; empty when it cannot be mapped.
+  static MappedBytes Map(int fd, uint64_t offset, uint64_t size);
+  MappedBytes(MappedBytes&& other) noexcept { *this = std::move(other); }
+  MappedBytes& operator=(MappedBytes&& other) noexcept;
+  ~MappedBytes();
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  void* mapping_ = nullptr;
+  size_t mappingSize_ = 0;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Every resource of one module. Entries point into `bytes`, which never changes after parsing.
 struct ResourceTable {
-  std::vector<uint8_t> bytes;
+  MappedBytes bytes;
   std::vector<ResEntry> entries;
 
   const uint8_t* DataOf(const ResEntry& e) const { return bytes.data() + e.offset; }
@@ -42,12 +63,12 @@ struct ResourceTable {
 std::string NarrowOf(std::u16string_view text);
 std::u16string WideOf(std::string_view text);
 
-// Reads the named section of a 64-bit little-endian ELF file; empty when the file cannot be read,
-// is not such a file, or has no such section.
-std::vector<uint8_t> ReadElfSection(const std::string& hostPath, const char* section);
+// The named section of a 64-bit little-endian ELF file; empty when the file cannot be read, is not
+// such a file, or has no such section.
+MappedBytes MapElfSection(const std::string& hostPath, const char* section);
 
 // Parses a .res stream. A malformed stream yields no entries at all.
-ResourceTable ParseResources(std::vector<uint8_t> bytes);
+ResourceTable ParseResources(MappedBytes bytes);
 
 // The resources of a module file on disk (empty when it has none).
 ResourceTable LoadResourceTable(const std::string& hostPath);
