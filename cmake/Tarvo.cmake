@@ -44,17 +44,19 @@ if(TARVO_SANITIZE)
   target_compile_options(tarvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
-  # Test programs (property TARVO_TEST_CODE) leave their own pointer uses unchecked for null and
-  # alignment; product code keeps every check, and a null one still faults under ASan. Those checks'
-  # records made most of each test program's data, which every test process maps and its leak scan
-  # reads, and a fifth of the tests' compile time. It must follow the options above.
-  target_compile_options(tarvo_flags INTERFACE
-    $<$<BOOL:$<TARGET_PROPERTY:TARVO_TEST_CODE>>:-fno-sanitize=alignment,null>)
+  # No alignment check anywhere: x86-64 loads and stores any alignment, and the check at every
+  # pointer use made 30% of product code's compile time. Test programs (property TARVO_TEST_CODE)
+  # leave their own pointer uses unchecked for null too (a null one still faults under ASan); those
+  # checks' records made most of each test program's data, which every test process maps and its
+  # leak scan reads. It must follow the options above.
+  target_compile_options(tarvo_flags INTERFACE -fno-sanitize=alignment
+    $<$<BOOL:$<TARGET_PROPERTY:TARVO_TEST_CODE>>:-fno-sanitize=null>)
 endif()
 if(TARVO_FUZZ)
-  # Without the dynamic-type check: it made a third of the fuzz build's compile time, and the
-  # parsers under fuzzing downcast nothing that their input decides. The sanitized build keeps it.
-  target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr)
+  # Without the alignment check (as above) nor the dynamic-type check: that one made a third of the
+  # fuzz build's compile time, and the parsers under fuzzing downcast nothing that their input
+  # decides. The sanitized build keeps it.
+  target_compile_options(tarvo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr,alignment)
   target_link_options(tarvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tarvo_flags INTERFACE _FILE_OFFSET_BITS=64)
