@@ -14,15 +14,22 @@ using tarvo::rects::Intersect;
 
 COLORREF ToColorRef(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
+// An allocated picture of this size and more keeps its pixels in pages of its own, which come from
+// the system zeroed: the library would clear them itself, touching every page once before the
+// first drawing does, and a window-sized picture is allocated at each resize.
+constexpr size_t kOwnPagesFrom = size_t{1} << 20;
+
 }  // namespace
 
 CTWPicture::CTWPicture()
-    : m_pBitmap(nullptr), m_hMemDC(nullptr), m_hSavedBitmap(nullptr), m_pDibBits(nullptr),
+    : m_pBitmap(nullptr), m_pPixelPages(nullptr), m_hMemDC(nullptr), m_hSavedBitmap(nullptr), m_pDibBits(nullptr),
       m_rcClip{0, 0, 0, 0}, m_nOriginX(0), m_nOriginY(0), m_pRectList(nullptr) {}
 
 void CTWPicture::Unload() {
   if (m_pBitmap) FreeImage_Unload(m_pBitmap);
   m_pBitmap = nullptr;
+  if (m_pPixelPages) VirtualFree(m_pPixelPages, 0, MEM_RELEASE);
+  m_pPixelPages = nullptr;
 }
 
 int CTWPicture::GetWidth() const { return m_pBitmap ? static_cast<int>(FreeImage_GetWidth(m_pBitmap)) : 0; }
@@ -86,6 +93,17 @@ BOOL CTWPicture::Allocate(int width, int height, int bpp) {
   Unload();
   m_rcClip = RECT{0, 0, 0, 0};
   if (width <= 0 || height <= 0) return 0;
+  const size_t pitch = (static_cast<size_t>(width) * static_cast<size_t>(bpp) + 31) / 32 * 4;
+  const size_t bytes = pitch * static_cast<size_t>(height);
+  if ((bpp == 24 || bpp == 32) && bytes / static_cast<size_t>(height) == pitch && bytes >= kOwnPagesFrom) {
+    m_pPixelPages = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (m_pPixelPages)
+      m_pBitmap = FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE*>(m_pPixelPages), FIT_BITMAP, width, height,
+                                                 static_cast<int>(pitch), static_cast<unsigned>(bpp), FI_RGBA_RED_MASK,
+                                                 FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+    if (!m_pBitmap) Unload();
+    return m_pBitmap != nullptr;
+  }
   m_pBitmap = FreeImage_Allocate(width, height, bpp, 0, 0, 0);
   return m_pBitmap != nullptr;
 }

@@ -94,6 +94,7 @@ class CTWPicture {
   bool Work(const Job& job, const RECT& d, const RECT& s);
 
   FIBITMAP* m_pBitmap;
+  LPVOID m_pPixelPages;  // a large allocated picture's pixels, which m_pBitmap only points to
   HDC m_hMemDC;
   HGDIOBJ m_hSavedBitmap;
   BYTE* m_pDibBits;

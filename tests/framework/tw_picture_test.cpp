@@ -153,6 +153,27 @@ TEST(Picture, ConvertCopyAndAttachKeepToTheirDepths) {
   EXPECT_EQ(q.GetBitmap(), b);
 }
 
+// A window-sized picture keeps its pixels apart from the library's own; it must behave the same.
+TEST(Picture, LargePicturesAreZeroedAndCopyConvertAndReallocateLikeSmallOnes) {
+  for (int bpp : {24, 32}) {
+    SCOPED_TRACE(bpp);
+    CTWPicture p, q;
+    ASSERT_TRUE(p.Allocate(1024, 700, bpp));
+    EXPECT_EQ(FreeImage_GetPitch(p.GetBitmap()), 1024u * bpp / 8);
+    EXPECT_EQ(p.GetPixel(0, 0), kBlack);
+    EXPECT_EQ(p.GetPixel(1023, 699), kBlack);
+    EXPECT_EQ(Bytes(p, 1023, 0), std::vector<int>(bpp / 8, 0));
+    p.FillRect(1000, 690, 24, 10, RGB(10, 20, 30));
+    ASSERT_TRUE(q.CopyFrom(p.GetBitmap(), bpp));
+    ASSERT_TRUE(p.Allocate(1024, 700, bpp));  // the old pixels go, the copy keeps its own
+    EXPECT_EQ(p.GetPixel(1023, 699), kBlack);
+    EXPECT_EQ(q.GetPixel(1023, 699), RGB(10, 20, 30));
+    ASSERT_TRUE(q.ConvertTo(bpp == 24 ? 32 : 24));
+    EXPECT_EQ(q.GetPixel(1000, 690), RGB(10, 20, 30));
+    EXPECT_EQ(q.GetPixel(999, 690), kBlack);
+  }
+}
+
 // Every blit equals the plain model, whatever the source rectangle, position, origin and clip.
 TEST(Picture, ClippedBlitsMatchThePlainModel) {
   std::mt19937 rng(3120);

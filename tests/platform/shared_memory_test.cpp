@@ -165,3 +165,30 @@ TEST(SharedMemory, FixedBlocksAreTheirOwnAddress) {
   EXPECT_EQ(static_cast<char*>(local)[31], 0);
   EXPECT_EQ(LocalFree(local), nullptr);
 }
+
+TEST(SharedMemory, VirtualRegionsAreZeroedWholeAndReleasedOnce) {
+  for (SIZE_T bytes : {SIZE_T{1}, SIZE_T{5000}, SIZE_T{3} << 20}) {
+    SCOPED_TRACE(bytes);
+    auto* region = static_cast<unsigned char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(region) % (bytes >= (SIZE_T{2} << 20) ? (2u << 20) : 4096u), 0u);
+    EXPECT_EQ(region[0] | region[bytes / 2] | region[bytes - 1], 0);
+    std::memset(region, 0x5A, bytes);  // every byte asked for is writable
+    EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+    SetLastError(0);
+    EXPECT_FALSE(VirtualFree(region, 0, MEM_RELEASE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));
+  }
+  // What the stand-in does not offer is refused, not half done.
+  int here = 0;
+  EXPECT_EQ(VirtualAlloc(&here, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(VirtualAlloc(nullptr, 0, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(VirtualAlloc(nullptr, ~SIZE_T{0}, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  void* region = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  EXPECT_FALSE(VirtualFree(region, 4096, MEM_RELEASE));  // only whole regions, size 0
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+}

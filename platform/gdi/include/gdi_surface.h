@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "win_gdi.h"
@@ -40,6 +41,31 @@ struct Surface {
   std::function<void(const RECT&)> onDamage;
 
   uint8_t* Row(int y) const { return top + pitch * y; }
+};
+
+// Zeroed memory for pixels. A block of a MB and more has pages of its own (VirtualAlloc), which
+// come from the system already zero and, from 2 MB, in huge pages: a window-sized block is
+// touched a fault per 2 MB, not per 4 KB, and goes back to the system when freed. Smaller ones
+// come from the heap.
+class PixelStorage {
+ public:
+  PixelStorage() = default;
+  PixelStorage(PixelStorage&& other) noexcept { *this = std::move(other); }
+  PixelStorage& operator=(PixelStorage&& other) noexcept;
+  ~PixelStorage() { Free(); }
+
+  // Replaces the block by `bytes` zeroed bytes; false (and no block) when there is no memory.
+  bool Allocate(size_t bytes);
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+  size_t size() const { return size_; }
+
+ private:
+  void Free();
+
+  uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
+  bool ownPages_ = false;
 };
 
 // The screen: its surface, made on first use at the configured size and depth.

@@ -2,11 +2,14 @@
 #include "objects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <mutex>
 #include <unordered_map>
 
 #include "pixels.h"
+#include "win_memory.h"
 
 namespace tarvo::gdi {
 namespace {
@@ -83,7 +86,36 @@ Stock& Stocks() {
   return stock;
 }
 
+constexpr size_t kOwnPagesFrom = size_t{1} << 20;
+
 }  // namespace
+
+PixelStorage& PixelStorage::operator=(PixelStorage&& other) noexcept {
+  if (this == &other) return *this;
+  Free();
+  bytes_ = std::exchange(other.bytes_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  ownPages_ = std::exchange(other.ownPages_, false);
+  return *this;
+}
+
+bool PixelStorage::Allocate(size_t bytes) {
+  Free();
+  ownPages_ = bytes >= kOwnPagesFrom;
+  void* block = ownPages_ ? VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                          : std::calloc(bytes ? bytes : 1, 1);
+  bytes_ = static_cast<uint8_t*>(block);
+  size_ = bytes_ ? bytes : 0;
+  return bytes_ != nullptr;
+}
+
+void PixelStorage::Free() {
+  if (ownPages_) VirtualFree(bytes_, 0, MEM_RELEASE);
+  else std::free(bytes_);
+  bytes_ = nullptr;
+  size_ = 0;
+  ownPages_ = false;
+}
 
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
   Table& t = Objects();

@@ -1,7 +1,6 @@
 // GDI objects behind handles: the kinds, the handle table and the stock objects.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,24 +32,6 @@ struct BrushObject : GdiObject {
   // A pattern brush keeps its own copy of the bitmap's pixels.
   std::vector<uint8_t> patternBits;
   Surface pattern;
-};
-
-// A bitmap's pixels, zeroed by calloc: a large block comes from the kernel already zero, so a
-// picture's pages are touched only when it is drawn, not once more to clear it.
-class PixelStorage {
- public:
-  bool Allocate(size_t bytes) {
-    bytes_.reset(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1)));
-    size_ = bytes_ ? bytes : 0;
-    return bytes_ != nullptr;
-  }
-  uint8_t* data() { return bytes_.get(); }
-  const uint8_t* data() const { return bytes_.get(); }
-  size_t size() const { return size_; }
-
- private:
-  std::unique_ptr<uint8_t, decltype(&std::free)> bytes_{nullptr, &std::free};
-  size_t size_ = 0;
 };
 
 struct BitmapObject : GdiObject {

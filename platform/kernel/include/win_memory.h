@@ -1,4 +1,5 @@
-// Shared memory (file mappings backed by POSIX shared memory) and the global and local heaps.
+// Shared memory (file mappings backed by POSIX shared memory), the process's own pages, and the
+// global and local heaps.
 #pragma once
 
 #include "win_types.h"
@@ -29,6 +30,18 @@ LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWOR
                             SIZE_T bytes);
 // FALSE with ERROR_INVALID_ADDRESS when the address is not the start of a view.
 BOOL WINAPI UnmapViewOfFile(LPCVOID base);
+
+#define MEM_COMMIT 0x00001000u
+#define MEM_RESERVE 0x00002000u
+#define MEM_RELEASE 0x00008000u
+
+// A new region of zeroed pages: no address, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE (anything else
+// fails with ERROR_INVALID_PARAMETER). A region of 2 MB and more starts on a 2 MB boundary and asks
+// for huge pages: touching its pages the first time costs a fault per 2 MB, not per 4 KB.
+LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T bytes, DWORD type, DWORD protect);
+// Releases a whole region (MEM_RELEASE, size 0); FALSE with ERROR_INVALID_ADDRESS when the address
+// is not the start of one, ERROR_INVALID_PARAMETER for other requests.
+BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD type);
 
 #define GMEM_FIXED 0x0000u
 #define GMEM_MOVEABLE 0x0002u

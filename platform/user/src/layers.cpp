@@ -71,7 +71,7 @@ std::unique_ptr<TopSurface> TakeLayerPicture(HWND h, int cx, int cy) {
   }
   if (next && next->surface.width == cx && next->surface.height == cy) {
     // What the source does not cover stays transparent, as in a new picture.
-    std::fill(next->pixels.begin(), next->pixels.end(), 0u);
+    std::memset(next->storage.data(), 0, next->storage.size());
     return next;
   }
   return MakeTopSurface(cx, cy, 0u);

@@ -11,8 +11,10 @@ namespace tarvo::user {
 
 // A top-level window's pixels.
 struct TopSurface {
-  std::vector<uint32_t> pixels;
+  gdi::PixelStorage storage;
   gdi::Surface surface;
+
+  uint32_t* Pixels() { return reinterpret_cast<uint32_t*>(storage.data()); }
 };
 // A 32-bit surface of cx x cy pixels (negative sizes: 0), every pixel `fill`.
 std::unique_ptr<TopSurface> MakeTopSurface(int cx, int cy, uint32_t fill);

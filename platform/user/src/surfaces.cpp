@@ -2,6 +2,7 @@
 // screen composed from the surfaces, window regions for hit testing and system-colour brushes.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "paint_internal.h"
@@ -13,20 +14,21 @@ std::unique_ptr<TopSurface> MakeTopSurface(int cx, int cy, uint32_t fill) {
   auto made = std::make_unique<TopSurface>();
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
-  // The first row pixel by pixel, the others copied from it whole: a window-sized surface is made
-  // at each resize.
-  made->pixels.resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
-  if (cx > 0 && cy > 0) {
-    std::fill_n(made->pixels.data(), cx, fill);
+  const size_t count = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+  if (!made->storage.Allocate(count * 4)) throw std::bad_alloc();
+  // The storage comes zeroed. Another fill: the first row pixel by pixel, the others copied from it
+  // whole (a window-sized surface is made at each resize).
+  uint32_t* pixels = made->Pixels();
+  if (count && fill) {
+    std::fill_n(pixels, cx, fill);
     for (int y = 1; y < cy; ++y)
-      std::memcpy(&made->pixels[static_cast<size_t>(y) * static_cast<size_t>(cx)], made->pixels.data(),
-                  static_cast<size_t>(cx) * 4);
+      std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(cx), pixels, static_cast<size_t>(cx) * 4);
   }
   gdi::Surface& s = made->surface;
   s.format = gdi::PixelFormat::Bgra32;
   s.width = cx;
   s.height = cy;
-  s.top = reinterpret_cast<uint8_t*>(made->pixels.data());
+  s.top = reinterpret_cast<uint8_t*>(pixels);
   s.pitch = static_cast<ptrdiff_t>(cx) * 4;
   return made;
 }
@@ -60,7 +62,7 @@ void FitSurface(HWND root, PaintState& st) {
   if (st.top) {
     int rows = std::min(cy, st.top->surface.height), cols = std::min(cx, st.top->surface.width);
     for (int y = 0; y < rows; ++y)
-      std::memcpy(&next->pixels[static_cast<size_t>(y) * cx], st.top->surface.Row(y), static_cast<size_t>(cols) * 4);
+      std::memcpy(next->Pixels() + static_cast<size_t>(y) * cx, st.top->surface.Row(y), static_cast<size_t>(cols) * 4);
   }
   next->surface.onDamage = [root](const RECT& area) {
     auto w = Find(root);
