@@ -59,9 +59,10 @@ struct Screen {
   bool made = false;
 };
 
-// Pixel blocks (surfaces, bitmaps, decoded pictures) of a MB and more come and go as windows are
-// sized and pictures loaded. Once one such block was freed, glibc would serve the next ones from
-// its heap, which keeps freed blocks resident; a fixed threshold gives each back when it goes.
+// Pictures of a MB and more that the image library decodes and converts come and go as pictures
+// are loaded. Once one such block was freed, glibc would serve the next ones from its heap, which
+// keeps freed blocks resident; a fixed threshold gives each back when it goes. (Surfaces and
+// bitmaps of that size have pages of their own: PixelStorage.)
 const bool g_bigBlocksMapped = (mallopt(M_MMAP_THRESHOLD, 1 << 20), true);
 
 Screen& TheScreen() {
