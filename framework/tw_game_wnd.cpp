@@ -82,6 +82,16 @@ BOOL CTWGameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   cs.hMenu = nullptr;
   cs.lpszName = TWGetApp()->m_strTitle;
   cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+  // Asked for at the default place, it is made (hidden) where PlaceFrame will show it: its
+  // pictures are then built once, at the size it opens with, not at a default size first.
+  if (cs.x == CW_USEDEFAULT && cs.cx == CW_USEDEFAULT) {
+    CalcFrameSizes();
+    const FramePlace p = OpeningPlace();
+    cs.x = p.at.x;
+    cs.y = p.at.y;
+    cs.cx = p.size.cx;
+    cs.cy = p.size.cy;
+  }
   return TRUE;
 }
 

@@ -136,6 +136,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   /// Moves the frame where the profile "MainFrame" remembers it (kept on the screen and at least
   /// the normal size), else to (0, 0) at the maximum size; then shows and paints it.
   void PlaceFrame();
+  /// Where PlaceFrame puts the frame.
+  FramePlace OpeningPlace() const;
   void SetActive(int active);
   void AddAboutMenu(int cmd);
   void ClearToolTip();

@@ -36,14 +36,17 @@ void CTWGameWnd::CalcFrameSizes() {
   m_sizes = ::CalcFrameSizes(work.right - work.left, work.bottom - work.top);
 }
 
-void CTWGameWnd::PlaceFrame() {
+FramePlace CTWGameWnd::OpeningPlace() const {
   CWinApp* app = AfxGetApp();
   const auto stored = [app](const char* name) {
     return static_cast<LONG>(app->GetProfileInt(kPlacement, name, 0));
   };
   const FramePlace remembered{{stored("left"), stored("top")}, {stored("width"), stored("height")}};
-  const FramePlace p =
-      PlaceFrameOnScreen(m_sizes, remembered, TWGetApp()->m_nScreenWidth, TWGetApp()->m_nScreenHeight);
+  return PlaceFrameOnScreen(m_sizes, remembered, TWGetApp()->m_nScreenWidth, TWGetApp()->m_nScreenHeight);
+}
+
+void CTWGameWnd::PlaceFrame() {
+  const FramePlace p = OpeningPlace();
   MoveWindow(p.at.x, p.at.y, p.size.cx, p.size.cy);
   ShowWindow(SW_SHOW);
   UpdateWindow();

@@ -119,6 +119,7 @@ class CTWNameGrid : public CTWGrid {
   void ToggleSide(int) override {}
 
   /// Docks a window: its index when already listed, else the new count; 0 when memory ran out.
+  /// A grid that has its place already lays its windows out again.
   int AddChild(CWnd* wnd, DWORD flags, const RECT* limits);
   void RemoveChild(CWnd* wnd);
   /// Places the docked windows in list order, each taking its side of what is left.

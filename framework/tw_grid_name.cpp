@@ -42,6 +42,8 @@ int CTWNameGrid::AddChild(CWnd* wnd, DWORD flags, const RECT* limits) {
     delete child;
     return 0;
   }
+  // A grid already laid out places the newcomer now: its own size need not change for that.
+  if (!IsRectEmpty(&m_rect)) Layout();
   return m_arrWnds.GetCount();
 }
 

@@ -92,6 +92,8 @@ class TestFrame : public CTWGameWnd {
     CTWGameWnd::OnMaxRestore();
   }
   void OnSecondTick() override { ++secondTicks; }
+  int backImages = 0;  // frames built
+  void OnBackImage1(CTWPicture*) override { ++backImages; }
 };
 
 // Takes the thread's messages as the application's loop does.
@@ -469,6 +471,27 @@ TEST_F(GameWnd, PlacementComesFromTheProfile) {
   EXPECT_EQ(r, CRect(480, 0, 1280, 600));
   EXPECT_TRUE(frame_->IsWindowVisible());
   EXPECT_EQ(frame_->m_picFrame.GetWidth(), 800);  // drawn at its size
+}
+
+// The program makes its frame at the default place: it is built once, where it will open.
+TEST_F(GameWnd, AFrameMadeAtTheDefaultPlaceIsBuiltWherePlaceFrameShowsIt) {
+  app_->m_nScreenWidth = 1280;
+  app_->m_nScreenHeight = 1024;
+  app_->WriteProfileInt("MainFrame", "left", 5000);
+  app_->WriteProfileInt("MainFrame", "width", 800);
+  app_->WriteProfileInt("MainFrame", "height", 600);
+  frame_ = new TestFrame;
+  ASSERT_TRUE(frame_->Create(nullptr, nullptr, kGameFrameStyle, CFrameWnd::rectDefault, nullptr, nullptr));
+  CRect r;
+  frame_->GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(480, 0, 1280, 600));
+  EXPECT_FALSE(frame_->IsWindowVisible());
+  EXPECT_EQ(frame_->backImages, 1);
+  frame_->PlaceFrame();
+  frame_->GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(480, 0, 1280, 600));
+  EXPECT_TRUE(frame_->IsWindowVisible());
+  EXPECT_EQ(frame_->backImages, 1);
 }
 
 TEST_F(GameWnd, ASizeOf40OrLessKeepsThePictures) {

@@ -282,6 +282,19 @@ TEST_F(DockTest, DockedWindowsTakeTheirSidesWithinTheirLimits) {
   }
 }
 
+// A window docked into a grid that has its place already takes its share at once.
+TEST_F(DockTest, AWindowDockedIntoAPlacedGridIsPlacedAtOnce) {
+  CTWNameGrid grid;
+  CWnd* left = NewWindow();
+  EXPECT_EQ(grid.AddChild(left, 0x101, nullptr), 1);  // no place yet: nothing moves
+  EXPECT_EQ(Show(Placed(left)), Show(RECT{5, 5, 10, 10}));
+  grid.SetRect(RECT{10, 20, 310, 220});
+  CWnd* fill = NewWindow();
+  EXPECT_EQ(grid.AddChild(fill, 0, nullptr), 2);
+  EXPECT_EQ(Show(Placed(left)), Show(RECT{10, 20, 10, 220}));
+  EXPECT_EQ(Show(Placed(fill)), Show(RECT{10, 20, 310, 220}));
+}
+
 TEST_F(DockTest, ListedOnceShownWithTheGridAndRemovable) {
   CTWNameGrid grid;
   CWnd* a = NewWindow();
