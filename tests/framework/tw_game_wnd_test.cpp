@@ -137,6 +137,15 @@ class GameWnd : public testing::Test {
     PumpAsTheApp();
     return true;
   }
+  // An 800 x 600 frame remembered right of a 1280 x 1024 screen: it opens at (480, 0).
+  void RememberAPlaceOffTheScreen() {
+    app_->m_nScreenWidth = 1280;
+    app_->m_nScreenHeight = 1024;
+    app_->WriteProfileInt("MainFrame", "left", 5000);
+    app_->WriteProfileInt("MainFrame", "top", 0);
+    app_->WriteProfileInt("MainFrame", "width", 800);
+    app_->WriteProfileInt("MainFrame", "height", 600);
+  }
   // The pixel shown on the window at a client point.
   COLORREF Shown(int x, int y) {
     HDC dc = ::GetDC(frame_->m_hWnd);
@@ -458,12 +467,7 @@ TEST_F(GameWnd, TheLobbyHidesAndShowsItAndClosingRemembersWhereItWas) {
 }
 
 TEST_F(GameWnd, PlacementComesFromTheProfile) {
-  app_->m_nScreenWidth = 1280;
-  app_->m_nScreenHeight = 1024;
-  app_->WriteProfileInt("MainFrame", "left", 5000);
-  app_->WriteProfileInt("MainFrame", "top", 0);
-  app_->WriteProfileInt("MainFrame", "width", 800);
-  app_->WriteProfileInt("MainFrame", "height", 600);
+  RememberAPlaceOffTheScreen();
   ASSERT_TRUE(Open());
   frame_->PlaceFrame();
   CRect r;
@@ -475,11 +479,7 @@ TEST_F(GameWnd, PlacementComesFromTheProfile) {
 
 // The program makes its frame at the default place: it is built once, where it will open.
 TEST_F(GameWnd, AFrameMadeAtTheDefaultPlaceIsBuiltWherePlaceFrameShowsIt) {
-  app_->m_nScreenWidth = 1280;
-  app_->m_nScreenHeight = 1024;
-  app_->WriteProfileInt("MainFrame", "left", 5000);
-  app_->WriteProfileInt("MainFrame", "width", 800);
-  app_->WriteProfileInt("MainFrame", "height", 600);
+  RememberAPlaceOffTheScreen();
   frame_ = new TestFrame;
   ASSERT_TRUE(frame_->Create(nullptr, nullptr, kGameFrameStyle, CFrameWnd::rectDefault, nullptr, nullptr));
   CRect r;
