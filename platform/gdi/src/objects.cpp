@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "pixels.h"
 #include "win_memory.h"

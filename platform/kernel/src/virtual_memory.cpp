@@ -39,7 +39,7 @@ void* MapRegion(size_t bytes) {
   auto* start = static_cast<char*>(wide);
   auto* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
   if (aligned > start) munmap(start, static_cast<size_t>(aligned - start));
-  const size_t tail = static_cast<size_t>(start + bytes + kHugePage - (aligned + bytes));
+  const size_t tail = static_cast<size_t>(start + kHugePage - aligned);  // what the head did not take
   if (tail) munmap(aligned + bytes, tail);
   // Only advice: without huge pages the region works the same, a fault per page.
   madvise(aligned, bytes, MADV_HUGEPAGE);
