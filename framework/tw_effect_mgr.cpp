@@ -13,21 +13,10 @@
 
 namespace {
 
-constexpr DWORD kValueSize = 260;
 constexpr DWORD kPathSize = 1024;
 
-// The value of a key, empty when absent.
-std::string Value(CIniFile& ini, LPCSTR section, LPCSTR key, DWORD size = kValueSize) {
-  std::vector<char> buffer(size, '\0');
-  ini.GetString(section, key, "", buffer.data(), size);
-  return buffer.data();
-}
-
-std::string Key(LPCSTR format, int i) {
-  char key[32];
-  std::snprintf(key, sizeof key, format, i);
-  return key;
-}
+using tw_scene::Key;
+using tw_scene::Value;
 
 // Reads the "(x,y,duration)" points of a path value; at most `most`.
 std::vector<TWPathPoint> ReadPoints(const std::string& text, int most) {

@@ -14,19 +14,9 @@
 
 namespace {
 
-constexpr DWORD kValueSize = 260;
-
-std::string Value(CIniFile& ini, LPCSTR section, LPCSTR key) {
-  char buffer[kValueSize] = "";
-  ini.GetString(section, key, "", buffer, kValueSize);
-  return buffer;
-}
-
-std::string Key(LPCSTR format, int i) {
-  char key[48];
-  std::snprintf(key, sizeof key, format, i);
-  return key;
-}
+using tw_scene::Key;
+using tw_scene::kValueSize;
+using tw_scene::Value;
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 

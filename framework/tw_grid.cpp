@@ -11,14 +11,6 @@ CTWGridHost* g_pGridHost = nullptr;
 
 namespace {
 
-constexpr DWORD kKeyChars = 260;
-
-CString ReadKey(CIniFile& ini, LPCSTR section, LPCSTR key) {
-  char buffer[kKeyChars] = {};
-  ini.GetString(section, key, "", buffer, kKeyChars);
-  return buffer;
-}
-
 // The background mode named by the first letter of "bkp_draw"; `rest` gets what follows a comma.
 int ParseDrawMode(const char* text, const char** rest) {
   while (*text && !std::isalpha(static_cast<unsigned char>(*text))) ++text;
@@ -33,6 +25,12 @@ int ParseDrawMode(const char* text, const char** rest) {
 }
 
 }  // namespace
+
+CString CTWGrid::ReadKey(CIniFile& ini, LPCSTR section, LPCSTR key) {
+  char buffer[260] = {};
+  ini.GetString(section, key, "", buffer, sizeof buffer);
+  return buffer;
+}
 
 CTWGridHost::CTWGridHost() = default;
 CTWGridHost::~CTWGridHost() = default;

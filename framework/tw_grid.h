@@ -64,6 +64,8 @@ class CTWGrid {
   void Invalidate(const RECT* part = nullptr);
   /// Deletes every child grid.
   void DeleteChildren();
+  /// A key of the layout file, cut to 259 characters; empty when absent.
+  static CString ReadKey(CIniFile& ini, LPCSTR section, LPCSTR key);
 
   int Width() const { return m_rect.right - m_rect.left; }
   int Height() const { return m_rect.bottom - m_rect.top; }

@@ -3,11 +3,26 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "ini_file.h"
 #include "tw_game_grid.h"
 
 namespace tw_scene {
+
+std::string Value(CIniFile& ini, LPCSTR section, LPCSTR key, DWORD size) {
+  std::vector<char> buffer(size, '\0');
+  ini.GetString(section, key, "", buffer.data(), size);
+  return buffer.data();
+}
+
+std::string Key(LPCSTR format, int i) {
+  char key[48];
+  std::snprintf(key, sizeof key, format, i);
+  return key;
+}
 
 Anchor ReadAnchor(LPCSTR text, bool seats, bool names) {
   Anchor anchor;

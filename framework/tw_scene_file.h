@@ -1,7 +1,11 @@
 // The value grammar of scene files: anchor letters, positions, seats and layer styles.
 #pragma once
 
+#include <string>
+
 #include "windows.h"
+
+class CIniFile;
 
 namespace tw_scene {
 
@@ -28,5 +32,12 @@ int LayerKind(LPCSTR style);
 int ItemKind(LPCSTR value);
 /// Whether a layer of that kind holds items of that kind.
 bool LayerTakes(int layerKind, int itemKind);
+
+/// Most characters a scene or effect value is read with (a key's longer value is cut).
+constexpr DWORD kValueSize = 260;
+/// The value of a key, cut to `size` - 1 characters; empty when absent.
+std::string Value(CIniFile& ini, LPCSTR section, LPCSTR key, DWORD size = kValueSize);
+/// A numbered key or section name: `format` with one %d.
+std::string Key(LPCSTR format, int i);
 
 }  // namespace tw_scene

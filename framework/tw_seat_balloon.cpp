@@ -12,8 +12,8 @@ using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 
 // Positions of the stem: three on each edge, clockwise from the top edge's left end.
 enum : int {
-  kTopLeft = 0, kTopMiddle, kTopRight, kLeftTop, kLeftMiddle, kLeftBottom,
-  kBottomLeft, kBottomMiddle, kBottomRight, kRightTop, kRightMiddle, kRightBottom
+  kStemTopLeft = 0, kStemTopMiddle, kStemTopRight, kStemLeftTop, kStemLeftMiddle, kStemLeftBottom,
+  kStemBottomLeft, kStemBottomMiddle, kStemBottomRight, kStemRightTop, kStemRightMiddle, kStemRightBottom
 };
 
 // The width of "a" in the DC's font; never below 1, so that wrapping always moves on.
@@ -185,17 +185,17 @@ int CTWSeatBalloonWnd::StemPosition(POINT t, const RECT& b) {
   const bool above = t.y < b.top, below = t.y >= b.bottom;
   if (t.x < b.left) {
     const int dx = b.left - t.x;
-    if (above) return dx <= b.top - t.y ? kTopLeft : kLeftTop;
-    if (below) return dx <= t.y - (b.bottom - 1) ? kBottomLeft : kLeftBottom;
-    return kLeftMiddle;
+    if (above) return dx <= b.top - t.y ? kStemTopLeft : kStemLeftTop;
+    if (below) return dx <= t.y - (b.bottom - 1) ? kStemBottomLeft : kStemLeftBottom;
+    return kStemLeftMiddle;
   }
   if (t.x >= b.right) {
     const int dx = t.x - (b.right - 1);
-    if (above) return dx <= b.top - t.y ? kTopRight : kRightTop;
-    if (below) return dx <= t.y - (b.bottom - 1) ? kBottomRight : kRightBottom;
-    return kRightMiddle;
+    if (above) return dx <= b.top - t.y ? kStemTopRight : kStemRightTop;
+    if (below) return dx <= t.y - (b.bottom - 1) ? kStemBottomRight : kStemRightBottom;
+    return kStemRightMiddle;
   }
-  return t.y >= b.top ? kBottomMiddle : kTopMiddle;
+  return t.y >= b.top ? kStemBottomMiddle : kStemTopMiddle;
 }
 
 void CTWSeatBalloonWnd::MakeRegions() {

@@ -11,12 +11,6 @@
 
 namespace {
 
-CString ReadKey(CIniFile& ini, LPCSTR section, LPCSTR key) {
-  char buffer[260] = {};
-  ini.GetString(section, key, "", buffer, sizeof buffer);
-  return buffer;
-}
-
 // The first character after leading blanks, folded to lower case.
 char FirstLetter(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;

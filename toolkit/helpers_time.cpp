@@ -24,18 +24,6 @@ LONGLONG SecondsOf(const SYSTEMTIME& t) {
          t.wSecond;
 }
 
-// Reads up to `max` decimal numbers separated by runs of non-digits; saturating, never overflowing.
-int ReadNumbers(const char* p, int* out, int max) {
-  int n = 0;
-  while (p && n < max) {
-    while (*p && (*p < '0' || *p > '9')) ++p;
-    if (!*p) break;
-    int v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) v = v > 100000000 ? v : v * 10 + (*p - '0');
-    out[n++] = v;
-  }
-  return n;
-}
 
 void SetFields(SYSTEMTIME* t, int year, int month, int day, int hour, int minute, int second) {
   std::memset(t, 0, sizeof *t);
@@ -61,6 +49,18 @@ int FieldOf(const SYSTEMTIME& t, char code) {
 }
 
 }  // namespace
+
+int ReadNumbers(const char* p, int* out, int max) {
+  int n = 0;
+  while (p && n < max) {
+    while (*p && (*p < '0' || *p > '9')) ++p;
+    if (!*p) break;
+    int v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) v = v > 100000000 ? v : v * 10 + (*p - '0');
+    out[n++] = v;
+  }
+  return n;
+}
 
 DWORD PackDosTime(const SYSTEMTIME& t) {
   // Five bits of years: a moment outside 1901..1932 has no packed form, and wrapping it would

@@ -17,6 +17,9 @@ char* FormatDateTime(const SYSTEMTIME& time, char* buffer, int size);
 BOOL ParseDateText(const char* text, SYSTEMTIME* time);
 // Up to six numbers: year, month, day, then hour, minute and second; at least the date.
 BOOL ParseDateTimeText(const char* text, SYSTEMTIME* time);
+// Reads up to `max` decimal numbers separated by runs of non-digits; returns how many were read.
+// Values saturate well above every date limit, so long digit runs cannot overflow.
+int ReadNumbers(const char* text, int* out, int max);
 // Milliseconds of the tick count in a number of seconds.
 DWORD SecondsToTicks(DWORD seconds);
 // Formats a moment by a pattern: %Y year, %m month, %d day, %H hour, %M minute, %S second, %% '%';

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "helpers_time.h"
+
 namespace {
 
 constexpr int kDefaultInitial = 4;
@@ -15,20 +17,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* SkipBlanks(const char* p) {
   while (*p == ' ') ++p;
   return p;
-}
-
-// Reads up to `max` decimal numbers separated by runs of non-digits; returns how many were read.
-// Values saturate well above every limit checked, so long digit runs cannot overflow.
-int ReadNumbers(const char* p, int* out, int max) {
-  int n = 0;
-  while (n < max) {
-    while (*p && !IsDigit(*p)) ++p;
-    if (!*p) break;
-    int v = 0;
-    for (; IsDigit(*p); ++p) v = v > 1000000 ? v : v * 10 + (*p - '0');
-    out[n++] = v;
-  }
-  return n;
 }
 
 void SetSideDefaults(SYSTEMTIME* t, bool isStart) {
