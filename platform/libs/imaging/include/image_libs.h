@@ -1,4 +1,4 @@
-// Calling forms of the entries of the three picture libraries the toolkit binds at run time.
+// Calling forms of the entries of the three picture libraries (GIF, PNG, JPEG) that programs bind at run time.
 #pragma once
 
 #include "windows.h"
