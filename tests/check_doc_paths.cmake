@@ -1,8 +1,10 @@
 # Fails when docs/architecture.md names a path that is not in the tree.
+# It also fails when the map names one folder twice: each folder has one entry.
 # Paths are what the map names: the first word of each unindented line of a fenced block, and each
 # backticked span that holds a "/" and nothing but path characters; "*" matches as in a file glob.
 # Spans under build/ name what a build makes and are not looked for.
 # Run as: cmake -DROOT=<source folder> [-DDOC=<file>] -P check_doc_paths.cmake
+cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the source folder) is not set")
 endif()
@@ -13,6 +15,8 @@ file(READ ${DOC} _text)
 
 # Line by line without CMake lists, which would split at ";" and join across "[".
 set(_paths)
+set(_map_entries)
+set(_twice)
 set(_fenced FALSE)
 while(NOT _text STREQUAL "")
   string(FIND "${_text}" "\n" _end)
@@ -32,6 +36,10 @@ while(NOT _text STREQUAL "")
     endif()
   elseif(_fenced)
     if(_line MATCHES "^([^ ]+)")
+      if(CMAKE_MATCH_1 IN_LIST _map_entries)
+        list(APPEND _twice "${CMAKE_MATCH_1}")
+      endif()
+      list(APPEND _map_entries "${CMAKE_MATCH_1}")
       list(APPEND _paths "${CMAKE_MATCH_1}")
     endif()
   else()
@@ -44,6 +52,10 @@ while(NOT _text STREQUAL "")
 endwhile()
 if(_fenced)
   message(FATAL_ERROR "${DOC}: a fenced block is not closed")
+endif()
+if(_twice)
+  list(JOIN _twice "\n  " _text)
+  message(FATAL_ERROR "${DOC}: the map names these twice:\n  ${_text}")
 endif()
 
 # The build's own folders are made by building, not kept in the tree.
