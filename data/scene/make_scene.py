@@ -134,7 +134,8 @@ PICTURES = {
 # Effect files: a pulsing ring cut from its strip by rectangles, a turning star from a sheet of
 # cells, two twinkling stars (keyed with level, additive), and a comet on a path through a channel.
 EFFECTS = {
-    "glow.eff": """effectcount=1
+    "glow.eff": """[generic]
+effectcount=1
 [effect1]
 framecount=2
 basept=-20,-20
@@ -145,7 +146,8 @@ draw1=0,0,200,2
 pic2=glow.png,r(40,0,80,40)
 draw2=0,0,200,2
 """,
-    "spark.eff": """effectcount=1
+    "spark.eff": """[generic]
+effectcount=1
 [effect1]
 framecount=4
 basept=-12,-12
@@ -159,7 +161,8 @@ draw3=0,0,90,1
 pic4=spark.png,a4
 draw4=0,0,90,1
 """,
-    "star.eff": """effectcount=2
+    "star.eff": """[generic]
+effectcount=2
 [effect1]
 framecount=2
 basept=-16,-16
@@ -177,7 +180,8 @@ basept=8,-24
 pic1=star_gold.png
 draw1=0,0,500,3
 """,
-    "comet.eff": """effectcount=1
+    "comet.eff": """[generic]
+effectcount=1
 [effect1]
 framecount=1
 basept=0,-10

@@ -101,7 +101,7 @@ void CTWEffectMgr::Clear() {
 }
 
 void CTWEffectMgr::ParseEffect(CIniFile& ini, CTWEffectDef& def) {
-  const int count = tw_scene::Count(ini.GetInt(nullptr, "effectcount", 0));
+  const int count = tw_scene::Count(ini.GetInt("generic", "effectcount", 0));
   for (int i = 1; i <= count; ++i) {
     const std::string section = Key("effect%d", i);
     AddOwned(def.m_arrTracks, ParseTrack(ini, section.c_str(), def));

@@ -68,7 +68,7 @@ const FileCase kFileCases[] = {
 TEST_F(EffectFiles, KeysOfAnEffectFile) {
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.name);
-    Write(c.name, std::string("effectcount=1\n[effect1]\nframecount=3\npic1=red.bmp\npic2=red.bmp\npic3=red.bmp\n"
+    Write(c.name, std::string("[generic]\neffectcount=1\n[effect1]\nframecount=3\npic1=red.bmp\npic2=red.bmp\npic3=red.bmp\n"
                               "draw1=1,2,100,1\ndraw2=0,0,100\ndraw3=0,0,100\n") + c.keys);
     const CTWEffectTrack* t = Track(c.name);
     if (c.frames < 0) {
@@ -84,8 +84,18 @@ TEST_F(EffectFiles, KeysOfAnEffectFile) {
   }
 }
 
+TEST_F(EffectFiles, TheTrackCountIsTheGenericSections) {
+  const std::string track = "[effect1]\nframecount=1\npic1=red.bmp\n";
+  Write("generic", "[generic]\neffectcount=1\n" + track);
+  Write("unsectioned", "effectcount=1\n" + track);
+  Write("elsewhere", "[other]\neffectcount=1\n" + track);
+  EXPECT_NE(Track("generic"), nullptr);
+  EXPECT_EQ(pack.GetEffect("unsectioned"), nullptr);
+  EXPECT_EQ(pack.GetEffect("elsewhere"), nullptr);
+}
+
 TEST_F(EffectFiles, TracksAndFieldsAreReadInOrder) {
-  Write("two", "effectcount=2\n[effect1]\nframecount=0\npic1=red.bmp\n"
+  Write("two", "[generic]\neffectcount=2\n[effect1]\nframecount=0\npic1=red.bmp\n"
                "[effect2]\nframecount=2\nbasept=5,-6\nupdateframe=3,2\nstopframe=1,9\nalpha=40,10,200\n"
                "pic1=red.bmp\ndraw1=1,2,50,4\nchannel1=keyed.bmp\npic2=keyed.bmp\ndraw2=0,0,70\n");
   CTWEffectDef* def = pack.GetEffect("two");
@@ -112,7 +122,7 @@ TEST_F(EffectFiles, TracksAndFieldsAreReadInOrder) {
 }
 
 TEST_F(EffectFiles, DefinitionsAreSharedUntilReleasedAndHoldTheirPictures) {
-  Write("fx", "effectcount=1\n[effect1]\nframecount=1\npic1=red.bmp\n");
+  Write("fx", "[generic]\neffectcount=1\n[effect1]\nframecount=1\npic1=red.bmp\n");
   CTWEffectDef* first = pack.GetEffect("fx");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(pack.GetEffect("fx"), first);
@@ -211,7 +221,7 @@ TEST(EffectTime, LevelsRiseFallAndStop) {
 }
 
 TEST_F(EffectFiles, AnInstanceMovesItsSpritesAndReportsOnlyWhatChanged) {
-  Write("walk", "effectcount=1\n[effect1]\nframecount=2\nupdateframe=1,0\nstopframe=2,0\npathlen=2\n"
+  Write("walk", "[generic]\neffectcount=1\n[effect1]\nframecount=2\nupdateframe=1,0\nstopframe=2,0\npathlen=2\n"
                 "path=(0,0,300)(30,0,300)\npic1=red.bmp\ndraw1=0,0,100\npic2=keyed.bmp\ndraw2=0,0,100,1\n");
   pack.GetPicture("keyed.bmp")->SetBackgroundColor(kKey);
   CTWEffectInstance fx(pack.GetEffect("walk"));
@@ -239,7 +249,7 @@ TEST_F(EffectFiles, AnInstanceMovesItsSpritesAndReportsOnlyWhatChanged) {
 }
 
 TEST_F(EffectFiles, AnInstanceEndsWhenEveryTrackHasEnded) {
-  Write("once", "effectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\npic1=red.bmp\ndraw1=0,0,100\n"
+  Write("once", "[generic]\neffectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\npic1=red.bmp\ndraw1=0,0,100\n"
                 "pic2=red.bmp\ndraw2=0,0,100\n");
   CTWEffectInstance fx(pack.GetEffect("once"));
   int ends = 0;
@@ -262,8 +272,8 @@ TEST_F(EffectFiles, AnInstanceEndsWhenEveryTrackHasEnded) {
 }
 
 TEST_F(EffectFiles, SheetCellsFollowTheSourceTheCounterAndTheOrder) {
-  Write("cells", "effectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,1\npic1=sheet.bmp,a3\n");
-  Write("columns", "effectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,0\npic1=sheet.bmp,a3\n");
+  Write("cells", "[generic]\neffectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,1\npic1=sheet.bmp,a3\n");
+  Write("columns", "[generic]\neffectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,0\npic1=sheet.bmp,a3\n");
   const auto blue = [](CTWEffectInstance& fx) {
     CTWPicture canvas;
     canvas.Allocate(32, 32, 24);
@@ -285,7 +295,7 @@ TEST_F(EffectFiles, SheetCellsFollowTheSourceTheCounterAndTheOrder) {
 
 TEST_F(EffectFiles, ACellDrawnThroughACellSizedChannelShows) {
   gridtest::WriteBmp(dir, "mask.bmp", 32, 32, [](int x, int) { return x < 16 ? RGB(255, 255, 255) : RGB(0, 0, 0); });
-  Write("masked", "effectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,1\npic1=sheet.bmp,a2\nchannel1=mask.bmp\n");
+  Write("masked", "[generic]\neffectcount=1\n[effect1]\nframecount=1\npicinfo=32,32,1\npic1=sheet.bmp,a2\nchannel1=mask.bmp\n");
   CTWEffectInstance fx(pack.GetEffect("masked"));
   fx.Start();
   fx.Tick(0, 0);

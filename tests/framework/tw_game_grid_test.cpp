@@ -65,8 +65,8 @@ class Scene : public testing::Test {
     gridtest::WriteBmp(pics, "red.bmp", 8, 8, Solid(kRed));
     gridtest::WriteBmp(pics, "blue.bmp", 8, 8, [](int x, int y) { return x == 0 && y == 0 ? kKey : kBlue; });
     gridtest::WriteBmp(pics, "strip.bmp", 40, 6, [](int x, int) { return kStrip[x / 10]; });
-    tarvo::test::WriteFile(pics + "/dot.eff", "effectcount=1\n[effect1]\nframecount=1\npic1=red.bmp\ndraw1=0,0,100\n");
-    tarvo::test::WriteFile(pics + "/once.eff", "effectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\n"
+    tarvo::test::WriteFile(pics + "/dot.eff", "[generic]\neffectcount=1\n[effect1]\nframecount=1\npic1=red.bmp\ndraw1=0,0,100\n");
+    tarvo::test::WriteFile(pics + "/once.eff", "[generic]\neffectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\n"
                                                "pic1=red.bmp\ndraw1=0,0,50\npic2=red.bmp\ndraw2=0,0,50\n");
     host.path = Win(dir) + "\\";
     host.m_pGameGrid = &grid;
@@ -388,7 +388,7 @@ TEST_F(Scene, EffectItemsMoveAlongTheirPathAndEndByTheirDiscardMode) {
 }
 
 TEST_F(Scene, TheTickRedrawsOnlyWhatChanged) {
-  tarvo::test::WriteFile(pics + "/walk.eff", "effectcount=1\n[effect1]\nframecount=1\nupdateframe=2,0\npathlen=2\n"
+  tarvo::test::WriteFile(pics + "/walk.eff", "[generic]\neffectcount=1\n[effect1]\nframecount=1\nupdateframe=2,0\npathlen=2\n"
                                              "path=(0,0,100)(20,0,100)\npic1=red.bmp\ndraw1=0,0,100\n");
   ASSERT_TRUE(Load("[scene]\nlaycnt=1\n[lay_1]\nstyle=E\nitemcnt=2\nitem_1=E,LT,0,0,walk.eff\nitem_name_1=1,walk\n"
                    "item_2=P,RB,-8,-8,blue.bmp\nitem_name_2=still\n"));

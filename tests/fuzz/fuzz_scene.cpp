@@ -42,7 +42,7 @@ const std::string& Folder() {
     WriteBmp(dir / "pics" / "b.bmp", 8, 8);
     WriteBmp(dir / "pics" / "s.bmp", 40, 6);
     std::ofstream(dir / "pics" / "e.ini", std::ios::binary)
-        << "effectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\npic1=b.bmp\ndraw1=0,0,40,1\n"
+        << "[generic]\neffectcount=1\n[effect1]\nframecount=2\nstopframe=1,0\npic1=b.bmp\ndraw1=0,0,40,1\n"
            "pic2=a.bmp,r(0,0,8,8)\ndraw2=2,2,40,3\n";
     return dir.string();
   }();
