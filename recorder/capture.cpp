@@ -20,7 +20,7 @@ constexpr DWORD kLastStepMs = 25;
 
 void CRecorder::CaptureLoop() {
   m_dwThreadId = GetCurrentThreadId();
-  InterlockedExchange(&m_nSoundFailed, 0);
+  InterlockedExchange(&m_nSoundEnded, kSoundRunning);
   int result = 0;
   if (HIWORD(VideoForWindowsVersion()) < kMinimumVersion) {
     NotifyLast(kRecordOldVfw);
@@ -86,12 +86,14 @@ int CRecorder::RecordFrames(AviSession& avi, FrameBuffers& buffers, DWORD start)
   bool firstPass = true;
   LONG last = 0;
   while (m_nState == kStateRecording) {
-    if (m_nSoundFailed) EndFailedSound();
+    if (m_nSoundEnded == kSoundWriteFailed) EndFailedSound();
     const DWORD elapsed = firstPass ? 0 : timeGetTime() - start;
     BITMAPINFOHEADER* frame = GrabFrame(buffers, m_rcCapture);
     if (!frame) return kRecordGrabFailed;
     const LONG position = firstPass ? 0 : static_cast<LONG>(elapsed * 0.001 * kRate);
-    if (position == 0 || static_cast<DWORD>(position) > static_cast<DWORD>(last)) {
+    // Only the first frame goes at 0: after a pause within the first frame's time the timeline
+    // is back at 0, and a stream takes no frame at a position it already has.
+    if (firstPass || static_cast<DWORD>(position) > static_cast<DWORD>(last)) {
       BYTE* bits = reinterpret_cast<BYTE*>(frame) + frame->biSize + frame->biClrUsed * sizeof(RGBQUAD);
       const HRESULT hr = AVIStreamWrite(avi.compressed, position, 1, bits, static_cast<LONG>(frame->biSizeImage), 0,
                                         nullptr, nullptr);

@@ -120,6 +120,9 @@ class CRecorder {
 
  private:
   HANDLE m_hThread = nullptr;            // the capture thread, joined before the next start
-  volatile LONG m_nSoundFailed = 0;      // a WAV write failed on the device's thread
+  // Whether the device may still queue its buffers again: a WAV write failed on the device's
+  // thread (the capture thread then stops the device), or the sound was stopped.
+  enum SoundEnd : LONG { kSoundRunning = 0, kSoundWriteFailed = 1, kSoundStopped = 2 };
+  volatile LONG m_nSoundEnded = kSoundRunning;
   volatile LONG m_nEnding = 0;           // the capture thread made its last report
 };

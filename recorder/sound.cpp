@@ -53,6 +53,9 @@ void CRecorder::StartWaveIn() {
   if (started) return;
   Notify(kRecordWaveInFailed);
   m_nSound = 0;
+  // The buffers queued so far come back on the reset while the state is still 1: they are freed,
+  // not queued again (which would keep the reset, and the capture thread, waiting for good).
+  InterlockedExchange(&m_nSoundEnded, kSoundStopped);
   StopWaveIn();
 }
 
@@ -82,10 +85,10 @@ void CALLBACK CRecorder::WaveInProc(HWAVEIN, UINT message, DWORD_PTR instance, D
 // capture thread stops the device and closes the file.
 void CRecorder::OnWaveData(LPWAVEHDR header) {
   if (waveInUnprepareHeader(m_hWaveIn, header, sizeof *header) != MMSYSERR_NOERROR) return;
-  if (m_nState == kStateRecording && !m_nSoundFailed) {
+  if (m_nState == kStateRecording && m_nSoundEnded == kSoundRunning) {
     if (!m_nPause && m_pWaveWriter && !m_pWaveWriter->Write(header->lpData, static_cast<LONG>(header->dwBytesRecorded)))
-      InterlockedExchange(&m_nSoundFailed, 1);
-    if (!m_nSoundFailed && waveInPrepareHeader(m_hWaveIn, header, sizeof *header) == MMSYSERR_NOERROR &&
+      InterlockedExchange(&m_nSoundEnded, kSoundWriteFailed);
+    if (m_nSoundEnded == kSoundRunning && waveInPrepareHeader(m_hWaveIn, header, sizeof *header) == MMSYSERR_NOERROR &&
         waveInAddBuffer(m_hWaveIn, header, sizeof *header) == MMSYSERR_NOERROR)
       return;
   }
@@ -95,8 +98,8 @@ void CRecorder::OnWaveData(LPWAVEHDR header) {
 
 // The WAV file so far stays for the merge; no more sound is written.
 void CRecorder::EndFailedSound() {
-  if (m_nSoundFailed != 1) return;
-  InterlockedExchange(&m_nSoundFailed, 2);
+  if (m_nSoundEnded != kSoundWriteFailed) return;
+  InterlockedExchange(&m_nSoundEnded, kSoundStopped);
   StopWaveIn();
   if (m_pWaveWriter) m_pWaveWriter->Close();
 }

@@ -66,6 +66,7 @@ void RecorderTest::TearDown() {
   tarvo::media::FailNextAviSaves(0);
   tarvo::media::SetVideoCodecInstalled(true);
   tarvo::media::FailNextVideoCall(tarvo::media::VideoCall::kNone);
+  tarvo::media::FailNextWaveInCall(tarvo::media::WaveInCall::kNone);
   tarvo::memory::LimitGlobalBlocks(0);
   tarvo::gdi::FailNextPixelReads(0);
 }

@@ -1,6 +1,7 @@
 // Recordings read back: the AVI file by our own reader and by ffprobe (stream, codec, rate, key
 // frames, frame count, the first frame's pixels), a pause without a gap, and sound from the test's
-// wave-input device merged into the video, with the merge's retry and failure.
+// wave-input device merged into the video, with the merge's retry and failure, and wave input that
+// fails to open or start.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -150,10 +151,13 @@ TEST_F(Recording, StillFramesPlayAsThePictureBeforeToTheEnd) {
   const std::string path = RecordChangingWindow(reports, &recorded, &filled);
   const std::vector<std::pair<int, bool>> packets = Packets(path);
   EXPECT_NEAR(static_cast<double>(packets.size()), recorded * 8.0 / 1000.0, 3.0);
-  // Besides the first picture and the new colour (a grab may catch the fill half done), only
-  // frames of a few bytes.
-  const auto small = std::count_if(packets.begin(), packets.end(), [](const auto& p) { return p.first < 16; });
-  EXPECT_GE(small, static_cast<long>(packets.size()) - 3);
+  // Besides the key frames and the new colour (a grab may catch the fill half done), only frames
+  // of a few bytes. A key frame is a whole picture every 25 frames, and how many frames there are
+  // depends on how far the capture thread moved the clock before the test thread stopped it.
+  std::string big;
+  for (size_t i = 0; i < packets.size(); ++i)
+    if (!packets[i].second && packets[i].first >= 16) big += " " + std::to_string(i);
+  EXPECT_LE(std::count(big.begin(), big.end(), ' '), 2) << "changed frames:" << big;
   const std::string rgb = AllFramesRgb(path);
   const size_t frame = 200u * 152u * 3u;
   ASSERT_EQ(rgb.size() % frame, 0u);
@@ -227,6 +231,26 @@ TEST_F(Recording, APauseLeavesNoGapInTheTimeline) {
   const VideoFacts facts = ReadBack(Win(path));
   EXPECT_NEAR(static_cast<double>(facts.info.dwLength), recorded * 8.0 / 1000.0, 3.0);
   EXPECT_LT(facts.info.dwLength, 40u);
+}
+
+// A pause before the capture thread's second frame: the timeline goes on after the first frame
+// instead of writing at its position again.
+TEST_F(Recording, APauseRightAfterTheStartKeepsTheRecording) {
+  Painted(kWindow, kBefore);
+  Reports reports;
+  const std::string path = Path("paused_at_once.avi");
+  ASSERT_EQ(Start(kWindow, Win(path), reports), 1);
+  EXPECT_EQ(pause_(1), 1);
+  RecordFor(2000);
+  const DWORD resumed = timeGetTime();
+  EXPECT_EQ(pause_(0), 0);
+  RecordFor(1500);
+  stop_(kStateIdle);
+  EXPECT_EQ(reports.WaitFinal(), kRecordSaved);
+  const DWORD recorded = timeGetTime() - resumed;
+  const VideoFacts facts = ReadBack(Win(path));
+  EXPECT_NEAR(static_cast<double>(facts.info.dwLength), recorded * 8.0 / 1000.0, 3.0);
+  EXPECT_GE(facts.info.dwLength, 8u);
 }
 
 // Sound the test's device hears: a ramp, so that every byte tells where it came from.
@@ -327,5 +351,37 @@ TEST_F(RecorderTest, WithoutStereoSixteenBitInputTheSoundIsDroppedAndTheVideoSav
   EXPECT_EQ(Probe(path, "stream=codec_type"), "codec_type=video\n");
   EXPECT_TRUE(std::filesystem::is_empty(tempFolder_));
 }
+
+// Wave input that cannot be opened or started drops the sound (15) and the video goes on: the
+// buffers already queued are handed back for good, not queued again while the device resets.
+class WaveInputFailure : public RecorderTest, public testing::WithParamInterface<tarvo::media::WaveInCall> {};
+
+TEST_P(WaveInputFailure, DropsTheSoundAndTheVideoGoesOn) {
+  tarvo::media::FailNextWaveInCall(GetParam());
+  Painted(kWindow, kBefore);
+  Reports reports;
+  const std::string path = Path("no_input.avi");
+  const DWORD begin = timeGetTime();
+  ASSERT_EQ(Start(kWindow, Win(path), reports, 1), 1);
+  RecordFor(2000);
+  stop_(kStateIdle);
+  EXPECT_EQ(reports.WaitFinal(), kRecordSaved);
+  const DWORD recorded = timeGetTime() - begin;
+  const auto taken = reports.Taken();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].code, kRecordWaveInFailed);
+  EXPECT_NE(taken[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(Probe(path, "stream=codec_type"), "codec_type=video\n");
+  const VideoFacts facts = ReadBack(Win(path));
+  EXPECT_NEAR(static_cast<double>(facts.info.dwLength), recorded * 8.0 / 1000.0, 3.0);
+  EXPECT_GE(facts.info.dwLength, 8u);
+  EXPECT_TRUE(std::filesystem::is_empty(tempFolder_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Call, WaveInputFailure,
+                         testing::Values(tarvo::media::WaveInCall::kOpen, tarvo::media::WaveInCall::kStart),
+                         [](const testing::TestParamInfo<tarvo::media::WaveInCall>& i) {
+                           return i.param == tarvo::media::WaveInCall::kOpen ? "Open" : "Start";
+                         });
 
 }  // namespace

@@ -19,6 +19,11 @@ void RemoveTestWaveInput();
 bool FeedWaveInput(const void* bytes, size_t size);
 // True while a device is open and started.
 bool WaveInputStarted();
+// The wave-input calls on the test's device that a test can make fail once, as when another
+// program holds the device (open) or it stops answering (start); kNone takes back a failure not
+// yet used.
+enum class WaveInCall { kNone, kOpen, kStart };
+void FailNextWaveInCall(WaveInCall call);
 
 // The version VideoForWindowsVersion reports (0: the stand-in's own, 1.10).
 void SetVideoForWindowsVersion(DWORD version);

@@ -17,6 +17,7 @@ struct TestDevice {
   std::mutex lock;
   bool installed = false;
   DWORD formats = 0;
+  WaveInCall fail = WaveInCall::kNone;
   WaveSource::Sink sink;  // set while a device on it is started
 };
 
@@ -25,11 +26,19 @@ TestDevice& Test() {
   return *device;
 }
 
+// True (and the failure used up) when the test asked this call to fail (under the lock).
+bool TakeFailure(WaveInCall call) {
+  if (Test().fail != call) return false;
+  Test().fail = WaveInCall::kNone;
+  return true;
+}
+
 // The test's device: what FeedWaveInput gives goes to the started device's sink.
 class TestSource final : public WaveSource {
  public:
   bool Start(const WAVEFORMATEX&, Sink sink) override {
     std::lock_guard<std::mutex> g(Test().lock);
+    if (TakeFailure(WaveInCall::kStart)) return false;
     Test().sink = std::move(sink);
     return true;
   }
@@ -115,6 +124,11 @@ bool TestCaps(WAVEINCAPSA* caps) {
   return true;
 }
 
+bool TestOpenFails() {
+  std::lock_guard<std::mutex> g(Test().lock);
+  return TakeFailure(WaveInCall::kOpen);
+}
+
 bool DeviceCaps(WAVEINCAPSA* caps, bool* isTest) {
   *isTest = TestCaps(caps);
   return *isTest || SdlCaptureCaps(caps);
@@ -145,6 +159,11 @@ bool WaveInputStarted() {
   return static_cast<bool>(Test().sink);
 }
 
+void FailNextWaveInCall(WaveInCall call) {
+  std::lock_guard<std::mutex> g(Test().lock);
+  Test().fail = call;
+}
+
 }  // namespace tarvo::media
 
 using namespace tarvo::media;
@@ -173,6 +192,7 @@ MMRESULT WINAPI waveInOpen(LPHWAVEIN handle, UINT id, LPCWAVEFORMATEX format, DW
   WAVEINCAPSA caps;
   bool isTest = false;
   if (!DeviceCaps(&caps, &isTest)) return MMSYSERR_NODRIVER;
+  if (isTest && TestOpenFails()) return MMSYSERR_ALLOCATED;
   auto device = std::make_unique<Device>();
   device->source = isTest ? std::make_unique<TestSource>() : MakeSdlCapture();
   if (!device->source) return MMSYSERR_NODRIVER;
