@@ -196,13 +196,23 @@ BOOL CODDialog::OnInitDialog() {
       handle && GetObjectA(handle, sizeof font, &font))
     m_caption.GetText().SetFont(font);
   MakeChoiceButtonsSeeThrough();
-  int widths[4];
-  m_border.GetBorderWidths(widths);
-  int width = m_nWndWidth + widths[0] + widths[2], height = m_nWndHeight;
-  if (HasFullCaption()) height += m_nCaptionHeight + widths[3];
-  else if (GetStyle() & WS_BORDER) height += widths[1] + widths[3];
-  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
+  FitFrameToTemplate();
   return result;
+}
+
+// The template's size becomes the client inside the skinned frame: the system frame the window
+// was made with is taken off first. Without caption or border nothing is added: the client stays.
+void CODDialog::FitFrameToTemplate() {
+  const bool caption = HasFullCaption();
+  if (!caption && !(GetStyle() & WS_BORDER)) {
+    SetWindowPos(nullptr, 0, 0, m_nWndWidth, m_nWndHeight, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
+    return;
+  }
+  int widths[4];  // left, top, right, bottom
+  m_border.GetBorderWidths(widths);
+  const int width = m_nWndWidth - m_systemFrame.cx + widths[0] + widths[2];
+  const int height = m_nWndHeight - m_systemFrame.cy + (caption ? m_nCaptionHeight : widths[1]) + widths[3];
+  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
 }
 
 void CODDialog::Refit() {

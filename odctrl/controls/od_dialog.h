@@ -86,6 +86,7 @@ class CODDialog : public CDialog {
   RECT CaptionStrip() const;
   /// The window resized to its current size, so that the frame is laid out again.
   void Refit();
+  void FitFrameToTemplate();
 
  private:
   void Init();
@@ -113,5 +114,7 @@ class CODDialog : public CDialog {
   DWORD m_dwSavedStyle = 0;
   int m_nWndWidth = 0;
   int m_nWndHeight = 0;
+  // The system's frame around the client at that calculation (what the template's size was grown by).
+  SIZE m_systemFrame{0, 0};
   BOOL m_bTitleEmpty = TRUE;
 };

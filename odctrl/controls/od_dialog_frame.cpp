@@ -29,6 +29,8 @@ void CODDialog::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
   Default();
   m_nWndWidth = proposed.right - proposed.left;
   m_nWndHeight = proposed.bottom - proposed.top;
+  const RECT& system = params->rgrc[0];
+  m_systemFrame = SIZE{m_nWndWidth - (system.right - system.left), m_nWndHeight - (system.bottom - system.top)};
   int widths[4];  // left, top, right, bottom
   m_border.GetBorderWidths(widths);
   RECT& client = params->rgrc[0];

@@ -81,6 +81,8 @@ class CODImage {
 
   RECT FrameRect(int state) const;
   int NextFrame();
+  /// How long the frame now shown stays: a GIF frame's own delay when it has one, else the image's.
+  int CurrentDelay() const;
   void DrawFrameAt(CDC* dc, int x, int y, int state);
   void DrawGifFrameAt(CDC* dc, int x, int y);
   void DrawTiled(CDC* dc, const RECT& rect, int state);

@@ -15,12 +15,13 @@ BOOL CODImage::StopAnimation(BOOL resetFrame) {
 }
 
 BOOL CODImage::Play() {
+  // The frame shown now stays for its own delay (a GIF's frames each have theirs).
+  const auto delay = static_cast<UINT>(CurrentDelay());
   if (m_bUseOwnerTimer && HasOwnerWindow()) {
-    ::SetTimer(m_pOwner->GetSafeHwnd(), m_nTimerId, static_cast<UINT>(m_nFrameDelay), nullptr);
+    ::SetTimer(m_pOwner->GetSafeHwnd(), m_nTimerId, delay, nullptr);
     return TRUE;
   }
-  // A frame now, then each after its delay.
-  return m_worker.Start([this] { return static_cast<DWORD>(NextFrame()); }, true, 0);
+  return m_worker.Start([this] { return static_cast<DWORD>(NextFrame()); }, false, delay);
 }
 
 BOOL CODImage::Stop() {
@@ -54,6 +55,11 @@ int CODImage::NextFrame() {
   m_nCurrentFrame = next;
   // After the step: a non-client owner repaints at once, and must see the new frame.
   Refresh(&area);
+  return CurrentDelay();
+}
+
+int CODImage::CurrentDelay() const {
+  const int current = m_nCurrentFrame.load();
   if (m_nKind == kGif && current >= 0 && current < static_cast<int>(m_gifFrames.size()) &&
       m_gifFrames[static_cast<size_t>(current)].delay > 0)
     return m_gifFrames[static_cast<size_t>(current)].delay;

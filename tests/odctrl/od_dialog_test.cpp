@@ -228,6 +228,11 @@ TEST_F(ODDialogTest, OnlyACaptionOrABorderGetsAFrame) {
     EXPECT_EQ(in.top, c.insets.top) << c.style;
     EXPECT_EQ(in.right, c.insets.right) << c.style;
     EXPECT_EQ(in.bottom, c.insets.bottom) << c.style;
+    // The template's size is the client's, with a frame or without one.
+    CRect made(0, 0, 160, 80), client;
+    dialog.MapDialogRect(&made);
+    dialog.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), made.Size()) << c.style;
     CRect window;
     dialog.GetWindowRect(&window);
     EXPECT_EQ(At(dialog, 1, window.Height() / 2) == kFrameColour, c.framed) << c.style;

@@ -7,7 +7,9 @@
 #include <sched.h>
 #include <time.h>
 
+#include "../toolkit/gif_bytes.h"
 #include "od_test_pictures.h"
+#include "test_env.h"
 #include "win_time.h"
 
 namespace {
@@ -189,6 +191,32 @@ TEST_F(ODImageTest, OnTheOwnersTimerFramesAdvanceRepaintAndStop) {
   CODImage single(&owner_, 43, TRUE);
   Load(single, -1, 1, 1, 1, FALSE, EightFrames());
   EXPECT_FALSE(single.StartAnimation());
+}
+
+TEST_F(ODImageTest, EachGifFrameStaysForItsOwnDelay) {
+  namespace gif = tarvo::test::gif;
+  const int delays[] = {5, 20, 10};  // hundredths of a second: 50, 200 and 100 ms
+  std::vector<gif::Frame> frames;
+  for (int delay : delays) frames.push_back(gif::Frame{4, 4, std::vector<BYTE>(16, static_cast<BYTE>(delay)), false, delay});
+  const std::string file = MakeTempDir("odgif") + "/three.gif";
+  WriteFile(file, gif::Gif(frames));
+  CODImage image(&owner_, 44, TRUE);
+  owner_.onTimer = [&](UINT_PTR id) {
+    if (id == 44) image.Run();
+  };
+  ASSERT_TRUE(image.LoadGif(file.c_str()));
+  ASSERT_EQ(image.GetFrameCount(), 3);
+  ASSERT_TRUE(image.StartAnimation());
+  // Each frame is shown for its own delay, the first one included.
+  const struct {
+    int wait, frame;
+  } steps[] = {{49, 0}, {1, 1}, {199, 1}, {1, 2}, {99, 2}, {1, 0}, {49, 0}, {1, 1}};
+  for (const auto& step : steps) {
+    tarvo::clock::Advance(step.wait);
+    Pump();
+    EXPECT_EQ(image.GetCurrentFrame(), step.frame) << "after " << step.wait;
+  }
+  image.StopAnimation(TRUE);
 }
 
 TEST_F(ODImageTest, WithoutAnOwnerItAnimatesOnAWorkerThatStopsWhenAsked) {
