@@ -12,7 +12,7 @@ packages=(
   binutils-mingw-w64-i686
   libsdl2-dev xvfb xdotool lld
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
-  dante-server tinyproxy
+  dante-server microsocks tinyproxy
 )
 
 sudo_cmd=()
@@ -36,9 +36,8 @@ if [ ! -d "$ccache_dir" ]; then
   CCACHE_DIR=$ccache_dir ccache --max-size=20G >/dev/null
 fi
 
-# The account that the connection tests' SOCKS 5 proxy checks: dante takes user names and passwords
-# from the system's accounts. It has no home and no shell.
-if ! id tarvoproxy >/dev/null 2>&1; then
-  "${sudo_cmd[@]}" useradd --system --no-create-home --shell /usr/sbin/nologin tarvoproxy
-  echo 'tarvoproxy:tarvo-socks' | "${sudo_cmd[@]}" chpasswd
+# The connection tests' SOCKS 5 proxy takes its account on its command line. An earlier version of
+# this script made a system account for it, with a published password: it goes.
+if id tarvoproxy >/dev/null 2>&1; then
+  "${sudo_cmd[@]}" userdel tarvoproxy
 fi

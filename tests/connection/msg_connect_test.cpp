@@ -118,15 +118,17 @@ TEST_F(MsgConnect, RefusedConnectShowsItsMessageOnlyWhenAsked) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-TEST_F(MsgConnect, ThroughDanteBySocks5AndSocks4) {
-  RealProxy proxy(RealProxy::kSocks);
-  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
-  UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
+TEST_F(MsgConnect, ThroughRealProxiesBySocks5WithAnAccountAndSocks4) {
+  RealProxy account(RealProxy::kSocksAccount);
+  ASSERT_NE(account.Port(), 0) << account.Error();
+  UseSocksProxy(account.Port(), 5, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
   ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   EXPECT_TRUE(ServerGets(0x8002));
   socket_.Close();
 
-  UseSocksProxy(proxy.Port(), 4);
+  RealProxy open(RealProxy::kSocksOpen);
+  ASSERT_NE(open.Port(), 0) << open.Error();
+  UseSocksProxy(open.Port(), 4);
   ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));
   TW_MSG ping{0x8003, 0, 0};
   ASSERT_TRUE(socket_.SendMsg(&ping, kTWSendOnly, 0));
@@ -172,7 +174,7 @@ TEST_F(MsgConnect, Socks4aRefusalFailsTheHandshake) {
 }
 
 TEST_F(MsgConnect, ProxyRefusalsAndAnUnreachableProxy) {
-  RealProxy proxy(RealProxy::kSocks);
+  RealProxy proxy(RealProxy::kSocksAccount);
   ASSERT_NE(proxy.Port(), 0) << proxy.Error();
   UseSocksProxy(proxy.Port(), 5, tarvo::test::kSocksUser, "wrong");
   EXPECT_FALSE(socket_.Connect("127.0.0.1", server_.Port(), TRUE));

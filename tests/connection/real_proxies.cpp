@@ -1,4 +1,4 @@
-// Starts dante and tinyproxy with configurations of our own, in the test's own folder.
+// Starts microsocks, dante and tinyproxy with configurations of our own, in the test's own folder.
 #include "real_proxies.h"
 
 #include <arpa/inet.h>
@@ -44,14 +44,13 @@ bool Accepts(int port) {
   return ok;
 }
 
-std::string DanteConfig(RealProxy::Kind kind, const std::string& dir, int port) {
-  // SOCKS 4 has no methods and passes as "none"; a SOCKS 5 client that offers both gets the account
-  // check, which comes first.
-  std::string methods = kind == RealProxy::kSocks ? "username none" : "none";
+// SOCKS 4 has no methods and passes as "none". (dante's own account check asks the system's
+// accounts, which a test must not make: the account is microsocks's.)
+std::string DanteConfig(const std::string& dir, int port) {
   std::string config = "logoutput: " + dir + "/danted.log\n"
                        "internal: 127.0.0.1 port = " + std::to_string(port) + "\n"
                        "external: 127.0.0.1\n"
-                       "socksmethod: " + methods + "\n"
+                       "socksmethod: none\n"
                        "clientmethod: none\n"
                        "user.privileged: root\n"
                        "user.unprivileged: nobody\n"
@@ -72,12 +71,19 @@ RealProxy::RealProxy(Kind kind) {
   std::string dir = MakeTempDir("proxy" + std::to_string(++serial));
   int port = FreePort();
   std::vector<std::string> args;
-  if (kind == kHttpConnect) {
-    WriteFile(dir + "/tinyproxy.conf", TinyproxyConfig(dir, port));
-    args = {"/usr/bin/tinyproxy", "-d", "-c", dir + "/tinyproxy.conf"};
-  } else {
-    WriteFile(dir + "/danted.conf", DanteConfig(kind, dir, port));
-    args = {"/usr/sbin/danted", "-f", dir + "/danted.conf", "-p", dir + "/danted.pid"};
+  switch (kind) {
+    case kHttpConnect:
+      WriteFile(dir + "/tinyproxy.conf", TinyproxyConfig(dir, port));
+      args = {"/usr/bin/tinyproxy", "-d", "-c", dir + "/tinyproxy.conf"};
+      break;
+    case kSocksOpen:
+      WriteFile(dir + "/danted.conf", DanteConfig(dir, port));
+      args = {"/usr/sbin/danted", "-f", dir + "/danted.conf", "-p", dir + "/danted.pid"};
+      break;
+    case kSocksAccount:
+      args = {"/usr/bin/microsocks", "-i", "127.0.0.1", "-p", std::to_string(port), "-u", kSocksUser,
+              "-P", kSocksPassword};
+      break;
   }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

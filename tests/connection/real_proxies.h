@@ -1,4 +1,5 @@
-// Debian's SOCKS and HTTP proxies, started on loopback ports of their own for one test.
+// Debian's SOCKS and HTTP proxies, started on loopback ports of their own for one test, with
+// accounts that exist only in the test: the machine's accounts are never asked.
 #pragma once
 
 #include <sys/types.h>
@@ -7,9 +8,9 @@
 
 namespace tarvo::test {
 
-// The account the SOCKS 5 proxy accepts (made by scripts/install-deps.sh).
-inline constexpr char kSocksUser[] = "tarvoproxy";
-inline constexpr char kSocksPassword[] = "tarvo-socks";
+// The account the SOCKS 5 proxy with an account accepts (given on its command line).
+inline constexpr char kSocksUser[] = "relay-user";
+inline constexpr char kSocksPassword[] = "relay-pass";
 // The account the HTTP proxy asks for.
 inline constexpr char kHttpUser[] = "tarvo";
 inline constexpr char kHttpPassword[] = "http-pass";
@@ -18,9 +19,9 @@ inline constexpr char kHttpPassword[] = "http-pass";
 class RealProxy {
  public:
   enum Kind {
-    kSocks,          // SOCKS 4 without, SOCKS 5 with user name and password
-    kSocksOpen,      // SOCKS 5 without authentication
-    kHttpConnect,    // HTTP CONNECT with Basic authorisation
+    kSocksAccount,   // SOCKS 5 with user name and password only (microsocks)
+    kSocksOpen,      // SOCKS 4, and SOCKS 5 without authentication (dante)
+    kHttpConnect,    // HTTP CONNECT with Basic authorisation (tinyproxy)
   };
   explicit RealProxy(Kind kind);
   ~RealProxy();

@@ -1,4 +1,5 @@
-// The SOCKS exchanges against Debian's dante on loopback, reaching a target of the test's own.
+// The SOCKS exchanges against Debian's proxies on loopback (microsocks with the test's own account,
+// dante without one), reaching a target of the test's own.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -78,21 +79,23 @@ class RealSocks : public testing::Test {
   void TearDown() override { WSACleanup(); }
 };
 
-TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
-  RealProxy proxy(RealProxy::kSocks);
-  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
+TEST_F(RealSocks, Socks5WithAnAccountAndSocks4ReachTheTarget) {
+  RealProxy account(RealProxy::kSocksAccount);
+  ASSERT_NE(account.Port(), 0) << account.Error();
+  RealProxy open(RealProxy::kSocksOpen);
+  ASSERT_NE(open.Port(), 0) << open.Error();
   int port = 0;
   SOCKET listener = Listen(port);
-  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+  EXPECT_TRUE(ReachesTarget(account.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks5Exchange(c, "127.0.0.1", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword)
         .Granted();
   }));
-  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+  EXPECT_TRUE(ReachesTarget(open.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks4Exchange(c, "127.0.0.1", port, "someone").Granted();
   }));
   // By name, in SOCKS 5's domain form: the proxy resolves it. (dante speaks no SOCKS 4a; the
   // message socket's 4a route runs against the test server's own SOCKS side, msg_connect_test.)
-  EXPECT_TRUE(ReachesTarget(proxy.Port(), listener, [&](socks::ByteChannel& c) {
+  EXPECT_TRUE(ReachesTarget(account.Port(), listener, [&](socks::ByteChannel& c) {
     return socks::Socks5Exchange(c, "localhost", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword)
         .Granted();
   }));
@@ -100,20 +103,27 @@ TEST_F(RealSocks, Socks5WithAccountAndSocks4ReachTheTarget) {
 }
 
 TEST_F(RealSocks, RefusalsFailTheExchange) {
-  RealProxy proxy(RealProxy::kSocks);
-  ASSERT_NE(proxy.Port(), 0) << proxy.Error();
-  BlockingChannel wrongPassword(proxy.Port());
+  RealProxy account(RealProxy::kSocksAccount);
+  ASSERT_NE(account.Port(), 0) << account.Error();
+  RealProxy open(RealProxy::kSocksOpen);
+  ASSERT_NE(open.Port(), 0) << open.Error();
+  BlockingChannel wrongPassword(account.Port());
   EXPECT_EQ(socks::Socks5Exchange(wrongPassword, "127.0.0.1", 9, tarvo::test::kSocksUser, "no").outcome,
             socks::Outcome::kAccountRefused);
+  BlockingChannel wrongUser(account.Port());
+  EXPECT_EQ(socks::Socks5Exchange(wrongUser, "127.0.0.1", 9, "root", tarvo::test::kSocksPassword).outcome,
+            socks::Outcome::kAccountRefused);
+  BlockingChannel noAccount(account.Port());
+  EXPECT_EQ(socks::Socks5Exchange(noAccount, "127.0.0.1", 9, "", "").outcome, socks::Outcome::kAccountRefused);
   // Nothing listens on the target port: the proxy refuses the connection.
   int port = 0;
   closesocket(Listen(port));
-  BlockingChannel refused(proxy.Port());
+  BlockingChannel refused(account.Port());
   socks::Result result =
       socks::Socks5Exchange(refused, "127.0.0.1", port, tarvo::test::kSocksUser, tarvo::test::kSocksPassword);
   EXPECT_EQ(result.outcome, socks::Outcome::kRefused);
   EXPECT_EQ(result.code, 5) << "connection refused";
-  BlockingChannel refused4(proxy.Port());
+  BlockingChannel refused4(open.Port());
   EXPECT_EQ(socks::Socks4Exchange(refused4, "127.0.0.1", port, "").outcome, socks::Outcome::kRefused);
 }
 

@@ -1,6 +1,6 @@
-// The game-server connection's route choice against the test server, with Debian's dante as the
-// platform's relay: straight, the user's own proxy, marked for the relay, the fallbacks, port-80
-// mode and its header, and the speed comparison.
+// The game-server connection's route choice against the test server, with Debian's microsocks (an
+// account of the test's own) as the platform's relay: straight, the user's own proxy, marked for
+// the relay, the fallbacks, port-80 mode and its header, and the speed comparison.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,7 +92,7 @@ TEST_F(Routes, StraightWhenNoRelayServesThePortOrTheRelayIsOff) {
 }
 
 TEST_F(Routes, AMarkedServerGoesThroughTheRelay) {
-  RealProxy relay(RealProxy::kSocks);
+  RealProxy relay(RealProxy::kSocksAccount);
   ASSERT_NE(relay.Port(), 0) << relay.Error();
   ConfigureRelay(relay.Port());
   auto s = MakeSocket();
@@ -162,7 +162,7 @@ TEST_F(Routes, AnUnreachableRelayFallsBackToStraight) {
 }
 
 TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
-  RealProxy relay(RealProxy::kSocks);
+  RealProxy relay(RealProxy::kSocksAccount);
   ASSERT_NE(relay.Port(), 0) << relay.Error();
   ConfigureRelay(relay.Port(), "80PortIP=127.0.0.1\n[P80Port]\n7000=" + std::to_string(server_.Port()) + "\n");
   SetRegistryDword(kShareKey, "Use80PortSvr", 1);
@@ -178,7 +178,7 @@ TEST_F(Routes, PortEightyModeAsksTheRelayForTheRemappedPortAndSendsTheHeader) {
 // Routes that the user's proxy or port-80 mode decide before the relay list is looked at: the
 // server is marked for the relay each time, and only port-80 mode with a relay address takes it.
 TEST_F(Routes, TheUsersProxyAndPortEightyModeDecideFirst) {
-  RealProxy relay(RealProxy::kSocks);
+  RealProxy relay(RealProxy::kSocksAccount);
   ASSERT_NE(relay.Port(), 0) << relay.Error();
   tarvo::testserver::SocksSide userProxy;
   const std::string serverPort = std::to_string(server_.Port());
@@ -233,7 +233,7 @@ TEST_F(Routes, ARefusedStraightAttemptIsEstablishedThroughTheRelay) {
     Server gone;
     deadPort = gone.Port();
   }
-  RealProxy relay(RealProxy::kSocks);
+  RealProxy relay(RealProxy::kSocksAccount);
   ASSERT_NE(relay.Port(), 0) << relay.Error();
   ConfigureRelay(relay.Port());
   auto s = MakeSocket();
@@ -281,7 +281,7 @@ TEST_F(Routes, ARefusedStraightAttemptTriesTheRelayThenFallsBackOnceMore) {
     Server gone;
     deadPort = gone.Port();
   }
-  RealProxy relay(RealProxy::kSocks);
+  RealProxy relay(RealProxy::kSocksAccount);
   ASSERT_NE(relay.Port(), 0) << relay.Error();
   tarvo::test::WriteFile(shared_ + "/LangRsc.ini", "[VaruDirid]\nPort=" + std::to_string(relay.Port()) +
                                                        "\n1=127.0.0.1;" + std::to_string(deadPort) +
@@ -300,7 +300,7 @@ TEST_F(Routes, ARefusedStraightAttemptTriesTheRelayThenFallsBackOnceMore) {
   EXPECT_NE(log.find("[连接]直连方式连接失败 GSIP:" + target, refused), std::string::npos);
 }
 
-// The speed comparison: dante as the relay, the test server echoing the test's 272.
+// The speed comparison: microsocks as the relay, the test server echoing the test's 272.
 class SpeedTest : public Routes {
  protected:
   void SetUp() override {
@@ -309,7 +309,7 @@ class SpeedTest : public Routes {
     ConfigureRelay(relay_.Port());
     side_.Serve(server_);
   }
-  RealProxy relay_{RealProxy::kSocks};
+  RealProxy relay_{RealProxy::kSocksAccount};
   tarvo::testserver::EnterSide side_;
 };
 
