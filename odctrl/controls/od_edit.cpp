@@ -99,7 +99,16 @@ void CODEdit::SetUp() {
   m_backImage.SetDrawMode(CODImage::kTiled);
   m_backImage.SetOwner(this, kBackImageTimer, TRUE);
   m_passwordImage.SetOwner(this, kPasswordImageTimer, TRUE);
+  PlayImages();
   ODMarkWindow(m_hWnd, kODEditMark);
+}
+
+// Pictures of several frames move on the edit's timers 9002 and 9003; before the window exists
+// there is no timer to run them on (they would start a thread of their own).
+void CODEdit::PlayImages() {
+  if (!GetSafeHwnd()) return;
+  m_passwordImage.StartAnimation();
+  m_backImage.StartAnimation();
 }
 
 void CODEdit::TakeFont() {
@@ -177,6 +186,7 @@ void CODEdit::LoadImages() {
     ODLoadImageFromSpec(m_texts[kBackImageSpec].c_str(), &m_backImage);
     m_backImage.SetDrawMode(CODImage::kTiled);
   }
+  PlayImages();
 }
 
 // ---- setters ----
@@ -213,6 +223,7 @@ BOOL CODEdit::SetUsePasswordImage(BOOL on) {
   m_valueSet[kUsePasswordImage] = TRUE;
   m_passwordImage.Clear();
   if (on) ODLoadImageFromSpec(m_texts[kPasswordImageSpec].c_str(), &m_passwordImage);
+  PlayImages();
   if (GetSafeHwnd()) Invalidate(FALSE);
   return old;
 }
@@ -226,6 +237,7 @@ int CODEdit::SetBackMode(int mode) {
     ODLoadImageFromSpec(m_texts[kBackImageSpec].c_str(), &m_backImage);
     m_backImage.SetDrawMode(CODImage::kTiled);
   }
+  PlayImages();
   if (mode != old && GetSafeHwnd()) Invalidate(FALSE);
   return old;
 }

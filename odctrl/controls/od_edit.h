@@ -125,6 +125,7 @@ class CODEdit : public CWnd, public CODTakeOver {
   void SetUp();
   void CopyClassValues();
   void LoadImages();
+  void PlayImages();
   BOOL IsPassword() const { return (m_nStyle & ES_PASSWORD) != 0; }
   BOOL IsReadOnly() const { return (m_nStyle & ES_READONLY) != 0; }
   bool HasSel() const { return m_nSelStart >= 0 && m_nSelLen != 0; }

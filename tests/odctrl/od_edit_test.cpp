@@ -14,6 +14,7 @@
 #include "od_theme.h"
 #include "test_env.h"
 #include "user_events.h"
+#include "win_time.h"
 
 namespace {
 
@@ -632,6 +633,46 @@ TEST_F(ODEditTest, AThemeChangeRepaintsTheEditAndKeepsWhatItSetItself) {
   EXPECT_EQ(PixelOf(own.m_hWnd, 50, 12), kCyan);
   own.DestroyWindow();
   themed.DestroyWindow();
+  ODExit();
+}
+
+TEST_F(ODEditTest, TheBackgroundAndPasswordPicturesMoveOnTheEditsTimers) {
+  ASSERT_EQ(UseOurTheme("blue"), 1);  // its edit pictures have four frames: 150 ms and 250 ms each
+  const auto pixels = [](CODEdit& edit) {
+    edit.UpdateWindow();
+    std::vector<COLORREF> seen;
+    for (int y = 2; y < 22; ++y)
+      for (int x = 2; x < 40; ++x) seen.push_back(PixelOf(edit.m_hWnd, x, y));
+    return seen;
+  };
+  const struct {
+    bool password;
+    int delay;
+  } cases[] = {{false, 150}, {true, 250}};
+  for (const auto& c : cases) {
+    CODEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | (c.password ? ES_PASSWORD : 0), RECT{10, 40, 110, 64}, &parent_, 7));
+    if (c.password) {
+      edit.SetText("abc");
+      edit.SetUsePasswordImage(TRUE);
+    } else {
+      edit.SetBackMode(1);
+    }
+    Pump();
+    const std::vector<COLORREF> first = pixels(edit);
+    tarvo::clock::Advance(c.delay - 1);
+    Pump();
+    EXPECT_EQ(pixels(edit), first) << c.delay;  // not yet
+    tarvo::clock::Advance(1);
+    Pump();
+    EXPECT_NE(pixels(edit), first) << c.delay;  // the next frame
+    for (int frame = 2; frame <= 4; ++frame) {
+      tarvo::clock::Advance(c.delay);
+      Pump();
+    }
+    EXPECT_EQ(pixels(edit), first) << c.delay;  // four frames: round again
+    edit.DestroyWindow();
+  }
   ODExit();
 }
 

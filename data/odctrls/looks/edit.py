@@ -2,14 +2,19 @@
 from _common import KEY, MAGENTA, image, mix, rgb
 
 
+BACK_FRAMES = 4  # the stripes move two pixels a frame, and after four frames are where they began
+PWD_SIZES = (3, 2, 1, 2)  # the diamond's reach in each frame: it pulses
+PWD_FRAMES = len(PWD_SIZES)
+
+
 def back(a, b):
-    """An 8 x 8 tile of soft diagonal stripes."""
-    return 8, 8, lambda x, y: a if (x + y) % 8 < 5 else b
+    """Four 8 x 8 tiles of soft diagonal stripes side by side, each moved on by two pixels."""
+    return 8 * BACK_FRAMES, 8, lambda x, y: a if (x % 8 + y + 2 * (x // 8)) % 8 < 5 else b
 
 
 def password(colour):
-    """A 7 x 7 diamond on the key colour, drawn for each hidden byte."""
-    return 7, 7, lambda x, y: colour if abs(x - 3) + abs(y - 3) <= 3 else MAGENTA
+    """Four 7 x 7 diamonds on the key colour, drawn for each hidden byte: whole, shrinking, growing."""
+    return 7 * PWD_FRAMES, 7, lambda x, y: colour if abs(x % 7 - 3) + abs(y - 3) <= PWD_SIZES[x // 7] else MAGENTA
 
 
 def pictures(ids, name, t):
@@ -24,5 +29,6 @@ def sections(ids, name, t):
     return ["[ODEdit]", f"TextColor={t['text']}", "DisableTextColor=#128#128#128",
             f"BkgndColor={rgb(mix(t['back'], (255, 255, 255), 0.7))}", f"DisableBkgndColor={rgb(t['back2'])}",
             "SelTextColor=#255#255#255", f"SelBkgndColor={rgb(t['base'])}", f"BorderColor={g[0]}", "BorderWidth=1",
-            "UsePwdImg=0", "BkMode=0", "PwdChar=*", f"BkImg={image(ids, 'IDB_OD_EDIT_BACK_' + up)}",
-            f"PwdImg={image(ids, 'IDB_OD_EDIT_PWD_' + up, f',{KEY}')}", ""]
+            "UsePwdImg=0", "BkMode=0", "PwdChar=*",
+            f"BkImg={image(ids, 'IDB_OD_EDIT_BACK_' + up, f',-1,{BACK_FRAMES},1,{BACK_FRAMES},150')}",
+            f"PwdImg={image(ids, 'IDB_OD_EDIT_PWD_' + up, f',{KEY},{PWD_FRAMES},1,{PWD_FRAMES},250')}", ""]
