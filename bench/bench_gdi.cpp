@@ -1,118 +1,146 @@
-// GDI blits of a full 800 x 600 frame against memcpy of the same bytes.
+// GDI blits of a full 800 x 600 frame, each taken in turns with pixman's same operation over the
+// same buffers, or with memcpy of the same bytes: the figure is the ratio (bench::InTurns).
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <random>
 
+#include "turns.h"
 #include "windows.h"
 
 namespace {
 
-// <chrono> does not compile under the project's execution character set; the monotonic clock does.
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 constexpr int kW = 800, kH = 600;
 
+// A memory DC over a top-down DIB section, and pixman's view of the same pixels.
 struct Frame {
   HDC dc = nullptr;
   HBITMAP bm = nullptr;
-  void* bits = nullptr;
-  explicit Frame(int bpp) {
+  uint8_t* bits = nullptr;
+  size_t bytes = 0;
+  pixman_image_t* image = nullptr;
+  Frame(int bpp, pixman_format_code_t format, int w = kW, int h = kH) {
     struct {
       BITMAPINFOHEADER h;
       DWORD masks[3];
-    } info{{sizeof(BITMAPINFOHEADER), kW, -kH, 1, static_cast<WORD>(bpp), bpp == 16 ? BI_BITFIELDS : BI_RGB,
+    } info{{sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), static_cast<DWORD>(bpp == 16 ? BI_BITFIELDS : BI_RGB),
             0, 0, 0, 0, 0},
            {0xF800, 0x07E0, 0x001F}};
+    void* p = nullptr;
     dc = CreateCompatibleDC(nullptr);
-    bm = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    bm = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p, nullptr, 0);
     SelectObject(dc, bm);
-    std::memset(bits, 0x5A, static_cast<size_t>(kW) * kH * bpp / 8);
+    BITMAP b{};
+    GetObjectA(bm, sizeof b, &b);
+    bits = static_cast<uint8_t*>(p);
+    bytes = static_cast<size_t>(b.bmWidthBytes) * h;
+    image = pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t*>(bits), b.bmWidthBytes);
+    std::mt19937 rng(static_cast<unsigned>(bpp));
+    for (size_t i = 0; i < bytes; ++i) bits[i] = static_cast<uint8_t>(rng());
   }
   ~Frame() {
+    pixman_image_unref(image);
     DeleteDC(dc);
     DeleteObject(bm);
   }
 };
 
-// Seconds per memcpy of `bytes`, best of a few rounds (the yardstick of the ratios).
-double MemcpySeconds(size_t bytes) {
-  std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    double t0 = Now();
-    for (int i = 0; i < 20; ++i) {
-      std::memcpy(b.data(), a.data(), bytes);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
+// A sprite-like premultiplied source: runs of clear, opaque and partly covered pixels.
+void FillSprite(Frame& f) {
+  std::mt19937 rng(7);
+  auto* px = reinterpret_cast<uint32_t*>(f.bits);
+  for (size_t i = 0; i < f.bytes / 4; i += 16) {
+    const unsigned kind = rng() % 3;
+    for (size_t j = i; j < i + 16 && j < f.bytes / 4; ++j) {
+      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
+      uint32_t v = a << 24;
+      for (int shift = 0; shift < 24; shift += 8) v |= (rng() % (a + 1)) << shift;
+      px[j] = v;
     }
-    best = std::min(best, (Now() - t0) / 20);
   }
-  return best;
 }
 
-enum class Call { Bit, Transparent, Alpha };
-
-void BlitBench(benchmark::State& state, int srcBpp, int dstBpp, DWORD rop, Call call = Call::Bit) {
-  Frame src(srcBpp), dst(dstBpp);
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  double yardstick = MemcpySeconds(static_cast<size_t>(kW) * kH * dstBpp / 8);
-  double total = 0;
-  for (auto _ : state) {
-    double t0 = Now();
-    if (call == Call::Bit) BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, rop);
-    else if (call == Call::Transparent) TransparentBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, RGB(0x5A, 0x5A, 0x5A));
-    else AlphaBlend(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, blend);
-    benchmark::ClobberMemory();
-    total += (Now() - t0);
-  }
-  state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / yardstick;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * dstBpp / 8);
+void Composite(pixman_op_t op, const Frame& src, const Frame& dst, int w = kW, int h = kH) {
+  pixman_image_composite32(op, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h);
 }
 
+void BM_CopyVsPixman(benchmark::State& state) {
+  const bool wide = state.range(0) == 32;
+  const pixman_format_code_t format = wide ? PIXMAN_x8r8g8b8 : PIXMAN_r5g6b5;
+  Frame src(wide ? 32 : 16, format), dst(wide ? 32 : 16, format);
+  bench::InTurns(
+      state, [&] { BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY); },
+      [&] { Composite(PIXMAN_OP_SRC, src, dst); });
+}
+
+void BM_CopyVsMemcpy(benchmark::State& state) {
+  const bool wide = state.range(0) == 32;
+  const pixman_format_code_t format = wide ? PIXMAN_x8r8g8b8 : PIXMAN_r5g6b5;
+  Frame src(wide ? 32 : 16, format), dst(wide ? 32 : 16, format);
+  bench::InTurns(
+      state, [&] { BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY); },
+      [&] { std::memcpy(dst.bits, src.bits, dst.bytes); });
+}
+
+// Per-pixel alpha at full constant alpha: pixman's OVER of premultiplied pixels.
+void BM_AlphaBlendVsPixman(benchmark::State& state) {
+  Frame src(32, PIXMAN_a8r8g8b8), dst(32, PIXMAN_a8r8g8b8);
+  FillSprite(src);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  bench::InTurns(
+      state, [&] { AlphaBlend(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, blend); },
+      [&] { Composite(PIXMAN_OP_OVER, src, dst); });
+}
+
+// Colour on colour, 640 x 480 enlarged to 800 x 600: pixman's nearest-scaled SRC.
+void BM_StretchBltVsPixman(benchmark::State& state) {
+  constexpr int kSw = 640, kSh = 480;
+  Frame src(32, PIXMAN_x8r8g8b8, kSw, kSh), dst(32, PIXMAN_x8r8g8b8);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale, pixman_double_to_fixed(double{kSw} / kW), pixman_double_to_fixed(double{kSh} / kH));
+  pixman_image_set_transform(src.image, &scale);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  bench::InTurns(
+      state, [&] { StretchBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kSw, kSh, SRCCOPY); },
+      [&] { Composite(PIXMAN_OP_SRC, src, dst); });
+}
+
+// The rest, in bytes a second beside memcpy's.
 void BM_Memcpy800x600x32(benchmark::State& state) {
-  std::vector<uint8_t> a(static_cast<size_t>(kW) * kH * 4, 1), b(a.size(), 2);
+  Frame src(32, PIXMAN_x8r8g8b8), dst(32, PIXMAN_x8r8g8b8);
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
+    std::memcpy(dst.bits, src.bits, dst.bytes);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dst.bytes));
 }
 
-void BM_BitBltCopy32(benchmark::State& s) { BlitBench(s, 32, 32, SRCCOPY); }
-void BM_BitBltCopy565(benchmark::State& s) { BlitBench(s, 16, 16, SRCCOPY); }
-void BM_BitBltCopy24To32(benchmark::State& s) { BlitBench(s, 24, 32, SRCCOPY); }
-void BM_BitBltInvert32(benchmark::State& s) { BlitBench(s, 32, 32, SRCINVERT); }
-void BM_TransparentBlt32(benchmark::State& s) { BlitBench(s, 32, 32, 0, Call::Transparent); }
-void BM_AlphaBlend32(benchmark::State& s) { BlitBench(s, 32, 32, 0, Call::Alpha); }
+enum class Call { Bit, Transparent };
+
+void BlitBench(benchmark::State& state, int srcBpp, DWORD rop, Call call = Call::Bit) {
+  Frame src(srcBpp, srcBpp == 24 ? PIXMAN_r8g8b8 : PIXMAN_x8r8g8b8), dst(32, PIXMAN_x8r8g8b8);
+  for (auto _ : state) {
+    if (call == Call::Bit) BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, rop);
+    else TransparentBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW, kH, RGB(0x5A, 0x5A, 0x5A));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dst.bytes));
+}
+
+void BM_BitBltCopy24To32(benchmark::State& s) { BlitBench(s, 24, SRCCOPY); }
+void BM_BitBltInvert32(benchmark::State& s) { BlitBench(s, 32, SRCINVERT); }
+void BM_TransparentBlt32(benchmark::State& s) { BlitBench(s, 32, 0, Call::Transparent); }
 
 }  // namespace
 
-// Enlarging a frame by a quarter on each axis (what a resized window's picture takes).
-void BM_StretchBlt32(benchmark::State& state) {
-  Frame src(32), dst(32);
-  SetStretchBltMode(dst.dc, COLORONCOLOR);
-  for (auto _ : state) {
-    StretchBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, kW * 4 / 5, kH * 4 / 5, SRCCOPY);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * 4);
-}
-
+BENCHMARK(BM_CopyVsPixman)->Arg(32)->Arg(16);
+BENCHMARK(BM_CopyVsMemcpy)->Arg(32)->Arg(16);
+BENCHMARK(BM_AlphaBlendVsPixman);
+BENCHMARK(BM_StretchBltVsPixman);
 BENCHMARK(BM_Memcpy800x600x32);
-BENCHMARK(BM_StretchBlt32);
-BENCHMARK(BM_BitBltCopy32);
-BENCHMARK(BM_BitBltCopy565);
 BENCHMARK(BM_BitBltCopy24To32);
 BENCHMARK(BM_BitBltInvert32);
 BENCHMARK(BM_TransparentBlt32);
-BENCHMARK(BM_AlphaBlend32);
 BENCHMARK_MAIN();

@@ -397,10 +397,15 @@ void Free(Dib& d) {
 
 }  // namespace
 
+// At the baseline width and at the widest the processor has.
 TEST(GdiFastPaths, GiveTheSameBytesAsTheGeneralPath) {
-  if (const char* one = std::getenv("TARVO_GDI_CASE")) {
-    EXPECT_TRUE(FastMatchesGeneral(static_cast<unsigned>(std::stoul(one))));
-    return;
+  tarvo::test::KernelWidth width;
+  for (bool wide : {false, true}) {
+    tarvo::gdi::UseWideKernels(wide);
+    if (const char* one = std::getenv("TARVO_GDI_CASE")) {
+      EXPECT_TRUE(FastMatchesGeneral(static_cast<unsigned>(std::stoul(one))));
+      continue;
+    }
+    for (unsigned seed = 1; seed <= 3000; ++seed) ASSERT_TRUE(FastMatchesGeneral(seed)) << (wide ? "widest" : "baseline");
   }
-  for (unsigned seed = 1; seed <= 3000; ++seed) ASSERT_TRUE(FastMatchesGeneral(seed));
 }

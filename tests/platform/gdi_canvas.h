@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi_surface.h"
 #include "windows.h"
 
 namespace tarvo::test {
@@ -36,6 +37,18 @@ inline void SetMasks(DibInfo& info, DWORD r, DWORD g, DWORD b) {
   DWORD masks[3] = {r, g, b};
   std::memcpy(info.colors, masks, sizeof(masks));
 }
+
+// Restores the blit engine's own choice at the end of a test that switches its paths or the width
+// of their row kernels, however the test ends.
+struct KernelWidth {
+  KernelWidth() = default;
+  KernelWidth(const KernelWidth&) = delete;
+  KernelWidth& operator=(const KernelWidth&) = delete;
+  ~KernelWidth() {
+    tarvo::gdi::UseFastPaths(true);
+    tarvo::gdi::UseWideKernels(true);
+  }
+};
 
 // A memory DC with a 32-bit top-down DIB section selected; pixels read as 0x00RRGGBB.
 class Canvas {

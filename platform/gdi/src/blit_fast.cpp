@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blit.h"
+#include "blit_rows.h"
 #include "pixels.h"
 
 namespace tarvo::gdi {
@@ -16,14 +17,21 @@ inline T* At(const Surface& s, int x, int y) {
   return reinterpret_cast<T*>(s.Row(y) + static_cast<ptrdiff_t>(x) * sizeof(T));
 }
 
-// Same format, no conversion: whole rows.
+// Same format, no conversion: whole rows; rows that fill the pitch of both surfaces lie end to
+// end, and go as one move.
 void CopyRows(const Blit& b, const RECT& part) {
   int bytesPerPixel = BitsPerPixel(b.dst->format) / 8;
   size_t n = static_cast<size_t>(part.right - part.left) * bytesPerPixel;
-  for (int y = part.top; y < part.bottom; ++y) {
-    const uint8_t* s = b.src->Row(y + b.ay.offset) + (part.left + b.ax.offset) * bytesPerPixel;
-    std::memmove(b.dst->Row(y) + part.left * bytesPerPixel, s, n);
+  auto from = [&](int y) { return b.src->Row(y + b.ay.offset) + (part.left + b.ax.offset) * bytesPerPixel; };
+  auto to = [&](int y) { return b.dst->Row(y) + part.left * bytesPerPixel; };
+  const ptrdiff_t pitch = b.dst->pitch;
+  if (pitch == b.src->pitch && static_cast<size_t>(pitch < 0 ? -pitch : pitch) == n) {
+    // A bottom-up surface has its last row lowest in memory.
+    const int first = pitch < 0 ? part.bottom - 1 : part.top;
+    std::memmove(to(first), from(first), n * static_cast<size_t>(part.bottom - part.top));
+    return;
   }
+  for (int y = part.top; y < part.bottom; ++y) std::memmove(to(y), from(y), n);
 }
 
 // Four pixels from three little-endian words at a time.
@@ -94,23 +102,12 @@ void Keyed32(const Blit& b, const RECT& part) {
   Combine32(b, part, [key](uint32_t s, uint32_t d) { return (s & 0xFFFFFF) == key ? d : s; });
 }
 
-// floor(x / 255) in both 16-bit lanes of a word, exact for lanes up to 65152.
-inline uint32_t Div255Lanes(uint32_t x) { return ((x + 0x00010001 + ((x >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF; }
-
-// Lane sums above 255 become 255.
-inline uint32_t SaturateLanes(uint32_t x) { return (x | (((x & 0x01000100) >> 8) * 0xFF)) & 0x00FF00FF; }
-
 // Per-pixel alpha at full constant alpha: out = s + floor((d * (255 - a) + 127) / 255) per
-// channel, which is the general formula with the source term exact; two channels per word.
+// channel, which is the general formula with the source term exact.
 void PremultipliedOver32(const Blit& b, const RECT& part) {
-  Combine32(b, part, [](uint32_t s, uint32_t d) {
-    uint32_t inv = 255 - (s >> 24);
-    uint32_t rb = Div255Lanes((d & 0x00FF00FF) * inv + 0x007F007F);
-    uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FF) * inv + 0x007F007F);
-    rb = SaturateLanes((s & 0x00FF00FF) + rb);
-    ag = SaturateLanes(((s >> 8) & 0x00FF00FF) + ag);
-    return rb | (ag << 8);
-  });
+  for (int y = part.top; y < part.bottom; ++y)
+    rows::Over(At<const uint32_t>(*b.src, part.left + b.ax.offset, y + b.ay.offset), At<uint32_t>(*b.dst, part.left, y),
+               part.right - part.left);
 }
 
 // Alpha blend with the same arithmetic as the general path, per channel.
@@ -175,30 +172,46 @@ void MaskFrom32(const Blit& b, const RECT& part) {
 }
 
 // Stretched copies by the sample of each destination pixel (what every stretch mode gives when
-// each destination pixel takes one source pixel, and COLORONCOLOR always).
-template <class T>
-void StretchRows(const Blit& b, const RECT& part) {
+// each destination pixel takes one source pixel, and COLORONCOLOR always). The pixels without a
+// sample lie at the ends of an axis only (where it leaves the source), so the rest of a row is one
+// run without a test per pixel; a row that samples the same source row as the one before is a
+// copy of that one.
+template <class T, class SampleRow>
+void SampledRows(const Blit& b, const RECT& part, SampleRow sampleRow) {
+  const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
+  int lo = 0, hi = part.right - part.left;
+  while (lo < hi && rep[lo] < 0) ++lo;
+  while (hi > lo && rep[hi - 1] < 0) --hi;
+  if (lo == hi) return;
+  const size_t n = static_cast<size_t>(hi - lo);
+  const T* last = nullptr;
+  int lastRow = -1;
   for (int y = part.top; y < part.bottom; ++y) {
     int f, t, ry;
     if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
-    const T* s = reinterpret_cast<const T*>(b.src->Row(ry));
-    T* d = At<T>(*b.dst, 0, y);
-    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
-    for (int x = part.left; x < part.right; ++x, ++rep)
-      if (*rep >= 0) d[x] = s[*rep];
+    T* d = At<T>(*b.dst, part.left + lo, y);
+    if (last && ry == lastRow) std::memcpy(d, last, n * sizeof(T));
+    else sampleRow(b.src->Row(ry), rep + lo, d, n);
+    last = d;
+    lastRow = ry;
   }
 }
 
+template <class T>
+void StretchRows(const Blit& b, const RECT& part) {
+  SampledRows<T>(b, part, [](const uint8_t* row, const int* __restrict rep, T* __restrict d, size_t n) {
+    const T* s = reinterpret_cast<const T*>(row);
+    for (size_t i = 0; i < n; ++i) d[i] = s[rep[i]];
+  });
+}
+
 void Stretch24To32(const Blit& b, const RECT& part) {
-  for (int y = part.top; y < part.bottom; ++y) {
-    int f, t, ry;
-    if (!b.ay.At(y, b.dstRect.top, &f, &t, &ry)) continue;
-    const uint8_t* s = b.src->Row(ry);
-    uint32_t* d = At<uint32_t>(*b.dst, 0, y);
-    const int* rep = b.ax.rep.data() + (part.left - b.dstRect.left - b.ax.first);
-    for (int x = part.left; x < part.right; ++x, ++rep)
-      if (*rep >= 0) d[x] = s[*rep * 3] | (s[*rep * 3 + 1] << 8) | (s[*rep * 3 + 2] << 16);
-  }
+  SampledRows<uint32_t>(b, part, [](const uint8_t* s, const int* __restrict rep, uint32_t* __restrict d, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t* p = s + static_cast<ptrdiff_t>(rep[i]) * 3;
+      d[i] = p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+  });
 }
 
 // What an entry needs beyond its formats.
