@@ -158,6 +158,7 @@ BOOL CODMsgDlg::OnInitDialog() {
     case 0x10: icon = kIconStop; break;
     default: break;
   }
+  m_image.SetImageDelay(kImageDelay);
   m_image.SetBkMode(CODStatic::kImage);
   m_image.SetBkImage(m_look.strings[icon]);
   if (m_nStyle & 0x10000) SetForegroundWindow();

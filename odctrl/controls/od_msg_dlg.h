@@ -13,7 +13,7 @@ class CODMsgDlg : public CODDialog {
   DECLARE_DYNAMIC(CODMsgDlg)
  public:
   enum : UINT { kCountdownTimer = 1001 };
-  enum { kButtons = 4, kFieldSize = 16, kSpecSize = 128 };
+  enum { kButtons = 4, kFieldSize = 16, kSpecSize = 128, kImageDelay = 300 };  // the icon's milliseconds a frame
   // The theme strings: icon pictures, then caption lists of the button groups.
   enum String {
     kIconWarning, kIconInformation, kIconQuestion, kIconStop, kAbortRetryIgnore, kOkCancel, kRetryCancel,

@@ -154,6 +154,7 @@ void CODStatic::ApplyBkMode() {
   if (m_nBkMode == kImage) {
     m_bkImage.Clear();
     ODLoadImageFromSpec(m_strBkImg.c_str(), &m_bkImage);
+    if (m_nImageDelay >= 0) m_bkImage.SetFrameDelay(m_nImageDelay);
     m_bkImage.StartAnimation();  // a still picture has nothing to play
   } else {
     m_bkImage.StopAnimation(FALSE);
@@ -233,6 +234,16 @@ std::string CODStatic::SetBkImage(LPCSTR spec) {
   m_bBkImgSet = TRUE;
   if (m_nBkMode == kImage) ApplyBkMode();
   if (m_hWnd) Invalidate(FALSE);
+  return old;
+}
+
+int CODStatic::SetImageDelay(int delay) {
+  const int old = std::exchange(m_nImageDelay, delay);
+  if (delay < 0 || m_bkImage.IsEmpty()) return old;
+  const BOOL playing = m_bkImage.IsPlaying();
+  m_bkImage.StopAnimation(TRUE);
+  m_bkImage.SetFrameDelay(delay);
+  if (playing) m_bkImage.StartAnimation();
   return old;
 }
 

@@ -39,6 +39,10 @@ class CODStatic : public CStatic, public CODGradientFill, public CODBorder {
   int SetStopOnFocus(int stop);
   /// A theme picture value (see ODLoadImageFromSpec), cut to 128 characters.
   std::string SetBkImage(LPCSTR spec);
+  /// The picture's time per frame in milliseconds, kept for every picture it loads from now on
+  /// (-1: each picture's own); a playing picture starts again at it. Answers the old value.
+  int SetImageDelay(int delay);
+  const CODImage& GetBkImage() const { return m_bkImage; }
   /// The handles become the control's; the old one is destroyed.
   void SetNormalCursor(HCURSOR cursor);
   void SetFocusCursor(HCURSOR cursor);
@@ -130,6 +134,7 @@ class CODStatic : public CStatic, public CODGradientFill, public CODBorder {
   int m_nStopOnFocus;
   BOOL m_bStopOnFocusSet = FALSE;
   std::string m_strBkImg;
+  int m_nImageDelay = -1;
   BOOL m_bBkImgSet = FALSE;
   int m_nNormalCursor;
   BOOL m_bNormalCursorSet = FALSE;

@@ -57,6 +57,7 @@ void CODWaitDlg::ApplyTheme() {
 }
 
 void CODWaitDlg::LoadImage() {
+  m_image.SetImageDelay(kImageDelay);
   m_image.SetBkMode(CODStatic::kImage);
   m_image.SetBkImage(m_look.image);
 }
@@ -69,7 +70,7 @@ BOOL CODWaitDlg::OnInitDialog() {
   LoadImage();
   m_progress.SetRange32(0, 100);
   m_progress.SetPos(0);
-  m_progress.SetWindowText("Waiting...");
+  m_progress.SetBarText("Waiting...");  // the caption drawn over the bar
   m_progress.ModifyStyle(0, 0x300);
   m_progress.SetStep(m_look.mode == kWrapDown ? -1 : 1);
   return TRUE;

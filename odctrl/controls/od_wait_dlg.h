@@ -14,7 +14,7 @@ class CODWaitDlg : public CODDialog {
   DECLARE_DYNAMIC(CODWaitDlg)
  public:
   enum : UINT { kProgressTimer = 1000, kCancelledMessage = 1177 };
-  enum { kSpecSize = 128 };
+  enum { kSpecSize = 128, kImageDelay = 300 };  // the picture's milliseconds a frame
   enum Mode { kWrapUp = 0, kWrapDown = 1 };  // any other mode bounces
 
   /// Section "ODWaitDlg".
@@ -38,6 +38,7 @@ class CODWaitDlg : public CODDialog {
   int GetProgressMode() const { return m_look.mode; }
   CODProgressCtrl& GetProgress() { return m_progress; }
   CODButton& GetButton() { return m_button; }
+  CODStatic& GetImage() { return m_image; }
 
   BOOL m_bCancelled = FALSE;
   /// 1: the window gets the full caption; 0: a plain border.

@@ -32,7 +32,7 @@ std::string MessageTemplate() {
 // Icons of one colour each: warning red, information green, question blue, stop yellow.
 std::string MessageSection(const std::string& extra, int dialogId) {
   return "[ODMsgDlg]\nImageID=1960\nTextID=1961\nDialogID=" + std::to_string(dialogId) +
-         "\nMB_ICONWARNING=0,220\nMB_ICONINFORMATION=0,221\nMB_ICONQUESTION=0,222\nMB_ICONSTOP=0,223\n" + extra;
+         "\nMB_ICONWARNING=0,220,-1,2,1,2,50\nMB_ICONINFORMATION=0,221\nMB_ICONQUESTION=0,222\nMB_ICONSTOP=0,223\n" + extra;
 }
 
 class ODMsgDlgTest : public testing::Test {
@@ -43,6 +43,7 @@ class ODMsgDlgTest : public testing::Test {
     const std::pair<const char*, COLORREF> icons[] = {
         {"warning", kRed}, {"information", kGreen}, {"question", kBlue}, {"stop", kYellow}};
     for (const auto& [name, colour] : icons) entries.emplace_back(name, Bmp(12, 12, [c = colour](int, int) { return c; }));
+    entries[1].second = Bmp(24, 12, [](int x, int) { return x < 12 ? kRed : kWhite; });  // the warning: two frames
     ASSERT_TRUE(theme_.Start(DialogSection() + MessageSection(extra, dialogId), entries,
                              "Dialog1952=message\nTWImage220=warning\nTWImage221=information\n"
                              "TWImage222=question\nTWImage223=stop\n"));
@@ -149,6 +150,22 @@ TEST_F(ODMsgDlgTest, TheIconFollowsTheStyleAndNoneShowsTheWarning) {
     dialog.DoModal();
     EXPECT_EQ(shown, c.colour) << c.style;
   }
+}
+
+TEST_F(ODMsgDlgTest, TheIconPlaysAtThreeHundredMillisecondsAFrame) {
+  Scripted<CODMsgDlg> dialog("text", "title", MB_ICONWARNING, 0, FALSE, nullptr);
+  std::vector<int> frames;  // the icon's frame at each step, 100 ms apart
+  int delay = 0;
+  const auto look = [&](auto& d) {
+    auto* image = static_cast<CODStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, IDC_OD_DLG_IMAGE)));
+    ASSERT_NE(image, nullptr);
+    delay = image->GetBkImage().GetFrameDelay();
+    frames.push_back(image->GetBkImage().GetCurrentFrame());
+  };
+  dialog.steps = {look, look, look, look, look, look, [](auto& d) { d.EndDialog(IDOK); }};
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(delay, 300);  // not the theme's 50
+  EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 1, 0}));
 }
 
 TEST_F(ODMsgDlgTest, TheTextMovesWhenAskedAndAnEmptyTitleIsTheApplicationsName) {

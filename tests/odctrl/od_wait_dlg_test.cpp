@@ -40,9 +40,9 @@ class ODWaitDlgTest : public testing::Test {
   void Start(const std::string& mode) {
     ODExit();
     const std::string section = "[ODWaitDlg]\nImageID=1960\nTextID=1961\nDialogID=1951\nBtnID=2\nProgressID=1962\n"
-                                "Image=0,230\nMode=" + mode + "\n";
+                                "Image=0,230,-1,2,1,2,50\nMode=" + mode + "\n";  // two frames, 50 ms each by the theme
     ASSERT_TRUE(theme_.Start(DialogSection() + section,
-                             {{"wait", WaitTemplate()}, {"p230", Bmp(20, 20, [](int, int) { return kRed; })}},
+                             {{"wait", WaitTemplate()}, {"p230", Bmp(40, 20, [](int x, int) { return x < 20 ? kRed : kGreen; })}},
                              "Dialog1951=wait\nTWImage230=p230\n"));
   }
   void SetUp() override {
@@ -101,6 +101,24 @@ TEST_F(ODWaitDlgTest, ShowIsIgnoredBeforeTheWindowAndLaysOutWhatItIsGiven) {
   EXPECT_STREQ(title, "Please wait");
   dialog.Hide();
   EXPECT_FALSE(dialog.IsWindowVisible());
+}
+
+TEST_F(ODWaitDlgTest, ItsBarSaysWaitingAndItsPicturePlaysAtThreeHundredMillisecondsAFrame) {
+  CODWaitDlg& dialog = Make();
+  dialog.Show("Loading the table", "", 50, "Please wait");
+  Pump();
+  EXPECT_EQ(dialog.GetProgress().GetCaption(), "Waiting...");
+  const CODImage& picture = dialog.GetImage().GetBkImage();
+  EXPECT_EQ(picture.GetFrameDelay(), 300);
+  EXPECT_TRUE(picture.IsPlaying());
+  const struct {
+    int wait, frame;
+  } steps[] = {{0, 0}, {299, 0}, {1, 1}, {299, 1}, {1, 0}};
+  for (const auto& step : steps) {
+    tarvo::clock::Advance(step.wait);
+    Pump();
+    EXPECT_EQ(picture.GetCurrentFrame(), step.frame) << "after " << step.wait;
+  }
 }
 
 TEST_F(ODWaitDlgTest, TheCaptionFlagGivesACaptionBarOrABorderAlone) {
