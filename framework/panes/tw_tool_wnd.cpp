@@ -189,6 +189,11 @@ void CTWToolWnd::LoadBackground(CIniFile& ini, LPCSTR section, CTWPicturePack& p
   }
 }
 
+void CTWToolWnd::ForgetBackground() {
+  for (CTWPicture*& piece : m_pPieces) piece = nullptr;
+  m_nBackMode = kBackWindow;
+}
+
 void CTWToolWnd::OnPaint() {
   CPaintDC dc(this);
   RECT client;

@@ -71,6 +71,8 @@ class CTWToolWnd : public CWnd {
   void ShowPopup(int popupId, const RECT& screen);
   /// Reads "tool_bk" and the nine "toolbkp_" pictures of the section from the pack.
   void LoadBackground(CIniFile& ini, LPCSTR section, CTWPicturePack& pack);
+  /// Lets go of the background's pictures (their pack is about to close): the plain window's.
+  void ForgetBackground();
   /// The game area that seats are found in (null: none).
   void SetSeats(const TWToolSeats* seats) { m_pSeats = seats; }
   /// The screen rectangle of the avatar of the seat at that table index; false when there is none.

@@ -32,6 +32,11 @@ void LogWith(CTWGridHost* host, const char* format, const char* text) {
   host->WriteLog(line);
 }
 
+// A layout nests a few splitters; a file that names a section again below itself, or branches
+// without end, is refused at these bounds before it exhausts the stack or the memory.
+constexpr int kMaxAreaDepth = 32;
+constexpr int kMaxAreas = 256;
+
 // The folder of a path, up to and including its last "\".
 CString FolderOf(const CString& path) {
   const int slash = path.ReverseFind('\\');
@@ -162,6 +167,11 @@ void CTWGameWnd::DropLayout() {
   m_bCapture = 0;
   m_pGameGrid = nullptr;
   m_wndTool.SetSeats(nullptr);  // the seats were the game grid's
+  m_wndTool.ForgetBackground();  // its pictures were the persistent pack's
+  HideChildren();
+}
+
+void CTWGameWnd::HideChildren() {
   if (!m_hWnd) return;
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
     ::ShowWindow(child, SW_HIDE);
@@ -191,13 +201,17 @@ int CTWGameWnd::LoadGameInfo() {
     LogWith(this, "[LoadGameInfo] load inifile %s failed!", file);
     return 0;
   }
+  // The old tree and the tool pane draw from the persistent pack that OpenPacks reopens: they go
+  // first, so that no step that fails below leaves them drawing from freed pictures.
+  DropLayout();
   auto temp = std::make_unique<CTWPicturePack>();
   if (!OpenPacks(ini, FolderOf(file), *temp)) return 0;
-  DropLayout();
+  HideChildren();  // a pane made at load shows where an area docks it
   // The caption buttons draw from this pack's pictures: it stays open until the next load.
   m_pButtonPack = std::move(temp);
   m_strTitlePack.Empty();
   LoadTitleButtons(ini, *m_pButtonPack);
+  m_nAreas = 0;
   m_pRoot = LoadAreaInfo(ini, tw_layout::kRootSection, nullptr);
   if (!m_pRoot) {
     WriteLog("[LoadGameInfo] LoadAreaInfo failed!");
@@ -225,7 +239,17 @@ void CTWGameWnd::LoadTitleButtons(CIniFile& ini, CTWPicturePack& pack) {
   }
 }
 
+bool CTWGameWnd::MayLoadArea(LPCSTR section, const CTWGrid* parent) {
+  int depth = 1;
+  for (const CTWGrid* up = parent; up; up = up->m_pParent, ++depth)
+    if (_stricmp(up->m_strSection, section) == 0) return LogWith(this, "[LoadAreaInfo] AREA(%s) LOOP!", section), false;
+  if (depth > kMaxAreaDepth) return LogWith(this, "[LoadAreaInfo] AREA(%s) TOO DEEP!", section), false;
+  if (++m_nAreas > kMaxAreas) return LogWith(this, "[LoadAreaInfo] AREA(%s) TOO MANY!", section), false;
+  return true;
+}
+
 CTWGrid* CTWGameWnd::LoadAreaInfo(CIniFile& ini, LPCSTR section, CTWGrid* parent) {
+  if (!MayLoadArea(section, parent)) return nullptr;
   const tw_layout::AreaInfo area = tw_layout::ReadAreaInfo(ini, section);
   CTWGrid* grid = nullptr;
   if (!area.isWindow) {

@@ -214,10 +214,14 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   int FailCreate(LPCSTR line);
   int OpenPacks(CIniFile& ini, const CString& folder, CTWPicturePack& temp);
   void DropLayout();
+  void HideChildren();
   void LoadTitleButtons(CIniFile& ini, CTWPicturePack& pack);
   int LoadBorderImage(CIniFile& ini, CTWPicturePack& pack);
   int LoadTitleImage(CIniFile& ini, CTWPicturePack& pack);
   CTWGrid* LoadAreaInfo(CIniFile& ini, LPCSTR section, CTWGrid* parent);
+  // Whether one more area may be made of `section` below `parent`: not a section of its own
+  // ancestors, nor beyond the tree's depth or size; a refusal is logged.
+  bool MayLoadArea(LPCSTR section, const CTWGrid* parent);
   CTWGrid* CreateSplite(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
   CTWGrid* CreateArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
   CTWGrid* CreateGameArea(CIniFile& ini, LPCSTR section, LPCSTR name, CTWGrid* parent);
@@ -232,4 +236,6 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   // In tool pointer mode: the item is used on the avatar under the point, or cancelled.
   void UseToolAt(CPoint point);
   void MoveFrame(const RECT& rc);
+
+  int m_nAreas = 0;  // areas made by the load under way
 };

@@ -38,11 +38,10 @@ COLORREF ParseColor(const std::string& value, COLORREF def) {
   return RGB(r & 0xFF, g & 0xFF, b & 0xFF);
 }
 
-bool ParseRect(const std::string& value, RECT* rc) {
+RECT ParseRect(const std::string& value) {
   int l = 0, t = 0, r = 0, b = 0;
-  if (std::sscanf(value.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4) return false;
-  *rc = {l, t, r, b};
-  return true;
+  std::sscanf(value.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b);
+  return RECT{l, t, r, b};
 }
 
 PackInfo ReadPackInfo(CIniFile& ini) {
@@ -148,7 +147,7 @@ TitleInfo ReadTitleInfo(CIniFile& ini) {
   ReadPos(ReadText(ini, "title", "pos"), &title);
   const int grip = ini.GetInt("title", "resize", 0);
   title.grip = grip >= 1 && grip <= 9 ? grip : 0;
-  ParseRect(ReadText(ini, "title", "aboutrect"), &title.about);
+  title.about = ParseRect(ReadText(ini, "title", "aboutrect"));
   ReadPictures(ini, &title);
   title.hasTextRect = ParseAnchor(ReadText(ini, "title", "textrect"), &title.textRect);
   title.inactive = ReadText(ini, "title", "inactive");
@@ -202,7 +201,7 @@ AreaInfo ReadAreaInfo(CIniFile& ini, LPCSTR section) {
   const char* f = SkipSpaces(frame.c_str());
   area.isWindow = !*f || std::strcmp(f, "w") == 0 || std::strcmp(f, "W") == 0;
   area.name = SkipSpaces(ReadText(ini, section, "name").c_str());
-  if (!ParseRect(ReadText(ini, section, "border"), &area.border)) area.border = {};
+  area.border = ParseRect(ReadText(ini, section, "border"));
   area.show = ini.GetInt(section, "show", 1);
   area.left = ReadText(ini, section, "left");
   area.right = ReadText(ini, section, "right");

@@ -21,8 +21,8 @@ constexpr int kDefaultTitleHeight = 30;
 std::string ReadText(CIniFile& ini, LPCSTR section, LPCSTR key, LPCSTR def = "");
 /// "%d,%d,%d" as a colour; `def` when the value does not hold three numbers.
 COLORREF ParseColor(const std::string& value, COLORREF def);
-/// "%d,%d,%d,%d" as a rectangle; false (and `rc` untouched) when four numbers are not there.
-bool ParseRect(const std::string& value, RECT* rc);
+/// "%d,%d,%d,%d" as a rectangle; values that are not there (or not numbers) are 0.
+RECT ParseRect(const std::string& value);
 
 /// Section [pack]: the picture packs and the panes made at load.
 struct PackInfo {

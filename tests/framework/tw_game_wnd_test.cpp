@@ -94,6 +94,14 @@ class TestFrame : public CTWGameWnd {
   void OnSecondTick() override { ++secondTicks; }
   int backImages = 0;  // frames built
   void OnBackImage1(CTWPicture*) override { ++backImages; }
+  // As a game that asks before it leaves and is told to stay.
+  bool refuseClose = false;
+  bool refuseLoad = false;
+  int OnLoadGameInfo(CIniFile&, CTWPicturePack&) override { return refuseLoad ? 0 : 1; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE && refuseClose) return 0;
+    return CTWGameWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 // Takes the thread's messages as the application's loop does.
@@ -324,6 +332,104 @@ TEST_F(GameWnd, BrokenLayoutFilesEndCreationWithTheirLogLines) {
   EXPECT_TRUE(LogAfterStart().empty());
   ASSERT_NE(frame_->m_pRoot, nullptr);
   EXPECT_EQ(frame_->m_pRoot->m_nType, 1);
+}
+
+// Layouts whose area tree would never end: a splitter that names its own section or an
+// ancestor's, a chain deeper than 32 areas, and splitters whose children share sections so that
+// the tree doubles at each level. Each is refused with a log line, and creation ends.
+TEST_F(GameWnd, AreaTreesThatLoopOrGrowWithoutEndAreRefused) {
+  const std::string head = "[pack]\nbk=look\n";
+  std::string deep = head + "[area]\nframe=h\nname=area\nleft=s2\nright=leaf\n[leaf]\nname=_b\n";
+  for (int i = 2; i <= 40; ++i)
+    deep += "[s" + std::to_string(i) + "]\nframe=h\nname=s\nleft=s" + std::to_string(i + 1) + "\nright=leaf\n";
+  std::string wide = head + "[area]\nframe=h\nname=area\nleft=d1\nright=d1\n[d9]\nname=_b\n";
+  for (int i = 1; i <= 8; ++i)
+    wide += "[d" + std::to_string(i) + "]\nframe=h\nname=d\nleft=d" + std::to_string(i + 1) + "\nright=D" +
+            std::to_string(i + 1) + "\n";  // sections are named without regard to case
+  const struct {
+    const char* what;
+    std::string layout;
+    std::string refusal;
+  } cases[] = {
+      {"itself", head + "[area]\nframe=h\nname=area\nleft=area\nright=a2\n[a2]\nname=_b\n",
+       "[LoadAreaInfo] AREA(area) LOOP!"},
+      {"an ancestor", head + "[area]\nframe=h\nname=area\nleft=s1\nright=a2\n[a2]\nname=_b\n"
+                            "[s1]\nframe=v\nname=s\nleft=a2\nright=AREA\n",
+       "[LoadAreaInfo] AREA(AREA) LOOP!"},
+      {"too deep", deep, "[LoadAreaInfo] AREA(s33) TOO DEEP!"},
+      {"too many", wide, "[LoadAreaInfo] AREA(D9) TOO MANY!"},
+  };
+  for (const auto& c : cases) {
+    SetLayout(c.layout);
+    app_->OpenLog();
+    EXPECT_FALSE(Open()) << c.what;
+    const std::vector<std::string> lines = LogAfterStart();
+    ASSERT_GE(lines.size(), 3u) << c.what;
+    EXPECT_EQ(lines.front(), c.refusal) << c.what;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.refusal), 1) << c.what;
+    EXPECT_EQ(lines[lines.size() - 2], "[LoadGameInfo] LoadAreaInfo failed!") << c.what;
+  }
+  // 32 areas deep still loads.
+  std::string deepest = head + "[area]\nframe=h\nname=area\nleft=s2\nright=leaf\n[leaf]\nname=_b\n[s32]\nname=_c\n";
+  for (int i = 2; i <= 31; ++i)
+    deepest += "[s" + std::to_string(i) + "]\nframe=h\nname=s\nleft=s" + std::to_string(i + 1) + "\nright=leaf\n";
+  SetLayout(deepest);
+  app_->OpenLog();
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(LogAfterStart().empty());
+}
+
+// A reload (F4) that fails at any step, in a game that then declines to close, leaves no grid and
+// no pane drawing from a picture of the reopened persistent pack: a layout that cannot be read
+// keeps the old tree whole; a failure once the packs are reopened leaves no old tree.
+TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
+  constexpr COLORREF kBack = RGB(0, 128, 64);
+  WriteFile(folder_ + "/keep/back.bmp", Bmp(8, 8, kBack));
+  const std::string rest = std::string(kLayout).substr(std::string(kLayout).find("[title]"));
+  const std::string tree = rest.substr(0, rest.find("[area]")) +
+                           "[area]\nframe=h\nname=area\nleft=a1\nright=a2\nborder=4,24,4,4\n"
+                           "[a1]\nname=_main\nbkp_draw=P\nbkp_pic=back.bmp\n"
+                           "[a2]\nname=_tool\ntool_bk=P\ntoolbkp_ct=back.bmp\n";
+  const std::string good = "[pack]\nneverclose=keep\nbk=look\n" + tree;
+  const struct {
+    const char* what;
+    std::string layout;  // empty: no file
+    const char* line;    // the failing step's log line, from its start
+    bool tree;           // a tree stands: the old one, or the new one the game refused
+  } cases[] = {
+      {"no layout file", "", "[LoadGameInfo] load inifile ", true},
+      {"no persistent pack", "[pack]\nneverclose=gone\nbk=look\n" + tree, "[LoadGameInfo] load neverclose packfile ", false},
+      {"no title pack", "[pack]\nneverclose=keep\nbk=gone\n" + tree, "[LoadGameInfo] load bk packfile ", false},
+      {"a broken area", "[pack]\nneverclose=keep\nbk=look\n[area]\nname=game\n", "[LoadAreaInfo] AREA(area) NAME ERROR!", false},
+      {"the game's refusal", good, "[LoadGameInfo] OnLoadGameInfo failed!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLayout(good);
+    ASSERT_TRUE(Open());
+    ASSERT_NE(frame_->m_pRoot, nullptr);
+    frame_->refuseClose = true;
+    frame_->refuseLoad = c.layout == good;
+    DeleteFileA((Windows(folder_) + "\\FrameTest_bk.bgd").c_str());
+    if (!c.layout.empty()) SetLayout(c.layout);
+    app_->OpenLog();
+    tarvo::user::InjectKey(VK_F4, true);
+    PumpAsTheApp();
+    ASSERT_TRUE(IsWindow(frame_->m_hWnd));
+    const std::vector<std::string> lines = LogAfterStart();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind(c.line, 0), 0u) << lines.front();
+    // What a grid's or the tool pane's next redraw does.
+    frame_->InvalidateGridRect(RECT{0, 0, 200, 150}, nullptr);
+    ::RedrawWindow(frame_->m_wndTool.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(frame_->m_pRoot != nullptr, c.tree);
+    if (c.tree) {
+      EXPECT_EQ(Shown(20, 40), kBack);
+    }
+    frame_->refuseClose = false;
+    frame_->DestroyWindow();
+    frame_ = nullptr;
+  }
 }
 
 TEST_F(GameWnd, AnAdvertControlThatRefusesItsPageStillLoadsAndIsLogged) {

@@ -202,8 +202,14 @@ TEST(LayoutFile, AboutAreaIsKeptInTheTitlesCorner) {
     EXPECT_TRUE(SameRect(r, c.fitted)) << c.written.left << "," << c.written.top << " -> " << r.left
                                        << "," << r.top << "," << r.right << "," << r.bottom;
   }
-  Doc d("[title]\naboutrect=1,2,30,28\n");
-  EXPECT_TRUE(SameRect(ReadTitleInfo(d.ini).about, {1, 2, 30, 28}));
+  const struct {
+    const char* value;
+    RECT about;
+  } written[] = {{"1,2,30,28", {1, 2, 30, 28}}, {"4,32", {4, 32, 0, 0}}, {"7", {7, 0, 0, 0}}, {"", {0, 0, 0, 0}}};
+  for (const auto& w : written) {
+    Doc d(std::string("[title]\naboutrect=") + w.value + "\n");
+    EXPECT_TRUE(SameRect(ReadTitleInfo(d.ini).about, w.about)) << w.value;
+  }
 }
 
 TEST(LayoutFile, BorderPiecesAndTheInactiveSection) {
@@ -235,7 +241,10 @@ TEST(LayoutFile, AreaSections) {
   } cases[] = {
       {"frame=\nname=_game", true, "_game", {0, 0, 0, 0}, 1},
       {"frame=W\nname=  _chat\nborder=1,2,3,4\nshow=0", true, "_chat", {1, 2, 3, 4}, 0},
-      {"frame=w\nname=_adv\nborder=1,2", true, "_adv", {0, 0, 0, 0}, 1},
+      {"frame=w\nname=_adv\nborder=1,2", true, "_adv", {1, 2, 0, 0}, 1},  // missing values are 0
+      {"frame=w\nname=_adv\nborder=1,2,3", true, "_adv", {1, 2, 3, 0}, 1},
+      {"frame=w\nname=_adv\nborder=5,x,3,3", true, "_adv", {5, 0, 0, 0}, 1},  // read up to the first non-number
+      {"frame=w\nname=_adv\nborder=x", true, "_adv", {0, 0, 0, 0}, 1},
       {"frame=h\nname=area\nleft=a1\nright=a2", false, "area", {0, 0, 0, 0}, 1},
       {"frame=v\nname=", false, "", {0, 0, 0, 0}, 1},
   };
