@@ -53,6 +53,7 @@ void CTWEffectItem::OnVisibleChanged(int redraw) {
 void CTWEffectItem::ClearPath() {
   m_arrPath.DeleteAll();
   m_dwPathStart = 0;
+  m_byPathState = kNoPath;
 }
 
 bool CTWEffectItem::AddWaypoint(BYTE anchor, int x, int y, DWORD time) {
@@ -60,9 +61,11 @@ bool CTWEffectItem::AddWaypoint(BYTE anchor, int x, int y, DWORD time) {
 }
 
 void CTWEffectItem::StartPath(int count) {
-  // The clock never reads 0 as a start: 0 means no path.
-  if (count >= 2) m_dwPathStart = GetTickCount() & ~kPathEnded;
-  if (count >= 2 && m_dwPathStart == 0) m_dwPathStart = 1;
+  // Every tick count is a start, the top bit's half of the cycle and 0 included: the state says
+  // whether a path runs.
+  if (count < 2) return;
+  m_dwPathStart = GetTickCount();
+  m_byPathState = kPathRunning;
 }
 
 void CTWEffectItem::Jump(int anchor, int x, int y) {
@@ -132,7 +135,7 @@ void CTWEffectItem::SetPathPoints(const TWWaypoint* points, int count, int fromC
 RECT CTWEffectItem::Tick(int originX, int originY) {
   if (!m_bVisible) return TakeDirtyRect();
   RECT changed = TakeDirtyRect();
-  if (m_arrPath.GetCount() == 0 || m_dwPathStart == 0) {
+  if (m_arrPath.GetCount() == 0 || m_byPathState == kNoPath) {
     if (!m_instance.IsRunning()) {
       // A one-shot effect that ended: the layer's tick applies the discard mode.
       m_bVisible = 0;
@@ -143,8 +146,9 @@ RECT CTWEffectItem::Tick(int originX, int originY) {
     if (TopLeft(originX, originY, &at)) UnionInto(&changed, m_instance.Tick(at.x, at.y));
     return changed;
   }
-  if (m_dwPathStart & kPathEnded) {
+  if (m_byPathState == kPathEnded) {
     m_dwPathStart = 0;
+    m_byPathState = kNoPath;
     return changed;
   }
   UnionInto(&changed, TickPath(originX, originY));
@@ -154,7 +158,7 @@ RECT CTWEffectItem::Tick(int originX, int originY) {
 RECT CTWEffectItem::TickPath(int originX, int originY) {
   CTWGameGrid* grid = Grid();
   if (!grid) return RECT{};
-  DWORD elapsed = GetTickCount() - m_dwPathStart;
+  DWORD elapsed = GetTickCount() - m_dwPathStart;  // right across the count's wrap
   const auto point = [grid](const TWWaypoint* w, POINT* p) {
     if (!grid->AnchorPoint(w->anchor, p)) return false;
     p->x += w->x, p->y += w->y;
@@ -177,7 +181,7 @@ RECT CTWEffectItem::TickPath(int originX, int originY) {
   }
   const TWWaypoint* last = m_arrPath.GetAt(m_arrPath.GetCount() - 1);
   m_byAnchor = last->anchor, m_x = last->x, m_y = last->y;
-  m_dwPathStart |= kPathEnded;
+  m_byPathState = kPathEnded;
   POINT at;
   return TopLeft(originX, originY, &at) ? m_instance.Tick(at.x, at.y) : RECT{};
 }

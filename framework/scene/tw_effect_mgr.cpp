@@ -65,29 +65,27 @@ int CTWEffectMgr::LoadEffect(LPCSTR name) {
   }
   for (const std::string& picture : def->m_names) AddRef(picture.c_str());
   Guard guard(GetLock());
-  // A definition loaded meanwhile under the same name gives way to the new one.
-  if (CTWEffectDef* old = Find(name)) delete old;
+  // A definition loaded meanwhile under the same name gives way to the new one, but lives on.
+  if (CTWEffectDef* old = Find(name)) m_retired.emplace_back(old);
   m_mapEffects.SetAt(name, def);
   return 1;
 }
 
 void CTWEffectMgr::ReleaseEffect(LPCSTR name) {
   if (!name) return;
-  CTWEffectDef* def = nullptr;
-  {
-    Guard guard(GetLock());
-    def = Find(name);
-    if (!def) return;
-    m_mapEffects.RemoveKey(name);
-  }
-  for (const std::string& picture : def->m_names) Release(picture.c_str(), FALSE);
-  def->m_names.clear();
-  delete def;
+  Guard guard(GetLock());
+  CTWEffectDef* def = Find(name);
+  if (!def) return;
+  m_mapEffects.RemoveKey(name);
+  // Its pictures keep their counts: releasing them could unload a picture that a running instance,
+  // or an item that took it from the pack without a count, still draws.
+  m_retired.emplace_back(def);
 }
 
 void CTWEffectMgr::Clear() {
   {
     Guard guard(GetLock());
+    m_retired.clear();
     POSITION pos = m_mapEffects.GetStartPosition();
     while (pos) {
       CString name;

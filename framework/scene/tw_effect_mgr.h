@@ -1,6 +1,9 @@
 // CTWEffectMgr: a picture pack that also reads, caches and frees the effects stored in its source.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "tw_effect_def.h"
 #include "tw_picture_pack.h"
 
@@ -12,11 +15,13 @@ class CTWEffectMgr : public CTWPicturePack {
   /// The definition of that name, loaded from the source on first request; null when the
   /// document is missing or yields no track.
   CTWEffectDef* GetEffect(LPCSTR name);
-  /// Reads the effect document of that name into the map. 1 or 0.
+  /// Reads the effect document of that name into the map. 1 or 0. A definition it replaces is
+  /// kept, with its pictures, until the pack is cleared: instances may still play it.
   int LoadEffect(LPCSTR name);
-  /// Forgets a definition and releases the pictures it held.
+  /// Forgets a definition: the next request loads it anew. The definition and its pictures stay
+  /// until the pack is cleared, as instances and items may still show them.
   void ReleaseEffect(LPCSTR name);
-  /// Every definition, then the pictures.
+  /// Every definition (forgotten ones too), then the pictures.
   void Clear() override;
   /// Fills `def` with the tracks of an effect document.
   void ParseEffect(CIniFile& ini, CTWEffectDef& def);
@@ -32,4 +37,6 @@ class CTWEffectMgr : public CTWPicturePack {
   CTWEffectDef* Find(LPCSTR name) const;
 
   CMapStringToPtr m_mapEffects{10};
+  // Definitions replaced or released while something may still play them; freed by Clear.
+  std::vector<std::unique_ptr<CTWEffectDef>> m_retired;
 };

@@ -57,6 +57,9 @@ int CTWGameGrid::LoadScene(CIniFile* ini, LPCSTR name) {
   if (pack.empty()) pack = Value(*ini, "pack", "bk");
   if (pack.empty()) pack = "picture";
   const CString packPath = folder + pack.c_str();
+  // Opening the pack frees every picture and effect of the old one, which the old scene's items
+  // play: they go first, so that a pack that fails to open leaves an empty scene, not a stale one.
+  ClearScene();
   if (m_effects.Open(packPath) != CTWPicturePack::kOpened)
     return SceneLog("[LoadScene] load scene packfile %s failed!", packPath), 0;
   if (!InitLoadScene(*ini)) return SceneLog("[LoadScene] InitLoadScene(%s) failed!", packPath), 0;

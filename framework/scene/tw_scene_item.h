@@ -119,12 +119,15 @@ class CTWEffectItem : public CTWSceneItem {
   /// Plays a definition that the item owns from now on (a text effect's).
   void AdoptDefinition(CTWEffectDef* def);
 
+  // Where the path stands; its start is a whole tick count, compared by wrapping subtraction.
+  enum PathState : BYTE { kNoPath = 0, kPathRunning = 1, kPathEnded = 2 };
+
   CTWPtrArray<TWWaypoint> m_arrPath{10};
-  DWORD m_dwPathStart = 0;  // 0 no path; top bit: the path ended and its last point was shown
+  DWORD m_dwPathStart = 0;  // the tick count when the path was set; 0 without a path
+  BYTE m_byPathState = kNoPath;
   CTWEffectInstance m_instance;
 
  private:
-  static constexpr DWORD kPathEnded = 0x80000000u;
   void ClearPath();
   bool AddWaypoint(BYTE anchor, int x, int y, DWORD time);
   void StartPath(int count);

@@ -131,12 +131,47 @@ TEST_F(EffectFiles, DefinitionsAreSharedUntilReleasedAndHoldTheirPictures) {
   pack.Release("red.bmp", FALSE);
   pack.Release("red.bmp", FALSE);
   pack.ReleaseEffect("fx");
-  // The last reference went with the effect: the picture was unloaded.
-  EXPECT_EQ(pack.AddRef("red.bmp"), nullptr);
+  // The released definition keeps its use until the pack is cleared: something may still play it.
+  ASSERT_NE(pack.AddRef("red.bmp"), nullptr);
+  EXPECT_EQ(pack.AddRef("red.bmp")->nRef, 3);
   CTWEffectDef* again = pack.GetEffect("fx");
   ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, first);
   EXPECT_EQ(again->m_arrTracks.GetAt(0)->frames[0].picture, pack.GetPicture("red.bmp"));
   EXPECT_EQ(pack.GetEffect("nosuch"), nullptr);
+}
+
+// Replacing or releasing an effect leaves what still shows it whole: an instance that plays the
+// old definition, and a picture that an item took from the pack without a count.
+TEST_F(EffectFiles, NoInstanceOrItemIsLeftWithAFreedDefinitionOrPicture) {
+  Write("fx", "[generic]\neffectcount=1\n[effect1]\nframecount=2\npic1=red.bmp\ndraw1=0,0,100\npic2=keyed.bmp\ndraw2=0,0,100\n");
+  const struct {
+    const char* what;
+    void (*change)(CTWEffectMgr&);
+  } cases[] = {
+      {"loaded again", [](CTWEffectMgr& p) { EXPECT_EQ(p.LoadEffect("fx"), 1); }},
+      {"released", [](CTWEffectMgr& p) { p.ReleaseEffect("fx"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTWEffectDef* def = pack.GetEffect("fx");
+    ASSERT_NE(def, nullptr);
+    CTWPicture* still = pack.GetPicture("keyed.bmp");  // as a picture item takes it
+    CTWEffectInstance fx(def);
+    fx.Start();
+    fx.Tick(5, 5);
+    c.change(pack);
+    tarvo::clock::Advance(150);
+    fx.Tick(5, 5);
+    CTWPicture canvas;
+    ASSERT_TRUE(canvas.Allocate(20, 20, 24));
+    fx.Draw(&canvas);
+    EXPECT_EQ(canvas.GetPixel(6, 6), kGreen);  // the second frame, from the old definition
+    canvas.Blit(still, nullptr, 0, 0);
+    EXPECT_EQ(canvas.GetPixel(1, 1), kGreen);
+    EXPECT_EQ(fx.GetDefinition(), def);
+    EXPECT_NE(pack.GetEffect("fx"), def);  // a request after the change reads the file anew
+  }
 }
 
 // A track of frames of the given durations (no pictures: the time functions do not draw).

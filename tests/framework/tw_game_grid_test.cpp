@@ -229,6 +229,37 @@ TEST_F(Scene, LoadFailuresAreLoggedAndPacksFallBack) {
   EXPECT_EQ(grid.GetLayer(0)->items.GetCount(), 0);
 }
 
+// A second scene that fails to load never leaves items on the freed pictures and effects of the
+// old pack: a missing scene file keeps the old scene whole, a pack that does not open leaves none.
+TEST_F(Scene, ASecondSceneThatFailsLeavesNoItemOnAFreedPicture) {
+  tarvo::test::WriteFile(dir + "/nopack.scn", "[pack]\nscene=gone\n[scene]\n");
+  tarvo::test::WriteFile(dir + "/badpack.scn", "[pack]\nscene=bad.pak\n[scene]\n");
+  tarvo::test::WriteFile(dir + "/bad.pak", "not a package at all");
+  const struct {
+    const char* scene;
+    bool keeps;  // the old scene stays drawn
+  } cases[] = {{"missing", true}, {"nopack", false}, {"badpack", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    ASSERT_TRUE(Load("[scene]\nlaycnt=2\n[lay_1]\nstyle=B\nitemcnt=1\nitem_1=P,LT,0,0,red.bmp\nitem_name_1=r\n"
+                     "[lay_2]\nstyle=O\nitemcnt=2\nitem_1=E,LT,20,0,dot.eff\nitem_name_1=1,fx\n"
+                     "item_2=B,LT,40,0,strip.bmp\nitem_name_2=btn\n"));
+    grid.Tick();
+    EXPECT_EQ(grid.LoadScene(nullptr, c.scene), 0);
+    CTWPicture canvas;
+    ASSERT_TRUE(canvas.Allocate(120, 110, 24));
+    grid.DrawContent(&canvas);
+    grid.DrawOverlay(&canvas, RECT{0, 0, 120, 110});
+    tarvo::clock::Advance(40);
+    grid.Tick();
+    grid.OnMouseMove(52, 22);
+    grid.OnLButtonDown(52, 22);
+    EXPECT_EQ(canvas.GetPixel(10, 20), c.keeps ? kRed : 0u);
+    EXPECT_EQ(grid.FindItem("fx") != nullptr, c.keeps);
+    EXPECT_EQ(grid.LayerCount(), c.keeps ? 2 : 0);
+  }
+}
+
 TEST_F(Scene, ItemNamesAreKeptSortedAndDuplicatesLoggedOnce) {
   ASSERT_TRUE(Load("[scene]\nlaycnt=1\n[lay_1]\nstyle=B\nitemcnt=3\nitem_1=P,LT,0,0,red.bmp\nitem_name_1=m\n"
                    "item_2=P,LT,0,0,red.bmp\nitem_name_2=a\nitem_3=P,LT,0,0,blue.bmp\nitem_name_3=m\n"));
@@ -385,6 +416,30 @@ TEST_F(Scene, EffectItemsMoveAlongTheirPathAndEndByTheirDiscardMode) {
   EXPECT_EQ(all.top, 20);   // ...to the old one at its top edge, 100 to the right,
   EXPECT_EQ(all.right, 110);  // cut at the area's right edge
   EXPECT_EQ(all.bottom, 33);
+}
+
+// A move keeps its pace wherever on the tick count's 49.7-day cycle it starts: just below the
+// top bit, on it, across the wrap to 0, and at 0 itself.
+TEST_F(Scene, MovesKeepTheirPaceAcrossTheTickCountsTopBitAndWrap) {
+  ASSERT_TRUE(Load("[scene]\nlaycnt=1\n[lay_1]\nstyle=O\nitemcnt=1\nitem_1=E,LT,0,0,dot.eff\nitem_name_1=1,mover\n"));
+  auto* mover = static_cast<CTWEffectItem*>(Item(0, 0));
+  for (DWORD start : {0x7FFFFE00u, 0x80000000u, 0x80000010u, 0xFFFFFE00u, 0u}) {
+    SCOPED_TRACE(start);
+    tarvo::clock::Advance(static_cast<DWORD>(start - GetTickCount()));
+    ASSERT_EQ(GetTickCount(), start);
+    const int from = mover->m_x;
+    mover->MoveBy(100, 0, 1000);
+    for (int half = 1; half <= 2; ++half) {
+      tarvo::clock::Advance(500);
+      grid.Tick();
+      EXPECT_EQ(mover->m_instance.GetSprite(0).x, 10 + from + 50 * half);
+    }
+    tarvo::clock::Advance(30);
+    grid.Tick();  // beyond the end: its last point, once more
+    grid.Tick();
+    EXPECT_EQ(mover->m_x, from + 100);
+    EXPECT_EQ(mover->m_byPathState, CTWEffectItem::kNoPath);
+  }
 }
 
 TEST_F(Scene, TheTickRedrawsOnlyWhatChanged) {
