@@ -214,6 +214,9 @@ int CTWGameWnd::LoadGameInfo() {
   m_nAreas = 0;
   m_pRoot = LoadAreaInfo(ini, tw_layout::kRootSection, nullptr);
   if (!m_pRoot) {
+    // The failed tree deleted the grids it had made, a game grid among them.
+    m_pGameGrid = nullptr;
+    m_wndTool.SetSeats(nullptr);
     WriteLog("[LoadGameInfo] LoadAreaInfo failed!");
     return 0;
   }

@@ -381,7 +381,8 @@ TEST_F(GameWnd, AreaTreesThatLoopOrGrowWithoutEndAreRefused) {
 
 // A reload (F4) that fails at any step, in a game that then declines to close, leaves no grid and
 // no pane drawing from a picture of the reopened persistent pack: a layout that cannot be read
-// keeps the old tree whole; a failure once the packs are reopened leaves no old tree.
+// keeps the old tree whole; a failure once the packs are reopened leaves no old tree, and a tree
+// that fails after its game area leaves no game grid behind.
 TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
   constexpr COLORREF kBack = RGB(0, 128, 64);
   WriteFile(folder_ + "/keep/back.bmp", Bmp(8, 8, kBack));
@@ -401,6 +402,8 @@ TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
       {"no persistent pack", "[pack]\nneverclose=gone\nbk=look\n" + tree, "[LoadGameInfo] load neverclose packfile ", false},
       {"no title pack", "[pack]\nneverclose=keep\nbk=gone\n" + tree, "[LoadGameInfo] load bk packfile ", false},
       {"a broken area", "[pack]\nneverclose=keep\nbk=look\n[area]\nname=game\n", "[LoadAreaInfo] AREA(area) NAME ERROR!", false},
+      {"a broken area after a game area", "[pack]\nneverclose=keep\nbk=look\n[area]\nframe=h\nname=area\nleft=g\nright=x\n"
+       "[g]\nname=_game\n[x]\nname=x\n", "[LoadAreaInfo] AREA(x) NAME ERROR!", false},
       {"the game's refusal", good, "[LoadGameInfo] OnLoadGameInfo failed!", true},
   };
   for (const auto& c : cases) {
@@ -422,6 +425,7 @@ TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
     // What a grid's or the tool pane's next redraw does.
     frame_->InvalidateGridRect(RECT{0, 0, 200, 150}, nullptr);
     ::RedrawWindow(frame_->m_wndTool.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    frame_->SendMessage(WM_TIMER, kTickTimer);  // the game grid's tick
     EXPECT_EQ(frame_->m_pRoot != nullptr, c.tree);
     if (c.tree) {
       EXPECT_EQ(Shown(20, 40), kBack);
