@@ -49,9 +49,37 @@ fi
 [ "$xvfb" = 1 ] && watch=1
 [ "$watch" = 1 ] && computers=$seats
 # A build of its own: the tests' build under build/ is sanitized, and switching one build between
-# the two would rebuild everything each time.
-cmake -S . -B build/run -G Ninja -DTARVO_SANITIZE=OFF -DTARVO_TESTS=OFF >/dev/null
-cmake --build build/run -j "$(nproc)"
+# the two would rebuild everything each time. A person sees one line that says what is being built
+# and how far it got; the compiler's words go to the build's log, whose end is shown if it fails.
+mkdir -p build/run
+build_log=$PWD/build/run/build.log
+# progress: reads ninja's "[n/m] what" lines and keeps one line on a terminal up to date.
+progress() {
+  local line done total what cols
+  cols=$(tput cols 2>/dev/null || echo 80)
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\ (.*)$ ]] || continue
+    done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]} what=${BASH_REMATCH[3]}
+    case $what in
+      Building*object*) what=${what#* object }; what="compiling ${what%%/CMakeFiles/*}" ;;
+      Linking*) what="linking ${what##*/}" ;;
+    esac
+    line="Tarvo: building $done/$total ($((100 * done / total))%) $what"
+    [ -t 1 ] && printf '\r\033[K%s' "${line:0:cols-1}"
+  done
+  [ -t 1 ] && printf '\r\033[K'
+  return 0
+}
+build() {
+  echo "Tarvo: building the program in build/run (log: $build_log)"
+  cmake -S . -B build/run -G Ninja -DTARVO_SANITIZE=OFF -DTARVO_TESTS=OFF >"$build_log" 2>&1 &&
+    cmake --build build/run -j "$(nproc)" 2>&1 | tee -a "$build_log" | progress
+}
+if ! build; then
+  echo "run.sh: the build failed; the end of its log ($build_log):" >&2
+  tail -n 30 "$build_log" >&2
+  exit 1
+fi
 
 root=$PWD
 install=$root/build/run/Tarvo
@@ -79,16 +107,22 @@ trap stop_all EXIT
 trap 'exit 130' INT TERM
 
 # wait_for WHAT SECONDS COMMAND...: runs COMMAND until it succeeds; after SECONDS, or when a
-# process started here has ended, says what it waited for and fails.
+# process started here has ended, says what it waited for and fails. As `wait_for -q`, a time-out
+# fails without a word (the caller goes on), but an ended process still ends the script.
 wait_for() {
-  local what=$1 limit=$2 deadline pid
+  local quiet=0 what limit deadline pid
+  [ "$1" = -q ] && { quiet=1; shift; }
+  what=$1 limit=$2
   shift 2
   deadline=$((SECONDS + limit))
   until "$@"; do
     for pid in "${started[@]}"; do
-      alive "$pid" || { echo "run.sh: process $pid ended while waiting for $what (logs: $session)" >&2; return 1; }
+      alive "$pid" || { echo "run.sh: process $pid ended while waiting for $what (logs: $session)" >&2; exit 1; }
     done
-    [ "$SECONDS" -lt "$deadline" ] || { echo "run.sh: gave up after ${limit} s waiting for $what (logs: $session)" >&2; return 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      [ "$quiet" = 1 ] || echo "run.sh: gave up after ${limit} s waiting for $what (logs: $session)" >&2
+      return 1
+    fi
     sleep 0.1
   done
 }
@@ -192,23 +226,36 @@ else
   echo "Tarvo: the board is drawn; letting the computer play a few moves"
   sleep 5
 fi
-wait_for "the game window on display $DISPLAY" 10 game_window
-eval "$(xdotool getwindowgeometry --shell "$window")"
 # The button's place in the layout file: "btnN=photo,ANCHOR,(left,top,right,bottom)", anchored at
 # the window's top left (lt) or top right (rt) corner.
 anchor=
 IFS=, read -r anchor left top right bottom < <(sed -n 's/^btn[0-9]*=photo,\([a-z]*\),(\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3,\4,\5/p' "$install/tarvo_bk.bgd") || true
 case $anchor in
-  lt) x=$(((left + right) / 2)) ;;
-  rt) x=$((WIDTH - (left + right) / 2)) ;;
+  lt|rt) ;;
   *) echo "run.sh: no screenshot button at the top of $install/tarvo_bk.bgd" >&2; exit 1 ;;
 esac
-xdotool mousemove --window "$window" "$x" $(((top + bottom) / 2)) click 1
+click_photo() {
+  wait_for "the game window on display $DISPLAY" 10 game_window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local x=$(((left + right) / 2))
+  [ "$anchor" = rt ] && x=$((WIDTH - x))
+  xdotool mousemove --window "$window" "$x" $(((top + bottom) / 2)) click 1
+}
 # Saved whole: a JPEG starts with the bytes FF D8 and ends with FF D9.
 jpeg_whole() { [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = ffd8 ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = ffd9 ]; }
 shot_saved() {
   shot=$(find "$shots" -name '*.jpg' -newer "$session/display" | head -n 1)
   [ -n "$shot" ] && jpeg_whole "$shot"
 }
-wait_for "the game to save its screenshot in $shots" 15 shot_saved
+# The game's boxes (a game starts, a seat goes out) are modal for some seconds, and a click on the
+# frame while one is open does nothing: a click that saved nothing is made again a little later.
+for ((clicks = 1; ; clicks++)); do
+  click_photo
+  wait_for -q "the game to save its screenshot" 3 shot_saved && break
+  if [ "$clicks" -ge 15 ]; then
+    echo "run.sh: gave up after $clicks clicks on the screenshot button: the game saved nothing in $shots (logs: $session)" >&2
+    exit 1
+  fi
+  echo "Tarvo: no screenshot after click $clicks (a box of the game may be open); clicking again"
+done
 echo "Tarvo: screenshot of the game: $shot"
