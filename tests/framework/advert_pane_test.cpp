@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 
 using tarvo::test::CallsOf;
 using tarvo::test::HostWindow;

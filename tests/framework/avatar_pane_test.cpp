@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "resource_text.h"
 
 using tarvo::test::CallsOf;

@@ -19,7 +19,7 @@
 #include "chat_login.h"
 #include "chat_side.h"
 #include "chat_wire.h"
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "launch_record.h"
 #include "list_view_reader.h"
 #include "platform_env.h"

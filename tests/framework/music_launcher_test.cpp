@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "win_process.h"

@@ -13,7 +13,7 @@
 #include "../connection/loopback.h"
 #include "../toolkit/bmp_bytes.h"
 #include "callback_socket.h"
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "msg_wire.h"
 #include "server.h"
 #include "test_env.h"

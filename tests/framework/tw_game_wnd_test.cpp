@@ -15,7 +15,7 @@
 #include "advert_pane_host.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "launch_record.h"
 #include "enter_side.h"
 #include "server.h"

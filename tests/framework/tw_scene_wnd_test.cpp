@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "grid_pictures.h"
 #include "tw_game_app.h"
 #include "tw_game_grid.h"

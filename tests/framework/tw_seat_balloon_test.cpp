@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "control_module_fixture.h"
 #include "tw_balloon_text.h"
 #include "win_time.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "../framework/control_fixture.h"
+#include "../framework/control_module_fixture.h"
 #include "../framework/grid_pictures.h"
 #include "balloon_wnd.h"
 #include "callback_socket.h"

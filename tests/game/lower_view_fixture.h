@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "../framework/control_fixture.h"
+#include "../framework/control_module_fixture.h"
 #include "callback_socket.h"
 #include "chat_side.h"
 #include "dib_surface.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <random>
 
-#include "../framework/control_fixture.h"
+#include "../framework/control_module_fixture.h"
 #include "../framework/grid_pictures.h"
 #include "adv_area.h"
 #include "callback_socket.h"

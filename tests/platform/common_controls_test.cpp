@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "system_control_fixture.h"
 #include "win_time.h"
 
 using namespace tarvo::test;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "system_control_fixture.h"
 
 using namespace tarvo::test;
 using tarvo::user::InjectClick;
