@@ -123,9 +123,10 @@
 #define IDC_OD_LISTS_BIG 1730
 #define IDC_OD_LISTS_TREE 1731
 #define IDC_OD_LISTS_STATES 1732
-/* The gallery's page of list input: the list view and the column chooser. */
+/* The gallery's page of list input: the list view, the column chooser and the list of preview areas. */
 #define IDC_OD_LISTEDIT_VIEW 1880
 #define IDC_OD_LISTEDIT_CHOOSER 1881
+#define IDC_OD_LISTEDIT_PREVIEW 1882
 
 /* Spin and tab control: the spin buttons' arrow pictures (normal and pressed, each direction) and
    the tab background (back tab and selected tab side by side) of each theme, and the gallery's

@@ -75,6 +75,7 @@ class CODHeaderCtrl : public CHeaderCtrl {
   void SetExtraStyle(DWORD style) { m_dwExtraStyle = style; }
   DWORD GetExtraStyle() const { return m_dwExtraStyle; }
   void SetBufferedPaint(BOOL on) { m_bBuffered = on; }
+  BOOL GetBufferedPaint() const { return m_bBuffered; }
 
   /// Takes a copy of the bitmap (deleted afterwards when asked); null clears the picture.
   BOOL SetBackgroundImage(BOOL deleteOld, HBITMAP bitmap, int mode, BOOL redraw = TRUE);

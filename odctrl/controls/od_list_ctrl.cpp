@@ -54,6 +54,11 @@ BOOL CODListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 void CODListCtrl::PreSubclassWindow() {
   CWnd::PreSubclassWindow();
   if (!m_created && !InitControl()) AfxThrowMemoryException();
+  // A list that leaves its header alone (no sorting on clicks) has it draw straight to the screen.
+  if ((OwnStyle() & ODLCS_NOSORTHEADER) && m_header.m_hWnd) {
+    m_header.SetBufferedPaint(FALSE);
+    m_header.Invalidate();
+  }
 }
 
 BOOL CODListCtrl::InitControl() {

@@ -477,8 +477,13 @@ class CODListCtrl : public CWnd {
   int AutoSizeColumn(int headerItem);
   /// Extra pixels for the first shown column, never counted in its stored width.
   void SetFirstColumnExtra(int pixels);
+  /// Takes the first column's extra width off until the matching ResumeLayout (calls nest).
   void SuspendLayout();
   void ResumeLayout();
+  /// For preview areas: the height of `lines` lines in a font (the list's when null), and the
+  /// height of a text wrapped to the total width of the shown columns.
+  int GetLinesHeight(CFont* font, int lines);
+  int GetWrappedTextHeight(CFont* font, LPCSTR text);
   void SetTreeLines(BOOL on);
   RECT GetItemAreaRect() const { return m_rcItems; }
   RECT GetInsertRowRect() const { return m_rcInsert; }
@@ -521,6 +526,17 @@ class CODListCtrl : public CWnd {
   void SyncHeaderOrder();
   // The header item at a position, and the header's record for a shown column (id, limits, tip).
   int HeaderIndex(int position) const;
+  // The header item that shows a column (found by its column id, whatever order the header has).
+  int HeaderItemOf(int column) const;
+  void SetHeaderWidth(int column, int width);
+  // Keeps the first column's extra width off for a scope.
+  struct LayoutSuspended {
+    explicit LayoutSuspended(CODListCtrl& list) : list(list) { list.SuspendLayout(); }
+    ~LayoutSuspended() { list.ResumeLayout(); }
+    LayoutSuspended(const LayoutSuspended&) = delete;
+    LayoutSuspended& operator=(const LayoutSuspended&) = delete;
+    CODListCtrl& list;
+  };
   void WriteHeaderRecord(int column);
   // Sets a cell's image (ODLCIF_IMAGE) or check state (ODLCIF_CHECK).
   BOOL SetCellNumber(int item, int column, UINT field, int value);
@@ -570,7 +586,7 @@ class CODListCtrl : public CWnd {
   void UpdateScrollBars();
   int RowsOnPage(int top);
   int CellLeft(int position) const;
-  COLORREF RowBackground(int row, const ODLCRECORD* record) const;
+  COLORREF RowBackground(BOOL odd, const ODLCRECORD* record) const;
   void DrawFocus(CDC* dc, RECT rect);
   void DrawGrid(CDC* dc, int lastRowBottom);
   void DrawEmptyText(CDC* dc);
@@ -667,6 +683,7 @@ class CODListCtrl : public CWnd {
   bool m_paintDisabled = false;  // the window was disabled when painting began
   int m_firstExtra = 0;
   bool m_extraApplied = false;
+  int m_layoutSuspends = 0;  // SuspendLayout calls not yet resumed
 
  private:
   // Writes a descriptor's fields into a record (the cell fields into its sub-item's segment).

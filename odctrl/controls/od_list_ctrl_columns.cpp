@@ -77,6 +77,7 @@ int CODListCtrl::InsertColumn(int column, const ODLCCOLUMN* d) {
 
 int CODListCtrl::ShowColumn(int column, int position) {
   if (column < 0 || column >= GetColumnCount() || IsColumnShown(column)) return -1;
+  const LayoutSuspended extraOff(*this);  // the extra goes to whichever column is first after
   position = std::clamp(position, 0, GetShownColumnCount());
   const Column& record = m_columns[static_cast<size_t>(column)];
   int index = position;
@@ -107,6 +108,7 @@ int CODListCtrl::ShowColumn(int column, int position) {
 BOOL CODListCtrl::HideColumn(int column) {
   const int position = GetHeaderPosition(column);
   if (position < 0) return FALSE;
+  const LayoutSuspended extraOff(*this);
   // The header drops the sort mark with its item, and a mark on a later item moves with it.
   if (m_header.m_hWnd) m_header.DeleteItem(HeaderIndex(position));
   m_positions.erase(m_positions.begin() + position);
@@ -182,6 +184,7 @@ int CODListCtrl::GetColumnWidth(int column) const {
 
 BOOL CODListCtrl::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= GetColumnCount()) return FALSE;
+  const LayoutSuspended extraOff(*this);  // the width given is the column's own
   Column& record = m_columns[static_cast<size_t>(column)];
   width = ClampWidth(width, record.minWidth, record.maxWidth);
   const int position = GetHeaderPosition(column);
@@ -227,7 +230,7 @@ BOOL CODListCtrl::GetColumn(int column, ODLCCOLUMN* d) const {
   if (!d || column < 0 || column >= GetColumnCount()) return FALSE;
   const Column& record = m_columns[static_cast<size_t>(column)];
   d->flags = record.flags;
-  d->width = record.width;
+  d->width = GetColumnWidth(column);
   d->minWidth = record.minWidth;
   d->maxWidth = record.maxWidth;
   d->image = record.image;

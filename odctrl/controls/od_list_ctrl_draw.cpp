@@ -172,9 +172,9 @@ COLORREF CODListCtrl::PaletteOr(int index, COLORREF otherwise) const {
   return index >= 0 && index < static_cast<int>(m_palette.size()) ? m_palette[static_cast<size_t>(index)] : otherwise;
 }
 
-COLORREF CODListCtrl::RowBackground(int row, const ODLCRECORD* record) const {
+COLORREF CODListCtrl::RowBackground(BOOL odd, const ODLCRECORD* record) const {
   COLORREF colour = m_paintDisabled ? m_colors[kFace] : m_colors[kBack];
-  if ((OwnStyle() & ODLCS_ALTROWS) && (row & 1)) colour = PaletteOr(0, colour);
+  if ((OwnStyle() & ODLCS_ALTROWS) && odd) colour = PaletteOr(0, colour);
   return PaletteOr(record->rowColor, colour);
 }
 
@@ -182,7 +182,7 @@ void CODListCtrl::DrawRow(CDC* cdc, const RECT& rect, const RECT& clip, int row,
   HDC dc = cdc->GetSafeHdc();
   const bool selected = (record->state & ODLCIS_SELECTED) != 0;
   const bool showSelected = selected && (m_focus || (OwnStyle() & ODLCS_SHOWSELALWAYS));
-  const COLORREF own = RowBackground(row, record);
+  const COLORREF own = RowBackground(odd, record);  // the insert row comes as even
   const COLORREF plain = m_paintDisabled ? m_colors[kFace] : m_colors[kBack];
   COLORREF back = own;
   if (showSelected) back = m_focus ? m_colors[kSelBack] : m_colors[kSelBackNoFocus];

@@ -64,11 +64,14 @@ BOOL CODListCtrl::OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_MOUSEWHEEL: *result = OnMouseWheel(wParam, lParam); return TRUE;
     case WM_HSCROLL: OnHScroll(LOWORD(wParam)); *result = 0; return TRUE;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam)); *result = 0; return TRUE;
-    case kSyncHeaderOrder:
+    case kSyncHeaderOrder: {
+      // The extra width leaves the column that was first for the one that is first now.
+      const LayoutSuspended extraOff(*this);
       SyncHeaderOrder();
       Invalidate(FALSE);
       *result = 0;
       return TRUE;
+    }
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (!header || !m_header.m_hWnd || header->hwndFrom != m_header.m_hWnd) return FALSE;

@@ -283,33 +283,66 @@ void CODListCtrl::SetFirstColumnExtra(int pixels) {
 }
 
 void CODListCtrl::SuspendLayout() {
-  if (!m_extraApplied) return;
+  if (m_layoutSuspends++ > 0 || !m_extraApplied) return;
   m_extraApplied = false;
   if (m_positions.empty()) return;
-  Column& first = m_columns[static_cast<size_t>(m_positions.front())];
+  const int column = m_positions.front();
+  Column& first = m_columns[static_cast<size_t>(column)];
   const int width = std::max(first.width - m_firstExtra, 20);
   m_totalWidth += width - first.width;
   first.width = width;
-  if (m_header.m_hWnd) {
-    HDITEMA item{};
-    item.mask = HDI_WIDTH;
-    item.cxy = width;
-    m_header.SetItem(HeaderIndex(0), &item);
-  }
+  SetHeaderWidth(column, width);
 }
 
 void CODListCtrl::ResumeLayout() {
+  if (m_layoutSuspends > 0 && --m_layoutSuspends > 0) return;
   if (m_extraApplied || m_firstExtra <= 0 || m_positions.empty()) return;
   m_extraApplied = true;
-  Column& first = m_columns[static_cast<size_t>(m_positions.front())];
+  const int column = m_positions.front();
+  Column& first = m_columns[static_cast<size_t>(column)];
   first.width += m_firstExtra;
   m_totalWidth += m_firstExtra;
-  if (m_header.m_hWnd) {
-    HDITEMA item{};
-    item.mask = HDI_WIDTH;
-    item.cxy = first.width;
-    m_header.SetItem(HeaderIndex(0), &item);
-  }
+  SetHeaderWidth(column, first.width);
+}
+
+// The header's order may already differ from the positions (a drag it has just taken).
+void CODListCtrl::SetHeaderWidth(int column, int width) {
+  const int index = HeaderItemOf(column);
+  if (index < 0) return;
+  HDITEMA item{};
+  item.mask = HDI_WIDTH;
+  item.cxy = width;
+  m_header.SetItem(index, &item);
+}
+
+int CODListCtrl::HeaderItemOf(int column) const {
+  if (!m_header.m_hWnd) return -1;
+  for (int index = 0; index < m_header.GetItemCount(); ++index)
+    if (m_header.GetColumnId(index) == column) return index;
+  return -1;
+}
+
+// ---- preview areas ----
+
+int CODListCtrl::GetLinesHeight(CFont* font, int lines) {
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = ::SelectObject(dc, (font ? font : &m_normalFont)->GetSafeHandle());
+  TEXTMETRICA metrics{};
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return (metrics.tmHeight + metrics.tmExternalLeading) * lines;
+}
+
+int CODListCtrl::GetWrappedTextHeight(CFont* font, LPCSTR text) {
+  if (!text) return 0;
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = ::SelectObject(dc, (font ? font : &m_normalFont)->GetSafeHandle());
+  RECT area{0, 0, m_totalWidth, 0};
+  ::DrawTextA(dc, text, -1, &area, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return area.bottom - area.top;
 }
 
 // ---- messages ----

@@ -233,6 +233,7 @@ LRESULT CODListCtrl::OnSetItemText(int item, const LVITEMA* lvitem) {
 }
 
 CString CODListCtrl::FormatColumnState() {
+  const LayoutSuspended extraOff(*this);  // the stored widths are the columns' own
   if (m_headerOrderDirty) SyncHeaderOrder();
   std::string state = "(" + std::to_string(GetColumnCount()) + "," + std::to_string(GetShownColumnCount()) + ")";
   for (int column = 0; column < GetColumnCount(); ++column) state += " " + std::to_string(GetColumnWidth(column));
@@ -289,6 +290,7 @@ BOOL CODListCtrl::ApplyColumnState(LPCSTR state) {
     if (!ReadField(&p, ' ', &column) || column < 0 || column >= defined || seen[static_cast<size_t>(column)]) return FALSE;
     seen[static_cast<size_t>(column)] = true;
   }
+  const LayoutSuspended extraOff(*this);
   for (int column = 0; column < defined; ++column) SetColumnWidth(column, widths[static_cast<size_t>(column)]);
   for (int position = 0; position < shown; ++position) ShowColumn(columns[static_cast<size_t>(position)], position);
   SyncHeaderOrder();

@@ -102,8 +102,21 @@ void CODListDragListBox::Dropped(int, CPoint pt) {
   FillColumns();
 }
 
+BOOL CODListDragListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!CDragListBox::Create(style, rect, parent, id)) return FALSE;
+  // The stand-in's creation does not pass through PreSubclassWindow: the taller items come here.
+  GrowItems();
+  return TRUE;
+}
+
 void CODListDragListBox::PreSubclassWindow() {
   CDragListBox::PreSubclassWindow();
+  GrowItems();
+}
+
+void CODListDragListBox::GrowItems() {
+  if (m_bItemsGrown) return;
+  m_bItemsGrown = true;
   SetItemHeight(0, static_cast<UINT>(GetItemHeight(0) + 2));
 }
 

@@ -18,6 +18,8 @@ class CODListDragListBox : public CDragListBox {
   /// The list served (0 for null); the box is emptied.
   BOOL SetListCtrl(CODListCtrl* list);
   CODListCtrl* GetListCtrl() const { return m_pList; }
+  /// Items are 2 pixels taller than the list box would make them.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
   /// Lists, in column order, the title of every defined column that is hidden and accepted.
   BOOL FillColumns();
   /// Whether a column is listed (all are).
@@ -38,6 +40,8 @@ class CODListDragListBox : public CDragListBox {
  private:
   friend class CODListCtrl;  // forgets it when it goes
   void DrawFace(CDC* dc, RECT rect, bool selected);
+  void GrowItems();
+  bool m_bItemsGrown = false;
   CODListCtrl* m_pList = nullptr;
   int m_nDragColumn = -1;
   CODHeaderDragWnd* m_pDragWnd = nullptr;

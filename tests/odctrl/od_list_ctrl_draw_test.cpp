@@ -125,6 +125,39 @@ TEST_F(ODListDraw, RowsShowTheThemesBackgroundTextAlternateAndOwnColours) {
   }
 }
 
+TEST_F(ODListDraw, TheInsertRowIsNoAlternateRow) {
+  Make(ODLCS_ALTROWS | ODLCS_INSERTROW, {"ab", "cd"});
+  list_.InsertPaletteColor(0, kYellow);  // alternate rows
+  const RECT insert = list_.GetInsertRowRect();
+  EXPECT_EQ(Pixel(100, (insert.top + insert.bottom) / 2), kFirstListLook.back);
+  EXPECT_EQ(Pixel(100, RowMiddle(0)), kFirstListLook.back);
+  EXPECT_EQ(Pixel(100, RowMiddle(1)), kYellow);
+}
+
+TEST_F(ODListDraw, PreviewHeightsAreWholeLinesOfTextWrappedToTheColumns) {
+  Make(0, {"ab"});  // two columns of 60 pixels
+  const int line = list_.GetLinesHeight(nullptr, 1);
+  EXPECT_GT(line, 8);
+  EXPECT_EQ(list_.GetLinesHeight(nullptr, 3), 3 * line);
+  EXPECT_EQ(list_.GetWrappedTextHeight(nullptr, "short"), line);
+  const char* const kLong = "a text of many words that no row of the columns holds";
+  const int narrow = list_.GetWrappedTextHeight(nullptr, kLong);
+  EXPECT_GE(narrow, 3 * line);
+  EXPECT_EQ(narrow % line, 0);
+  list_.SetColumnWidth(1, 400);  // wider columns: fewer lines
+  EXPECT_LT(list_.GetWrappedTextHeight(nullptr, kLong), narrow);
+  // A row's preview area of that height is told to the parent under the row.
+  ODLCITEM item;
+  item.mask = ODLCIF_PREVIEW;
+  item.item = 0;
+  item.previewHeight = list_.GetLinesHeight(nullptr, 2);
+  ASSERT_TRUE(list_.SetItem(&item));
+  parent_.notes.clear();
+  list_.Invalidate();
+  list_.UpdateWindow();
+  EXPECT_EQ(parent_.Codes(), (std::vector<int>{ODLCN_PREVIEW}));
+}
+
 TEST_F(ODListDraw, TheSelectionShowsWithFocusAndWithoutItOnlyWhenAsked) {
   struct Case {
     DWORD style;

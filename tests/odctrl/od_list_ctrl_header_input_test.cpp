@@ -108,6 +108,23 @@ TEST_F(ODListHeaderInput, ADraggedColumnTakesItsPlaceOrIsHiddenOffTheHeader) {
   }
 }
 
+TEST_F(ODListHeaderInput, TheFirstColumnsExtraWidthGoesToTheColumnDraggedIntoFirstPlace) {
+  Make(0);  // three columns of 60
+  list_.SetFirstColumnExtra(30);
+  Drag(HeaderPoint(0), HeaderPoint(2, 0.9));
+  ASSERT_EQ(Positions(), (std::vector<int>{1, 2, 0}));
+  CHeaderCtrl* header = list_.GetHeaderCtrl();
+  for (int position = 0; position < 3; ++position) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    ASSERT_TRUE(header->GetItem(header->OrderToIndex(position), &item));
+    EXPECT_EQ(item.cxy, position == 0 ? 90 : 60) << position;
+    EXPECT_EQ(list_.GetColumnWidth(position), 60) << position;
+  }
+  EXPECT_EQ(list_.GetTotalWidth(), 210);
+  EXPECT_EQ(list_.FormatColumnState(), "(3,3) 60 60 60 1 2 0");
+}
+
 TEST_F(ODListHeaderInput, ADividerDoubleClickFitsTheColumnToItsWidestCell) {
   struct Case {
     const char* name;

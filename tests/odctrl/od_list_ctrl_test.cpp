@@ -238,7 +238,16 @@ TEST_F(ODListModel, AListMadeByCreateOrTakenOverIsMarkedAndGetsItsHeader) {
   EXPECT_EQ(::GetPropA(plain, "ODListCtrl"), reinterpret_cast<HANDLE>(0x1009));
   EXPECT_TRUE(::IsChild(plain, taken.GetHeaderCtrl()->m_hWnd));
   EXPECT_EQ(taken.InsertItem("x"), -2);  // its style was taken: a tree-sorted list
+  EXPECT_TRUE(taken.GetHeaderCtrl()->GetBufferedPaint());
   taken.DestroyWindow();
+
+  // Taken over with the style that leaves header clicks alone, its header draws unbuffered.
+  HWND still = ::CreateWindowExA(0, "ODListCtrl", "", WS_CHILD | ODLCS_NOSORTHEADER, 0, 0, 50, 50, parent_.m_hWnd,
+                                 nullptr, nullptr, nullptr);
+  CODListCtrl quiet;
+  ASSERT_TRUE(quiet.SubclassWindow(still));
+  EXPECT_FALSE(quiet.GetHeaderCtrl()->GetBufferedPaint());
+  quiet.DestroyWindow();
 }
 
 TEST_F(ODListModel, InsertingIsRefusedInVirtualAndTreeSortedLists) {

@@ -99,6 +99,19 @@ TEST_F(ODListChooserTest, ItListsTheHiddenColumnsItAcceptsAndFollowsColumnChange
   EXPECT_FALSE(box_.SetListCtrl(nullptr));
 }
 
+TEST_F(ODListChooserTest, ItsItemsAreTwoPixelsTallerThanAPlainBoxsMadeOrTakenOver) {
+  const DWORD style = WS_CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+  CListBox plain;
+  ASSERT_TRUE(plain.Create(style, CRect(0, 0, 100, 60), &parent_, 21));
+  EXPECT_EQ(box_.GetItemHeight(0), plain.GetItemHeight(0) + 2);  // made by Create
+  HWND made = ::CreateWindowExA(0, "LISTBOX", "", style, 0, 0, 100, 60, parent_.m_hWnd, nullptr, nullptr, nullptr);
+  CODListDragListBox taken;
+  ASSERT_TRUE(taken.SubclassWindow(made));
+  EXPECT_EQ(taken.GetItemHeight(0), plain.GetItemHeight(0) + 2);
+  taken.DestroyWindow();
+  plain.DestroyWindow();
+}
+
 TEST_F(ODListChooserTest, AColumnDroppedOnTheHeaderIsShownThere) {
   Drag(BoxItem(0), HeaderDivider(0));
   EXPECT_EQ(Positions(), (std::vector<int>{0, 1, 2}));

@@ -1,5 +1,7 @@
 // The list's header: it is the library's header, holding each shown column's id, width limits and
 // tip, and the list's sort mark with its direction.
+#include <functional>
+
 #include "od_list_fixture.h"
 
 namespace tarvo::test {
@@ -122,6 +124,50 @@ TEST_F(ODListHeader, TheFirstColumnsExtraWidthShowsButIsNeverReported) {
   ASSERT_TRUE(header->GetItem(header->OrderToIndex(0), &item));
   EXPECT_EQ(item.cxy, 50);
   EXPECT_EQ(list_.GetTotalWidth(), 100);
+}
+
+
+TEST_F(ODListHeader, TheFirstColumnsExtraWidthMovesWithTheFirstPlaceAndNeverIntoAStoredWidth) {
+  MakeList(0, 0);
+  Columns({"Name", "Rank", "Seat"}, 0);  // 50 pixels each, limits 10..90, 11..91, 12..92
+  list_.HideColumn(2);
+  list_.SetFirstColumnExtra(30);
+  CODListHeaderCtrl* header = list_.GetHeaderCtrl();
+  const auto shownWidth = [&](int column) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    EXPECT_TRUE(header->GetItem(header->OrderToIndex(list_.GetHeaderPosition(column)), &item));
+    return item.cxy;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    std::vector<int> own;  // each column's own width
+    int first;             // the column shown first, 30 pixels wider
+    const char* state;
+  } steps[] = {
+      {"shown first", [&] { list_.ShowColumn(2, 0); }, {50, 50, 50}, 2, "(3,3) 50 50 50 2 0 1"},
+      {"first hidden", [&] { list_.HideColumn(2); }, {50, 50, 50}, 0, "(3,2) 50 50 50 0 1"},
+      {"first sized", [&] { list_.SetColumnWidth(0, 70); }, {70, 50, 50}, 0, "(3,2) 70 50 50 0 1"},
+      // Shown columns stay where they are; the hidden one comes last.
+      {"loaded", [&] { list_.ApplyColumnState("(3,3) 60 40 45 1 0 2"); }, {60, 40, 45}, 0, "(3,3) 60 40 45 0 1 2"},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    int total = 30;
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(list_.GetColumnWidth(column), step.own[static_cast<size_t>(column)]) << step.step << " " << column;
+      ODLCCOLUMN read;
+      ASSERT_TRUE(list_.GetColumn(column, &read));
+      EXPECT_EQ(read.width, step.own[static_cast<size_t>(column)]) << step.step << " " << column;
+      if (!list_.IsColumnShown(column)) continue;
+      total += step.own[static_cast<size_t>(column)];
+      EXPECT_EQ(shownWidth(column), step.own[static_cast<size_t>(column)] + (column == step.first ? 30 : 0))
+          << step.step << " " << column;
+    }
+    EXPECT_EQ(list_.GetTotalWidth(), total) << step.step;
+    EXPECT_EQ(list_.FormatColumnState(), step.state) << step.step;
+  }
 }
 
 }  // namespace

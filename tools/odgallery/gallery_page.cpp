@@ -2,10 +2,24 @@
 
 #include <cstring>
 
+#include "od_list_ctrl.h"
 #include "od_mem_dc.h"
 #include "od_theme.h"
 
 namespace tarvo::odgallery {
+
+void ShowTitledColumns(CODListCtrl& list, std::initializer_list<std::pair<const char*, int>> columns) {
+  int index = 0;
+  for (const auto& [title, width] : columns) {
+    ODLCCOLUMN column;
+    column.title = title;
+    column.width = width;
+    column.flags = ODLCCF_HEADERTITLE;
+    list.InsertColumn(index, &column);
+    list.ShowColumn(index, index);
+    ++index;
+  }
+}
 
 BOOL CGalleryPage::Make(CWnd* parent, UINT id) {
   CRect client;

@@ -2,12 +2,19 @@
 // library's controls as real windows, painted in the theme's gallery background.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "afx_wnd.h"
 
+class CODListCtrl;
+
 namespace tarvo::odgallery {
+
+/// Defines a list's columns (title, width) and shows them in their order, titled on the header.
+void ShowTitledColumns(CODListCtrl& list, std::initializer_list<std::pair<const char*, int>> columns);
 
 class CGalleryPage : public CWnd {
  public:

@@ -42,6 +42,8 @@ class CSampleDialog : public CODDialog {
     DDX_Control(dx, IDCANCEL, m_cancel);
     DDX_Control(dx, IDC_OD_GALLERY_PROGRESS_BAR, m_progress);
     DDX_Control(dx, IDC_OD_GALLERY_SPIN, m_spin);
+    // The template's list, taken over; its style leaves header clicks alone.
+    DDX_Control(dx, IDC_OD_GALLERY_LIST, m_list);
     DDX_ODControl(dx, IDC_OD_GALLERY_NAME, &m_name);
     DDX_ODControl(dx, IDC_OD_GALLERY_COMBO, &m_combo);
     DDX_ODControl(dx, IDC_OD_GALLERY_COMBO_LIST, &m_comboList);
@@ -57,7 +59,7 @@ class CSampleDialog : public CODDialog {
       m_progress.SetPos(60);
     }
   }
-  // The scroll bar, tabs and lists have no dialog item class to take over: they are made here.
+  // The scroll bar, tabs and list box have no dialog item class to take over: they are made here.
   BOOL OnInitDialog() override {
     CODDialog::OnInitDialog();
     if (m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, Place(8, 80, 158, 89), this, IDC_OD_GALLERY_SCROLL)) {
@@ -72,7 +74,7 @@ class CSampleDialog : public CODDialog {
       for (const char* seat : {"North", "East", "South", "West"}) m_listBox.AddString(seat);
       m_listBox.SetCurSel(1);
     }
-    if (m_list.Create(child, Place(98, 110, 182, 148), this, IDC_OD_GALLERY_LIST)) MakeListRows();
+    MakeListRows();
     return TRUE;
   }
   CRect Place(int left, int top, int right, int bottom) {
@@ -81,15 +83,7 @@ class CSampleDialog : public CODDialog {
     return place;
   }
   void MakeListRows() {
-    const std::pair<const char*, int> columns[] = {{"Player", 70}, {"Seat", 70}};
-    for (int i = 0; i < 2; ++i) {
-      ODLCCOLUMN column;
-      column.title = columns[i].first;
-      column.width = columns[i].second;
-      column.flags = ODLCCF_HEADERTITLE;
-      m_list.InsertColumn(i, &column);
-      m_list.ShowColumn(i, i);
-    }
+    ShowTitledColumns(m_list, {{"Player", 70}, {"Seat", 70}});
     const char* const rows[][2] = {{"Player one", "north"}, {"Player two", "east"}, {"Player three", "south"}};
     for (const auto& row : rows) m_list.SetItemText(m_list.InsertItem(row[0]), 1, row[1]);
   }

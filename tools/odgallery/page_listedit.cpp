@@ -1,5 +1,6 @@
 // The gallery's page of list input: a list view whose list edits its cells in place (a cell caret,
-// an insert row, a column that takes no caret), and a column chooser holding a hidden column.
+// an insert row, a column that takes no caret, a wider first column), a column chooser holding a
+// hidden column, and a list whose rows each show a note in a preview area under them.
 #include <cstdio>
 #include <memory>
 
@@ -21,12 +22,34 @@ class CListEditPage : public CGalleryPage {
                         IDC_OD_LISTEDIT_VIEW, nullptr))
       return FALSE;
     m_view->SendMessage(WM_INITIALUPDATE);
-    return FillList(m_view->GetListCtrl()) && MakeChooser(m_view->GetListCtrl());
+    return FillList(m_view->GetListCtrl()) && MakeChooser(m_view->GetListCtrl()) && MakePreviews();
   }
 
   void Draw(CDC* dc) override {
     DrawCaption(dc, 20, 20, "List view: click a cell twice, or type, to edit it");
-    DrawCaption(dc, 20, 316, "Hidden columns: drag one onto the header");
+    DrawCaption(dc, 20, 316, "Hidden: drag onto the header");
+    DrawCaption(dc, 290, 316, "Preview areas: notes");
+  }
+
+  // The list asks its parent to draw each row's preview area.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* note = reinterpret_cast<NM_ODLCPREVIEW*>(lParam);
+    if (note->hdr.idFrom != IDC_OD_LISTEDIT_PREVIEW || static_cast<int>(note->hdr.code) != ODLCN_PREVIEW)
+      return CGalleryPage::OnNotify(wParam, lParam, result);
+    const auto index = static_cast<size_t>(note->userValue);
+    if (index < std::size(kNotes)) {
+      RECT area = note->rect;  // as wide as the columns, the width its height was measured for
+      ::OffsetRect(&area, 6, 0);
+      const int mode = ::SetBkMode(note->dc, TRANSPARENT);
+      const COLORREF colour = ::SetTextColor(note->dc, RGB(96, 96, 96));
+      HGDIOBJ font = ::SelectObject(note->dc, m_previews.GetListFont()->GetSafeHandle());
+      ::DrawTextA(note->dc, kNotes[index], -1, &area, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+      ::SelectObject(note->dc, font);
+      ::SetTextColor(note->dc, colour);
+      ::SetBkMode(note->dc, mode);
+    }
+    *result = 0;
+    return TRUE;
   }
 
  private:
@@ -55,6 +78,7 @@ class CListEditPage : public CGalleryPage {
       list.SetItemText(item, 3, i % 2 ? "Harbour" : "Hill");
     }
     list.SetItemText(-1, 0, "(new player)");
+    list.SetFirstColumnExtra(16);  // room before the names; never part of the stored widths
     list.SelectRange(1, 1, TRUE, FALSE, FALSE, FALSE);
     list.SetCaret(1, 1);
     return TRUE;
@@ -67,8 +91,34 @@ class CListEditPage : public CGalleryPage {
     return m_chooser.FillColumns();
   }
 
+  // Rows of two columns, each with a note wrapped to the columns' width in the area under it.
+  BOOL MakePreviews() {
+    if (!m_previews.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ODLCS_HGRID, CRect(290, 336, 620, 460), this,
+                           IDC_OD_LISTEDIT_PREVIEW))
+      return FALSE;
+    ShowTitledColumns(m_previews, {{"Player", 120}, {"Rating", 200}});
+    const char* const kPlayers[][2] = {{"Player 01", "1520"}, {"Player 02", "1388"}, {"Player 03", "1702"}};
+    for (size_t i = 0; i < std::size(kPlayers); ++i) {
+      ODLCITEM item;
+      item.mask = ODLCIF_TEXT | ODLCIF_USERVALUE | ODLCIF_PREVIEW;
+      item.item = static_cast<int>(i);
+      item.text = const_cast<LPSTR>(kPlayers[i][0]);
+      item.userValue = static_cast<LPARAM>(i);
+      // One line for a short note, as many as the note needs wrapped to the columns otherwise.
+      item.previewHeight = i == 0 ? m_previews.GetLinesHeight(nullptr, 1) : m_previews.GetWrappedTextHeight(nullptr, kNotes[i]);
+      m_previews.SetItemText(m_previews.InsertItem(&item), 1, kPlayers[i][1]);
+    }
+    return TRUE;
+  }
+
+  static constexpr const char* kNotes[] = {
+      "Plays north.",
+      "Keeps the marshal back and opens with the engineers, clearing mines on the left road first.",
+      "Fast on the railway; watch the bombs around the flag's camp."};
+
   CODListView* m_view = nullptr;
   CODListDragListBox m_chooser;
+  CODListCtrl m_previews;
 };
 
 }  // namespace
