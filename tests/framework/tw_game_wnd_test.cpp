@@ -395,11 +395,12 @@ TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
   const struct {
     const char* what;
     std::string layout;  // empty: no file
-    const char* line;    // the failing step's log line, from its start
+    const char* line;    // the failing step's log line, from its start; null: it logs none
     bool tree;           // a tree stands: the old one, or the new one the game refused
   } cases[] = {
       {"no layout file", "", "[LoadGameInfo] load inifile ", true},
       {"no persistent pack", "[pack]\nneverclose=gone\nbk=look\n" + tree, "[LoadGameInfo] load neverclose packfile ", false},
+      {"no advert control", "[pack]\nneverclose=keep\nbk=look\ncreateadvwnd=1\n" + tree, nullptr, false},
       {"no title pack", "[pack]\nneverclose=keep\nbk=gone\n" + tree, "[LoadGameInfo] load bk packfile ", false},
       {"a broken area", "[pack]\nneverclose=keep\nbk=look\n[area]\nname=game\n", "[LoadAreaInfo] AREA(area) NAME ERROR!", false},
       {"a broken area after a game area", "[pack]\nneverclose=keep\nbk=look\n[area]\nframe=h\nname=area\nleft=g\nright=x\n"
@@ -420,8 +421,12 @@ TEST_F(GameWnd, AReloadThatFailsAtAnyStepLeavesNothingOnAFreedPicture) {
     PumpAsTheApp();
     ASSERT_TRUE(IsWindow(frame_->m_hWnd));
     const std::vector<std::string> lines = LogAfterStart();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().rfind(c.line, 0), 0u) << lines.front();
+    if (c.line) {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front().rfind(c.line, 0), 0u) << lines.front();
+    } else {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+    }
     // What a grid's or the tool pane's next redraw does.
     frame_->InvalidateGridRect(RECT{0, 0, 200, 150}, nullptr);
     ::RedrawWindow(frame_->m_wndTool.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
