@@ -99,6 +99,39 @@ THEMES = {
 }
 
 
+def write_gif(path, width, height, palette, frames):
+    """An animated GIF89a: `palette` of 4 (r, g, b) colours (the first one see-through), `frames` of
+    (delay in hundredths of a second, index_at(x, y)). Its LZW codes stay 3 bits wide: a clear code
+    before every two pixels."""
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0))
+    for colour in palette:
+        out += bytes(colour)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    for delay, index_at in frames:
+        out += b"\x21\xF9\x04\x01" + struct.pack("<H", delay) + b"\x00\x00"  # index 0 see-through
+        out += b"," + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        pixels = [index_at(x, y) for y in range(height) for x in range(width)]
+        codes = []
+        for i in range(0, len(pixels), 2):
+            codes += [4] + pixels[i:i + 2]  # clear, then one or two pixels
+        codes.append(5)  # end
+        bits = sum(code << (3 * n) for n, code in enumerate(codes))
+        data = bits.to_bytes((3 * len(codes) + 7) // 8, "little")
+        out += b"\x02"  # minimum code size
+        for i in range(0, len(data), 255):
+            out += bytes((len(data[i:i + 255]),)) + data[i:i + 255]
+        out += b"\x00"
+    path.write_bytes(bytes(out + b";"))
+
+
+def pulse_gif(path):
+    """The gallery's GIF: a disc held for half a second, then two quick smaller beats."""
+    def disc(radius):
+        return lambda x, y: 1 if (x - 11.5) ** 2 + (y - 11.5) ** 2 <= radius * radius else 0
+    palette = [(225, 232, 245), (200, 40, 120), (0, 0, 0), (255, 255, 255)]
+    write_gif(path, 24, 24, palette, [(50, disc(11)), (10, disc(7)), (10, disc(4))])
+
+
 def load_looks():
     """Each control's look module in looks/ (those not starting with "_"), in sorted order."""
     return [importlib.import_module(f.stem) for f in sorted(LOOKS.glob("[!_]*.py"))]
@@ -130,6 +163,7 @@ def main(out):
     (w, h, at), header = toolbar(ids)
     write_bmp(out / "pictures" / "menu_toolbar.bmp", w, h, at)
     (out / "menu_toolbar.bin").write_bytes(header)
+    pulse_gif(out / "pictures" / "pulse.gif")
     looks = load_looks()
     for name, t in THEMES.items():
         made = {}

@@ -60,6 +60,11 @@ TEST(ODGallery, ShowsEachThemeOfOursFromItsIniOrItsPackage) {
   ExpectShown("--package", kBlueTheme, kGreenTheme);
 }
 
+TEST(ODGallery, TheFirstPageShowsTheGifBesideTheStrips) {
+  // The GIF's first frame: a disc of 23 pixels across in its own colour.
+  EXPECT_GT(CountColour(Shot(""), 200, 40, 120), 300);
+}
+
 TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
   ExpectShown("--switch green", kGreenTheme, kBlueTheme);
   ExpectShown("--theme green --switch blue", kBlueTheme, kGreenTheme);

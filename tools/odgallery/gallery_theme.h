@@ -17,6 +17,8 @@ class GalleryTheme {
   /// Puts theme `name` in place and broadcasts the change; false when it cannot be read.
   bool Switch(const std::string& name);
   const std::string& Current() const { return current_; }
+  /// A file of the themes' folder (a Windows path).
+  std::string File(const char* name) const { return themes_ + "\\" + name; }
   /// The other theme of ours.
   std::string Next() const { return current_ == "blue" ? "green" : "blue"; }
 

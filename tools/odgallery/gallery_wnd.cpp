@@ -108,6 +108,7 @@ int CGalleryWnd::OnCreate(LPCREATESTRUCT create) {
   // The gallery follows the theme-change broadcast as the library's own windows do.
   SetPropA(m_hWnd, kODCtrlProp, kODCtrlMark);
   m_spinner.SetOwner(this, kSpinnerTimer, TRUE);
+  m_gif.SetOwner(this, kGifTimer, TRUE);
   m_stretched.SetDrawMode(CODImage::kStretched);
   m_tile.SetDrawMode(CODImage::kTiled);
   const RECT nc = PanelRect(kNcWindow);
@@ -166,6 +167,7 @@ void CGalleryWnd::LoadLook() {
   m_scaled.SetScale(2.0f);
   m_ncWnd.SetBkBitmap(TRUE, ODLoadImage(ODGetInt(kSection, "NcBackground", -1), "TWImage"), 3, TRUE);
   m_spinner.StartAnimation();
+  if (m_gif.IsEmpty() && m_gif.LoadGif(m_pTheme->File("pulse.gif").c_str())) m_gif.StartAnimation();
   CODTxtMov::LoadDefaults();
   m_marquee.ApplyDefaults();
   if (m_tip.GetSafeHwnd()) m_tip.SetBkColors(end, middle, middle);
@@ -265,7 +267,7 @@ void CGalleryWnd::DrawTitle(CDC* dc, int panel, LPCSTR title) {
 }
 
 void CGalleryWnd::DrawImages(CDC* dc) {
-  DrawTitle(dc, kImages, "Images: states, animation, stretched, tiled");
+  DrawTitle(dc, kImages, "Images: states, animation, a GIF, stretched, tiled");
   const RECT r = PanelRect(kImages);
   for (int state = 0; state < 4; ++state) {
     RECT at{r.left + state * 72, r.top + 24, r.left + state * 72 + 64, r.top + 48};
@@ -273,6 +275,8 @@ void CGalleryWnd::DrawImages(CDC* dc) {
   }
   RECT spinner{r.left + 300, r.top + 24, r.left + 324, r.top + 48};
   m_spinner.Draw(dc, &spinner, 0);
+  RECT gif{r.left + 300, r.top + 54, r.left + 324, r.top + 78};
+  m_gif.Draw(dc, &gif, 0);
   RECT stretched{r.left + 340, r.top + 24, r.left + 460, r.top + 80};
   m_stretched.Draw(dc, &stretched, 1);
   RECT tiled{r.left + 480, r.top + 24, r.right, r.bottom};
@@ -302,6 +306,8 @@ void CGalleryWnd::DrawGradients(CDC* dc) {
 void CGalleryWnd::OnTimer(UINT_PTR id) {
   if (id == kSpinnerTimer) {
     m_spinner.Run();
+  } else if (id == kGifTimer) {
+    m_gif.Run();
   } else if (id == kMarqueeTimer) {
     m_marquee.Advance();
   } else if (id == kPhaseTimer) {
@@ -348,6 +354,7 @@ void CGalleryWnd::OnDestroy() {
   m_page.reset();
   m_marquee.SetMoving(FALSE);
   m_spinner.StopAnimation(FALSE);
+  m_gif.StopAnimation(FALSE);
   KillTimer(kPhaseTimer);
   RemovePropA(m_hWnd, kODCtrlProp);
   CWnd::OnDestroy();

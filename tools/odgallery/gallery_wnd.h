@@ -29,7 +29,7 @@ class CPictureNcWnd : public CODNcMgrWnd {
 class CGalleryWnd : public CWnd {
  public:
   static constexpr int kWidth = 640, kHeight = 480;
-  static constexpr UINT kSpinnerTimer = 1, kPhaseTimer = 2, kMarqueeTimer = 3;
+  static constexpr UINT kSpinnerTimer = 1, kPhaseTimer = 2, kMarqueeTimer = 3, kGifTimer = 4;
   static constexpr UINT kPageId = 200;  // the child id of the page shown
 
   explicit CGalleryWnd(GalleryTheme* theme) : m_pTheme(theme) {}
@@ -75,6 +75,7 @@ class CGalleryWnd : public CWnd {
   GalleryTheme* m_pTheme;
   COLORREF m_crBackground = RGB(255, 255, 255);
   CODImage m_button, m_stretched, m_spinner, m_tile;
+  CODImage m_gif;  // frames of their own delays
   CODBorder m_border;
   CODGradientFill m_twoStops, m_threeStops, m_moving, m_scaled;
   int m_nPhase = 0;
