@@ -1,16 +1,11 @@
 // The board view's drawing at 1024 x 768: a full redraw (back buffer rebuilt, erased into the
-// window and every point drawn) against a plain copy of the same pixels, and a move's redraw.
+// window and every point drawn) in turns with a plain copy of the same pixels, and a move's redraw.
 // Run from the install folder (scripts/bench.sh does), where the resource library lies.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "board_table.h"
+#include "turns.h"
 #include "windows.h"
 
 namespace {
@@ -19,13 +14,6 @@ using bench::Ready;
 using bench::Table;
 
 constexpr int kW = 1024, kH = 768;
-
-// <chrono> does not compile under the project's execution character set; the monotonic clock does.
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A window's surface: a memory DC over a 32-bit DIB of the client size.
 struct Window {
@@ -45,35 +33,21 @@ struct Window {
   }
 };
 
-// Seconds of one plain copy of the client's pixels, best of a few rounds (the ratio's yardstick).
-double CopySeconds(HDC to, HDC from) {
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = Now();
-    for (int i = 0; i < 20; ++i) BitBlt(to, 0, 0, kW, kH, from, 0, 0, SRCCOPY);
-    benchmark::ClobberMemory();
-    best = std::min(best, (Now() - t0) / 20);
-  }
-  return best;
-}
-
-void BM_BoardFullRedraw(benchmark::State& state) {
+// A full redraw taken in turns with a plain copy of the client's pixels (bench::InTurns).
+void BM_BoardFullRedrawVsCopy(benchmark::State& state) {
   CBoardPaint paint;
   if (!Ready(state, paint)) return;
   Table table;
-  Window window;
+  Window window, copy;
   paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
-  const double copy = CopySeconds(window.dc, paint.BackBuffer());
-  double total = 0;
-  for (auto _ : state) {
-    const double t0 = Now();
-    paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
-    paint.EraseCopy(window.dc, {}, table.facts);
-    paint.DrawBoard(window.dc, table.facts, {});
-    benchmark::ClobberMemory();
-    total += Now() - t0;
-  }
-  state.counters["x_copy"] = total / static_cast<double>(state.iterations()) / copy;
+  bench::InTurns(
+      state,
+      [&] {
+        paint.RebuildBackBuffer({0, 0, kW, kH}, table.facts);
+        paint.EraseCopy(window.dc, {}, table.facts);
+        paint.DrawBoard(window.dc, table.facts, {});
+      },
+      [&] { BitBlt(copy.dc, 0, 0, kW, kH, paint.BackBuffer(), 0, 0, SRCCOPY); });
 }
 
 // The redraw after a move as the view does it: the source point emptied, the target drawn, the
@@ -110,7 +84,7 @@ void BM_BoardPlainCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BoardFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFullRedrawVsCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardMoveRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardPlainCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -149,6 +149,19 @@ struct CBoardPaint::Impl {
   PaintSurface pieces[kVariants];  // the chosen strip in each variant, at the piece's size
   PaintSurface marks;              // the mark strip at the point's size
   PaintSurface tiles;              // the topology pictures side by side at the cell's size
+  // The back buffer's base (the background and the logo under the board), kept with what it was
+  // made from: a rebuild with the same copies it rather than stretch both pictures again.
+  struct BaseKey {
+    int cx = 0, cy = 0;
+    bool picture = false;
+    HBITMAP background = nullptr;
+    COLORREF color = 0;
+    HPALETTE palette = nullptr;
+    HBITMAP logo = nullptr;
+    bool operator==(const BaseKey&) const = default;
+  };
+  PaintSurface base;
+  BaseKey baseKey;
   SIZE piece = {0, 0};
   SIZE scaledFor = {0, 0};  // the half-spacings the strips were stretched for
 
@@ -247,14 +260,28 @@ void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& f
                          d.fontFace.c_str());
   SelectObject(m_backDC, d.font);
   SetBkMode(m_backDC, TRANSPARENT);
-  FillBackground(facts);
-  DrawLogo();
+  FillBase(facts);
   if (facts.board && facts.board->HasCellStore() && facts.names && facts.secondNames)
     for (const SeatPlace& place :
          SeatPlaces(facts.board->OwnSeat(), facts.playerCount, facts.clockWise))
       DrawSeatLabel(facts, place);
   ScalePictures();
   if (facts.board) DrawGrid(*facts.board);
+}
+
+void CBoardPaint::FillBase(const BoardPaintFacts& facts) {
+  Impl& d = *m_impl;
+  const Impl::BaseKey key{m_backSize.cx,   m_backSize.cy,     facts.backPicture, facts.backBitmap,
+                          facts.backColor, facts.backPalette, d.logo};
+  if (d.base.dc && d.baseKey == key) {
+    BitBlt(m_backDC, 0, 0, m_backSize.cx, m_backSize.cy, d.base.dc, 0, 0, SRCCOPY);
+    return;
+  }
+  FillBackground(facts);
+  DrawLogo();
+  if (!d.base.Make(m_backSize.cx, m_backSize.cy)) return;
+  BitBlt(d.base.dc, 0, 0, m_backSize.cx, m_backSize.cy, m_backDC, 0, 0, SRCCOPY);
+  d.baseKey = key;
 }
 
 void CBoardPaint::FillBackground(const BoardPaintFacts& facts) {

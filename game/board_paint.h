@@ -143,6 +143,8 @@ class CBoardPaint {
   static std::vector<std::string> DrawCountdownLines(int stepsLeft);
 
  private:
+  // The background and the logo: drawn, or copied from the base kept from the last rebuild.
+  void FillBase(const BoardPaintFacts& facts);
   void FillBackground(const BoardPaintFacts& facts);
   void DrawLogo();
   void DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& place);

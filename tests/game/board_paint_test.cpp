@@ -450,6 +450,50 @@ TEST_F(BoardPaintTest, BackgroundColourOrPicture) {
   DeleteObject(bitmap);
 }
 
+// The back buffer's pixels after a rebuild for a client of cx x cy.
+std::vector<COLORREF> Rebuilt(CBoardPaint& paint, const BoardPaintFacts& facts, int cx, int cy) {
+  paint.RebuildBackBuffer({0, 0, cx, cy}, facts);
+  Surface copy(cx, cy);
+  BitBlt(copy.dc(), 0, 0, cx, cy, paint.BackBuffer(), 0, 0, SRCCOPY);
+  return Pixels(copy, {0, 0, cx, cy});
+}
+
+// A rebuild copies the background and logo it made last time when they and the size are the
+// same, and makes them afresh when any of them changed; the labels are drawn over it each time.
+TEST_F(BoardPaintTest, RebuildsFollowWhatChangedUnderTheKeptBackground) {
+  const std::string logo = tarvo::test::InstallDir() + "/theme/logo_0.bmp";
+  ASSERT_TRUE(paint_.LoadLogo(logo.c_str()));
+  const std::vector<COLORREF> first = Rebuilt(paint_, facts_, 400, 340);
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first);
+  for (std::string& name : second_) name += " and more";
+  EXPECT_NE(Rebuilt(paint_, facts_, 400, 340), first);
+  for (std::string& name : second_) name.resize(name.size() - 9);
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first) << "a label of the last rebuild stayed";
+
+  const COLORREF colour = facts_.backColor;
+  facts_.backColor = RGB(200, 20, 20);
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340).front(), RGB(200, 20, 20));
+  facts_.backColor = colour;
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first);
+
+  const DWORD green[4] = {0x0AC81E, 0x0AC81E, 0x0AC81E, 0x0AC81E}, blue[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  HBITMAP pictures[2] = {CreateBitmap(2, 2, 1, 32, green), CreateBitmap(2, 2, 1, 32, blue)};
+  facts_.backPicture = true;
+  facts_.backBitmap = pictures[0];
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340).front(), RGB(10, 200, 30));
+  facts_.backBitmap = pictures[1];
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340).front(), RGB(0, 0, 255));
+  facts_.backPicture = false;
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first);
+  for (HBITMAP b : pictures) DeleteObject(b);
+
+  const std::vector<COLORREF> larger = Rebuilt(paint_, facts_, 500, 400);
+  EXPECT_EQ(larger.back(), facts_.backColor);
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first);
+  ASSERT_TRUE(paint_.LoadLogo(logo.c_str()));
+  EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first) << "the same logo loaded again";
+}
+
 // Seat labels: drawn beside the panels once the board has its cells, none before.
 TEST_F(BoardPaintTest, SeatLabelsBesidePanels) {
   facts_.playerCount = 4;
