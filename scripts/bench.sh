@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised, without sanitizers, and runs them (medians of repeated runs);
-# then counts the instructions of one move check and one no-move test under callgrind.
+# counts the instructions of one move check and one no-move test under callgrind; then prints the
+# goals of bench/goals.tsv as one table from the runs' figures (each a ratio to a reference timed
+# in the same run, in turns).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF -DTARVO_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)"
+results=build-bench/bench-results
+rm -rf "$results" && mkdir -p "$results"
 for b in build-bench/bench/bench_*; do
-  (cd build-bench/Tarvo && "../../$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
+  (cd build-bench/Tarvo && "../../$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+     --benchmark_out="../../$results/$(basename "$b").json" --benchmark_out_format=json "$@")
 done
 
 # Instructions per call of `function` while benchmark `name` runs: its inclusive cost over the calls
@@ -35,3 +40,5 @@ for c in opening_ordinary_reach opening_ordinary_unreachable opening_engineer_re
   instructions_per_call "BM_CanMoveTo/$c" "CMoveRules::CanMoveTo(int, int)"
 done
 for c in opening crowded; do instructions_per_call "BM_HasNoMove/$c" "CMoveRules::HasNoMove(int)"; done
+
+./scripts/bench_table.sh "$results"

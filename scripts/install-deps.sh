@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libfreeimage-dev libjpeg62-turbo-dev libpng-dev libgif-dev
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind jq
   zlib1g-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   binutils-mingw-w64-i686
