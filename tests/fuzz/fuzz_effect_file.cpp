@@ -22,16 +22,22 @@ namespace {
 
 // The pictures an effect may name (a sheet, a square and a strip), in a folder of the process.
 const fs::path& Folder() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("tarvo-fuzz-effect-" + std::to_string(getpid()));
+  // Never destroyed: the folder is removed at exit, when other statics may be gone already.
+  static const fs::path* dir = [] {
+    auto* made = new fs::path(fs::temp_directory_path() / ("tarvo-fuzz-effect-" + std::to_string(getpid())));
+    const fs::path& d = *made;
     std::error_code ec;
+    std::atexit([] {
+      std::error_code left;
+      fs::remove_all(Folder(), left);
+    });
     fs::create_directories(d, ec);
     WriteBmp(d / "a.bmp", 64, 32);
     WriteBmp(d / "b.bmp", 8, 8);
     WriteBmp(d / "s.bmp", 40, 6);
-    return d;
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 void Check(const CTWEffectDef& def) {

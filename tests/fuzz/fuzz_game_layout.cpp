@@ -24,9 +24,15 @@ namespace {
 // The packs the inputs may name ("picture" and "keep") with a few pictures and an effect, in a
 // folder of the process.
 const fs::path& Folder() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("tarvo-fuzz-layout-" + std::to_string(getpid()));
+  // Never destroyed: the folder is removed at exit, when other statics may be gone already.
+  static const fs::path* dir = [] {
+    auto* made = new fs::path(fs::temp_directory_path() / ("tarvo-fuzz-layout-" + std::to_string(getpid())));
+    const fs::path& d = *made;
     std::error_code ec;
+    std::atexit([] {
+      std::error_code left;
+      fs::remove_all(Folder(), left);
+    });
     fs::create_directories(d / "picture", ec);
     fs::create_directories(d / "keep", ec);
     WriteBmp(d / "picture" / "a.bmp", 16, 16);
@@ -35,9 +41,9 @@ const fs::path& Folder() {
     WriteBmp(d / "keep" / "a.bmp", 24, 6);
     std::ofstream(d / "keep" / "e.eff", std::ios::binary)
         << "[generic]\neffectcount=1\n[effect1]\nframecount=1\npic1=b.bmp\ndraw1=0,0,40\n";
-    return d;
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 // An application whose install folder is that folder; it keeps no run log.
