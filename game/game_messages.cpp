@@ -51,9 +51,32 @@ LONG UnscrambleSettlement(DWORD scrambled) {
 }
 
 bool IsPathOnBoard(const std::vector<BoardPoint>& path) {
-  for (const auto& p : path)
+  bool passed[kBoardCells] = {};
+  for (const auto& p : path) {
     if (!IsOnBoard(p.x, p.y)) return false;
+    bool& seen = passed[p.y * kBoardSize + p.x];
+    if (seen) return false;
+    seen = true;
+  }
   return true;
+}
+
+std::vector<std::string> SectionLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\0', at), text.size());
+    if (end == at) break;  // the empty line ends the section
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string SkinDataRecord::Section() const {
+  std::string section;
+  for (const auto& line : lines) section.append(line).push_back('\0');
+  section.push_back('\0');
+  return section;
 }
 
 bool BoardStateRecord::Check() const {

@@ -38,7 +38,8 @@ struct SelectRecord {
 };
 static_assert(FixedSize<SelectRecord>() == 12);
 
-// Points on the board, each a pair of words, after a count of at most 1000.
+// Points on the board, each a pair of words, after a count of at most 1000 (a path that keeps to
+// the board and passes no point twice holds far fewer: IsPathOnBoard).
 template <class IO, class Self> void PathFields(IO& io, Self& path) {
   DWORD n = static_cast<DWORD>(path.size());
   io.Count(n, kMaxMoves, 8);
@@ -48,6 +49,8 @@ template <class IO, class Self> void PathFields(IO& io, Self& path) {
     io.U32(p.y);
   }
 }
+// Every point on the board and none passed twice: no legal move's path does otherwise, and a
+// longer one would hold the client animating it.
 bool IsPathOnBoard(const std::vector<BoardPoint>& path);
 
 // 0x8002 move (client -> server)
@@ -245,18 +248,15 @@ struct CanMoveQueryRecord {
 static_assert(FixedSize<CanMoveQueryRecord>() == 12);
 
 // 0x800C steps left before the automatic draw, 0x800D step number (server -> client)
-//   +0 id | +4 len 4 | +8 u16 value | +10 unused
+//   +0 id | +4 len 2 | +8 u16 value   (a longer body is taken; its rest is not read)
 template <DWORD Id> struct CountRecord {
   static constexpr DWORD kId = Id;
   WORD value = 0;
-  template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
-    io.U16(r.value);
-    io.Pad(2);
-  }
+  template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) { io.U16(r.value); }
 };
 using DrawStepsRecord = CountRecord<GM_DRAW_STEPS>;
 using StepNumberRecord = CountRecord<GM_STEP_NUMBER>;
-static_assert(FixedSize<DrawStepsRecord>() == 4);
+static_assert(FixedSize<DrawStepsRecord>() == 2);
 
 // 0x800F table information (server -> client)
 //   +0 id | +4 len 268 | +8 title[256] | +264 table value | +268 table flag | +272 per-seat base
@@ -475,12 +475,26 @@ struct PromptRecord {
   }
 };
 
-// 0x248 skin data   +0 id | +4 len 4+text | +8 unused | +12 text to the end
+// The lines of a profile section's text: each ended by a NUL, the section by an empty line; a last
+// line without its NUL ends at the text's end.
+std::vector<std::string> SectionLines(const std::string& text);
+
+// 0x248 skin data   +0 id | +4 len 4+text | +8 unused | +12 profile section to the body's end:
+//   "key=value" lines, each ended by a NUL, then an empty line
 struct SkinDataRecord {
   static constexpr DWORD kId = MSG_SKIN_DATA;
-  std::string text;
+  std::vector<std::string> lines;
+  // The section as the profile writer reads it: every line with its NUL, then the empty line.
+  std::string Section() const;
   template <class IO, class Self> static constexpr void Fields(IO& io, Self& r) {
     io.Pad(4);
-    io.TailText(r.text, 4095);
+    if constexpr (IO::kReading) {
+      std::string text;
+      io.Blob(text, io.Left());
+      r.lines = SectionLines(text);
+    } else {
+      for (const auto& line : r.lines) io.ZText(line, line.size());
+      io.Pad(1);
+    }
   }
 };

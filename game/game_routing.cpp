@@ -162,5 +162,5 @@ void CGameRouting::OnTableMessage(const BYTE* data, size_t size) {
 
 void CGameRouting::OnSkinData(const BYTE* data, size_t size) {
   SkinDataRecord skin;
-  if (ParseRecord(data, size, &skin)) m_host.OnSkinData(skin.text);
+  if (ParseRecord(data, size, &skin)) m_host.OnSkinData(skin.Section());
 }

@@ -17,8 +17,9 @@ class CRoutingHost {
   virtual bool ViewExists() = 0;
   /// MSG_ADVERT: the whole record for the main frame's advert pane.
   virtual void OnAdvert(const BYTE* data, size_t size) = 0;
-  /// MSG_SKIN_DATA: the server's text for the application's skin manager.
-  virtual void OnSkinData(const std::string& text) = 0;
+  /// MSG_SKIN_DATA: the server's profile section for the application's skin manager, its lines
+  /// each ended by a NUL and the whole by an empty line.
+  virtual void OnSkinData(const std::string& section) = 0;
   /// The currency dialog's list, refreshed when the dialog exists.
   virtual void RefreshCurrency() = 0;
 };

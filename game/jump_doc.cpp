@@ -20,20 +20,19 @@ namespace {
 
 const char kShare[] = "Game\\Share";
 const DWORD kTextBuffer = 1024;
+// The keep-alive's interval: a server drops a quiet client after some minutes, and a timer of a
+// second or less would flood it (0 fires every pass of the loop; seconds x 1000 must not wrap).
+constexpr DWORD kIdleSecondsLow = 10, kIdleSecondsHigh = 3600;
+constexpr DWORD kColourHigh = 0xFFFFFF;
 
-DWORD ReadNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue) {
-  DWORD value = defaultValue;
-  ReadTWRegistryValueEx(subKey, name, reinterpret_cast<BYTE*>(&value), sizeof value,
-                        defaultValue);
-  return value;
+// Every number is read by its type and range: a flag is 0 or 1, anything else the default.
+DWORD ReadNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue, DWORD high = 1, DWORD low = 0) {
+  return ReadTWRegistryNumber(subKey, name, defaultValue, low, high);
 }
 
-// A stored text need not end in a zero, so one byte of the buffer is kept for it.
 CString ReadText(LPCSTR subKey, LPCSTR name) {
-  char buffer[kTextBuffer] = {};
-  if (!ReadTWRegistryValueEx(subKey, name, reinterpret_cast<BYTE*>(buffer), kTextBuffer - 1, 0))
-    return CString();
-  return CString(buffer);
+  char buffer[kTextBuffer];
+  return ReadTWRegistryText(subKey, name, buffer, kTextBuffer) ? CString(buffer) : CString();
 }
 
 void WriteNumber(LPCSTR name, DWORD value) {
@@ -63,12 +62,12 @@ void CJumpDoc::ReadSettings() {
   m_bMusicRepeat = ReadNumber(kSettingsKey, "MusicRepeat", 0);
   m_bGreenChg = ReadNumber(kSettingsKey, "GreenChg", 0);
   m_bBmpBackground = m_bBmpChosen = ReadNumber(kSettingsKey, "BmpBackgound", 1);
-  m_crBackColor = ReadNumber(kSettingsKey, "BackColor", 0x808000);
+  m_crBackColor = ReadNumber(kSettingsKey, "BackColor", 0x808000, kColourHigh);
   m_strArrayFile = ReadText(kSettingsKey, "Arrayfile");
   m_bAgreeLook = ReadNumber(kSettingsKey, "AgreeLook", 1);
   m_bAutoSave = ReadNumber(kSettingsKey, "AutoSave", 0);
   m_bHintWin = ReadNumber(kSettingsKey, "HintWin", 0);
-  m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", 120);
+  m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", 120, kIdleSecondsHigh, kIdleSecondsLow);
   m_strPlatformPage = ReadText(kShare, "Path") + "\\gg.htm";
   m_bClockWise = ReadNumber(kSettingsKey, "ClockWise", 1);
   m_strScrnShotPath = ReadText(kSettingsKey, "ScrnShotPath");

@@ -97,28 +97,33 @@ void CTablePanes::OnSeatValues(const BYTE* data, size_t size, const std::string 
                                DWORD statusWords[kSeatCount]) {
   SeatValuesRecord r;
   if (!ParseRecord(data, size, &r)) return;
-  for (const auto& e : r.entries) {
-    for (int s = 0; s < kSeatCount; ++s) {
-      if (!names[s].empty() && names[s] == e.name) statusWords[s] = e.value;
-    }
+  bool changed = false;
+  for (const auto& e : r.entries)
+    changed |= SetStatusWords(e.name, names, statusWords, [&](DWORD) { return e.value; });
+  if (changed) m_sink.RedrawSeats();
+}
+
+// Sets the words of the seats the name names; true when any of them changed.
+bool CTablePanes::SetStatusWords(const std::string& name, const std::string names[kSeatCount],
+                                 DWORD statusWords[kSeatCount], const std::function<DWORD(DWORD)>& word) {
+  bool changed = false;
+  for (int s = 0; s < kSeatCount; ++s) {
+    if (names[s].empty() || names[s] != name) continue;
+    const DWORD now = word(statusWords[s]);
+    changed |= now != statusWords[s];
+    statusWords[s] = now;
   }
-  m_sink.RedrawSeats();
+  return changed;
 }
 
 void CTablePanes::MarkSeatDropped(const std::string& name, const std::string names[kSeatCount],
                                   DWORD statusWords[kSeatCount]) {
-  for (int s = 0; s < kSeatCount; ++s) {
-    if (!names[s].empty() && names[s] == name) statusWords[s] |= kStatusDropped;
-  }
-  m_sink.RedrawSeats();
+  if (SetStatusWords(name, names, statusWords, [](DWORD w) { return w | kStatusDropped; })) m_sink.RedrawSeats();
 }
 
 void CTablePanes::MarkSeatReturned(const std::string& name, const std::string names[kSeatCount],
                                    DWORD statusWords[kSeatCount]) {
-  for (int s = 0; s < kSeatCount; ++s) {
-    if (!names[s].empty() && names[s] == name) statusWords[s] &= ~kStatusDropped;
-  }
-  m_sink.RedrawSeats();
+  if (SetStatusWords(name, names, statusWords, [](DWORD w) { return w & ~kStatusDropped; })) m_sink.RedrawSeats();
 }
 
 std::string CTablePanes::ChatLinePrompt(const std::string& line) const {

@@ -2,6 +2,7 @@
 // list and progress, the table information and the players' status words.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class CLowerPaneSink {
   virtual void TaskProgress(LONG a, LONG b, LONG c) = 0;
   /// Redraws the notice area (the table notice while watching).
   virtual void RedrawNotice() = 0;
-  /// Rebuilds the back buffer and redraws (status words changed).
+  /// Status words changed: the back buffer is rebuilt and the view redrawn (by its next paint).
   virtual void RedrawSeats() = 0;
 };
 
@@ -79,6 +80,9 @@ class CTablePanes {
   const LONG* SeatTableValues() const { return m_seatValues; }
 
  private:
+  static bool SetStatusWords(const std::string& name, const std::string names[kSeatCount],
+                             DWORD statusWords[kSeatCount], const std::function<DWORD(DWORD)>& word);
+
   CLowerPaneSink& m_sink;
   bool m_hasPaneData = false;
   BYTE m_paneData[20] = {};

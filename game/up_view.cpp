@@ -266,6 +266,6 @@ bool CUpView::ViewExists() { return ::IsWindow(m_hWnd) != FALSE; }
 void CUpView::OnAdvert(const BYTE* data, size_t size) {
   if (CMainFrame* frame = GetGameApp()->m_pMainFrame) frame->ShowAdvert(data, size);
 }
-void CUpView::OnSkinData(const std::string& text) {
-  if (auto* game = dynamic_cast<CGameApp*>(AfxGetApp())) game->m_skinManager.HandleNetSkinData(text.c_str());
+void CUpView::OnSkinData(const std::string& section) {
+  if (auto* game = dynamic_cast<CGameApp*>(AfxGetApp())) game->m_skinManager.HandleNetSkinData(section.c_str());
 }

@@ -114,7 +114,7 @@ class CUpView : public CFormView,
   // CRoutingHost
   bool ViewExists() override;
   void OnAdvert(const BYTE* data, size_t size) override;
-  void OnSkinData(const std::string& text) override;
+  void OnSkinData(const std::string& section) override;
   void RefreshCurrency() override;
 
   /// The settings dialog, its outcome applied: the board redrawn, a rule change proposed.
@@ -163,6 +163,8 @@ class CUpView : public CFormView,
   void StartTimers();
   void LayoutButtons(int cx, int cy);
   void PlaceSeatPanels();
+  /// The back buffer made anew for the client size and the panels placed.
+  void RebuildBackBuffer();
   /// The back buffer made anew for the client size, the panels placed, everything repainted.
   void RebuildAndRedraw();
   void OnMatchTick();
@@ -193,6 +195,8 @@ class CUpView : public CFormView,
   bool m_bSelectionBlinkOn = false;
   bool m_bLastMoveBlinkOn = false;
   bool m_bBoardLogged = false;
+  // Seats' status words changed since the last paint: the next paint rebuilds the back buffer.
+  bool m_bSeatsChanged = false;
 
   DECLARE_MESSAGE_MAP()
 };

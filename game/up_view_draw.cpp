@@ -129,6 +129,10 @@ BOOL CUpView::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CUpView::OnPaint() {
+  if (m_bSeatsChanged && !m_bStopped) {
+    m_bSeatsChanged = false;
+    RebuildBackBuffer();
+  }
   CPaintDC dc(this);
   if (m_bStopped || Closing() || !m_session || !m_paint->BackBuffer()) return;
   CGameTable& table = m_session->Table();
@@ -187,14 +191,24 @@ void CUpView::RedrawCaption() {
   m_paint->DrawCaptions(dc.GetSafeHdc(), PaintFactsOf(m_session->Table(), GetDocument()));
 }
 
-void CUpView::RedrawSeats() { RebuildAndRedraw(); }
+// A server may send status words by the thousand: they are drawn together by the next paint.
+void CUpView::RedrawSeats() {
+  if (!m_session || !::IsWindow(m_hWnd)) return;
+  m_bSeatsChanged = true;
+  Invalidate(TRUE);
+}
 
-void CUpView::RebuildAndRedraw() {
+void CUpView::RebuildBackBuffer() {
   if (!m_session || !::IsWindow(m_hWnd)) return;
   CRect client;
   GetClientRect(&client);
   m_paint->RebuildBackBuffer(client, PaintFactsOf(m_session->Table(), GetDocument()));
   PlaceSeatPanels();
+}
+
+void CUpView::RebuildAndRedraw() {
+  if (!m_session || !::IsWindow(m_hWnd)) return;
+  RebuildBackBuffer();
   Invalidate(TRUE);
   UpdateWindow();
 }

@@ -53,6 +53,33 @@ BOOL ReadTWRegistryValueEx(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size
   return read;
 }
 
+DWORD ReadTWRegistryNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue, DWORD low, DWORD high) {
+  HKEY key = OpenMakerKey(subKey);
+  if (!key) return defaultValue;
+  DWORD value = 0, type = REG_NONE, size = sizeof value;
+  const LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value || value < low || value > high)
+    return defaultValue;
+  return value;
+}
+
+BOOL ReadTWRegistryText(LPCSTR subKey, LPCSTR name, char* buffer, DWORD size) {
+  if (!buffer || size == 0) return FALSE;
+  buffer[0] = 0;
+  HKEY key = OpenMakerKey(subKey);
+  if (!key) return FALSE;
+  DWORD type = REG_NONE, got = size - 1;
+  const LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &got);
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || got > size - 1) {
+    buffer[0] = 0;
+    return FALSE;
+  }
+  buffer[got] = 0;  // a stored text need not end in a zero
+  return TRUE;
+}
+
 BOOL ReadTWRegistryValueDefault(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size,
                                 DWORD defaultValue) {
   return ReadTWRegistryValueEx(subKey, name, buffer, size, defaultValue);

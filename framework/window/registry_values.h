@@ -18,6 +18,14 @@ BOOL ReadTWRegistryValueEx(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size
 BOOL ReadTWRegistryValueDefault(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size,
                                 DWORD defaultValue);
 
+// A number stored as REG_DWORD of 4 bytes within [low, high]; a value of another type or size, out
+// of that range or missing gives the default.
+DWORD ReadTWRegistryNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue, DWORD low, DWORD high);
+
+// A text stored as REG_SZ or REG_EXPAND_SZ of at most size - 1 bytes, terminated in buffer; a value
+// of another type, a longer one or a missing one leaves the buffer empty. 1 when the text was read.
+BOOL ReadTWRegistryText(LPCSTR subKey, LPCSTR name, char* buffer, DWORD size);
+
 // Writes a value of the given type, creating the key when missing. Returns 1 when the value was
 // written and the key closed, else 0.
 BOOL WriteTWRegistryValue(LPCSTR subKey, LPCSTR name, DWORD type, const BYTE* data, DWORD size);

@@ -137,9 +137,9 @@ TEST_F(Routing, TheRoutingsOwnHandlersFillTheDocumentAndTellTheHost) {
   EXPECT_TRUE(view_.Has("text the table closes at ten /10"));
 
   SkinDataRecord skin;
-  skin.text = "skin=blue";
+  skin.lines = {"skin=blue"};
   Dispatch(BuildRecord(skin));
-  EXPECT_EQ(host_.skin, "skin=blue");
+  EXPECT_EQ(host_.skin, std::string("skin=blue\0\0", 11));
   Dispatch(Raw(MSG_ADVERT, std::string(20, 'a')));
   EXPECT_EQ(host_.adverts, std::vector<size_t>{28});
   EXPECT_FALSE(routing_.OverlayFlag());
@@ -207,6 +207,25 @@ TEST_F(Routing, TheFiltersMarkDroppedAndReturnedPlayersAndLeaveForcedDisconnects
   EXPECT_EQ(table_.Doc().statusWords[0], 0u);
   EXPECT_EQ(CGameRouting::OnPlayerReturnedFilter(&routing_, reinterpret_cast<LPARAM>(returned.data())), 1);
   EXPECT_EQ(table_.Doc().statusWords[2], 0u);
-  EXPECT_GE(host_.seatRedraws, 2);
+  // The stranger changed nothing and was drawn for nothing.
+  EXPECT_EQ(host_.seatRedraws, 2);
   EXPECT_EQ(CGameRouting::OnForceDisconnectFilter(&routing_, 0), 0);
+}
+
+// A server may repeat the status words at any rate: only a change redraws the seats.
+TEST_F(Routing, SeatValuesRedrawTheSeatsOnlyWhenAWordChanges) {
+  SeatValuesRecord values;
+  values.entries.resize(2);
+  std::strcpy(values.entries[0].name, "north");
+  values.entries[0].value = 9;
+  std::strcpy(values.entries[1].name, "nobody");
+  values.entries[1].value = 3;
+  const std::vector<BYTE> record = BuildRecord(values);
+  for (int i = 0; i < 1000; ++i) Dispatch(record);
+  EXPECT_EQ(table_.Doc().statusWords[2], 9u);
+  EXPECT_EQ(host_.seatRedraws, 1);
+  values.entries[0].value = 0;
+  Dispatch(BuildRecord(values));
+  EXPECT_EQ(table_.Doc().statusWords[2], 0u);
+  EXPECT_EQ(host_.seatRedraws, 2);
 }

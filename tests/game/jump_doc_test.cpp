@@ -173,6 +173,51 @@ TEST(JumpDocSettings, SharedValuesAndLongTextsAreRead) {
   EXPECT_EQ(doc.m_crBackColor, 0x00FF00u);
 }
 
+// A value of the wrong type or out of its range is not taken: the document keeps the default.
+TEST(JumpDocSettings, NumbersAreReadByTypeAndRange) {
+  struct Case {
+    const char* subKey;
+    const char* name;
+    DWORD type;
+    std::string bytes;
+    DWORD CJumpDoc::*field;
+    DWORD expected;
+  };
+  auto word = [](DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  const Case cases[] = {
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(0), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(9), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(10), &CJumpDoc::m_dwIdleSecond, 10},
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(3600), &CJumpDoc::m_dwIdleSecond, 3600},
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(3601), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_DWORD, word(0xFFFFFFFF), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_SZ, std::string("30\0", 3), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_BINARY, word(30), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Share", "IDleSecond", REG_DWORD, std::string("\x1e\0", 2), &CJumpDoc::m_dwIdleSecond, 120},
+      {"Game\\Tarvo\\Settings", "SoundOnOff", REG_SZ, std::string("0\0", 2), &CJumpDoc::m_bSoundOn, 1},
+      {"Game\\Tarvo\\Settings", "SoundOnOff", REG_DWORD, word(7), &CJumpDoc::m_bSoundOn, 1},
+      {"Game\\Tarvo\\Settings", "ClockWise", REG_DWORD, word(0), &CJumpDoc::m_bClockWise, 0},
+      {"Game\\Tarvo\\Settings", "AutoSave", REG_DWORD, word(0x100), &CJumpDoc::m_bAutoSave, 0},
+      {"Game\\Tarvo\\Settings", "BackColor", REG_DWORD, word(0xFFFFFF), &CJumpDoc::m_crBackColor, 0xFFFFFF},
+      {"Game\\Tarvo\\Settings", "BackColor", REG_DWORD, word(0x01000000), &CJumpDoc::m_crBackColor, 0x808000},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteTWRegistryValue(c.subKey, c.name, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                     static_cast<DWORD>(c.bytes.size())));
+    CJumpDoc doc;
+    EXPECT_EQ(doc.*c.field, c.expected) << c.name << " of type " << c.type << " and " << c.bytes.size() << " bytes";
+  }
+  g_soundPlayer.m_bEnabled = TRUE;
+}
+
+TEST(JumpDocSettings, TextsAreReadByType) {
+  PutNumber("Game\\Share", "Path", 0x00433A43);  // "C:C" as a number is no folder
+  PutNumber("Game\\Tarvo\\Settings", "Arrayfile", 0x41414141);
+  CJumpDoc doc;
+  EXPECT_EQ(doc.m_strPlatformPage, "\\gg.htm");
+  EXPECT_EQ(doc.m_strArrayFile, "");
+}
+
 // An application whose profile holds the install folder.
 class InstallApp : public CWinApp {
  public:

@@ -153,8 +153,8 @@ TEST_F(RecordsTest, RecordsTheServerSends) {
   ExpectGolden(full, Bytes().W(0x8000800A).W(1156).W(0x80000000).Cells([](int) { return 0; }));
   ExpectGolden(RuleChangeResultRecord{1, 0, 1, 20}, Bytes().W(0x80008007).W(12).W(1).W(0).W(1).W(20));
   ExpectGolden(CanMoveQueryRecord{0, {8, 8}}, Bytes().W(0x800B).W(12).W(0).W(8).W(8));
-  ExpectGolden(DrawStepsRecord{7}, Bytes().W(0x800C).W(4).H(7).H(0));
-  ExpectGolden(StepNumberRecord{300}, Bytes().W(0x800D).W(4).H(300).H(0));
+  ExpectGolden(DrawStepsRecord{7}, Bytes().W(0x800C).W(2).H(7));
+  ExpectGolden(StepNumberRecord{300}, Bytes().W(0x800D).W(2).H(300));
   ExpectGolden(GameStartRecord{}, Bytes().W(0x8003).W(0));
 
   TableInfoRecord info;
@@ -194,7 +194,7 @@ TEST_F(RecordsTest, RecordsTheServerSends) {
   ExpectGolden(seats, Bytes().W(0x8000022B).W(8 + 24).W(0).W(0).W(1).T("ann", 20).W(4));
   ExpectGolden(ServerCloseRecord{0, "ann"}, Bytes().W(0xFFFFFFFF).W(4).W(0).Z("ann"));
   ExpectGolden(PromptRecord{0, "hello"}, Bytes().W(0x113).W(10).W(0).Z("hello"));
-  ExpectGolden(SkinDataRecord{"skin"}, Bytes().W(0x248).W(9).W(0).Z("skin"));
+  ExpectGolden(SkinDataRecord{{"a=1", "b=2"}}, Bytes().W(0x248).W(13).W(0).Z("a=1").Z("b=2").B({0}));
   ExpectGolden(SessionEndRecord{}, Bytes().W(0x80000202).W(0).W(0));
   EXPECT_TRUE(log_.empty());
 }
@@ -245,6 +245,12 @@ TEST_F(RecordsTest, OptionalAndLongerBodies) {
   CurrencyValuesRecord currency;
   ASSERT_TRUE(ParseRecord(bytes.data(), bytes.size(), &currency));
   EXPECT_EQ(currency.totals[1], 8);
+  // A count is one u16 and no more: the body that holds it is taken, as is one with two bytes after it.
+  for (const auto& count : {Bytes().W(0x800D).W(2).H(12).Get(), Bytes().W(0x800D).W(4).H(12).H(9).Get()}) {
+    StepNumberRecord step;
+    ASSERT_TRUE(ParseRecord(count.data(), count.size(), &step));
+    EXPECT_EQ(step.value, 12);
+  }
   // Bytes after the body the header announces belong to the next record.
   bytes = Bytes().W(0x8003).W(0).W(0x8003).Get();
   GameStartRecord start;
@@ -283,6 +289,15 @@ std::vector<BYTE> ResultWith(uint32_t seatA, uint32_t flagA, uint32_t follow, ui
       .W(places).W(0);
 }
 
+// A move result whose path passes the given points.
+std::vector<BYTE> ResultPath(std::initializer_list<std::pair<uint32_t, uint32_t>> path) {
+  Bytes b;
+  b.W(0x80008002).W(static_cast<uint32_t>(40 + 8 * path.size())).W(0).W(3).W(3).W(1).W(0).W(0).W(0)
+      .W(0).W(0).W(0).W(static_cast<uint32_t>(path.size()));
+  for (const auto& [x, y] : path) b.W(x).W(y);
+  return b;
+}
+
 TEST_F(RecordsTest, HostileRecordsAreRefusedWithALogLine) {
   const Hostile cases[] = {
       {"shorter than a header", {0x02, 0x80, 0, 0, 0}, Parses<SelectRecord>},
@@ -296,6 +311,7 @@ TEST_F(RecordsTest, HostileRecordsAreRefusedWithALogLine) {
       {"path count past 1000", MoveWith({0, 4, 4, 1001}), Parses<MoveRecord>},
       {"path count of all bits", MoveWith({0, 4, 4, 0xFFFFFFFF}), Parses<MoveRecord>},
       {"path point off the board", MoveWith({0, 4, 4, 1, 17, 4}), Parses<MoveRecord>},
+      {"path passing a point twice", MoveWith({0, 4, 4, 3, 4, 5, 4, 6, 4, 5}), Parses<MoveRecord>},
       {"move target off the board", MoveWith({0, 4, 0xFFFFFFFF, 0}), Parses<MoveRecord>},
       {"moves past the body", BoardStateWith(0, 3, 0xFFFFFFFF, 0, {1, 1, 1, 2, 1, 2, 1, 3}),
        Parses<BoardStateRecord>},
@@ -309,6 +325,7 @@ TEST_F(RecordsTest, HostileRecordsAreRefusedWithALogLine) {
       {"flag row off the board", ResultWith(1, 1, 0, 0x01110000), Parses<MoveResultRecord>},
       {"flag of seat 7", ResultWith(7, 1, 0, 0x01010000), Parses<MoveResultRecord>},
       {"seat 5 out", ResultWith(5, 0, 5, 0), Parses<MoveResultRecord>},
+      {"result path back and forth", ResultPath({{4, 5}, {4, 6}, {4, 5}}), Parses<MoveResultRecord>},
       {"task count past the body", Bytes().W(0x80008014).W(1032 + 1032).W(1).W(2).W(0).Zeros(1024 + 1032),
        Parses<TaskListRecord>},
       {"seat values past the body", Bytes().W(0x8000022B).W(8 + 24).W(0).W(0).W(2).T("a", 20).W(1),
