@@ -1,9 +1,12 @@
 // Start-up of the program Tarvo to its first painted board, entering a two-seat table of the test
 // game server through the lobby double, headless and shown on an X server (Xvfb), and what the
-// program then holds in memory, by what holds it.
+// program then holds in memory, by what holds it; each as a ratio to a minimal SDL program
+// (minimal_sdl.cpp) started in turns with it.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <spawn.h>
 #include <stdlib.h>
-#include <time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,11 +14,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lobby.h"
 #include "server.h"
 #include "table_host.h"
 #include "test_env.h"
+#include "turns.h"
 #include "windows.h"
 #include "xvfb.h"
 
@@ -25,12 +30,7 @@ namespace {
 constexpr char kBoardPainted[] = "[CUpView] board painted";
 constexpr double kTimeLimit = 30;  // seconds a start may take before the benchmark gives up
 
-// <chrono> does not compile under the project's execution character set; the monotonic clock does.
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::Now;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -190,24 +190,72 @@ class Start {
   bool running_ = false;
 };
 
-// Headless: the time until the run log says the board is painted.
-void BM_StartUpToFirstBoard(benchmark::State& state) {
-  tarvo::test::Home();  // the TARVO_HOME of this run, which the program inherits (removed at exit)
-  setenv("TARVO_DISPLAY", "headless", 1);
-  Memory sum;
-  for (auto _ : state) {
-    Start start;
-    const double seconds = start.WaitForBoard([] { return true; });
-    if (seconds < 0) {
-      state.SkipWithError("no board painted (see the run log in the install folder)");
+// The reference program, started with its output and input on pipes: it says "painted" once its
+// picture is presented and ends when its input does.
+class Reference {
+ public:
+  Reference() {
+    int out[2], in[2];
+    if (pipe(out) != 0) return;
+    if (pipe(in) != 0) {
+      close(out[0]), close(out[1]);
       return;
     }
-    state.SetIterationTime(seconds);
-    sum.Add(start.Held());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(TARVO_MINIMAL_SDL), nullptr};
+    started_ = Now();
+    if (posix_spawn(&pid_, TARVO_MINIMAL_SDL, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]), close(out[1]);
+    output_ = out[0], input_ = in[1];
   }
-  Report(state, sum);
+  ~Reference() {
+    close(output_), close(input_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  /// As Start::WaitForBoard, to its line "painted".
+  template <class Shown> double WaitForPicture(Shown shown) {
+    char line[16] = {};
+    pollfd ready{output_, POLLIN, 0};
+    if (pid_ <= 0 || poll(&ready, 1, static_cast<int>(kTimeLimit * 1000)) != 1 || read(output_, line, sizeof line - 1) <= 0 ||
+        std::strncmp(line, "painted", 7) != 0)
+      return -1;
+    while (!shown())
+      if (Now() - started_ > kTimeLimit) return -1;
+      else usleep(1000);
+    return Now() - started_;
+  }
+  Memory Held() const { return Memory::Of(static_cast<DWORD>(pid_)); }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1, input_ = -1;
+  double started_ = 0;
+};
+
+// Start-up and what is held then, the program's and the reference's, each turn's two figures.
+struct Turns {
+  std::vector<double> ratios, peakRatios, mine, theirs, theirPeaks;
+  Memory sum;
+};
+
+// Counters: "ratio" (the median over the turns of the program's start / the reference's),
+// "peak_ratio" (the same of their peak resident memory at their first picture), "ms" and
+// "ref_ms", "ref_peak_MB", and the program's memory by kind (Report).
+void ReportTurns(benchmark::State& state, const Turns& turns) {
+  Report(state, turns.sum);
+  state.counters["ratio"] = bench::Median(turns.ratios);
+  state.counters["peak_ratio"] = bench::Median(turns.peakRatios);
+  state.counters["ms"] = bench::Median(turns.mine);
+  state.counters["ref_ms"] = bench::Median(turns.theirs);
+  state.counters["ref_peak_MB"] = bench::Median(turns.theirPeaks);
 }
-BENCHMARK(BM_StartUpToFirstBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 // Whether anything shows on the X server's black screen, looked at on a coarse grid of points. The
 // pointer's cursor, which the server draws into its screen once no window is left, covers at most
@@ -220,10 +268,60 @@ bool AnythingShown(const tarvo::test::Xvfb& server) {
   return false;
 }
 
-// Shown through the SDL presenter: the time until the board is painted and the X screen shows
-// the window.
-void BM_StartUpToFirstBoardOnAnXServer(benchmark::State& state) {
+// One turn on `screen` (none headless): the program's start and the reference's, in the order
+// given; false on a failure, reported to `state`.
+bool Turn(benchmark::State& state, Turns& turns, bool programFirst, const tarvo::test::Xvfb* screen) {
+  const auto shown = [screen] { return !screen || AnythingShown(*screen); };
+  double mine = 0, theirs = 0;
+  Memory held, theirHeld;
+  for (int i = 0; i < 2; ++i) {
+    // The last start's window must be gone, or the new one would be seen at once.
+    for (const double since = Now(); screen && AnythingShown(*screen); usleep(1000))
+      if (Now() - since > kTimeLimit) return state.SkipWithError("the last window stays on the X screen"), false;
+    if ((i == 0) == programFirst) {
+      Start start;
+      mine = start.WaitForBoard(shown);
+      held = start.Held();
+    } else {
+      Reference reference;
+      theirs = reference.WaitForPicture(shown);
+      theirHeld = reference.Held();
+    }
+  }
+  if (mine < 0 || theirs <= 0)
+    return state.SkipWithError(mine < 0 ? "no board painted (see the run log in the install folder)"
+                                        : "the minimal SDL program showed nothing"),
+           false;
+  state.SetIterationTime(mine);
+  turns.mine.push_back(mine * 1e3), turns.theirs.push_back(theirs * 1e3);
+  turns.ratios.push_back(mine / theirs);
+  turns.theirPeaks.push_back(theirHeld.peak);
+  if (theirHeld.peak > 0) turns.peakRatios.push_back(held.peak / theirHeld.peak);
+  turns.sum.Add(held);
+  return true;
+}
+
+// Headless: the program until its run log says the board is painted, the reference on SDL's
+// dummy video driver until it says it presented.
+void BM_StartUpVsMinimalSdlHeadless(benchmark::State& state) {
   tarvo::test::Home();  // the TARVO_HOME of this run, which the program inherits (removed at exit)
+  setenv("TARVO_DISPLAY", "headless", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Turns turns;
+  bool programFirst = true;
+  for (auto _ : state) {
+    if (!Turn(state, turns, programFirst, nullptr)) break;
+    programFirst = !programFirst;
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  ReportTurns(state, turns);
+}
+BENCHMARK(BM_StartUpVsMinimalSdlHeadless)->Name("BM_StartUpVsMinimalSdl/headless")->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// On an X server (Xvfb), both through SDL's X11 driver: each until its picture shows on the screen.
+void BM_StartUpVsMinimalSdlOnXvfb(benchmark::State& state) {
+  tarvo::test::Home();
   static tarvo::test::Xvfb server(tarvo::test::Xvfb::Root::kBlack);
   if (server.Pixel(0, 0) == 0xFFFFFFFF) {  // not started, or its screen cannot be read
     state.SkipWithError("Xvfb cannot start");
@@ -231,29 +329,18 @@ void BM_StartUpToFirstBoardOnAnXServer(benchmark::State& state) {
   }
   setenv("DISPLAY", server.Name().c_str(), 1);
   setenv("TARVO_DISPLAY", "sdl", 1);
-  Memory sum;
+  Turns turns;
+  bool programFirst = true;
   for (auto _ : state) {
-    // The last start's window must be gone, or the new one would be seen at once.
-    for (const double since = Now(); AnythingShown(server); usleep(1000))
-      if (Now() - since > kTimeLimit) {
-        state.SkipWithError("the last start's window stays on the X screen");
-        break;
-      }
-    if (state.error_occurred()) break;
-    Start start;
-    const double seconds = start.WaitForBoard([] { return AnythingShown(server); });
-    if (seconds < 0) {
-      state.SkipWithError("no board on the X screen");
-      break;
-    }
-    state.SetIterationTime(seconds);
-    sum.Add(start.Held());
+    if (!Turn(state, turns, programFirst, &server)) break;
+    programFirst = !programFirst;
   }
   unsetenv("DISPLAY");
   setenv("TARVO_DISPLAY", "headless", 1);
-  Report(state, sum);
+  ReportTurns(state, turns);
 }
-BENCHMARK(BM_StartUpToFirstBoardOnAnXServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_StartUpVsMinimalSdlOnXvfb)->Name("BM_StartUpVsMinimalSdl/xvfb")->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
