@@ -4,12 +4,17 @@
 // once, and the no-move test.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "board.h"
 #include "move_rules.h"
+#include "turns.h"
 
 namespace {
 
@@ -56,41 +61,112 @@ struct Position {
   CMoveRules rules{board};
 };
 
-void BM_CanMoveTo(benchmark::State& state, Board which, BoardPoint from, BoardPoint to,
-                  bool reachable) {
-  Position position(which);
-  CMoveRules& rules = position.rules;
-  rules.SetSelected(from);
-  if (rules.CanMoveTo(to.x, to.y) != (reachable ? TRUE : FALSE)) {
-    state.SkipWithError("the position does not give the move it is meant to");
-    return;
-  }
-  for (auto _ : state) {
-    rules.SetSelected(from);
-    benchmark::DoNotOptimize(rules.CanMoveTo(to.x, to.y));
-  }
-  state.counters["path"] = rules.PathLength();
-}
+struct MoveCheck {
+  const char* name;
+  Board board;
+  BoardPoint from, to;
+  bool reachable;
+};
 
 // The ordinary piece is seat 0's 5 at (10, 11), running up into the centre; the engineer turns
 // from its side railway into the centre's bottom row towards seat 3's front. The empty camp
 // (12, 9) can be reached by nobody from afar.
-BENCHMARK_CAPTURE(BM_CanMoveTo, opening_ordinary_reach, kOpening, BoardPoint{10, 11},
-                  BoardPoint{10, 6}, true);
-BENCHMARK_CAPTURE(BM_CanMoveTo, opening_ordinary_unreachable, kOpening, BoardPoint{10, 11},
-                  BoardPoint{11, 8}, false);
-BENCHMARK_CAPTURE(BM_CanMoveTo, opening_engineer_reach, kOpening, BoardPoint{6, 11},
-                  BoardPoint{11, 10}, true);
-BENCHMARK_CAPTURE(BM_CanMoveTo, opening_engineer_unreachable, kOpening, BoardPoint{6, 11},
-                  BoardPoint{12, 9}, false);
-BENCHMARK_CAPTURE(BM_CanMoveTo, crowded_ordinary_reach, kCrowded, BoardPoint{10, 11},
-                  BoardPoint{10, 8}, true);
-BENCHMARK_CAPTURE(BM_CanMoveTo, crowded_ordinary_unreachable, kCrowded, BoardPoint{10, 11},
-                  BoardPoint{11, 8}, false);
-BENCHMARK_CAPTURE(BM_CanMoveTo, crowded_engineer_reach, kCrowded, BoardPoint{6, 11},
-                  BoardPoint{11, 10}, true);
-BENCHMARK_CAPTURE(BM_CanMoveTo, crowded_engineer_unreachable, kCrowded, BoardPoint{6, 11},
-                  BoardPoint{12, 9}, false);
+const MoveCheck kMoveChecks[] = {
+    {"opening_ordinary_reach", kOpening, {10, 11}, {10, 6}, true},
+    {"opening_ordinary_unreachable", kOpening, {10, 11}, {11, 8}, false},
+    {"opening_engineer_reach", kOpening, {6, 11}, {11, 10}, true},
+    {"opening_engineer_unreachable", kOpening, {6, 11}, {12, 9}, false},
+    {"crowded_ordinary_reach", kCrowded, {10, 11}, {10, 8}, true},
+    {"crowded_ordinary_unreachable", kCrowded, {10, 11}, {11, 8}, false},
+    {"crowded_engineer_reach", kCrowded, {6, 11}, {11, 10}, true},
+    {"crowded_engineer_unreachable", kCrowded, {6, 11}, {12, 9}, false},
+};
+
+// The move check's position, checked to give the answer it is meant to.
+struct CheckedPosition : Position {
+  explicit CheckedPosition(const MoveCheck& check) : Position(check.board), check(check) {
+    rules.SetSelected(check.from);
+    valid = rules.CanMoveTo(check.to.x, check.to.y) == (check.reachable ? TRUE : FALSE);
+  }
+  BOOL Run() {
+    rules.SetSelected(check.from);
+    return rules.CanMoveTo(check.to.x, check.to.y);
+  }
+  const MoveCheck& check;
+  bool valid = false;
+};
+
+void BM_CanMoveTo(benchmark::State& state, const MoveCheck& check) {
+  CheckedPosition position(check);
+  if (!position.valid) return state.SkipWithError("the position does not give the move it is meant to");
+  for (auto _ : state) benchmark::DoNotOptimize(position.Run());
+  state.counters["path"] = position.rules.PathLength();
+}
+
+// The reference of the move check: one flood of the whole board from the engineer's point, every
+// point reached once through its eight neighbours and its cell read, from plain memory (not the
+// cell store, which a search must go through). A move check's figure is a ratio to this.
+class BoardFlood {
+ public:
+  explicit BoardFlood(const CBoard& board) {
+    for (int i = 0; i < kWide * kWide; ++i) {
+      const int x = i % kWide - 1, y = i / kWide - 1;
+      m_frame[i] = !IsOnBoard(x, y);
+      if (!m_frame[i]) m_plain[i] = board.GetBoardCell(y, x);
+    }
+  }
+  LONG Run() const {
+    bool seen[kWide * kWide];
+    std::copy(std::begin(m_frame), std::end(m_frame), seen);
+    int queue[kBoardCells];
+    int head = 0, tail = 0;
+    LONG cells = 0;
+    queue[tail++] = (11 + 1) * kWide + 6 + 1;
+    seen[queue[0]] = true;
+    while (head < tail) {
+      const int at = queue[head++];
+      cells += m_plain[at];
+      for (const int step : kSteps)
+        if (!seen[at + step]) {
+          seen[at + step] = true;
+          queue[tail++] = at + step;
+        }
+    }
+    return cells;
+  }
+
+ private:
+  // The board inside a frame of points already seen, so that no step needs a bounds test.
+  static constexpr int kWide = kBoardSize + 2;
+  static constexpr int kSteps[8] = {-kWide - 1, -kWide, -kWide + 1, 1, kWide + 1, kWide, kWide - 1, -1};
+  bool m_frame[kWide * kWide];
+  LONG m_plain[kWide * kWide] = {};
+};
+
+void BM_BoardFlood(benchmark::State& state) {
+  const Position position(kOpening);
+  const BoardFlood flood(position.board);
+  for (auto _ : state) benchmark::DoNotOptimize(flood.Run());
+}
+BENCHMARK(BM_BoardFlood);
+
+// A move check in floods of the board, the two timed in turns (batches of 200 each); the goal
+// table takes the worst of the checks.
+void BM_MoveCheckVsFlood(benchmark::State& state, const MoveCheck& check) {
+  constexpr int kBatch = 200;
+  CheckedPosition position(check);
+  if (!position.valid) return state.SkipWithError("the position does not give the move it is meant to");
+  const Position opening(kOpening);
+  const BoardFlood flood(opening.board);
+  bench::InTurns(
+      state,
+      [&] {
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(position.Run());
+      },
+      [&] {
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(flood.Run());
+      });
+}
 
 void BM_HasNoMove(benchmark::State& state, Board which, int seat) {
   Position position(which);
@@ -118,5 +194,16 @@ BENCHMARK_CAPTURE(BM_MoveTargets, crowded_ordinary, kCrowded, BoardPoint{10, 11}
 BENCHMARK_CAPTURE(BM_MoveTargets, crowded_engineer, kCrowded, BoardPoint{6, 11});
 
 }  // namespace
+
+// Each move check as a benchmark of its own, named as in the table.
+const bool kRegistered = [] {
+  for (const MoveCheck& check : kMoveChecks) {
+    benchmark::RegisterBenchmark((std::string("BM_CanMoveTo/") + check.name).c_str(), BM_CanMoveTo,
+                                 std::cref(check));
+    benchmark::RegisterBenchmark((std::string("BM_MoveCheckVsFlood/") + check.name).c_str(),
+                                 BM_MoveCheckVsFlood, std::cref(check));
+  }
+  return true;
+}();
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 #include "move_rules.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cassert>
 #include <cstdlib>
 
@@ -41,9 +43,78 @@ constexpr int kRayDy[8] = {-1, 1, -1, 1, 1, -1, 0, 0};
 
 }  // namespace
 
+CMoveRules::CMoveRules(CBoard& board) : m_board(board), m_topology(SharedTopology()) {}
+
+// Every board has the same roads and railways, so the step rules are read once, from a new board.
+const CMoveRules::Topology& CMoveRules::SharedTopology() {
+  static const Topology topology = [] {
+    Topology t{};
+    const CBoard board;
+    for (int y = 0; y < kBoardSize; ++y)
+      for (int x = 0; x < kBoardSize; ++x)
+        for (int k = 1; k <= 8; ++k) {
+          const StepRule rule = RuleOf(board, x, y, k);
+          t.steps[y * kBoardSize + x][k] = rule;
+          if (rule.kind != kNoLink) t.linked[y * kBoardSize + x] |= 1u << (k - 1);
+          if (rule.kind == kRailLink) t.railed[y * kBoardSize + x] |= 1u << (k - 1);
+        }
+    return t;
+  }();
+  return topology;
+}
+
+// A straight step along `link`: a road of the one kind or the railways of its axis.
+CMoveRules::StepRule CMoveRules::StraightRule(LONG link, LONG road, LONG needs, LONG sets) {
+  const bool rail = road == kRoadAcross ? IsRailAcross(link) : IsRailAlong(link);
+  return {link == road ? kRoadLink : rail ? kRailLink : kNoLink, needs, sets};
+}
+
+// A diagonal is a camp's road or one of two corner arcs; only the arcs test the direction.
+CMoveRules::StepRule CMoveRules::ArcRule(LONG link, LONG arcA, LONG needsA, LONG setsA, LONG arcB,
+                                         LONG needsB, LONG setsB) {
+  const LONG road = (arcA == kArcFall1) ? kRoadFall : kRoadRise;
+  if (link == road) return {kRoadLink, 0, -1};
+  if (link == arcA) return {kRailLink, needsA, setsA};
+  if (link == arcB) return {kRailLink, needsB, setsB};
+  return {kNoLink, 0, -1};
+}
+
+CMoveRules::StepRule CMoveRules::RuleOf(const CBoard& b, int x1, int y1, int k) {
+  const int x2 = x1 + kClassDx[k], y2 = y1 + kClassDy[k];
+  if (!IsOnBoard(x1, y1) || !IsOnBoard(x2, y2)) return {kNoLink, 0, -1};
+  const int dx = x2 - x1, dy = y2 - y1;
+  if (dy == 0 && dx > 0)
+    return StraightRule(b.GridValue(2 * y1, 2 * x2 - 1), kRoadAcross,
+                        kAfterArc24 | kAfterArc25 | kGoingRight, kGoingRight);
+  if (dy == 0)
+    return StraightRule(b.GridValue(2 * y1, 2 * x2 + 1), kRoadAcross,
+                        kAfterArc23 | kAfterArc26 | kGoingLeft, kGoingLeft);
+  if (dx == 0 && dy > 0)
+    return StraightRule(b.GridValue(2 * y2 - 1, 2 * x1), kRoadAlong,
+                        kAfterArc23 | kAfterArc25 | kGoingDown, kGoingDown);
+  if (dx == 0)
+    return StraightRule(b.GridValue(2 * y2 + 1, 2 * x1), kRoadAlong,
+                        kAfterArc24 | kAfterArc26 | kGoingUp, kGoingUp);
+  if (dx < 0 && dy < 0)  // left-up
+    return ArcRule(b.GridValue(2 * y1 - 1, 2 * x1 - 1), kArcFall1,
+                   kAfterArc24 | kAfterArc26 | kGoingUp, kAfterArc23, kArcFall2,
+                   kAfterArc23 | kAfterArc26 | kGoingLeft, kAfterArc24);
+  if (dx > 0 && dy > 0)  // right-down
+    return ArcRule(b.GridValue(2 * y2 - 1, 2 * x1 + 1), kArcFall1,
+                   kAfterArc24 | kAfterArc25 | kGoingRight, kAfterArc23, kArcFall2,
+                   kAfterArc23 | kAfterArc25 | kGoingDown, kAfterArc24);
+  if (dx < 0)  // left-down
+    return ArcRule(b.GridValue(2 * y2 - 1, 2 * x1 - 1), kArcRise1,
+                   kAfterArc23 | kAfterArc26 | kGoingLeft, kAfterArc25, kArcRise2,
+                   kAfterArc23 | kAfterArc25 | kGoingDown, kAfterArc26);
+  // right-up
+  return ArcRule(b.GridValue(2 * y1 - 1, 2 * x1 + 1), kArcRise1,
+                 kAfterArc24 | kAfterArc26 | kGoingUp, kAfterArc25, kArcRise2,
+                 kAfterArc24 | kAfterArc25 | kGoingRight, kAfterArc26);
+}
+
 void CMoveRules::ForgetEntered() {
-  m_entered.reset();
-  m_enteredCount = 0;
+  std::fill(std::begin(m_entered), std::end(m_entered), std::uint64_t{0});
 }
 
 void CMoveRules::ResetState() {
@@ -53,21 +124,34 @@ void CMoveRules::ResetState() {
   m_direction = -1;
 }
 
-// Only the search marks cells, so putting back the points it marked clears every mark; this
-// spares reading the whole board after each direction class.
+// The marks are stamps of the class search's number: a new number forgets them all.
 void CMoveRules::ClearVisitMarks() {
-  for (int i = 0; i < m_visitedCount; ++i) {
-    const BoardPoint p = m_visited[i];
-    const LONG v = m_board.GetBoardCell(p.y, p.x);
-    if (v >= kVisitMark) m_board.SetBoardCell(p.y, p.x, v - kVisitMark);
-  }
   m_visitedCount = 0;
+  if (++m_searchNumber == 0) {
+    std::fill(std::begin(m_visitStamp), std::end(m_visitStamp), 0u);
+    m_searchNumber = 1;
+  }
 }
 
 void CMoveRules::Restore(const StepState& s) {
   m_direction = s.direction;
   m_roadUsed = s.roadUsed;
   m_railUsed = s.railUsed;
+}
+
+// A step tests the direction (unless the piece turns freely), then takes the road or railway.
+inline BOOL CMoveRules::TakeStep(const StepRule& rule) {
+  if (rule.kind == kNoLink) return FALSE;
+  if (rule.needs && !m_freeTurn && !(m_direction & rule.needs)) return FALSE;
+  if (rule.kind == kRoadLink) {
+    if (m_roadUsed || m_railUsed) return FALSE;
+    m_roadUsed = TRUE;
+  } else {
+    if (m_roadUsed) return FALSE;
+    m_railUsed = TRUE;
+  }
+  if (rule.sets != -1) m_direction = rule.sets;
+  return TRUE;
 }
 
 BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
@@ -104,15 +188,14 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
   const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
   if (!PieceMoves(a) || !MayEndOn(a, type, m_board.GetBoardCell(y, x))) return FALSE;
   m_target = {x, y};
-  ForgetEntered();
+  m_targetIndex = y * kBoardSize + x;
   // A piece that may turn freely still takes a straight run when there is one.
   m_freeTurn = FALSE;
-  BOOL found = SearchRailPath(m_selected.x, m_selected.y, 0);
+  BOOL found = SearchBestClass(m_selected.x, m_selected.y);
   if (!found && TurnsFreely(a)) {
     m_freeTurn = TRUE;
-    found = SearchRailPath(m_selected.x, m_selected.y, 0);
+    found = SearchBestClass(m_selected.x, m_selected.y);
   }
-  assert(m_visitedCount == 0);  // every mark of the search was put back
   return found;
 }
 
@@ -129,70 +212,144 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   if (!PieceMoves(a)) return;
   const BoardPoint target = m_target;
   m_target = {};  // no point: every search runs to its end
+  m_targetIndex = -1;
   ForgetEntered();
+  m_keepEntered = true;
   m_freeTurn = TurnsFreely(a);
   for (int k = 1; k <= 8; ++k) {
     const int x = m_selected.x + kClassDx[k], y = m_selected.y + kClassDy[k];
-    if (m_freeTurn && IsOnBoard(x, y) && m_entered[y * kBoardSize + x]) continue;
+    if (m_freeTurn && IsOnBoard(x, y) && Entered(y * kBoardSize + x)) continue;
     ResetState();
-    SearchRailPath(m_selected.x, m_selected.y, k);
+    if (m_freeTurn)
+      EnterFreeReach(m_selected.x, m_selected.y, k);
+    else
+      SearchClass(m_selected.x, m_selected.y, k);
     ClearVisitMarks();
   }
+  m_keepEntered = false;
   m_target = target;
+  m_targetIndex = IsOnBoard(target.x, target.y) ? target.y * kBoardSize + target.x : -1;
   m_pathLength = 0;
-  std::sort(m_enteredOrder, m_enteredOrder + m_enteredCount);
-  for (int n = 0; n < m_enteredCount; ++n) {
-    const int x = m_enteredOrder[n] % kBoardSize, y = m_enteredOrder[n] / kBoardSize;
-    if (BoardPoint{x, y} == m_selected) continue;
-    const LONG type = m_board.PointType(x, y);
-    if (type >= kHeadquarters && type <= kStation && MayEndOn(a, type, m_board.GetBoardCell(y, x)))
-      targets.push_back({x, y});
-  }
+  // Row by row from the top, left to right: the order of the points' indexes.
+  for (int word = 0; word < kEnteredWords; ++word)
+    for (std::uint64_t bits = m_entered[word]; bits; bits &= bits - 1) {
+      const int at = word * 64 + std::countr_zero(bits);
+      const int x = at % kBoardSize, y = at / kBoardSize;
+      if (BoardPoint{x, y} == m_selected) continue;
+      const LONG type = m_board.PointType(x, y);
+      if (type >= kHeadquarters && type <= kStation && MayEndOn(a, type, m_board.GetBoardCell(y, x)))
+        targets.push_back({x, y});
+    }
 }
 
 BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
-  if (directionClass >= 1 && directionClass <= 8) {
-    const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
-    if (!CanStep(x, y, nx, ny)) return FALSE;
-    const int entered = ny * kBoardSize + nx;
-    if (!m_entered[entered]) {
-      m_entered.set(entered);
-      m_enteredOrder[m_enteredCount++] = entered;
+  if (directionClass >= 1 && directionClass <= 8) return SearchClass(x, y, directionClass);
+  return directionClass == 0 ? SearchBestClass(x, y) : FALSE;
+}
+
+BOOL CMoveRules::SearchClass(int x, int y, int directionClass) {
+  if (!IsOnBoard(x, y) || !TakeStep(m_topology.steps[y * kBoardSize + x][directionClass]))
+    return FALSE;
+  const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
+  const int entered = ny * kBoardSize + nx;
+  Enter(entered);
+  // A free search turns anywhere on a railway and takes no road after its first step.
+  return m_freeTurn ? FindFreePath(entered, !m_roadUsed) : FindRailPath(nx, ny);
+}
+
+// What the free search of one first direction enters when it has no target, as a flood: the
+// targets are sorted afterwards, so the order they are entered in does not matter, only the set.
+void CMoveRules::EnterFreeReach(int x, int y, int directionClass) {
+  if (!TakeStep(m_topology.steps[y * kBoardSize + x][directionClass])) return;
+  const int first = (y + kClassDy[directionClass]) * kBoardSize + x + kClassDx[directionClass];
+  Enter(first);
+  if (m_board.GetBoardCell(first / kBoardSize, first % kBoardSize) != 0 || m_roadUsed) return;
+  int stack[kBoardCells];
+  int depth = 0;
+  m_visitStamp[first] = m_searchNumber;
+  stack[depth++] = first;
+  while (depth > 0) {
+    const int at = stack[--depth];
+    for (unsigned rails = m_topology.railed[at]; rails; rails &= rails - 1) {
+      const int k = std::countr_zero(rails) + 1;
+      const int next = at + kClassDy[k] * kBoardSize + kClassDx[k];
+      Enter(next);
+      if (m_visitStamp[next] == m_searchNumber ||
+          m_board.GetBoardCell(next / kBoardSize, next % kBoardSize) != 0)
+        continue;
+      m_visitStamp[next] = m_searchNumber;
+      stack[depth++] = next;
     }
-    return FindRailPath(nx, ny);
   }
-  if (directionClass != 0) return FALSE;
-  // Each first direction is searched on its own; the shortest path wins, the lower class on a tie.
+}
+
+// FindRailPath for a piece that turns freely: no direction to keep, every railway open.
+BOOL CMoveRules::FindFreePath(int at, bool onRail) {
+  if (at == m_targetIndex) return TRUE;
+  const int x = at % kBoardSize, y = at / kBoardSize;
+  if (m_visitStamp[at] == m_searchNumber || m_board.GetBoardCell(y, x) != 0) return FALSE;
+  if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
+  m_visitStamp[at] = m_searchNumber;
+  m_visited[m_visitedCount++] = at;
+  m_path[m_pathLength++] = {x, y};
+  for (unsigned rails = onRail ? m_topology.railed[at] : 0u; rails; rails &= rails - 1) {
+    const int k = std::countr_zero(rails) + 1;
+    const int next = at + kClassDy[k] * kBoardSize + kClassDx[k];
+    Enter(next);
+    if (FindFreePath(next, true)) return TRUE;
+  }
+  --m_pathLength;
+  return FALSE;
+}
+
+// Each first direction is searched on its own; the shortest path wins, the lower class on a tie.
+// A free search that failed from a point fails from every point it visited (it remembers nothing
+// past its first step), so a later first step onto one of those is not searched again.
+BOOL CMoveRules::SearchBestClass(int x, int y) {
+  if (!IsOnBoard(x, y)) return FALSE;
+  const int from = y * kBoardSize + x;
   int best = 0, bestLength = 0;
+  StepState bestState{};
+  std::bitset<kBoardCells> failedFrom;
   for (int k = 1; k <= 8; ++k) {
+    if (!(m_topology.linked[from] & (1u << (k - 1)))) continue;
+    if (m_freeTurn && failedFrom[from + kClassDy[k] * kBoardSize + kClassDx[k]]) continue;
     ResetState();
-    const BOOL found = SearchRailPath(x, y, k);
-    ClearVisitMarks();
+    const BOOL found = SearchClass(x, y, k);
     if (found && (best == 0 || m_pathLength < bestLength)) {
       best = k;
       bestLength = m_pathLength;
+      bestState = Keep();
+      std::copy(m_path, m_path + m_pathLength, m_bestPath);
+    } else if (!found && m_freeTurn) {
+      for (int i = 0; i < m_visitedCount; ++i) failedFrom.set(m_visited[i]);
     }
+    ClearVisitMarks();
   }
+  m_pathLength = 0;
   if (best == 0) return FALSE;
-  ResetState();
-  const BOOL again = SearchRailPath(x, y, best);
-  ClearVisitMarks();
-  assert(again && m_pathLength == bestLength);
-  return again;
+  std::copy(m_bestPath, m_bestPath + bestLength, m_path);
+  m_pathLength = bestLength;
+  Restore(bestState);
+  return TRUE;
 }
 
 BOOL CMoveRules::FindRailPath(int x, int y) {
   if (BoardPoint{x, y} == m_target) return TRUE;
-  if (m_board.GetBoardCell(y, x) != 0) return FALSE;
-  // Cannot happen: a class search marks each point once.
+  const int at = y * kBoardSize + x;
+  if (m_visitStamp[at] == m_searchNumber || m_board.GetBoardCell(y, x) != 0) return FALSE;
+  // Cannot happen: a class search visits each point once.
   if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
-  m_board.SetBoardCell(y, x, kVisitMark);
-  m_visited[m_visitedCount++] = {x, y};
+  m_visitStamp[at] = m_searchNumber;
+  m_visited[m_visitedCount++] = at;
   m_path[m_pathLength++] = {x, y};
   const int length = m_pathLength;
   const StepState kept = Keep();
-  for (int k = 1; k <= 8; ++k) {
-    if (SearchRailPath(x, y, k)) return TRUE;
+  // Only the classes with a link can step, the others being refused without a trace; after a
+  // road nothing steps on, and after a railway only a railway does.
+  const unsigned open = m_roadUsed ? 0u : m_railUsed ? m_topology.railed[at] : m_topology.linked[at];
+  for (unsigned links = open; links; links &= links - 1) {
+    if (SearchClass(x, y, std::countr_zero(links) + 1)) return TRUE;
     m_pathLength = length;
     Restore(kept);
   }
@@ -202,73 +359,13 @@ BOOL CMoveRules::FindRailPath(int x, int y) {
   return FALSE;
 }
 
-BOOL CMoveRules::RoadStep() {
-  if (m_roadUsed || m_railUsed) return FALSE;
-  m_roadUsed = TRUE;
-  return TRUE;
-}
-
-BOOL CMoveRules::RailStep() {
-  if (m_roadUsed) return FALSE;
-  m_railUsed = TRUE;
-  return TRUE;
-}
-
-// The direction is tested and set before the link is read, whatever the link turns out to be.
-BOOL CMoveRules::StraightStep(LONG link, LONG road, LONG needs, LONG sets) {
-  if (!m_freeTurn && !(m_direction & needs)) return FALSE;
-  m_direction = sets;
-  if (link == road) return RoadStep();
-  const bool rail = road == kRoadAcross ? IsRailAcross(link) : IsRailAlong(link);
-  return rail ? RailStep() : FALSE;
-}
-
-// A diagonal is a camp's road or one of two corner arcs; only the arcs test the direction.
-BOOL CMoveRules::ArcStep(LONG link, LONG arcA, LONG needsA, LONG setsA, LONG arcB, LONG needsB,
-                         LONG setsB) {
-  const LONG road = (arcA == kArcFall1) ? kRoadFall : kRoadRise;
-  if (link == road) return RoadStep();
-  if (link != arcA && link != arcB) return FALSE;
-  const LONG needs = link == arcA ? needsA : needsB;
-  if (!m_freeTurn && !(m_direction & needs)) return FALSE;
-  if (!RailStep()) return FALSE;
-  m_direction = link == arcA ? setsA : setsB;
-  return TRUE;
-}
-
 BOOL CMoveRules::CanStep(int x1, int y1, int x2, int y2) {
   if (!IsOnBoard(x1, y1) || !IsOnBoard(x2, y2)) return FALSE;
   const int dx = x2 - x1, dy = y2 - y1;
   if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) return FALSE;
-  const CBoard& b = m_board;
-  if (dy == 0 && dx > 0)
-    return StraightStep(b.GridValue(2 * y1, 2 * x2 - 1), kRoadAcross,
-                        kAfterArc24 | kAfterArc25 | kGoingRight, kGoingRight);
-  if (dy == 0)
-    return StraightStep(b.GridValue(2 * y1, 2 * x2 + 1), kRoadAcross,
-                        kAfterArc23 | kAfterArc26 | kGoingLeft, kGoingLeft);
-  if (dx == 0 && dy > 0)
-    return StraightStep(b.GridValue(2 * y2 - 1, 2 * x1), kRoadAlong,
-                        kAfterArc23 | kAfterArc25 | kGoingDown, kGoingDown);
-  if (dx == 0)
-    return StraightStep(b.GridValue(2 * y2 + 1, 2 * x1), kRoadAlong,
-                        kAfterArc24 | kAfterArc26 | kGoingUp, kGoingUp);
-  if (dx < 0 && dy < 0)  // left-up
-    return ArcStep(b.GridValue(2 * y1 - 1, 2 * x1 - 1), kArcFall1,
-                   kAfterArc24 | kAfterArc26 | kGoingUp, kAfterArc23, kArcFall2,
-                   kAfterArc23 | kAfterArc26 | kGoingLeft, kAfterArc24);
-  if (dx > 0 && dy > 0)  // right-down
-    return ArcStep(b.GridValue(2 * y2 - 1, 2 * x1 + 1), kArcFall1,
-                   kAfterArc24 | kAfterArc25 | kGoingRight, kAfterArc23, kArcFall2,
-                   kAfterArc23 | kAfterArc25 | kGoingDown, kAfterArc24);
-  if (dx < 0)  // left-down
-    return ArcStep(b.GridValue(2 * y2 - 1, 2 * x1 - 1), kArcRise1,
-                   kAfterArc23 | kAfterArc26 | kGoingLeft, kAfterArc25, kArcRise2,
-                   kAfterArc23 | kAfterArc25 | kGoingDown, kAfterArc26);
-  // right-up
-  return ArcStep(b.GridValue(2 * y1 - 1, 2 * x1 + 1), kArcRise1,
-                 kAfterArc24 | kAfterArc26 | kGoingUp, kAfterArc25, kArcRise2,
-                 kAfterArc24 | kAfterArc25 | kGoingRight, kAfterArc26);
+  int k = 1;
+  while (kClassDx[k] != dx || kClassDy[k] != dy) ++k;
+  return TakeStep(m_topology.steps[y1 * kBoardSize + x1][k]);
 }
 
 BOOL CMoveRules::HasNoMove(int seat) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <vector>
 
 #include "board.h"
@@ -11,10 +12,10 @@
 constexpr int kMaxPathPoints = 1000;
 
 /// The search state of one board: the selected point, the target and the path between them.
-/// It reads and marks the board's cells only through GetBoardCell and SetBoardCell.
+/// It reads the board's cells only through GetBoardCell and keeps its visit marks to itself.
 class CMoveRules {
  public:
-  explicit CMoveRules(CBoard& board) : m_board(board) {}
+  explicit CMoveRules(CBoard& board);
 
   /// The number of players at the table (the ally test applies to four) and rule flag A (the
   /// bomb turns freely on railways).
@@ -55,6 +56,26 @@ class CMoveRules {
     BOOL roadUsed;
     BOOL railUsed;
   };
+  // What one step from a point in one direction class asks and does, read once from the topology:
+  // the kind of link (none, road, railway), the direction bits it needs (0: none tested) and the
+  // direction it leaves (-1: unchanged).
+  struct StepRule {
+    signed char kind;
+    LONG needs;
+    LONG sets;
+  };
+  enum : signed char { kNoLink = 0, kRoadLink = 1, kRailLink = 2 };
+  struct Topology {
+    StepRule steps[kBoardCells][9];
+    unsigned char linked[kBoardCells];  // bit k - 1: class k has a link from the point
+    unsigned char railed[kBoardCells];  // bit k - 1: that link is a railway
+  };
+  static const Topology& SharedTopology();
+  static StepRule RuleOf(const CBoard& board, int x, int y, int directionClass);
+  static StepRule StraightRule(LONG link, LONG road, LONG needs, LONG sets);
+  static StepRule ArcRule(LONG link, LONG arcA, LONG needsA, LONG setsA, LONG arcB, LONG needsB,
+                          LONG setsB);
+
   void ResetState();
   void ForgetEntered();
   // The piece `a` at the selected point moves at all: a piece, not a mine, not in a headquarters.
@@ -66,28 +87,39 @@ class CMoveRules {
   void ClearVisitMarks();
   StepState Keep() const { return {m_direction, m_roadUsed, m_railUsed}; }
   void Restore(const StepState& s);
-  BOOL RunClass(int directionClass);
-  BOOL StraightStep(LONG link, LONG road, LONG needs, LONG sets);
-  BOOL ArcStep(LONG link, LONG arcA, LONG needsA, LONG setsA, LONG arcB, LONG needsB, LONG setsB);
-  BOOL RoadStep();
-  BOOL RailStep();
+  inline BOOL TakeStep(const StepRule& rule);
+  BOOL SearchClass(int x, int y, int directionClass);
+  BOOL SearchBestClass(int x, int y);
+  BOOL FindFreePath(int at, bool onRail);
+  void EnterFreeReach(int x, int y, int directionClass);
+  void Enter(int at) {
+    if (m_keepEntered) m_entered[at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+  bool Entered(int at) const { return m_entered[at / 64] >> (at % 64) & 1; }
   BOOL AreAllies(LONG a, LONG b) const;
 
   CBoard& m_board;
+  const Topology& m_topology;
   int m_playerCount = 2;
   BOOL m_ruleFlagA = FALSE;
 
   BoardPoint m_selected;
   BoardPoint m_target;
+  int m_targetIndex = -1;  // y * kBoardSize + x of the target, -1 for none
   int m_pathLength = 0;
   BoardPoint m_path[kMaxPathPoints];
+  BoardPoint m_bestPath[kBoardCells];  // a class search's path visits each point at most once
+  // The points the current class search has visited: stamped with its number, so that forgetting
+  // them all is one increment; listed too, for the free search's shortcut.
+  unsigned m_visitStamp[kBoardCells] = {};
+  unsigned m_searchNumber = 1;
   int m_visitedCount = 0;
-  BoardPoint m_visited[kBoardCells];  // the points the current class search has marked
-  // The points the searches stepped onto since the last move check began, as a set and as
-  // indexes (y * kBoardSize + x) in the order first stepped onto.
-  std::bitset<kBoardCells> m_entered;
-  int m_enteredCount = 0;
-  int m_enteredOrder[kBoardCells];
+  int m_visited[kBoardCells];
+  // The points the searches stepped onto since MoveTargets began, a bit per index
+  // (y * kBoardSize + x); only MoveTargets keeps them.
+  static constexpr int kEnteredWords = (kBoardCells + 63) / 64;
+  bool m_keepEntered = false;
+  std::uint64_t m_entered[kEnteredWords] = {};
   LONG m_direction = -1;
   BOOL m_roadUsed = FALSE;
   BOOL m_railUsed = FALSE;
