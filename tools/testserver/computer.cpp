@@ -80,26 +80,32 @@ void Table::ComputerTurn(int seat) {
   // The record is full: the seat gives up, as a person could do nothing else (past the first
   // give-up unrecorded, but the seat still goes out, so the game ends).
   if (!m_record.CanRecord()) return GiveUp(seat);
+  // The board read once through its store: every piece and flag of the turn is looked up here.
+  LONG cells[kBoardCells];
+  for (int y = 0; y < kBoardSize; ++y)
+    for (int x = 0; x < kBoardSize; ++x) cells[y * kBoardSize + x] = m_board.GetBoardCell(y, x);
   BoardPoint flags[kSeatCount];
   int flagCount = 0;
   for (int s = 0; s < kSeatCount; ++s) {
     const bool ally = m_playerCount == 4 && (s + 2) % kSeatCount == seat;
-    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagOf(s);
+    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagIn(cells, s);
   }
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
   std::vector<BoardPoint> targets;
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x) {
-      // Most of the board is no point at all: no piece stands there.
-      if (!m_board.PointType(x, y) || !SelectPoint(seat, {x, y})) continue;
-      const LONG a = m_board.GetBoardCell(y, x);
+      // Most of the board is empty or no point at all.
+      const LONG a = cells[y * kBoardSize + x];
+      if (!a) continue;
+      const LONG type = m_board.PointType(x, y);
+      if (!type || !Selectable(seat, a, type)) continue;
       m_rules.SetSelected({x, y});
       // The full move check runs once, for the move chosen.
       m_rules.MoveTargets(targets);
       const int before = Distance({x, y}, flags, flagCount);
       for (const BoardPoint& to : targets) {
-        const LONG b = m_board.GetBoardCell(to.y, to.x);
+        const LONG b = cells[to.y * kBoardSize + to.x];
         const int closer = b ? 0 : before - Distance(to, flags, flagCount);
         const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
         if (score > best) best = score, bestFrom = {x, y}, bestTo = to;

@@ -168,9 +168,7 @@ void Table::NextGame() {
 // ---- Selections and moves ----
 
 bool Table::SelectPoint(int seat, BoardPoint point) {
-  const LONG v = m_board.GetBoardCell(point.y, point.x);
-  if (CellOwner(v) != seat || v % 100 == 0 || CellCode(v) == kPieceMine ||
-      m_board.PointType(point.x, point.y) == kHeadquarters)
+  if (!Selectable(seat, m_board.GetBoardCell(point.y, point.x), m_board.PointType(point.x, point.y)))
     return false;
   m_selected = point;
   return true;
@@ -200,6 +198,12 @@ BoardPoint Table::FlagOf(int seat) const {
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x)
       if (m_board.GetBoardCell(y, x) == seat * 100 + kPieceFlag) return {x, y};
+  return {0, 0};
+}
+
+BoardPoint Table::FlagIn(const LONG cells[kBoardCells], int seat) {
+  for (int i = 0; i < kBoardCells; ++i)
+    if (cells[i] == seat * 100 + kPieceFlag) return {i % kBoardSize, i / kBoardSize};
   return {0, 0};
 }
 

@@ -91,6 +91,11 @@ class Table {
   void StartIfAllLaidOut();
   void PlaceLayout(int seat, const LONG cells[kBoardCells]);
   bool SelectPoint(int seat, BoardPoint point);
+  // Whether `seat` may select the piece `value` standing on a point of `type`.
+  static bool Selectable(int seat, LONG value, LONG type) {
+    return CellOwner(value) == seat && value % 100 != 0 && CellCode(value) != kPieceMine &&
+           type != kHeadquarters;
+  }
   // Moves the selected piece of the running seat to the target, deciding the fight.
   bool MovePiece(int seat, BoardPoint target);
   void GiveUp(int seat);
@@ -103,6 +108,8 @@ class Table {
   // The fights seen from the mover: flag shown marks of the seats whose strongest piece fell.
   void ShowFlags(MoveResultRecord& result, LONG mover, LONG target);
   BoardPoint FlagOf(int seat) const;
+  // The first point, row by row, of the cells (as the board holds them) that holds seat's flag.
+  static BoardPoint FlagIn(const LONG cells[kBoardCells], int seat);
 
   // A cell as `receiver` (a seat or kWatchers) is told it: another seat's piece covered unless
   // the receiver may look at that seat's pieces or it is a flag shown to all.
