@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "test_registry.h"
 #include "win_olectl.h"
+#include "window_pixel.h"
 
 namespace tarvo::test {
 
@@ -102,8 +103,7 @@ inline void PumpAsTheApp() {
 // The colour a window shows at a client point, after its pending painting.
 inline COLORREF Shown(CWnd& window, int x, int y) {
   window.UpdateWindow();
-  CClientDC dc(&window);
-  return dc.GetPixel(x, y);
+  return WindowPixel(window.m_hWnd, x, y);
 }
 
 }  // namespace tarvo::test

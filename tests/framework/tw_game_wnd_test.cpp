@@ -23,6 +23,7 @@
 #include "tw_game_app.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 #include "windows_path.h"
 
 namespace {
@@ -156,10 +157,7 @@ class GameWnd : public testing::Test {
   }
   // The pixel shown on the window at a client point.
   COLORREF Shown(int x, int y) {
-    HDC dc = ::GetDC(frame_->m_hWnd);
-    const COLORREF c = ::GetPixel(dc, x, y);
-    ::ReleaseDC(frame_->m_hWnd, dc);
-    return c;
+    return tarvo::test::WindowPixel(frame_->m_hWnd, x, y);
   }
 
   std::string folder_;

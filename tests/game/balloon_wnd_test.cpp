@@ -3,6 +3,7 @@
 // show time on the virtual clock, a click closing it, and the daily-task list.
 #include "balloon_wnd.h"
 #include "dialog_env.h"
+#include "window_pixel.h"
 
 using namespace tarvo::test;
 
@@ -34,10 +35,7 @@ class Balloon : public GameDialogTest {
     return r;
   }
   COLORREF Pixel(int x, int y) {
-    HDC dc = ::GetDC(balloon.m_hWnd);
-    COLORREF c = ::GetPixel(dc, x, y);
-    ::ReleaseDC(balloon.m_hWnd, dc);
-    return c;
+    return WindowPixel(balloon.m_hWnd, x, y);
   }
 
   CWnd owner;

@@ -14,6 +14,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 
 namespace tarvo::test {
 
@@ -145,10 +146,7 @@ class ODButtonTest : public testing::Test {
   static COLORREF At(CWnd& window, int x, int y) {
     Pump();
     window.UpdateWindow();
-    HDC dc = ::GetDC(window.m_hWnd);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ::ReleaseDC(window.m_hWnd, dc);
-    return colour;
+    return WindowPixel(window.m_hWnd, x, y);
   }
   // Whether any pixel of the rectangle has the colour.
   static bool Shows(CWnd& window, const RECT& r, COLORREF colour) {

@@ -13,6 +13,7 @@
 #include "scripted_dialog.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ class ODDialogTest : public testing::Test {
   }
   // A pixel of the window, in window coordinates.
   static COLORREF At(CWnd& window, int x, int y) {
-    HDC dc = GetWindowDC(window.m_hWnd);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window.m_hWnd, dc);
-    return colour;
+    return WindowPixel(window.m_hWnd, x, y, PixelArea::kWindow);
   }
   // The client rectangle's insets within the window: left, top, right, bottom.
   static RECT Insets(CWnd& window) {

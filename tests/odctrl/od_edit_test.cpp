@@ -574,14 +574,14 @@ TEST_F(ODEditTest, TheThemesColoursPaintTheBackgroundBorderAndSelection) {
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{10, 40, 110, 64}, &parent_, 9));
     edit.SetText("        ");  // spaces: the selection's background shows whole
     edit.UpdateWindow();
-    EXPECT_EQ(PixelOf(edit.m_hWnd, 1, 12), t.border);
-    EXPECT_EQ(PixelOf(edit.m_hWnd, 95, 12), t.back);
+    EXPECT_EQ(WindowPixel(edit.m_hWnd, 1, 12), t.border);
+    EXPECT_EQ(WindowPixel(edit.m_hWnd, 95, 12), t.back);
     edit.SetSel(0, -1);
     edit.UpdateWindow();
-    EXPECT_EQ(PixelOf(edit.m_hWnd, 8, 12), t.selection);
+    EXPECT_EQ(WindowPixel(edit.m_hWnd, 8, 12), t.selection);
     edit.EnableWindow(FALSE);
     edit.UpdateWindow();
-    EXPECT_EQ(PixelOf(edit.m_hWnd, 95, 12), t.disabled);
+    EXPECT_EQ(WindowPixel(edit.m_hWnd, 95, 12), t.disabled);
     edit.DestroyWindow();
     ODExit();
   }
@@ -601,8 +601,8 @@ TEST_F(ODEditTest, TheBackgroundIsAColourOrTheParentsOwnPixels) {
   painted.UpdateWindow();
   plain.UpdateWindow();
   through.UpdateWindow();
-  EXPECT_EQ(PixelOf(plain.m_hWnd, 80, 12), static_cast<COLORREF>(plain.GetValue(CODEdit::kBackColour)));
-  EXPECT_EQ(PixelOf(through.m_hWnd, 80, 12), kMagenta);
+  EXPECT_EQ(WindowPixel(plain.m_hWnd, 80, 12), static_cast<COLORREF>(plain.GetValue(CODEdit::kBackColour)));
+  EXPECT_EQ(WindowPixel(through.m_hWnd, 80, 12), kMagenta);
   painted.DestroyWindow();
   DeleteObject(magenta);
 }
@@ -620,17 +620,17 @@ TEST_F(ODEditTest, AThemeChangeRepaintsTheEditAndKeepsWhatItSetItself) {
   ASSERT_TRUE(themed.Create(WS_CHILD | WS_VISIBLE, RECT{10, 70, 110, 94}, &parent_, 8));
   own.SetBorder(-1, kRed);
   Pump();
-  EXPECT_EQ(PixelOf(themed.m_hWnd, 0, 12), kBlue);
-  EXPECT_EQ(PixelOf(themed.m_hWnd, 50, 12), kYellow);
+  EXPECT_EQ(WindowPixel(themed.m_hWnd, 0, 12), kBlue);
+  EXPECT_EQ(WindowPixel(themed.m_hWnd, 50, 12), kYellow);
 
   write("#0#255#255", "#0#255#0");
   EnumThreadWindows(GetCurrentThreadId(), ODThemeWndTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   EnumThreadWindows(GetCurrentThreadId(), ODBroadcastTopLevelProc, reinterpret_cast<LPARAM>(ODThemeBroadcast()));
   Pump();
-  EXPECT_EQ(PixelOf(themed.m_hWnd, 0, 12), kGreen);
-  EXPECT_EQ(PixelOf(themed.m_hWnd, 50, 12), kCyan);
-  EXPECT_EQ(PixelOf(own.m_hWnd, 0, 12), kRed);  // set by the edit itself: kept
-  EXPECT_EQ(PixelOf(own.m_hWnd, 50, 12), kCyan);
+  EXPECT_EQ(WindowPixel(themed.m_hWnd, 0, 12), kGreen);
+  EXPECT_EQ(WindowPixel(themed.m_hWnd, 50, 12), kCyan);
+  EXPECT_EQ(WindowPixel(own.m_hWnd, 0, 12), kRed);  // set by the edit itself: kept
+  EXPECT_EQ(WindowPixel(own.m_hWnd, 50, 12), kCyan);
   own.DestroyWindow();
   themed.DestroyWindow();
   ODExit();
@@ -642,7 +642,7 @@ TEST_F(ODEditTest, TheBackgroundAndPasswordPicturesMoveOnTheEditsTimers) {
     edit.UpdateWindow();
     std::vector<COLORREF> seen;
     for (int y = 2; y < 22; ++y)
-      for (int x = 2; x < 40; ++x) seen.push_back(PixelOf(edit.m_hWnd, x, y));
+      for (int x = 2; x < 40; ++x) seen.push_back(WindowPixel(edit.m_hWnd, x, y));
     return seen;
   };
   const struct {

@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -120,10 +121,7 @@ class ODHeaderCtrlTest : public testing::Test {
     Pump();
   }
   COLORREF Pixel(int x, int y) {
-    HDC dc = ::GetDC(header_.m_hWnd);
-    const COLORREF c = ::GetPixel(dc, x, y);
-    ::ReleaseDC(header_.m_hWnd, dc);
-    return c;
+    return WindowPixel(header_.m_hWnd, x, y);
   }
   void Repaint() {
     header_.Invalidate();

@@ -6,6 +6,7 @@
 
 #include "afx_imagelist.h"
 #include "od_list_fixture.h"
+#include "window_pixel.h"
 
 namespace tarvo::test {
 namespace {
@@ -63,10 +64,7 @@ class ODListDraw : public ListTest {
   }
   COLORREF Pixel(int x, int y) {
     list_.UpdateWindow();
-    HDC dc = ::GetDC(list_.m_hWnd);
-    const COLORREF c = ::GetPixel(dc, x, y);
-    ::ReleaseDC(list_.m_hWnd, dc);
-    return c;
+    return WindowPixel(list_.m_hWnd, x, y);
   }
   // How many pixels of a client rectangle have the colour.
   int Count(const RECT& r, COLORREF colour) {

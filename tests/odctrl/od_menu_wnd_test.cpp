@@ -339,11 +339,11 @@ TEST_F(ODMenuWndTest, ItemsAndAreasTakeTheThemesColoursAndTheHoverColours) {
     MakeAndOpen();
     RECT first = menu_.GetItemRect(0);
     const POINT inside{first.left + 2, first.top + 2};  // in the icon column, clear of the text
-    EXPECT_EQ(PixelOf(menu_.m_hWnd, inside), t.normal);
-    EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{first.left - 1, first.top}), t.imageBack);  // the side padding
+    EXPECT_EQ(WindowPixel(menu_.m_hWnd, inside), t.normal);
+    EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{first.left - 1, first.top}), t.imageBack);  // the side padding
     MoveTo(ItemPoint(menu_, 0));
-    EXPECT_EQ(PixelOf(menu_.m_hWnd, inside), t.move);
-    EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
+    EXPECT_EQ(WindowPixel(menu_.m_hWnd, inside), t.move);
+    EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{first.left + 2, menu_.GetItemRect(1).top + 2}), t.normal);
     menu_.DestroyWindow();
     ODExit();
   }
@@ -406,23 +406,23 @@ TEST_P(ODMenuWndThemeTest, ItemsWithoutAPictureTakeTheirIconFromAnImageList) {
     const RECT r = menu_.GetItemRect(row);
     return POINT{r.left + 1, r.top + (r.bottom - r.top - 20) / 2 + 1};
   };
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(0)), kRed);
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconEdge(0)), kRed);
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(1)), kBlue);
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(2)), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, iconCentre(0)), kRed);
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, iconEdge(0)), kRed);
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, iconCentre(1)), kBlue);
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, iconCentre(2)), ThemeColour("ImageBkColor"));
   // Each column's icon column is as wide as its own icons need: 21 pixels, and 8 without icons.
   const RECT plain = menu_.GetItemRect(2), second = menu_.GetItemRect(0, 1);
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
-  const COLORREF picture = PixelOf(menu_.m_hWnd, iconCentre(3));
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{plain.left + 20, plain.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{second.left + 7, second.top + 1}), ThemeColour("ImageBkColor"));
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{second.left + 8, second.top + 1}), ThemeColour("TextBkColor"));
+  const COLORREF picture = WindowPixel(menu_.m_hWnd, iconCentre(3));
   EXPECT_NE(picture, kRed);
   EXPECT_NE(picture, ThemeColour("ImageBkColor"));
   // Under the mouse the item's background is the theme's, and its icon stays on it.
   MoveTo(ItemPoint(menu_, 0));
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, iconCentre(0)), kRed);
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, iconCentre(0)), kRed);
   const RECT r = menu_.GetItemRect(0);
-  EXPECT_EQ(PixelOf(menu_.m_hWnd, POINT{r.right - 3, r.top + 2}), ThemeColour("ItemBkMoveColor"));
+  EXPECT_EQ(WindowPixel(menu_.m_hWnd, POINT{r.right - 3, r.top + 2}), ThemeColour("ItemBkMoveColor"));
   menu_.DestroyWindow();
 }
 

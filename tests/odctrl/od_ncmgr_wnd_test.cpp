@@ -10,6 +10,7 @@
 #include "od_test_pictures.h"
 #include "od_theme.h"
 #include "test_env.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ class ODNcMgrWndTest : public testing::Test {
     Pump();
   }
   static COLORREF Edge(CWnd& window) {
-    HDC dc = GetWindowDC(window.m_hWnd);
-    const COLORREF colour = GetPixel(dc, 0, 20);
-    ReleaseDC(window.m_hWnd, dc);
-    return colour;
+    return WindowPixel(window.m_hWnd, 0, 20, PixelArea::kWindow);
   }
   std::string folder_, ini_;
   CWnd top_;

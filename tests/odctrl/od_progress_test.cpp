@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ class ODProgressTest : public testing::Test {
   }
   static COLORREF At(CWnd& window, int x, int y) {
     Pump();
-    HDC dc = GetDC(window.m_hWnd);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window.m_hWnd, dc);
-    return colour;
+    return WindowPixel(window.m_hWnd, x, y);
   }
   // How many pixels of the colour lie in columns [from, to) of the window.
   static int CountIn(CWnd& window, COLORREF colour, int from, int to) {

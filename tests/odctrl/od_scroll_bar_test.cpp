@@ -11,6 +11,7 @@
 #include "test_env.h"
 #include "user_events.h"
 #include "win_time.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -304,10 +305,7 @@ TEST_F(ODScrollBarTest, ASkinPaintsEachPartFromItsPieceAndState) {
     return RGB((r << 3) | (r >> 2), (g << 2) | (g >> 4), 0);
   };
   auto at = [&](int x, int y) {
-    HDC dc = ::GetDC(vbar_.m_hWnd);
-    const COLORREF c = GetPixel(dc, x, y);
-    ::ReleaseDC(vbar_.m_hWnd, dc);
-    return c;
+    return WindowPixel(vbar_.m_hWnd, x, y);
   };
   const RECT thumb = vbar_.GetPartRect(CODScrollBarCtrl::kThumb);
   EXPECT_EQ(at(9, 5), cell(0, 0));                                 // up arrow, normal

@@ -17,6 +17,7 @@
 #include "user_events.h"
 #include "win_process.h"
 #include "win_time.h"
+#include "window_pixel.h"
 #include "windows_path.h"
 
 namespace {
@@ -78,10 +79,7 @@ class ODStaticTest : public testing::Test {
     Pump();
   }
   static COLORREF At(CWnd& window, int x, int y) {
-    HDC dc = GetDC(window.m_hWnd);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window.m_hWnd, dc);
-    return colour;
+    return WindowPixel(window.m_hWnd, x, y);
   }
   static int Count(CWnd& window, COLORREF colour) {
     CRect client;

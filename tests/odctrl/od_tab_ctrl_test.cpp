@@ -16,6 +16,7 @@
 #include "user_events.h"
 #include "win_time.h"
 #include "win_files.h"
+#include "window_pixel.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ class ODTabTest : public testing::Test {
     Pump();
   }
   COLORREF Pixel(int x, int y) {
-    HDC dc = ::GetDC(tab_->m_hWnd);
-    COLORREF c = ::GetPixel(dc, x, y);
-    ::ReleaseDC(tab_->m_hWnd, dc);
-    return c;
+    return WindowPixel(tab_->m_hWnd, x, y);
   }
   TabParent parent_;
   std::unique_ptr<RecordingTab> tab_;

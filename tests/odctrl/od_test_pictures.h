@@ -12,6 +12,7 @@
 #include "afx_wnd.h"
 #include "od_theme.h"
 #include "test_env.h"
+#include "window_pixel.h"
 #include "windows.h"
 
 // Rectangles in a failed comparison print as their corners.
@@ -34,14 +35,6 @@ inline std::string Colour(COLORREF c) {
   return "#" + std::to_string(GetRValue(c)) + "#" + std::to_string(GetGValue(c)) + "#" + std::to_string(GetBValue(c));
 }
 
-// The pixel of `window`'s client area at (x, y).
-inline COLORREF PixelOf(HWND window, int x, int y) {
-  HDC dc = ::GetDC(window);
-  const COLORREF c = GetPixel(dc, x, y);
-  ::ReleaseDC(window, dc);
-  return c;
-}
-inline COLORREF PixelOf(HWND window, POINT p) { return PixelOf(window, p.x, p.y); }
 
 // A 32-bit bitmap whose pixel (x, y) is colour(x, y); the caller deletes it.
 inline HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour) {

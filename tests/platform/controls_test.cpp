@@ -7,6 +7,7 @@
 #include "user_events.h"
 #include "user_recorder.h"
 #include "win_time.h"
+#include "window_pixel.h"
 #include "windows.h"
 
 using namespace tarvo::test;
@@ -56,17 +57,11 @@ struct Controls : testing::Test {
     return text;
   }
   // The colour a window shows at a client point.
-  static COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-  }
   // How many pixels of the client rectangle `r` show the colour.
   static int Count(HWND window, RECT r, COLORREF colour) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += PixelAt(window, x, y) == colour;
+      for (int x = r.left; x < r.right; ++x) n += WindowPixel(window, x, y) == colour;
     return n;
   }
   // The notification codes of WM_COMMAND the parent heard from one control.
@@ -326,14 +321,14 @@ TEST_F(Controls, ABitmapStaticDrawsTheBitmapSetAndHandsBackTheOneBefore) {
   EXPECT_EQ(r.right, 4);  // the control takes the bitmap's size
   EXPECT_EQ(r.bottom, 3);
   UpdateWindow(st);
-  EXPECT_EQ(PixelAt(st, 0, 0), white);
+  EXPECT_EQ(WindowPixel(st, 0, 0), white);
   EXPECT_EQ(Count(st, RECT{0, 0, 4, 3}, red), 11);
   EXPECT_EQ(SendMessageA(st, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(second)),
             reinterpret_cast<LRESULT>(first));
   EXPECT_EQ(SendMessageA(st, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
   EXPECT_EQ(SendMessageA(st, STM_GETIMAGE, IMAGE_ICON, 0), 0);
   UpdateWindow(st);
-  EXPECT_EQ(PixelAt(st, 0, 0), white);
+  EXPECT_EQ(WindowPixel(st, 0, 0), white);
   EXPECT_EQ(Count(st, RECT{0, 0, 6, 2}, blue), 11);
   EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_BITMAP));  // handed back, not deleted
   // Centred in a fixed box, the rest is the background.
@@ -342,9 +337,9 @@ TEST_F(Controls, ABitmapStaticDrawsTheBitmapSetAndHandsBackTheOneBefore) {
   UpdateWindow(centred);
   GetClientRect(centred, &r);
   EXPECT_EQ(r.right, 20);
-  EXPECT_EQ(PixelAt(centred, 8, 8), white);
+  EXPECT_EQ(WindowPixel(centred, 8, 8), white);
   EXPECT_EQ(Count(centred, RECT{0, 0, 20, 20}, red), 11);
-  EXPECT_EQ(PixelAt(centred, 2, 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(WindowPixel(centred, 2, 2), GetSysColor(COLOR_BTNFACE));
   DestroyWindow(st);
   DestroyWindow(centred);
   DeleteObject(first);
@@ -378,7 +373,7 @@ TEST_F(Controls, ControlsPaintWithTheBrushAndTextColourTheirParentAnswers) {
     ASSERT_FALSE(asked.empty()) << c.cls << " " << c.style;
     EXPECT_EQ(asked[0].message, c.asks) << c.cls << " " << c.style;
     EXPECT_EQ(reinterpret_cast<HWND>(asked[0].lParam), control);
-    EXPECT_EQ(PixelAt(control, 95, 5), green) << c.cls << " " << c.style;
+    EXPECT_EQ(WindowPixel(control, 95, 5), green) << c.cls << " " << c.style;
     const RECT text{0, 0, 60, 30};
     EXPECT_GT(Count(control, text, red), 0) << c.cls << " " << c.style;
     EXPECT_EQ(Count(control, text, RGB(0, 0, 0)), 0) << c.cls << " " << c.style;
@@ -403,7 +398,7 @@ TEST_F(Controls, APushButtonsFaceKeepsTheSystemColourWhateverBrushItsParentAnswe
     bool asked = false;
     for (const Seen& seen : Recorder::For(parent)) asked |= seen.message == WM_CTLCOLORBTN;
     EXPECT_TRUE(asked);
-    EXPECT_EQ(PixelAt(button, 95, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(WindowPixel(button, 95, 5), GetSysColor(COLOR_BTNFACE));
     DestroyWindow(button);
     DeleteObject(brush);
   }

@@ -16,6 +16,7 @@
 #include "user_events.h"
 #include "widget_env.h"
 #include "widgets/tw_skin_env.h"
+#include "window_pixel.h"
 
 namespace tarvo::test {
 
@@ -105,8 +106,7 @@ struct ButtonTest : testing::Test {
   // What the screen shows at a client point of a window (after any pending painting).
   static COLORREF Shown(CWnd& wnd, int x, int y) {
     wnd.UpdateWindow();
-    CClientDC dc(&wnd);
-    return dc.GetPixel(x, y);
+    return WindowPixel(wnd.m_hWnd, x, y);
   }
   // What the parent's window surface holds at a point of its client area, children included.
   COLORREF OnParent(int x, int y) {

@@ -9,6 +9,7 @@
 #include "resource_ids.h"
 #include "user_events.h"
 #include "widgets/hyperlink_static.h"
+#include "window_pixel.h"
 #include "windows.h"
 #include "test_env.h"
 #include "toolkit_env.h"
@@ -119,8 +120,7 @@ class HyperLinkStatic : public testing::Test {
     return h;
   }
   COLORREF Pixel(int x, int y) {
-    CClientDC dc(&text_);
-    return dc.GetPixel(x, y);
+    return tarvo::test::WindowPixel(text_.m_hWnd, x, y);
   }
   // Whether any pixel of a rectangle of the control is mostly of the colour (text is smoothed).
   bool Shows(const RECT& r, COLORREF colour) {

@@ -17,6 +17,7 @@
 #include "widgets/tw_bitmap_button.h"
 #include "widgets/tw_image_button.h"
 #include "widgets/tw_skin_env.h"
+#include "window_pixel.h"
 #include "windows.h"
 #include "toolkit_env.h"
 
@@ -82,10 +83,7 @@ class PictureControls : public testing::Test {
   static COLORREF Pixel(CWnd& wnd, int x, int y) {
     Pump();
     wnd.UpdateWindow();
-    HDC dc = ::GetDC(wnd.m_hWnd);
-    COLORREF c = GetPixel(dc, x, y);
-    ::ReleaseDC(wnd.m_hWnd, dc);
-    return c;
+    return tarvo::test::WindowPixel(wnd.m_hWnd, x, y);
   }
   static CPoint ScreenPoint(CWnd& wnd, int x, int y) {
     CPoint p(x, y);

@@ -71,18 +71,18 @@ TEST_F(SkinDialogs, TheFrameIsANineGridOfThePictureWithTheCloseButtonAtTheRight)
       {5, 100, Cell(0, 1)},        {100, 100, Cell(1, 1)},        {kW - 5, 100, Cell(2, 1)},
       {5, kH - 5, Cell(0, 2)},     {100, kH - 5, Cell(1, 2)},     {kW - 5, kH - 5, Cell(2, 2)},
   };
-  for (const Probe& p : probes) EXPECT_EQ(PixelAt(dlg.m_hWnd, p.x, p.y), p.want) << p.x << "," << p.y;
+  for (const Probe& p : probes) EXPECT_EQ(WindowPixel(dlg.m_hWnd, p.x, p.y), p.want) << p.x << "," << p.y;
   // The close button: 12 x 10 frames, 6 pixels from the right edge, 3 from the top.
   RECT button = dlg.GetCaptionButtons().GetButtonRect(0);
   EXPECT_EQ(button.left, kW - 12 - 6);
   EXPECT_EQ(button.top, 3);
   EXPECT_EQ(button.right - button.left, 12);
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, button.left + 5, button.top + 5), kClose[0]);
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, button.left + 5, button.top + 5), kClose[0]);
   // The controls are painted on the control brush ("ctrlcolor", grey by default).
   CRect edit;
   dlg.GetDlgItem(1001)->GetWindowRect(&edit);
   dlg.ScreenToClient(&edit);
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, edit.CenterPoint().x, edit.CenterPoint().y), RGB(128, 128, 128));
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, edit.CenterPoint().x, edit.CenterPoint().y), RGB(128, 128, 128));
   RECT inner;
   dlg.GetInnerRect(&inner);
   EXPECT_EQ(Str(inner), Str(RECT{4, 20, kW - 4, kH - 4}));
@@ -94,12 +94,12 @@ TEST_F(SkinDialogs, TheInactivePictureIsDrawnWhileAnotherWindowIsActive) {
   Open(dlg);
   dlg.SetActiveWindow();
   dlg.RedrawWindow();
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, 100, 100), Cell(1, 1));
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, 100, 100), Cell(1, 1));
   CWnd other;
   ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, nullptr, nullptr));
   other.SetActiveWindow();
   dlg.RedrawWindow();
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, 100, 100), kInactive);
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, 100, 100), kInactive);
   other.DestroyWindow();
 }
 
@@ -204,7 +204,7 @@ TEST_F(SkinDialogs, TheCloseButtonHoversPressesAndCancelsTheModalRun) {
   auto look = [&](CScriptedSkinDlg& d) {
     RECT r = d.GetCaptionButtons().GetButtonRect(0);
     states.push_back(d.GetCaptionButtons().GetState(0));
-    shown.push_back(PixelAt(d.m_hWnd, r.left + 5, r.top + 5));
+    shown.push_back(WindowPixel(d.m_hWnd, r.left + 5, r.top + 5));
   };
   dlg.steps.push_back([&](CScriptedSkinDlg& d) {
     RECT r = d.GetCaptionButtons().GetButtonRect(0);
@@ -242,7 +242,7 @@ TEST_F(SkinDialogs, TheMaximiseButtonAndACaptionDoubleClickToggleTheSize) {
   EXPECT_EQ(buttons.GetCommand(0), IDC_TW_SKIN_MAXIMIZE);
   EXPECT_EQ(buttons.GetCommand(1), IDC_TW_SKIN_CLOSE);
   EXPECT_EQ(HitAt(dlg, buttons.GetButtonRect(0).left + 2, 8), HTMAXBUTTON);
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, buttons.GetButtonRect(0).left + 5, 8), kMaximise);
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, buttons.GetButtonRect(0).left + 5, 8), kMaximise);
   POINT max = ScreenOf(buttons.GetButtonRect(0));
   InjectClick(max.x, max.y);
   PumpMessages();
@@ -254,7 +254,7 @@ TEST_F(SkinDialogs, TheMaximiseButtonAndACaptionDoubleClickToggleTheSize) {
   EXPECT_EQ(window.left, area.left);
   EXPECT_EQ(window.right - window.left, area.right - area.left);
   dlg.UpdateWindow();
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, buttons.GetButtonRect(0).left + 5, 8), kRestore);
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, buttons.GetButtonRect(0).left + 5, 8), kRestore);
   // A maximised dialog does not move when its caption is dragged.
   InjectMouseButton(Button::Left, true, area.left + 100, area.top + 10);
   InjectMouseMove(area.left + 150, area.top + 50);
@@ -320,10 +320,10 @@ TEST_F(SkinDialogs, InThemeModuleModeThePicturesComeFromTheModule) {
   Open(dlg);
   dlg.SetActiveWindow();
   dlg.RedrawWindow();
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, 5, 5), Cell(0, 0));
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, 100, 100), Cell(1, 1));
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, 5, 5), Cell(0, 0));
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, 100, 100), Cell(1, 1));
   RECT button = dlg.GetCaptionButtons().GetButtonRect(0);
-  EXPECT_EQ(PixelAt(dlg.m_hWnd, button.left + 5, button.top + 5), kClose[0]);
+  EXPECT_EQ(WindowPixel(dlg.m_hWnd, button.left + 5, button.top + 5), kClose[0]);
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(dlg.GetWindowRgn(region), ERROR);
   EXPECT_FALSE(PtInRegion(region, 0, 0));

@@ -181,7 +181,7 @@ TEST_F(SkinnedBoxes, TheSkinsIconIsDrawnInPlaceOfTheIconControl) {
   EXPECT_FALSE(wait.GetDlgItem(IDC_TW_POPUP_ICON)->IsWindowVisible());
   wait.RedrawWindow();
   CRect at = ChildRect(wait, IDC_TW_POPUP_ICON);
-  EXPECT_EQ(PixelAt(wait.m_hWnd, at.left + 16, at.top + 16), RGB(200, 30, 30));  // the icon's red middle
+  EXPECT_EQ(WindowPixel(wait.m_hWnd, at.left + 16, at.top + 16), RGB(200, 30, 30));  // the icon's red middle
   // Without the key the control stays.
   WriteSkin(kSkin);
   CTWWaitDlg plain("请稍候", FALSE, &owner);

@@ -14,6 +14,7 @@
 #include "user_events.h"
 #include "widgets/tw_skin_env.h"
 #include "win_user.h"
+#include "window_pixel.h"
 
 namespace tarvo::test {
 
@@ -34,13 +35,6 @@ inline void PumpMessages() {
   }
 }
 
-// The colour a window shows at a client point.
-inline COLORREF PixelAt(HWND window, int x, int y) {
-  HDC dc = GetDC(window);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(window, dc);
-  return c;
-}
 
 // The widgets module is the resource module and the skin INI is a fresh file of the test's; the
 // skin environment is emptied again afterwards.

@@ -15,6 +15,7 @@
 #include "scripted_dialog.h"
 #include "test_env.h"
 #include "user_events.h"
+#include "window_pixel.h"
 #include "windows.h"
 
 namespace {
@@ -195,10 +196,7 @@ TEST_F(Replayer, StepsThroughEveryEntryByKeysAndButtons) {
 // What the window shows at a board point's centre (the south's view: not turned).
 COLORREF PixelAt(const CReplayWnd& window, BoardPoint p) {
   const RECT r = window.Paint().Geometry().PointRect(p.x, p.y);
-  HDC dc = GetDC(window.Handle());
-  const COLORREF pixel = GetPixel(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  ReleaseDC(window.Handle(), dc);
-  return pixel;
+  return tarvo::test::WindowPixel(window.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Each step is drawn: the first move's piece leaves its point for the next, and comes back.
