@@ -141,10 +141,8 @@ bool IsSpecialPlayer(const std::string& name) {
 }
 
 DWORD CWatcherKeeper::ReadMode() {
-  DWORD mode = kModeNone;
-  ReadTWRegistryValueEx(kSettingsKey, kWatcherModeName, reinterpret_cast<LPBYTE>(&mode),
-                        sizeof mode, kModeNone);
-  return mode;
+  // Any number is a mode; a value of another type is none.
+  return ReadTWRegistryNumber(kSettingsKey, kWatcherModeName, kModeNone, 0, 0xFFFFFFFF);
 }
 
 void CWatcherKeeper::WriteMode(DWORD mode) {

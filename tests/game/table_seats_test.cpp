@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_table_support.h"
+#include "registry_values.h"
 #include "table_panes.h"
 #include "table_seats.h"
 
@@ -107,6 +108,9 @@ TEST(SeatMapping, TheTableTakesItsSeats) {
   EXPECT_EQ(CWatcherKeeper::ReadMode(), 0u);
   CWatcherKeeper::WriteMode(1);
   EXPECT_EQ(CWatcherKeeper::ReadMode(), 1u);
+  // A mode stored as a text is no mode: its bytes are not taken for a number.
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", "AssignWatcherMode", REG_SZ, reinterpret_cast<const BYTE*>("1"), 2);
+  EXPECT_EQ(CWatcherKeeper::ReadMode(), 0u);
   CWatcherKeeper::WriteMode(0);
 }
 
