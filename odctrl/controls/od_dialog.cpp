@@ -2,6 +2,7 @@
 // (marks, animation owners, frame sizes), the client background, timers, title text and tooltip.
 #include "od_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "od_button.h"
@@ -332,4 +333,17 @@ void CODDialog::OnTimer(UINT_PTR id) {
     m_caption.GetText().Advance();
   }
   Default();
+}
+
+BOOL CODDialog::HasThemeControls(const char* section, std::initializer_list<ThemeControl> controls) const {
+  BOOL all = TRUE;
+  for (const ThemeControl& control : controls) {
+    if (::GetDlgItem(m_hWnd, control.id)) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: the dialog template has no control %s=%d\r\n", section, control.key,
+                  control.id);
+    OutputDebugStringA(line);
+    all = FALSE;
+  }
+  return all;
 }

@@ -3,6 +3,8 @@
 // copies of its see-through children fresh, relays the mouse to a tooltip and follows the theme.
 #pragma once
 
+#include <initializer_list>
+
 #include <string>
 
 #include "afx_dlg.h"
@@ -87,6 +89,13 @@ class CODDialog : public CDialog {
   /// The window resized to its current size, so that the frame is laid out again.
   void Refit();
   void FitFrameToTemplate();
+  /// A control the theme names by its key in the dialog's section.
+  struct ThemeControl {
+    const char* key;
+    int id;
+  };
+  /// Whether the window holds every control the theme names; each one missing is logged.
+  BOOL HasThemeControls(const char* section, std::initializer_list<ThemeControl> controls) const;
 
  private:
   void Init();

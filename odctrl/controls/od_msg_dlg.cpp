@@ -122,11 +122,20 @@ INT_PTR CODMsgDlg::DoModal() {
     AfxMessageBox("对话框资源错误");
     return -1;
   }
-  return CDialog::DoModal();
+  const INT_PTR result = CDialog::DoModal();
+  // So is a template without a control the theme names (logged when it was found).
+  if (!m_bMissingControl) return result;
+  AfxMessageBox("对话框资源错误");
+  return -1;
 }
 
 void CODMsgDlg::DoDataExchange(CDataExchange* dx) {
   CODDialog::DoDataExchange(dx);
+  const int* b = m_look.buttonIds;
+  m_bMissingControl = !HasThemeControls(kMsgDlgSection, {{"ImageID", m_look.imageId}, {"TextID", m_look.textId},
+                                                         {"Btn1ID", b[0]}, {"Btn2ID", b[1]}, {"Btn3ID", b[2]},
+                                                         {"Btn4ID", b[3]}});
+  if (m_bMissingControl) dx->Fail();
   DDX_Control(dx, m_look.imageId, m_image);
   DDX_Control(dx, m_look.textId, m_text);
   for (int i = 0; i < kButtons; ++i) DDX_Control(dx, m_look.buttonIds[i], m_buttons[i]);
@@ -140,6 +149,10 @@ std::string CODMsgDlg::Title() const {
 
 BOOL CODMsgDlg::OnInitDialog() {
   CODDialog::OnInitDialog();
+  if (m_bMissingControl) {
+    EndDialog(-1);
+    return FALSE;
+  }
   for (int i = 0; i < kButtons; ++i) {
     if (i < m_nButtons) {
       m_buttons[i].SetWindowText(m_captions[i].c_str());

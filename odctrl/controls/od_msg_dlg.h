@@ -75,4 +75,5 @@ class CODMsgDlg : public CODDialog {
   int m_nRemaining = 0;
   BOOL m_bMovingText = FALSE;
   BYTE* m_pTemplate = nullptr;
+  BOOL m_bMissingControl = FALSE;  // the template lacks a control the theme names
 };

@@ -46,6 +46,12 @@ int Repeat(bool closing, const std::string& value) {
   return static_cast<int>(closing ? 1u : std::clamp(Number(value, 1), 1u, kMostRepeats));
 }
 
+// A rule's width: at most 4096 pixels, or 100 percent of the line, for the same reason.
+int RuleWidth(const std::string& value, bool percent) {
+  const UINT most = percent ? 100u : 4096u;
+  return static_cast<int>(std::min(Number(percent ? value.substr(0, value.size() - 1) : value, 100), most));
+}
+
 int Attribute(const Attributes& attributes, const char* name, int def) {
   for (const auto& [key, value] : attributes)
     if (lstrcmpiA(key.c_str(), name) == 0) return static_cast<int>(Number(value, static_cast<UINT>(def)));
@@ -174,7 +180,7 @@ void CODTooltip::MarkupTag(Layout& l, const std::string& name, bool closing, con
     l.align = Align::kRight;
   } else if (is("hr")) {
     const bool percent = !value.empty() && value.back() == '%';
-    int width = static_cast<int>(Number(percent ? value.substr(0, value.size() - 1) : value, 100));
+    int width = RuleWidth(value, percent);
     if (percent) {
       if (l.measuring) {
         l.relative += width;

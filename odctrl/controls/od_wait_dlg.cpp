@@ -42,6 +42,10 @@ CODWaitDlg::~CODWaitDlg() = default;
 
 void CODWaitDlg::DoDataExchange(CDataExchange* dx) {
   CODDialog::DoDataExchange(dx);
+  m_bMissingControl = !HasThemeControls(kWaitDlgSection, {{"ImageID", m_look.imageId}, {"TextID", m_look.textId},
+                                                          {"ProgressID", m_look.progressId},
+                                                          {"BtnID", m_look.buttonId}});
+  if (m_bMissingControl) dx->Fail();
   DDX_Control(dx, m_look.imageId, m_image);
   DDX_Control(dx, m_look.textId, m_text);
   DDX_Control(dx, m_look.progressId, m_progress);
@@ -66,6 +70,10 @@ BOOL CODWaitDlg::OnInitDialog() {
   if (m_bCaption) ModifyStyle(WS_BORDER, WS_CAPTION);
   else ModifyStyle(WS_CAPTION, WS_BORDER);
   CODDialog::OnInitDialog();
+  if (m_bMissingControl) {
+    DestroyWindow();  // the creation fails
+    return FALSE;
+  }
   m_button.SetWindowText(m_strButton.c_str());
   LoadImage();
   m_progress.SetRange32(0, 100);

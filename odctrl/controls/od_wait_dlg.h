@@ -69,4 +69,5 @@ class CODWaitDlg : public CODDialog {
   std::string m_strTitle, m_strText;
   UINT m_nInterval = 0;
   BOOL m_bCentre = TRUE;
+  BOOL m_bMissingControl = FALSE;  // the template lacks a control the theme names
 };

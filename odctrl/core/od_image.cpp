@@ -52,14 +52,18 @@ BOOL CODImage::SetBitmapStrip(HBITMAP bitmap, int transparency, int framesAcross
   if (!bitmap || states < 1 || framesPerState < 1 || delay < 0 || m_bPlaying) return FALSE;
   // A strip must be at least one frame across: zero would divide the width by nothing.
   if (!grid && framesAcross < 1) return FALSE;
-  Clear();
   auto picture = std::make_unique<CTWMemBitmap>();
   if (!picture->CreateFromBitmap(bitmap)) return FALSE;
   const int width = picture->GetWidth(), height = picture->GetHeight();
+  const int frameWidth = grid ? width / framesPerState : width / framesAcross;
+  const int frameHeight = grid ? height / states : height;
+  // More frames than pixels leaves frames of no size, which tiling would step over for ever.
+  if (frameWidth < 1 || frameHeight < 1) return FALSE;
+  Clear();
   m_bGrid = grid;
   m_bTransparent = transparency != -1;
-  m_nFrameWidth = grid ? width / framesPerState : width / framesAcross;
-  m_nFrameHeight = grid ? height / states : height;
+  m_nFrameWidth = frameWidth;
+  m_nFrameHeight = frameHeight;
   m_pPicture = std::move(picture);
   if (m_bTransparent) {
     switch (transparency) {

@@ -81,6 +81,25 @@ TEST_F(ODImageTest, NonsenseLayoutsAreRefused) {
   EXPECT_FALSE(image.SetBitmapStrip(bitmap, -1, 1, 1, 1, -1, FALSE));
   EXPECT_FALSE(image.SetBitmapStrip(bitmap, -1, 0, 1, 1, 0, FALSE));  // no frame across
   EXPECT_TRUE(image.IsEmpty());
+
+  // Layouts whose frames would have no width or height (200 x 10 pixels): refused, the image
+  // kept as it was, and its region over a tiled rectangle still made.
+  ASSERT_TRUE(image.SetBitmapStrip(bitmap, 0, 8, 1, 1, 0, FALSE));
+  image.SetDrawMode(CODImage::kTiled);
+  struct Layout {
+    int across, states, perState;
+    BOOL grid;
+  } layouts[] = {{201, 1, 1, FALSE}, {1, 11, 1, TRUE}, {1, 1, 201, TRUE}, {1, 11, 201, TRUE}};
+  for (const auto& l : layouts) {
+    EXPECT_FALSE(image.SetBitmapStrip(bitmap, 0, l.across, l.states, l.perState, 0, l.grid))
+        << l.across << " " << l.states << " " << l.perState;
+    EXPECT_EQ(image.GetSize().cx, 25);
+    EXPECT_EQ(image.GetSize().cy, 10);
+  }
+  RECT area{0, 0, 60, 20};
+  HRGN region = image.GetRegion(&area, 0);
+  ASSERT_NE(region, nullptr);
+  DeleteObject(region);
   DeleteObject(bitmap);
 }
 

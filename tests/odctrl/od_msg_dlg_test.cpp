@@ -13,6 +13,7 @@
 #include "od_static.h"
 #include "od_theme_ids.h"
 #include "scripted_dialog.h"
+#include "win_process.h"
 #include "win_time.h"
 
 namespace {
@@ -30,21 +31,21 @@ std::string MessageTemplate() {
 }
 
 // Icons of one colour each: warning red, information green, question blue, stop yellow.
-std::string MessageSection(const std::string& extra, int dialogId) {
-  return "[ODMsgDlg]\nImageID=1960\nTextID=1961\nDialogID=" + std::to_string(dialogId) +
+std::string MessageSection(const std::string& extra, int dialogId, int textId) {
+  return "[ODMsgDlg]\nImageID=1960\nTextID=" + std::to_string(textId) + "\nDialogID=" + std::to_string(dialogId) +
          "\nMB_ICONWARNING=0,220,-1,2,1,2,50\nMB_ICONINFORMATION=0,221\nMB_ICONQUESTION=0,222\nMB_ICONSTOP=0,223\n" + extra;
 }
 
 class ODMsgDlgTest : public testing::Test {
  protected:
-  void Start(const std::string& extra = "", int dialogId = IDD_OD_MESSAGE) {
+  void Start(const std::string& extra = "", int dialogId = IDD_OD_MESSAGE, int textId = IDC_OD_DLG_TEXT) {
     ODExit();
     std::vector<std::pair<std::string, std::string>> entries = {{"message", MessageTemplate()}};
     const std::pair<const char*, COLORREF> icons[] = {
         {"warning", kRed}, {"information", kGreen}, {"question", kBlue}, {"stop", kYellow}};
     for (const auto& [name, colour] : icons) entries.emplace_back(name, Bmp(12, 12, [c = colour](int, int) { return c; }));
     entries[1].second = Bmp(24, 12, [](int x, int) { return x < 12 ? kRed : kWhite; });  // the warning: two frames
-    ASSERT_TRUE(theme_.Start(DialogSection() + MessageSection(extra, dialogId), entries,
+    ASSERT_TRUE(theme_.Start(DialogSection() + MessageSection(extra, dialogId, textId), entries,
                              "Dialog1952=message\nTWImage220=warning\nTWImage221=information\n"
                              "TWImage222=question\nTWImage223=stop\n"));
   }
@@ -236,6 +237,20 @@ TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "对话框资源错误");
   tarvo::user::ResetMessageBoxes();
+}
+
+TEST_F(ODMsgDlgTest, ATemplateWithoutAControlTheThemeNamesIsTheSameErrorAndIsLogged) {
+  Start("", IDD_OD_MESSAGE, 1999);
+  tarvo::user::ResetMessageBoxes();
+  tarvo::process::ClearDebugStrings();
+  EXPECT_EQ(CODMsgDlg::Show("text", "title", MB_OK), -1);
+  const auto shown = tarvo::user::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "对话框资源错误");
+  tarvo::user::ResetMessageBoxes();
+  const auto logged = tarvo::process::DebugStrings();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back(), "ODMsgDlg: the dialog template has no control TextID=1999\r\n");
 }
 
 }  // namespace

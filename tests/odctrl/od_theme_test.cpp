@@ -193,6 +193,7 @@ TEST_F(ODTheme, APackageHoldsTheIniAndItsPicturesCursorsAndDialogs) {
   } specs[] = {
       {"0,120", CODImage::kStrip, 2, 1},
       {"0,120,-1,2,1,2,50", CODImage::kStrip, 1, 2},
+      {"0,120,-1,3,1,1,0", CODImage::kEmpty, 0, 0},  // frames of no width: refused
       {"1," + Fixture("toolkit", "green_white_black.gif"), CODImage::kGif, -1, -1},
       {"0", CODImage::kEmpty, 0, 0},
       {"", CODImage::kEmpty, 0, 0},

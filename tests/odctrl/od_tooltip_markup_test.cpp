@@ -92,6 +92,8 @@ TEST_F(ODMarkup, TextsMeasureByTheirTagsAndRuns) {
       {"x<t=2>x", 2 * tab_ + x, line_, 1},  // between stops: to the next, then one more
       {"<hr=30>", 30, line_, 1},
       {"<hr>", 100, line_, 1},
+      {"<hr=4097>", 4096, line_, 1},  // rules are bounded like breaks and tab stops
+      {"<hr=4294967295><hr=2147483648>", 8192, line_, 1},
       {"ab<hr=50%>", ab, line_, 1},  // a relative rule adds nothing to the width
       {"<unknown a=1>ab", ab, line_, 1},
       {"<img=none>ab", ab, line_, 1},   // a picture that is not there has no size
@@ -119,6 +121,11 @@ TEST_F(ODMarkup, RelativeRulesTakeTheirShareOfTheWidestLine) {
   dc->SetTextColor(kRed);
   tip_.ParseMarkup(dc, RECT{0, 0, 200, 2 * line_}, "<hr=50%>", FALSE);
   EXPECT_EQ(canvas.Count(kRed), 100);
+
+  // A share beyond the whole line counts as the whole line.
+  Measure("<hr=200><br><hr=4294967295%><hr=150%>");
+  ASSERT_EQ(tip_.GetLineWidths().size(), 2u);
+  EXPECT_EQ(tip_.GetLineWidths()[1], 400u);
 }
 
 TEST_F(ODMarkup, BoldWidensAndItsClosingFormRestores) {

@@ -9,6 +9,7 @@
 #include "od_dialog_theme.h"
 #include "od_theme_ids.h"
 #include "scripted_dialog.h"
+#include "win_process.h"
 #include "win_time.h"
 
 namespace {
@@ -37,10 +38,11 @@ class Owner : public CWnd {
 
 class ODWaitDlgTest : public testing::Test {
  protected:
-  void Start(const std::string& mode) {
+  void Start(const std::string& mode, int progressId = IDC_OD_DLG_PROGRESS) {
     ODExit();
-    const std::string section = "[ODWaitDlg]\nImageID=1960\nTextID=1961\nDialogID=1951\nBtnID=2\nProgressID=1962\n"
-                                "Image=0,230,-1,2,1,2,50\nMode=" + mode + "\n";  // two frames, 50 ms each by the theme
+    const std::string section = "[ODWaitDlg]\nImageID=1960\nTextID=1961\nDialogID=1951\nBtnID=2\nProgressID=" +
+                                std::to_string(progressId) + "\nImage=0,230,-1,2,1,2,50\nMode=" + mode +
+                                "\n";  // two frames, 50 ms each by the theme
     ASSERT_TRUE(theme_.Start(DialogSection() + section,
                              {{"wait", WaitTemplate()}, {"p230", Bmp(40, 20, [](int x, int) { return x < 20 ? kRed : kGreen; })}},
                              "Dialog1951=wait\nTWImage230=p230\n"));
@@ -191,6 +193,20 @@ TEST_F(ODWaitDlgTest, TheButtonCancelsTellsTheOwnerAndHides) {
   EXPECT_EQ(owner_.told, 1);  // without a window to tell, the parent
   EXPECT_EQ(other.told, 1);
   other.DestroyWindow();
+}
+
+TEST_F(ODWaitDlgTest, ATemplateWithoutAControlTheThemeNamesMakesNoWindowAndIsLogged) {
+  Start("0", 1999);
+  tarvo::process::ClearDebugStrings();
+  CODWaitDlg dialog;
+  std::unique_ptr<BYTE[]> made(ODLoadDialogTemplate(dialog.GetDialogId()));
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(made.get()), &owner_));
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  dialog.Show("text", "Stop", 50, "title");  // no window: nothing happens
+  const auto logged = tarvo::process::DebugStrings();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back(), "ODWaitDlg: the dialog template has no control ProgressID=1999\r\n");
 }
 
 }  // namespace
