@@ -217,14 +217,13 @@ void CODHeaderCtrl::SetDividerColors(COLORREF dark, COLORREF light, BOOL redraw)
   if (redraw && m_hWnd) Invalidate();
 }
 
-BOOL CODHeaderCtrl::SetBackgroundImage(BOOL deleteOld, HBITMAP bitmap, int mode, BOOL redraw) {
-  (void)deleteOld;  // the copy is ours: the old picture always goes
-  m_background.Free();
+BOOL CODHeaderCtrl::SetBackgroundImage(BOOL deleteAfter, HBITMAP bitmap, int mode, BOOL redraw) {
+  m_background.Free();  // the copy is ours: the old picture always goes
   m_nBackMode = mode;
   BOOL ok = TRUE;
   if (bitmap) {
     ok = m_background.CreateFromBitmap(bitmap);
-    DeleteObject(bitmap);
+    if (deleteAfter) DeleteObject(bitmap);
   }
   if (redraw && m_hWnd) Invalidate();
   return ok;
@@ -248,14 +247,13 @@ BOOL CODHeaderCtrl::SetBackgroundImage(LPCSTR file, int mode, BOOL redraw) {
   return ok;
 }
 
-BOOL CODHeaderCtrl::SetLeftShadowImage(BOOL deleteOld, HBITMAP bitmap, BOOL redraw) {
-  (void)deleteOld;
+BOOL CODHeaderCtrl::SetLeftShadowImage(BOOL deleteAfter, HBITMAP bitmap, BOOL redraw) {
   m_leftShadow.Free();
   BOOL ok = TRUE;
   if (bitmap) {
     ok = m_leftShadow.CreateFromBitmap(bitmap);
     m_leftShadow.SetKeyColorFromPixel(0, 0);
-    DeleteObject(bitmap);
+    if (deleteAfter) DeleteObject(bitmap);
   }
   if (redraw && m_hWnd) Invalidate();
   return ok;

@@ -78,11 +78,11 @@ class CODHeaderCtrl : public CHeaderCtrl {
   BOOL GetBufferedPaint() const { return m_bBuffered; }
 
   /// Takes a copy of the bitmap (deleted afterwards when asked); null clears the picture.
-  BOOL SetBackgroundImage(BOOL deleteOld, HBITMAP bitmap, int mode, BOOL redraw = TRUE);
+  BOOL SetBackgroundImage(BOOL deleteAfter, HBITMAP bitmap, int mode, BOOL redraw = TRUE);
   BOOL SetBackgroundImage(UINT bitmapId, int mode, BOOL redraw = TRUE);
   BOOL SetBackgroundImage(UINT pictureId, LPCSTR type, int mode, BOOL redraw = TRUE);
   BOOL SetBackgroundImage(LPCSTR file, int mode, BOOL redraw = TRUE);
-  BOOL SetLeftShadowImage(BOOL deleteOld, HBITMAP bitmap, BOOL redraw = TRUE);
+  BOOL SetLeftShadowImage(BOOL deleteAfter, HBITMAP bitmap, BOOL redraw = TRUE);
   void SetRedraw(BOOL on) { m_bRedraw = on; }
 
   /// Shares the client width of the parent among the items after `item` (-1: all of them).

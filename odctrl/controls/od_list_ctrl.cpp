@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "od_list_drag_list_box.h"
 #include "od_theme.h"
@@ -154,7 +155,11 @@ COLORREF CODListCtrl::GetColor(int index) const {
 
 int CODListCtrl::InsertPaletteColor(int index, COLORREF colour) {
   if (index < 0 || index >= static_cast<int>(m_palette.size())) index = static_cast<int>(m_palette.size());
-  m_palette.insert(m_palette.begin() + index, colour);
+  try {
+    m_palette.insert(m_palette.begin() + index, colour);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   PaletteChanged();
   return index;
 }

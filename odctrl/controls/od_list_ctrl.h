@@ -3,6 +3,7 @@
 // WM_NOTIFY records that its notification mask lets through.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -175,6 +176,13 @@ struct ODLCRECORD {
 };
 
 /// The record of the item notifications (selection, column, deletion and the input codes).
+/// Makes room for one more element ahead of time (growing as the vector itself would), so that
+/// what can run out of memory happens before a list changes.
+template <class Vector>
+void ODRoomForOne(Vector& v) {
+  if (v.size() == v.capacity()) v.reserve(std::max<size_t>(16, v.capacity() * 2));
+}
+
 struct NM_ODLISTCTRL {
   NMHDR hdr;
   int data[4];  // filled by some codes (header or position data)

@@ -12,12 +12,6 @@ namespace {
 constexpr UINT kOwnStateBits = ODLCIS_CARET | ODLCIS_SELECTED | ODLCIS_COLLAPSED | ODLCIS_EXPANDED;
 constexpr UINT kCellMask = ODLCIF_TEXT | ODLCIF_TEXTCOLOR | ODLCIF_IMAGE | ODLCIF_CHECK | ODLCIF_IMAGE2;
 
-// Makes room for one more element ahead of time (growing as the vector itself would).
-template <class Vector>
-void RoomForOne(Vector& v) {
-  if (v.size() == v.capacity()) v.reserve(std::max<size_t>(16, v.capacity() * 2));
-}
-
 }  // namespace
 
 bool CODListCtrl::SetItemFields(ODLCRECORD* record, const ODLCITEM& d) {
@@ -56,9 +50,9 @@ int CODListCtrl::InsertItem(const ODLCITEM* descriptor) {
   // What can run out of memory happens first, so that a failure leaves the list as it was.
   ODLCRECORD record;
   try {
-    RoomForOne(m_items);
-    RoomForOne(m_order);
-    RoomForOne(m_rowOfItem);
+    ODRoomForOne(m_items);
+    ODRoomForOne(m_order);
+    ODRoomForOne(m_rowOfItem);
     record.cells.MakeEmptyCells(GetColumnCount());
     SetItemFields(&record, *descriptor);
   } catch (const std::bad_alloc&) {

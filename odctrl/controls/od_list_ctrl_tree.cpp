@@ -1,6 +1,7 @@
 // CODListCtrl's item tree: nodes linked under the root, inserted in place or sorted, deleted with
 // their branches, expanded and collapsed, and walked into the rows of the expanded branches.
 #include <algorithm>
+#include <new>
 
 #include "od_list_ctrl.h"
 
@@ -49,22 +50,29 @@ ODLCNODE* CODListCtrl::InsertTreeItem(const ODLCITEM* descriptor, ODLCNODE* inse
                                       ODLCNODE* parent) {
   if (!(m_style & ODLCS_TREESORT) || !descriptor) return nullptr;
   if (!parent || Is(parent, TVI_ROOT)) parent = &m_root;
-  const int caretItem = RowToItem(m_caretRow);
-  ClearCaret();
-  auto node = std::make_unique<ODLCNODE>();
-  node->sortColumn = sortColumn;
-  node->item = static_cast<int>(m_items.size());
-  node->level = parent == &m_root ? 1 : parent->level + 1;
+  // What can run out of memory happens first, so that a failure leaves the list as it was.
+  std::unique_ptr<ODLCNODE> node;
   ODLCRECORD record;
-  record.cells.MakeEmptyCells(GetColumnCount());
-  m_items.push_back(std::move(record));
   ODLCITEM d = *descriptor;
-  d.item = node->item;
+  d.item = static_cast<int>(m_items.size());
   d.subItem = 0;
   d.mask &= ~ODLCIF_LEVEL;
-  SetItemFields(&m_items.back(), d);
-  m_items.back().node = node.get();
-  m_items.back().level = node->level;
+  try {
+    node = std::make_unique<ODLCNODE>();
+    ODRoomForOne(m_items);
+    record.cells.MakeEmptyCells(GetColumnCount());
+    SetItemFields(&record, d);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  const int caretItem = RowToItem(m_caretRow);
+  ClearCaret();
+  node->sortColumn = sortColumn;
+  node->item = d.item;
+  node->level = parent == &m_root ? 1 : parent->level + 1;
+  record.node = node.get();
+  record.level = node->level;
+  m_items.push_back(std::move(record));
   if (Is(insertAfter, TVI_SORT)) {
     BOOL ascending = TRUE;
     const int column = GetSortColumn(&ascending);

@@ -110,6 +110,8 @@ void CODTooltip::OnShowTimer() {
     POINT cursor;
     GetCursorPos(&cursor);
     if (cursor.x != m_last.x || cursor.y != m_last.y) return;
+    // A direct tip before this one gives its handles back; the tool's stay the registry's.
+    ReleaseDirectTip();
     m_current = m_tools[static_cast<size_t>(m_nPending)];
   }
   POINT anchor = m_last;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,22 @@ TEST_F(ODHeaderCtrlTest, TheBackgroundPictureFillsTheHeaderBehindTheItems) {
   header_.SetBackgroundImage(TRUE, nullptr, CODHeaderCtrl::kBackTile);
   Repaint();
   EXPECT_EQ(Pixel(270, 3), GetSysColor(COLOR_3DFACE));
+}
+
+TEST_F(ODHeaderCtrlTest, TheCallersBitmapIsDeletedAfterCopyingOnlyWhenAsked) {
+  using Setter = std::function<BOOL(BOOL, HBITMAP)>;
+  const std::pair<const char*, Setter> setters[] = {
+      {"background", [&](BOOL after, HBITMAP b) { return header_.SetBackgroundImage(after, b, CODHeaderCtrl::kBackTile); }},
+      {"left shadow", [&](BOOL after, HBITMAP b) { return header_.SetLeftShadowImage(after, b); }},
+  };
+  for (const auto& [name, set] : setters)
+    for (const BOOL after : {FALSE, TRUE}) {
+      HBITMAP bitmap = MakeBitmap(4, 24, [](int, int) { return kCyan; });
+      ASSERT_TRUE(set(after, bitmap)) << name;
+      BITMAP info{};
+      EXPECT_EQ(GetObjectA(bitmap, sizeof info, &info) != 0, !after) << name << " " << after;
+      if (!after) DeleteObject(bitmap);
+    }
 }
 
 }  // namespace

@@ -281,6 +281,43 @@ TEST_F(ODTooltipTest, ADirectTipGivesBackTheHandlesOfTheOneItReplaces) {
   EXPECT_FALSE(GetIconInfo(second, &info));
 }
 
+TEST_F(ODTooltipTest, AToolsTipAfterADirectOneLeavesTheToolsHandlesToTheRegistry) {
+  CODTooltip& tip = owner_.tip;
+  auto iconAlive = [](HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return true;
+  };
+  auto bitmapAlive = [](HBITMAP bitmap) {
+    BITMAP info{};
+    return GetObjectA(bitmap, sizeof info, &info) != 0;
+  };
+  HICON direct = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
+  HICON toolIcon = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
+  HBITMAP toolBitmap = MakeBitmap(4, 4, [](int, int) { return kRed; });
+  const RECT whole{0, 0, 200, 100};
+  tip.AddTool(owner_.m_hWnd, "tool", &whole, 1, toolIcon, toolBitmap);
+  tip.ShowTipAt(POINT{10, 10}, "direct", direct);
+  Pump();
+  tip.Hide();
+  MoveTo(60, 50, 500);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(tip.GetShownTool(), 0);
+  EXPECT_FALSE(iconAlive(direct));  // given back when the tool's tip took its place
+
+  tip.ShowTipAt(POINT{10, 10}, "again");  // replaces the tool's tip, which owns nothing
+  Pump();
+  EXPECT_TRUE(iconAlive(toolIcon));
+  EXPECT_TRUE(bitmapAlive(toolBitmap));
+  tip.DestroyWindow();
+  EXPECT_TRUE(iconAlive(toolIcon));  // the registry still holds them
+  EXPECT_TRUE(bitmapAlive(toolBitmap));
+  tip.RemoveAllTools();
+  EXPECT_FALSE(iconAlive(toolIcon));
+}
+
 TEST_F(ODTooltipTest, ColoursTheCallerSetOutliveATheme) {
   const std::string folder = MakeTempDir("tiptheme");
   const std::string ini = folder + "/theme.ini";
