@@ -11,13 +11,9 @@
 #include <string>
 
 #include "afx.h"
+#include "font_cache.h"  // the boxes render the server's texts
 #include "windows.h"
 #include "winsock2.h"
-
-// The font library keeps a cache entry for each new text it is asked to render, which the leak
-// checker cannot see it holding; the boxes render the server's texts. (One file of a target
-// includes this header.)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace tarvo::fuzz {
 
