@@ -81,18 +81,17 @@ int CODDrawnMenu::AddSharedImage(UINT_PTR id, CImageList* images, int offset) {
     SharedList()->Create(m_nIconWidth, m_nIconHeight, ILC_COLORDDB | ILC_MASK, 1, 1);
   }
   auto& ids = SharedIdTable();
-  auto found = std::find(ids.begin(), ids.end(), id);
-  int first = -1;
-  if (found != ids.end()) {
+  const auto found = std::find(ids.begin(), ids.end(), id);
+  const auto run = std::find_if(found, ids.end(), [id](UINT_PTR each) { return each != id; });
+  int first = static_cast<int>(found - ids.begin());
+  if (found != ids.end() && run - found >= static_cast<std::ptrdiff_t>(icons.size())) {
     // The command's images are replaced where they stand.
-    first = static_cast<int>(found - ids.begin());
-    for (size_t i = 0; i < icons.size(); ++i) {
-      if (first + static_cast<int>(i) < static_cast<int>(ids.size()) && ids[static_cast<size_t>(first) + i] == id)
-        SharedImages()->Replace(first + static_cast<int>(i), icons[i]);
-      else
-        ids.insert(ids.begin() + first + static_cast<int>(i), id), ImageList_ReplaceIcon(SharedImages()->GetSafeHandle(), -1, icons[i]);
-    }
+    for (size_t i = 0; i < icons.size(); ++i) SharedImages()->Replace(first + static_cast<int>(i), icons[i]);
   } else {
+    // A run too short for the images (one image gaining its variants) is given up and the images
+    // appended, so that the table stays in step with the list; items still pointing at the old
+    // run draw its image.
+    std::fill(found, run, kRetiredImage);
     first = static_cast<int>(ids.size());
     for (HICON each : icons) {
       SharedImages()->Add(each);

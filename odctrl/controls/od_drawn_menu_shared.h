@@ -12,6 +12,8 @@ namespace tarvo::odmenu {
 CImageList*& SharedList();
 /// The command owning each image of the shared list (three entries for an image with variants).
 std::vector<UINT_PTR>& SharedIdTable();
+/// The table's entry of an image no command owns any more.
+inline constexpr UINT_PTR kRetiredImage = ~UINT_PTR{0};
 std::vector<HMENU>& AllSubmenus();
 
 struct ToolbarHeader {

@@ -203,6 +203,34 @@ TEST_F(ODDrawnMenuTest, AColourSwatchBecomesTheItemsImage) {
   EXPECT_FALSE(menu.SetCheckBitmaps(0, 5));
 }
 
+TEST_F(ODDrawnMenuTest, ACommandsImagesGrowingToTheirVariantsKeepTheTableInStepWithTheList) {
+  CODDrawnMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(menu.AppendODMenu("&Grows", MF_STRING, 81));
+  ASSERT_TRUE(menu.AppendODMenu("&Stays", MF_STRING, 82));
+  auto fillAt = [](int image) {
+    Canvas canvas(16, 15, kBlack);
+    ImageList_Draw(CODDrawnMenu::SharedImages()->GetSafeHandle(), image, canvas.dc(), 0, 0, ILD_NORMAL);
+    return canvas.At(8, 7);
+  };
+  // Without shadows each command has one image; with them, three (the image and its variants).
+  CODDrawnMenu::s_bShadows = FALSE;
+  ASSERT_TRUE(menu.ModifyODMenu(nullptr, 81, kRed, kBlue, -1));
+  ASSERT_TRUE(menu.ModifyODMenu(nullptr, 82, kGreen, kBlue, -1));
+  CODDrawnMenu::s_bShadows = TRUE;
+  ASSERT_TRUE(menu.ModifyODMenu(nullptr, 81, kYellow, kBlue, -1));
+  const int grown = CODDrawnMenu::GetImageIndexOfId(81), stays = CODDrawnMenu::GetImageIndexOfId(82);
+  EXPECT_EQ(menu.GetItem(0)->nSharedImage, grown);
+  EXPECT_EQ(menu.GetItem(1)->nSharedImage, stays);
+  EXPECT_EQ(fillAt(grown), kYellow);
+  EXPECT_EQ(fillAt(stays), kGreen);
+  EXPECT_EQ(CODDrawnMenu::SharedImages()->GetImageCount(), grown + 3);
+  // Replaced again at the same size, the images stay where they are.
+  ASSERT_TRUE(menu.ModifyODMenu(nullptr, 81, kCyan, kBlue, -1));
+  EXPECT_EQ(CODDrawnMenu::GetImageIndexOfId(81), grown);
+  EXPECT_EQ(fillAt(grown), kCyan);
+}
+
 // A window that lets its owner-drawn menu measure, draw and answer characters.
 class MenuOwner : public CWnd {
  public:
