@@ -115,6 +115,8 @@ class CODTxtMov {
   void DrawCells(CDC* dc, const RECT& rect, size_t row, int left, int top);
   bool HostAlive() const;
   CODTxtRow PlainRow() const;
+  /// New rows: their widths, offsets and the hovered cell start afresh.
+  void RowsReplaced();
 
   COLORREF m_colours[kColours];
   BOOL m_colourSet[kColours] = {};

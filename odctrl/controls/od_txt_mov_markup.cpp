@@ -70,6 +70,13 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
+void CODTxtMov::RowsReplaced() {
+  m_rowWidths.clear();
+  m_rowOffsets = std::make_unique<std::atomic<float>[]>(m_rows.size());
+  m_nRowOffsets = m_rows.size();
+  m_nHoverRow = m_nHoverCell = -1;
+}
+
 CODTxtRow CODTxtMov::PlainRow() const {
   CODTxtRow row;
   row.fMovingPos = m_fDefaultSpeed;
@@ -92,10 +99,7 @@ void CODTxtMov::SetText(LPCSTR text) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  m_rowWidths.clear();
-  m_rowOffsets = std::make_unique<std::atomic<float>[]>(m_rows.size());
-  m_nRowOffsets = m_rows.size();
-  m_nHoverRow = m_nHoverCell = -1;
+  RowsReplaced();
 }
 
 void CODTxtMov::SetMarkup(LPCSTR text) {
@@ -163,10 +167,7 @@ void CODTxtMov::SetMarkup(LPCSTR text) {
       m_rows.push_back(std::move(row));
     }
   }
-  m_rowWidths.clear();
-  m_rowOffsets = std::make_unique<std::atomic<float>[]>(m_rows.size());
-  m_nRowOffsets = m_rows.size();
-  m_nHoverRow = m_nHoverCell = -1;
+  RowsReplaced();
 }
 
 std::string CODTxtMov::GetMarkup() const {
@@ -200,19 +201,79 @@ std::string CODTxtMov::GetText() const {
   return out;
 }
 
+namespace {
+
+void StoreCell(CArchive& archive, const CODTxtCell& cell) {
+  archive << CString(cell.text.c_str(), static_cast<int>(cell.text.size()))
+          << CString(cell.href.c_str(), static_cast<int>(cell.href.size()))
+          << CString(cell.tip.c_str(), static_cast<int>(cell.tip.size()));
+  archive << static_cast<DWORD>(cell.crText) << static_cast<DWORD>(cell.crFocus)
+          << static_cast<DWORD>(cell.crVisited) << static_cast<LONG>(cell.nPos)
+          << static_cast<DWORD>(cell.nState & (CODTxtCell::kPlain | CODTxtCell::kLink | CODTxtCell::kVisited));
+  archive << static_cast<BYTE>(cell.font ? 1 : 0);
+  if (cell.font) archive.Write(cell.font.get(), sizeof(LOGFONTA));
+}
+
+std::string Text(const CString& text) { return std::string(text, static_cast<size_t>(text.GetLength())); }
+
+CODTxtCell LoadCell(CArchive& archive) {
+  CODTxtCell cell;
+  CString text, href, tip;
+  archive >> text >> href >> tip;
+  cell.text = Text(text);
+  cell.href = Text(href);
+  cell.tip = Text(tip);
+  DWORD crText = 0, crFocus = 0, crVisited = 0, state = 0;
+  LONG pos = 0;
+  BYTE hasFont = 0;
+  archive >> crText >> crFocus >> crVisited >> pos >> state >> hasFont;
+  cell.crText = crText;
+  cell.crFocus = crFocus;
+  cell.crVisited = crVisited;
+  cell.nPos = static_cast<int>(pos);
+  cell.nState = state;
+  if (hasFont) {
+    auto font = std::make_shared<LOGFONTA>();
+    if (archive.Read(font.get(), sizeof(LOGFONTA)) != sizeof(LOGFONTA))
+      AfxThrowArchiveException(CArchiveException::endOfFile);
+    font->lfFaceName[LF_FACESIZE - 1] = 0;
+    cell.font = std::move(font);
+  }
+  return cell;
+}
+
+}  // namespace
+
 void CODTxtMov::Serialize(CArchive& archive) {
-  // The rows as mark-up text, count first: what SetMarkup reads back into the same rows.
+  // The rows, count first, then each row's values and its cells, count first: every text, link
+  // and tip as it stands, blanks and brackets included. A short archive throws as the framework's
+  // do and leaves the rows as they were.
   if (archive.IsStoring()) {
-    const std::string markup = GetMarkup();
-    archive << static_cast<DWORD>(markup.size());
-    archive.Write(markup.data(), static_cast<UINT>(markup.size()));
+    archive << static_cast<DWORD>(m_rows.size());
+    for (const CODTxtRow& row : m_rows) {
+      DWORD speed = 0;
+      std::memcpy(&speed, &row.fMovingPos, sizeof speed);
+      archive << static_cast<LONG>(row.nPos) << static_cast<LONG>(row.nAlign) << speed
+              << static_cast<LONG>(row.nMaxOffset) << static_cast<DWORD>(row.cells.size());
+      for (const CODTxtCell& cell : row.cells) StoreCell(archive, cell);
+    }
     return;
   }
-  constexpr DWORD kMaxMarkup = 1u << 20;
-  DWORD size = 0;
-  archive >> size;
-  if (size > kMaxMarkup) return;
-  std::string markup(size, '\0');
-  markup.resize(archive.Read(markup.data(), size));
-  SetMarkup(markup.c_str());
+  std::vector<CODTxtRow> rows;
+  DWORD count = 0;
+  archive >> count;
+  for (DWORD r = 0; r < count; ++r) {
+    CODTxtRow row;
+    LONG pos = 0, align = 0, maxOffset = 0;
+    DWORD speed = 0, cells = 0;
+    archive >> pos >> align >> speed >> maxOffset >> cells;
+    row.nPos = static_cast<int>(pos);
+    row.nAlign = align >= 0 && align < 3 ? static_cast<int>(align) : 0;
+    std::memcpy(&row.fMovingPos, &speed, sizeof speed);
+    row.nMaxOffset = static_cast<int>(maxOffset);
+    for (DWORD c = 0; c < cells; ++c) row.cells.push_back(LoadCell(archive));
+    rows.push_back(std::move(row));
+  }
+  m_rows = std::move(rows);
+  RowsReplaced();
 }

@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include "od_test_pictures.h"
+#include "test_env.h"
 #include "win_time.h"
 
 namespace {
@@ -97,6 +98,60 @@ TEST(ODTxtMovText, TheRowAndCellMarkupReadsWholeAttributeNames) {
   EXPECT_EQ(copy.GetMarkup(), engine.GetMarkup());
   EXPECT_EQ(copy.GetRowAlign(0), 2);
   EXPECT_FLOAT_EQ(copy.GetRowMovingPos(0), -0.5f);
+}
+
+// Writes the engine to an archive file and reads it into `into`.
+void RoundTrip(CODTxtMov& engine, CODTxtMov& into) {
+  const std::string path = tarvo::test::MakeTempDir("txtmov") + "/rows.bin";
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    CArchive out(&file, CArchive::store);
+    engine.Serialize(out);
+  }
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  CArchive in(&file, CArchive::load);
+  into.Serialize(in);
+}
+
+TEST(ODTxtMovText, AnArchiveKeepsEveryCellAsItStands) {
+  CODTxtMov engine;
+  engine.SetMarkup("<TR Pos=2 Align=CENTER MovingPos=-1.5 MaxOffset=9><TD>plain</TD></TR><TR><TD>x</TD></TR>");
+  CODTxtCell link;
+  link.text = "two words > </TD> here";
+  link.href = "http://tarvo.example/a page?x=1 y";
+  link.tip = "a tip with blanks";
+  link.crText = kRed;
+  link.crVisited = kBlue;
+  link.nPos = 4;
+  link.font = std::make_shared<LOGFONTA>();
+  link.font->lfHeight = -15;
+  lstrcpyA(link.font->lfFaceName, "宋体");
+  ASSERT_TRUE(engine.SetCell(1, 0, link));
+
+  CODTxtMov back;
+  back.SetMarkup("<TR><TD>old</TD></TR>");
+  RoundTrip(engine, back);
+  ASSERT_EQ(back.GetRowCount(), 2);
+  EXPECT_EQ(back.GetRowPos(0), 2);
+  EXPECT_EQ(back.GetRowAlign(0), 1);
+  EXPECT_FLOAT_EQ(back.GetRowMovingPos(0), -1.5f);
+  EXPECT_EQ(back.GetRowMaxOffset(0), 9);
+  const CODTxtCell* cell = back.GetCell(1, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text, link.text);
+  EXPECT_EQ(cell->href, link.href);
+  EXPECT_EQ(cell->tip, link.tip);
+  EXPECT_EQ(cell->crText, kRed);
+  EXPECT_EQ(cell->crFocus, static_cast<COLORREF>(-1));
+  EXPECT_EQ(cell->crVisited, kBlue);
+  EXPECT_EQ(cell->nPos, 4);
+  EXPECT_EQ(cell->nState, static_cast<UINT>(CODTxtCell::kLink));
+  ASSERT_NE(cell->font, nullptr);
+  EXPECT_EQ(cell->font->lfHeight, -15);
+  EXPECT_STREQ(cell->font->lfFaceName, "宋体");
+  EXPECT_EQ(back.GetMarkup(), engine.GetMarkup());
 }
 
 // A window that paints its engine over its client area and steps it on its timer.
