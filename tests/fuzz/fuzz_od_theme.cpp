@@ -3,8 +3,6 @@
 // loaded (every class loader reads its section), each value is read through the theme's readers
 // and as an image drawn in every mode with its regions, and the wait and message dialogs are built
 // from the templates the theme names.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +18,9 @@
 #include "od_image.h"
 #include "od_msg_dlg.h"
 #include "od_theme.h"
-#include "od_theme_ids.h"
 #include "od_wait_dlg.h"
 #include "pack_file.h"
+#include "run_folder.h"
 #include "win_user.h"
 #include "windows.h"
 
@@ -30,39 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tarvo::test::TemplateBuilder;
+using tarvo::test::MessageTemplate;
+using tarvo::test::WaitTemplate;
 
-const std::string& Folder() {
-  // Never destroyed: the removal at exit runs after static destructors.
-  static const std::string& folder = *new std::string([] {
-    char shm[] = "/dev/shm/tarvo-fuzz-theme-XXXXXX";
-    char tmp[] = "/tmp/tarvo-fuzz-theme-XXXXXX";
-    std::string made = mkdtemp(shm) ? shm : mkdtemp(tmp) ? tmp : "/tmp";
-    setenv("TARVO_HOME", made.c_str(), 1);
-    std::atexit([] { std::error_code ec; fs::remove_all(Folder(), ec); });
-    return made;
-  }());
-  return folder;
-}
-
-// The templates of our theme library's wait and message dialogs.
-std::string WaitTemplate() {
-  return TemplateBuilder::Make(WS_POPUP, "Please wait",
-                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
-                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
-                                {0, 0, 20, 130, 10, IDC_OD_DLG_PROGRESS, 0, "", "msctls_progress32"},
-                                {WS_TABSTOP, 40, 40, 50, 16, IDCANCEL, 0x80, "Cancel"}});
-}
-
-std::string MessageTemplate() {
-  return TemplateBuilder::Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, "",
-                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
-                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
-                                {WS_TABSTOP, 0, 40, 50, 16, IDOK, 0x80, ""},
-                                {WS_TABSTOP, 55, 40, 50, 16, IDCANCEL, 0x80, ""},
-                                {WS_TABSTOP, 110, 40, 50, 16, IDYES, 0x80, ""},
-                                {WS_TABSTOP, 165, 40, 50, 16, IDNO, 0x80, ""}});
-}
+const std::string& Folder() { return tarvo::fuzz::RunFolder("theme"); }
 
 void AddEntry(CPackFile& pack, const std::string& name, const std::string& bytes) {
   pack.AddEntry(name.c_str(), reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), 0,

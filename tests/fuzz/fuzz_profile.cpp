@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "run_folder.h"
 #include "windows.h"
 
 namespace {
 
-const std::string& Folder() {
-  // Never destroyed: the removal at exit runs after static destructors.
-  static const std::string& folder = *new std::string([] {
-    // Memory-backed when there is such a folder: every input is written and replaced several times.
-    char shm[] = "/dev/shm/tarvo-fuzz-profile-XXXXXX";
-    char tmp[] = "/tmp/tarvo-fuzz-profile-XXXXXX";
-    std::string made = mkdtemp(shm) ? shm : mkdtemp(tmp) ? tmp : "/tmp";
-    setenv("TARVO_HOME", made.c_str(), 1);
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(Folder(), ec); });
-    return made;
-  }());
-  return folder;
-}
+const std::string& Folder() { return tarvo::fuzz::RunFolder("profile"); }
 
 // The texts of a list ended by an empty one.
 std::vector<std::string> Items(const char* buf, DWORD n) {

@@ -2,8 +2,6 @@
 // game's packages; each line of them cut into its fields; and the same lines handed over as the
 // server's section, written into the list and read back. Two packages are installed at known
 // versions, so that lines naming them set the paths.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "run_folder.h"
 #include "tw_skin_manager.h"
 #include "windows.h"
 
@@ -37,11 +36,7 @@ void SetPath(const char* key, const std::string& hostFolder) {
 const std::string& ListFile() {
   // Never destroyed: the removal at exit runs after static destructors.
   static const std::string& file = *new std::string([] {
-    char shm[] = "/dev/shm/tarvo-fuzz-skins-XXXXXX";
-    char tmp[] = "/tmp/tarvo-fuzz-skins-XXXXXX";
-    static std::string folder = mkdtemp(shm) ? shm : mkdtemp(tmp) ? tmp : "/tmp";
-    setenv("TARVO_HOME", folder.c_str(), 1);
-    std::atexit([] { std::error_code ec; fs::remove_all(folder, ec); });
+    const std::string& folder = tarvo::fuzz::RunFolder("skins");
     const fs::path skins = fs::path(folder) / "share" / "skin";
     for (const auto& [package, version] : {std::pair{"a", "1.0"}, std::pair{"b", "2.3.4"}}) {
       fs::create_directories(skins / kGame / package);

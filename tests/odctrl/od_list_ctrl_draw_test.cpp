@@ -226,15 +226,7 @@ TEST_F(ODListDraw, ImagesAndCheckStatesDrawInTheirParts) {
   EXPECT_GE(Part(0, 0, 3).left, Part(0, 0, 2).right);
 }
 
-class ODListDrawTree : public ODListDraw {
- protected:
-  ODLCNODE* Add(const char* text, ODLCNODE* parent) {
-    ODLCITEM item;
-    item.mask = ODLCIF_TEXT;
-    item.text = const_cast<LPSTR>(text);
-    return list_.InsertTreeItem(&item, reinterpret_cast<ODLCNODE*>(TVI_LAST), -1, parent);
-  }
-};
+class ODListDrawTree : public ODListDraw {};
 
 TEST_F(ODListDrawTree, TreeButtonsShowTheBranchStateAndDottedLinesJoinSiblings) {
   MakeList(ODLCS_TREESORT, 1);

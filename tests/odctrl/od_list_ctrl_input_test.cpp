@@ -226,12 +226,6 @@ class ODListTreeInput : public ODListInput {
     Add("a2", a_);
     Add("b", root);
   }
-  ODLCNODE* Add(const char* text, ODLCNODE* parent) {
-    ODLCITEM item;
-    item.mask = ODLCIF_TEXT;
-    item.text = const_cast<LPSTR>(text);
-    return list_.InsertTreeItem(&item, reinterpret_cast<ODLCNODE*>(TVI_LAST), -1, parent);
-  }
   // The middle of a row's tree button: the square left of its indented cell.
   POINT ButtonPoint(int row) {
     RECT cell{};

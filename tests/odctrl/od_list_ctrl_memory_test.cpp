@@ -52,15 +52,7 @@ bool WithNextAllocationFailing(Step step) {
   return failed;
 }
 
-class ODListMemory : public ListTest {
- protected:
-  ODLCNODE* Add(const char* text, ODLCNODE* parent) {
-    ODLCITEM item;
-    item.mask = ODLCIF_TEXT;
-    item.text = const_cast<LPSTR>(text);
-    return list_.InsertTreeItem(&item, reinterpret_cast<ODLCNODE*>(TVI_LAST), -1, parent);
-  }
-};
+using ODListMemory = ListTest;
 
 TEST_F(ODListMemory, APaletteColourWithoutMemoryIsRefusedAndThePaletteKept) {
   MakeList(0, 1);

@@ -161,12 +161,6 @@ TEST_F(ODListRows, VisibleRowsFollowTheRowHeightAndEnsureVisibleScrolls) {
 
 class ODListTree : public ListTest {
  protected:
-  ODLCNODE* Add(const char* text, ODLCNODE* parent, ODLCNODE* after = reinterpret_cast<ODLCNODE*>(TVI_LAST)) {
-    ODLCITEM item;
-    item.mask = ODLCIF_TEXT;
-    item.text = const_cast<LPSTR>(text);
-    return list_.InsertTreeItem(&item, after, -1, parent);
-  }
   ODLCNODE* Root() { return reinterpret_cast<ODLCNODE*>(TVI_ROOT); }
 };
 

@@ -74,6 +74,13 @@ class ListTest : public testing::Test {
       list_.ShowColumn(c, c);
     }
   }
+  // A tree item of `text` under `parent` (TVI_ROOT for the root), placed after `after`.
+  ODLCNODE* Add(const char* text, ODLCNODE* parent, ODLCNODE* after = reinterpret_cast<ODLCNODE*>(TVI_LAST)) {
+    ODLCITEM item;
+    item.mask = ODLCIF_TEXT;
+    item.text = const_cast<LPSTR>(text);
+    return list_.InsertTreeItem(&item, after, -1, parent);
+  }
   // A fresh list object in place of the last, for the next case of a table.
   void FreshList() {
     list_.DestroyWindow();

@@ -20,16 +20,6 @@ namespace {
 
 using namespace tarvo::test;
 
-std::string MessageTemplate() {
-  return TemplateBuilder::Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, "",
-                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
-                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
-                                {WS_TABSTOP, 0, 40, 50, 16, IDOK, 0x80, ""},
-                                {WS_TABSTOP, 55, 40, 50, 16, IDCANCEL, 0x80, ""},
-                                {WS_TABSTOP, 110, 40, 50, 16, IDYES, 0x80, ""},
-                                {WS_TABSTOP, 165, 40, 50, 16, IDNO, 0x80, ""}});
-}
-
 // Icons of one colour each: warning red, information green, question blue, stop yellow.
 std::string MessageSection(const std::string& extra, int dialogId, int textId) {
   return "[ODMsgDlg]\nImageID=1960\nTextID=" + std::to_string(textId) + "\nDialogID=" + std::to_string(dialogId) +
@@ -38,6 +28,15 @@ std::string MessageSection(const std::string& extra, int dialogId, int textId) {
 
 class ODMsgDlgTest : public testing::Test {
  protected:
+  // The dialog is not run: its error is shown once, and it answers -1.
+  static void ExpectResourceError() {
+    tarvo::user::ResetMessageBoxes();
+    EXPECT_EQ(CODMsgDlg::Show("text", "title", MB_OK), -1);
+    const auto shown = tarvo::user::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "对话框资源错误");
+    tarvo::user::ResetMessageBoxes();
+  }
   void Start(const std::string& extra = "", int dialogId = IDD_OD_MESSAGE, int textId = IDC_OD_DLG_TEXT) {
     ODExit();
     std::vector<std::pair<std::string, std::string>> entries = {{"message", MessageTemplate()}};
@@ -231,23 +230,13 @@ TEST_F(ODMsgDlgTest, TheButtonsStandInACentredRowBelowIconAndText) {
 
 TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {
   Start("", 0);
-  tarvo::user::ResetMessageBoxes();
-  EXPECT_EQ(CODMsgDlg::Show("text", "title", MB_OK), -1);
-  const auto shown = tarvo::user::ShownMessageBoxes();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "对话框资源错误");
-  tarvo::user::ResetMessageBoxes();
+  ExpectResourceError();
 }
 
 TEST_F(ODMsgDlgTest, ATemplateWithoutAControlTheThemeNamesIsTheSameErrorAndIsLogged) {
   Start("", IDD_OD_MESSAGE, 1999);
-  tarvo::user::ResetMessageBoxes();
   tarvo::process::ClearDebugStrings();
-  EXPECT_EQ(CODMsgDlg::Show("text", "title", MB_OK), -1);
-  const auto shown = tarvo::user::ShownMessageBoxes();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "对话框资源错误");
-  tarvo::user::ResetMessageBoxes();
+  ExpectResourceError();
   const auto logged = tarvo::process::DebugStrings();
   ASSERT_FALSE(logged.empty());
   EXPECT_EQ(logged.back(), "ODMsgDlg: the dialog template has no control TextID=1999\r\n");

@@ -16,14 +16,6 @@ namespace {
 
 using namespace tarvo::test;
 
-std::string WaitTemplate() {
-  return TemplateBuilder::Make(WS_POPUP, "",
-                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
-                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
-                                {0, 0, 20, 150, 10, IDC_OD_DLG_PROGRESS, 0, "", "msctls_progress32"},
-                                {WS_TABSTOP, 50, 40, 50, 16, IDCANCEL, 0x80, "Cancel"}});
-}
-
 // A window that counts the cancel messages it is told.
 class Owner : public CWnd {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "od_theme_ids.h"
 #include "windows.h"
 
 namespace tarvo::test {
@@ -45,5 +46,25 @@ class TemplateBuilder {
     return t;
   }
 };
+
+// The templates of the owner-drawn wait and message dialogs: picture, text, progress bar and a
+// cancel button; picture, text and the four buttons.
+inline std::string WaitTemplate() {
+  return TemplateBuilder::Make(WS_POPUP, "",
+                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
+                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
+                                {0, 0, 20, 150, 10, IDC_OD_DLG_PROGRESS, 0, "", "msctls_progress32"},
+                                {WS_TABSTOP, 50, 40, 50, 16, IDCANCEL, 0x80, "Cancel"}});
+}
+
+inline std::string MessageTemplate() {
+  return TemplateBuilder::Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, "",
+                               {{0, 0, 0, 16, 16, IDC_OD_DLG_IMAGE, 0x82, ""},
+                                {0, 20, 0, 100, 12, IDC_OD_DLG_TEXT, 0x82, ""},
+                                {WS_TABSTOP, 0, 40, 50, 16, IDOK, 0x80, ""},
+                                {WS_TABSTOP, 55, 40, 50, 16, IDCANCEL, 0x80, ""},
+                                {WS_TABSTOP, 110, 40, 50, 16, IDYES, 0x80, ""},
+                                {WS_TABSTOP, 165, 40, 50, 16, IDNO, 0x80, ""}});
+}
 
 }  // namespace tarvo::test
