@@ -2,6 +2,7 @@
 #include "tw_picture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "picture_rows.h"
@@ -13,6 +14,15 @@ using tarvo::rects::Empty;
 using tarvo::rects::Intersect;
 
 COLORREF ToColorRef(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+
+// The library's reading calls over a C file.
+unsigned DLL_CALLCONV PictureFileRead(void* buffer, unsigned size, unsigned count, fi_handle file) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(file)));
+}
+int DLL_CALLCONV PictureFileSeek(fi_handle file, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(file), offset, origin);
+}
+long DLL_CALLCONV PictureFileTell(fi_handle file) { return std::ftell(static_cast<std::FILE*>(file)); }
 
 // An allocated picture of this size and more keeps its pixels in pages of its own, which come from
 // the system zeroed: the library would clear them itself, touching every page once before the
@@ -55,10 +65,16 @@ BOOL CTWPicture::LoadFile(LPCSTR path) {
   Unload();
   if (!path || std::strlen(path) < 4) return 0;
   const std::string host = tarvo::path::ToHost(path);
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(host.c_str(), 0);
+  // One open for both the format's test and the decoding: the library's own calls open the file
+  // once for each.
+  std::FILE* file = fopen(path, "rb");
+  if (!file) return 0;
+  FreeImageIO io{PictureFileRead, nullptr, PictureFileSeek, PictureFileTell};
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, file, 0);
   if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(host.c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
-  m_pBitmap = FreeImage_Load(format, host.c_str(), 0);
+  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) && std::fseek(file, 0, SEEK_SET) == 0)
+    m_pBitmap = FreeImage_LoadFromHandle(format, &io, file, 0);
+  std::fclose(file);
   return Normalise();
 }
 

@@ -2,6 +2,8 @@
 #include "tw_picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -113,6 +115,34 @@ TEST(Picture, LoadsModuleResourcesAndFilesWithoutAModule) {
   Encode(FIF_PNG, 24, dir + "/plain.png");
   ASSERT_TRUE(p.LoadResource(nullptr, tarvo::path::FromHost(dir + "/plain.png").c_str(), RT_RCDATA, 0));
   EXPECT_EQ(p.GetWidth(), 4);
+}
+
+// How often a file is opened while `use` runs. Its closes are watched too: the queue merges an
+// event with the same one just before it.
+template <class Use>
+int OpensOf(const std::string& host, Use use) {
+  const int watch = inotify_init1(IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, host.c_str(), IN_OPEN | IN_CLOSE) < 0) return -1;
+  use();
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+      opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+  close(watch);
+  return opens;
+}
+
+TEST(Picture, ReadsAFileOnceToLoadIt) {
+  const std::string dir = tarvo::test::MakeTempDir("readOnce");
+  const struct { FREE_IMAGE_FORMAT format; const char* name; } cases[] = {{FIF_PNG, "once.png"}, {FIF_TARGA, "once.tga"}};
+  for (const auto& c : cases) {
+    const std::string host = dir + "/" + c.name;
+    Encode(c.format, 24, host);
+    CTWPicture p;
+    EXPECT_EQ(OpensOf(host, [&] { EXPECT_TRUE(p.LoadFile(tarvo::path::FromHost(host).c_str())) << c.name; }), 1) << c.name;
+    EXPECT_EQ(p.GetWidth(), 4) << c.name;
+  }
 }
 
 TEST(Picture, RefusesWhatItCannotReadAndStaysEmpty) {
