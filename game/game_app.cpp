@@ -182,10 +182,12 @@ int CGameApp::SaveWindowShot(char* fileName, int quality) {
   }
   SYSTEMTIME t;
   ::GetLocalTime(&t);
-  std::snprintf(fileName, MAX_PATH, "%s\\%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg",
-                (LPCSTR)ScreenshotFolder(), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                t.wSecond, t.wMilliseconds);
-  WriteDibToJpeg(dib, fileName, quality);
+  const int length = std::snprintf(fileName, MAX_PATH, "%s\\%04d年%02d月%02d日%02d时%02d分%02d秒%03d.jpg",
+                                   (LPCSTR)ScreenshotFolder(), t.wYear, t.wMonth, t.wDay, t.wHour,
+                                   t.wMinute, t.wSecond, t.wMilliseconds);
+  // A name cut to the path's size would be another file; a picture not written is no shot.
+  const bool saved = length > 0 && length < MAX_PATH && WriteDibToJpeg(dib, fileName, quality);
   FreeGlobal(dib);
-  return 1;
+  if (!saved) fileName[0] = 0;
+  return saved ? 1 : 0;
 }

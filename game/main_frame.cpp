@@ -215,7 +215,10 @@ void CMainFrame::ShowSettings() {
 
 void CMainFrame::TakeScreenshot() {
   char name[MAX_PATH] = {};
-  App()->SaveWindowShot(name, kScreenshotQuality);
+  if (!App()->SaveWindowShot(name, kScreenshotQuality)) {
+    AddChatLine("截图失败，请稍候再试。");
+    return;
+  }
   CString line;
   line.Format("截图保存在%s。", name);
   AddChatLine(line);

@@ -112,13 +112,18 @@ void CMainFrame::MakeVideoFileName(char* path) {
   MakeDirectories(folder);
   SYSTEMTIME now{};
   GetLocalTime(&now);
+  CString line;
   for (int counter = 1; counter <= kMaxVideosADay; ++counter) {
-    std::snprintf(path, MAX_PATH, "%s\\%04d%02d%02d%04d.avi", static_cast<LPCSTR>(folder), now.wYear, now.wMonth,
-                  now.wDay, counter);
+    const int length = std::snprintf(path, MAX_PATH, "%s\\%04d%02d%02d%04d.avi", static_cast<LPCSTR>(folder),
+                                     now.wYear, now.wMonth, now.wDay, counter);
+    // A name cut to the path's size is no video file, and perhaps one that exists.
+    if (length < 0 || length >= MAX_PATH) {
+      line.Format("录像文件夹%s的路径太长，请另选文件夹后再试。", static_cast<LPCSTR>(folder));
+      break;
+    }
     if (!FileExists(path)) return;
   }
   path[0] = 0;
-  CString line;
-  line.Format("请清理文件夹%s后再试。", static_cast<LPCSTR>(folder));
+  if (line.IsEmpty()) line.Format("请清理文件夹%s后再试。", static_cast<LPCSTR>(folder));
   AddChatLine(line);
 }

@@ -75,8 +75,13 @@ void CSettingDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_SETTINGS_BACK_COLOUR, m_nBackKind);
   DDX_Check(pDX, IDC_SETTINGS_RULE_A, m_bRuleA);
   DDX_Check(pDX, IDC_SETTINGS_RULE_B, m_bRuleB);
-  DDX_Text(pDX, IDC_SETTINGS_SECONDS, m_nSeconds);
-  DDV_MinMaxInt(pDX, m_nSeconds, kMinSeconds, kMaxSeconds);
+  // The seconds are the table's while they cannot be proposed: a value the server set outside
+  // the range the player may ask for is kept, not refused, so OK still takes the other changes.
+  const CWnd* seconds = GetDlgItem(IDC_SETTINGS_SECONDS);
+  if (!pDX->m_bSaveAndValidate || !seconds || seconds->IsWindowEnabled()) {
+    DDX_Text(pDX, IDC_SETTINGS_SECONDS, m_nSeconds);
+    DDV_MinMaxInt(pDX, m_nSeconds, kMinSeconds, kMaxSeconds);
+  }
   DDX_Check(pDX, IDC_SETTINGS_GREEN, m_bGreenChg);
   DDX_Check(pDX, IDC_SETTINGS_AUTO_SAVE, m_bAutoSave);
   DDX_Check(pDX, IDC_SETTINGS_HINT_WIN, m_bHintWin);

@@ -26,6 +26,7 @@
 #include "launched_app.h"
 #include "launch_record.h"
 #include "main_frame.h"
+#include "main_frame_fixture.h"
 #include "picture_loader.h"
 #include "platform_records.h"
 #include "mmsystem.h"
@@ -62,28 +63,6 @@ std::string FileProbe(const std::string& path) {
   return out;
 }
 
-using tarvo::test::kResDll;
-
-// The application as the lobby's launch leaves it: the install folder (its look), the own names
-// and the table's players.
-class FrameApp : public gametest::LaunchedApp {
- public:
-  FrameApp() {
-    WriteProfileString("MainFrame", nullptr, nullptr);
-  }
-  ~FrameApp() override {
-    WriteProfileString("MainFrame", nullptr, nullptr);
-    DeletePlayers();
-  }
-  void ClearPlayers() { DeletePlayers(); }
-  void Seat(int lobbySeat, const char* name) {
-    auto* p = new CTWPlayer;
-    p->m_pszName = name;
-    p->m_pszNickName = name;
-    p->m_nSeat = lobbySeat;
-    m_arrPlayers.Add(p);
-  }
-};
 
 // A person at the screen who answers the leave dialog by clicking one of its buttons; asked to,
 // they first try to close the window once more while the dialog is up, or wait until `ready`.
@@ -127,92 +106,7 @@ class Person {
   UINT_PTR timer_ = 0;
 };
 
-class MainFrameTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    resources_ = LoadLibraryA(kResDll.c_str());
-    ASSERT_NE(resources_, nullptr);
-    AfxSetResourceHandle(resources_);
-    GetGameSocket().SetShowMessages(FALSE);
-    shots_ = tarvo::test::MakeTempDir("shots");
-  }
-  void TearDown() override {
-    if (Frame()) Frame()->DestroyWindow();
-    GetGameSocket().Close();
-    g_LaunchRecord = TW_LAUNCH_REC{};
-    AfxSetResourceHandle(AfxGetInstanceHandle());
-    FreeLibrary(resources_);
-  }
-
-  // Two seats, the second a computer's; the program's player sits at lobby seat 0 (south).
-  void Open() {
-    host_.reset();
-    server_ = std::make_unique<Server>();
-    host_ = std::make_unique<TableHost>(*server_, 2, 1, 9, TableHost::Arrival::Joining);
-    app_.m_pMainWnd = nullptr;
-    app_.m_pUpView = nullptr;
-    app_.Seat(0, "south");
-    app_.Seat(2, "north");
-    ASSERT_TRUE(GetGameSocket().Connect("127.0.0.1", static_cast<UINT>(server_->Port()), FALSE));
-    ASSERT_TRUE(app_.OpenGameWindow());
-    ASSERT_NE(Frame(), nullptr);
-    ASSERT_NE(View(), nullptr);
-    ASSERT_NE(View()->Session(), nullptr);
-    conn_ = server_->WaitConnection(0);
-    ASSERT_NE(conn_, nullptr);
-    if (g_pJumpDoc) g_pJumpDoc->m_strScrnShotPath = gridtest::Win(shots_).c_str();
-  }
-  // The window and the connection gone, and the quit their end posted taken, as the program's
-  // loop would: the next table starts afresh.
-  void CloseTable() {
-    if (Frame()) Frame()->DestroyWindow();
-    GetGameSocket().Close();
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-  CMainFrame* Frame() {
-    return app_.m_pMainFrame && ::IsWindow(app_.m_pMainFrame->m_hWnd) ? app_.m_pMainFrame : nullptr;
-  }
-  CUpView* View() { return static_cast<CUpView*>(app_.m_pUpView); }
-  CGameTable& Table() { return View()->Session()->Table(); }
-
-  // The start button's layout and the computer's: the game is in play.
-  void StartGame() {
-    Table().OnNewGame();
-    ASSERT_TRUE(gametest::Play([&] { return Table().InPlay(); }));
-  }
-  // Own moves against the computer until `moves` are made and it is the own turn.
-  void PlayTo(int moves) {
-    std::mt19937 random(3);
-    CGameLink& link = View()->Session()->Link();
-    ASSERT_TRUE(gametest::Play(
-        [&] {
-          return Table().Record().GetMoveCount() >= moves && Table().Turns().IsOwnTurn() &&
-                 link.GetWaitDepth() == 0 && !Table().InputLocked();
-        },
-        [&] {
-          if (Table().Record().GetMoveCount() < moves) gametest::MoveIfOwnTurn(Table(), link, random);
-        }));
-  }
-  // What the client sent since `from`, by id.
-  std::vector<uint32_t> SentIds(size_t from = 0) {
-    std::vector<uint32_t> ids;
-    const auto records = conn_->Records();
-    for (size_t i = from; i < records.size(); ++i)
-      if (records[i].id != MSG_KEEP_ALIVE) ids.push_back(records[i].id);
-    return ids;
-  }
-  size_t SentCount() { return conn_->Records().size(); }
-
-  HMODULE resources_ = nullptr;
-  FrameApp app_;
-  std::unique_ptr<Server> server_;
-  std::unique_ptr<TableHost> host_;
-  std::shared_ptr<Connection> conn_;
-  std::string shots_;
-};
+class MainFrameTest : public gametest::FrameFixture {};
 
 }  // namespace
 

@@ -223,6 +223,23 @@ TEST_F(SettingsDialog, SecondsOutsideTheirRangeAreRefused) {
   EXPECT_TRUE(ApplySettings(*doc, d, InstallDir().c_str()).proposeRules);
 }
 
+TEST_F(SettingsDialog, TheTablesSecondsOutsideTheRangeDoNotHoldOtherChanges) {
+  for (int seconds : {10, 5000}) {
+    SCOPED_TRACE(seconds);
+    Dialog d(doc.get(), {false, kTablePlaying, true, true, 0, 0, seconds}, &button);
+    d.steps = {
+        [&](Dialog& d) { ClickItem(d.m_hWnd, IDC_SETTINGS_SOUND); },
+        [&](Dialog& d) { ClickItem(d.m_hWnd, IDOK); },
+    };
+    ASSERT_EQ(d.DoModal(), IDOK);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(d.m_nSeconds, seconds);
+    EXPECT_FALSE(doc->m_bSoundOn);  // the other change was taken
+    EXPECT_FALSE(ApplySettings(*doc, d, InstallDir().c_str()).proposeRules);
+    doc->m_bSoundOn = 1;
+  }
+}
+
 // What the board view's settings command does with the dialog's answer.
 TEST_F(SettingsDialog, AfterOkMusicBackgroundAndTheRuleProposalFollow) {
   const std::string install = InstallDir();

@@ -1,0 +1,99 @@
+// The frame's caption commands when they cannot do their work: a screenshot that cannot be
+// written and a video file name that does not fit its folder say so in the chat pane, never that
+// a file was saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chat_pane_host.h"
+#include "main_frame_fixture.h"
+#include "picture_loader.h"
+#include "resource_ids.h"
+#include "tw_button_item.h"
+#include "tw_game_wnd_panes.h"
+#include "user_events.h"
+
+namespace {
+
+class FrameFailures : public gametest::FrameFixture {
+ protected:
+  void OpenWithChat() {
+    app_.ClearPlayers();
+    tarvo::test::RegisterControl("VERaraDo.dll");
+    tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+    SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
+    // The recorder library is found in the working folder, as the program finds it.
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(gridtest::Win(tarvo::test::InstallDir()).c_str()));
+    Open();
+    SetCurrentDirectoryA(previous);
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_TRUE(chat_.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
+    SetChatPane(&chat_);
+  }
+  void TearDown() override {
+    SetChatPane(nullptr);
+    FrameFixture::TearDown();
+  }
+  void Click(int command) {
+    CTWButtonItem* button = nullptr;
+    for (int i = 0; i < Frame()->m_arrTitleBtns.GetCount(); ++i)
+      if (Frame()->m_arrTitleBtns.GetAt(i)->GetCommand() == command) button = Frame()->m_arrTitleBtns.GetAt(i);
+    ASSERT_NE(button, nullptr);
+    CRect frame;
+    Frame()->GetWindowRect(&frame);
+    const RECT& r = button->GetRect();
+    tarvo::user::InjectClick(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+    gametest::PumpFor(50);
+  }
+  std::string Lines() {
+    std::string lines;
+    for (const auto& call : tarvo::ole::ControlCalls(chat_.GetSafeHwnd()))
+      if (call.id == kChatAddLine) lines += call.args + "\n";
+    return lines;
+  }
+  // A folder of at least `length` characters in the Windows form, of components of 40.
+  static std::string LongFolder(const std::string& base, size_t length) {
+    std::string folder = base;
+    while (gridtest::Win(folder).size() < length) folder += "/" + std::string(40, 'd');
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+
+  CVERaraDo chat_;
+};
+
+TEST_F(FrameFailures, AScreenshotThatIsNotWrittenIsReportedAsAFailure) {
+  const std::string notAFolder = tarvo::test::WriteFile(shots_ + "/file", "x");
+  const std::string deep = LongFolder(shots_ + "/deep", 230);  // and the name's 33 more
+  for (const std::string& folder : {notAFolder, deep}) {
+    SCOPED_TRACE(folder.size());
+    OpenWithChat();
+    g_pJumpDoc->m_strScrnShotPath = gridtest::Win(folder).c_str();
+    Click(kCmdPhoto);
+    EXPECT_NE(Lines().find("<s=10,c=#0#0#FF,b>截图失败"), std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find("截图保存在"), std::string::npos);
+    SetChatPane(nullptr);
+    chat_.DestroyWindow();
+    CloseTable();
+  }
+  size_t jpegs = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(shots_)) jpegs += f.path().extension() == ".jpg";
+  EXPECT_EQ(jpegs, 0u);
+}
+
+TEST_F(FrameFailures, AVideoNameThatDoesNotFitItsFolderIsRefused) {
+  OpenWithChat();
+  const std::string folder = LongFolder(tarvo::test::MakeTempDir("videos"), 245);
+  g_pJumpDoc->m_strVideoPath = gridtest::Win(folder).c_str();
+  ASSERT_NE(Frame()->m_pVideoButton, nullptr);
+  Click(kCmdMute);
+  EXPECT_FALSE(Frame()->m_bRecording);
+  EXPECT_NE(Lines().find("的路径太长"), std::string::npos) << Lines();
+  EXPECT_EQ(Lines().find("开始录像"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+}  // namespace
