@@ -39,8 +39,8 @@ constexpr LONG kPieceCovered = 13;
 // A visited empty point holds this value during a path search.
 constexpr LONG kVisitMark = 1000;
 
-// Table states kept in the cell store.
-enum : LONG { kTablePlaying = 2, kTableWatching = 3 };
+// Table states kept in the cell store (1: a table of the player's own, which entering replaces).
+enum : LONG { kTableLocal = 1, kTablePlaying = 2, kTableWatching = 3 };
 
 // The text reported as a fault when the cell store cannot be allocated.
 inline constexpr char kCellStoreFaultText[] = "内存堆栈分配失败";

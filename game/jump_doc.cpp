@@ -3,10 +3,15 @@
 
 #include <cstring>
 
+#include "game_table.h"
 #include "helpers_path.h"
+#include "platform_env.h"
 #include "registry_keys.h"
 #include "registry_values.h"
+#include "resource_ids.h"
 #include "sound_player.h"
+#include "table_session.h"
+#include "up_view.h"
 
 CJumpDoc* g_pJumpDoc = nullptr;
 CString CJumpDoc::s_strSkinFolder;
@@ -109,3 +114,18 @@ BOOL CJumpDoc::OnNewDocument() {
   g_pJumpDoc = this;
   return TRUE;
 }
+
+void CJumpDoc::SetTitle(LPCSTR title) {
+  CTableSession* session = g_pUpView ? g_pUpView->Session() : nullptr;
+  if (!session || !session->Table().Board().HasCellStore()) return;
+  const CGameTable& table = session->Table();
+  const int players = table.Doc().playerCount;
+  const UINT playersId = players == 2 ? IDS_TITLE_TWO : players == 3 ? IDS_TITLE_THREE : players == 4 ? IDS_TITLE_FOUR : 0;
+  const CString playersText = playersId ? ResourceString(playersId) : CString();
+  const LONG state = table.Board().TableState();
+  CString text;
+  text.Format(ResourceString(state == kTablePlaying ? IDS_TITLE_PLAYING : state == kTableLocal ? IDS_TITLE_LOCAL : IDS_TITLE_OTHER),
+              static_cast<LPCSTR>(playersText));
+  CDocument::SetTitle(text + " " + title);
+}
+

@@ -14,6 +14,9 @@ class CJumpDoc : public CDocument {
   /// The background picture from the skin's theme folder, else the install folder's; the
   /// picture flag drops to 0 when neither loads. Sets the global pointer.
   BOOL OnNewDocument() override;
+  /// The table's kind and its players before the given text; left as it is until the board
+  /// view has its cells.
+  void SetTitle(LPCSTR title) override;
 
   /// Folder of the selected skin package (empty: none), set by the application at start-up.
   static CString s_strSkinFolder;

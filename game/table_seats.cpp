@@ -191,4 +191,5 @@ void CWatcherKeeper::SendLookPermission(bool flag) {
   m_link.Send(BuildRecord(look));
   m_agreeLook = flag ? 1 : 0;
   m_lookSent = true;
+  if (m_onLookSent) m_onLookSent(flag);
 }

@@ -2,6 +2,7 @@
 // and the watchers' permissions.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,8 +72,8 @@ class CWatcherKeeper {
   static constexpr char kRefusedMarker[] = "0";
 
   /// ownSeat and tableState as the table has them (the look permission needs both).
-  CWatcherKeeper(CGameLink& link, int ownSeat, int tableState)
-      : m_link(link), m_ownSeat(ownSeat), m_tableState(tableState) {}
+  CWatcherKeeper(CGameLink& link, int ownSeat, int tableState, std::function<void(bool)> onLookSent = {})
+      : m_link(link), m_ownSeat(ownSeat), m_tableState(tableState), m_onLookSent(std::move(onLookSent)) {}
 
   /// The mode the player chose last: the DWORD "AssignWatcherMode" under the game's settings.
   static DWORD ReadMode();
@@ -93,7 +94,8 @@ class CWatcherKeeper {
   /// Marks each changed record in the map and sends the allowed names (562, 1), the refused
   /// names (562, 0) and, when either went out, the look permission with the mode's flag.
   void ApplyChanges(std::vector<WatcherRecord>& records);
-  /// Only at a table the player plays at: 0x8000800A with the own seat and bit 31 = flag.
+  /// Only at a table the player plays at: 0x8000800A with the own seat and bit 31 = flag; the
+  /// flag is then the document's AgreeLook (told through onLookSent).
   void SendLookPermission(bool flag);
 
  private:
@@ -107,4 +109,5 @@ class CWatcherKeeper {
   std::map<std::string, std::string> m_permissions;
   DWORD m_agreeLook = 0;
   bool m_lookSent = false;
+  std::function<void(bool)> m_onLookSent;
 };

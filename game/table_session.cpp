@@ -8,7 +8,10 @@ bool CTableSession::Start(const std::vector<SeatPlayer>& players, const std::str
   m_table.Doc().ownName = ownName;
   if (!m_table.AssignPlayers(seats, enter, front)) return false;
   m_panes.SetTableValues(enter.tableValue, enter.tableFlag, enter.seatBase);
-  m_watchers = std::make_unique<CWatcherKeeper>(m_link, seats.ownSeat, seats.tableState);
+  m_watchers = std::make_unique<CWatcherKeeper>(m_link, seats.ownSeat, seats.tableState, [this](bool flag) {
+    m_table.Doc().agreeLook = flag ? 1 : 0;
+    m_view.AgreeLookSent(flag);
+  });
   m_watchers->SetMode(CWatcherKeeper::ReadMode());
   m_watchers->SendLookPermission(m_table.Doc().agreeLook != 0);
   m_routing.RegisterGameCallbacks(m_socket);

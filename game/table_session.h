@@ -12,7 +12,7 @@ class CTableSession {
  public:
   CTableSession(CTWCallbackSocket& socket, CViewEffects& view, CLowerPaneSink& pane,
                 CRoutingHost& host)
-      : m_socket(socket), m_link(socket), m_table(view, m_link), m_panes(pane),
+      : m_socket(socket), m_view(view), m_link(socket), m_table(view, m_link), m_panes(pane),
         m_routing(m_table, m_panes, view, m_link, host) {}
   /// The socket outlives the view: its callbacks stop reaching this session.
   ~CTableSession();
@@ -36,6 +36,7 @@ class CTableSession {
 
  private:
   CTWCallbackSocket& m_socket;
+  CViewEffects& m_view;
   CSocketGameLink m_link;
   CGameTable m_table;
   CTablePanes m_panes;

@@ -104,6 +104,7 @@ class CUpView : public CFormView,
   void StopVideo() override;
   void CloseGame() override;
   void ReportFault(const std::string& text) override;
+  void AgreeLookSent(bool flag) override;
 
   // CLowerPaneSink
   void ShowNotice(const std::string& text) override;

@@ -171,3 +171,11 @@ void CUpView::TaskProgress(LONG a, LONG b, LONG c) {
 void CUpView::RedrawNotice() {
   if (CDownView* lower = GetGameApp()->m_pDownView; lower && ::IsWindow(lower->m_hWnd)) lower->Invalidate(FALSE);
 }
+
+// The look permission sent is the document's AgreeLook, kept for the next start.
+void CUpView::AgreeLookSent(bool flag) {
+  if (CJumpDoc* doc = GetDocument()) {
+    doc->m_bAgreeLook = flag ? 1 : 0;
+    doc->m_bAgreeLookChanged = 1;
+  }
+}

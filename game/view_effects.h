@@ -60,6 +60,8 @@ class CViewEffects {
   virtual void CloseGame() = 0;
   /// A fault the game cannot go on from as intended, through the application's fault report.
   virtual void ReportFault(const std::string& text) = 0;
+  /// The look permission went out with this flag: it is the document's AgreeLook now.
+  virtual void AgreeLookSent(bool flag) = 0;
 };
 
 /// The game connection as the game's state uses it (the callback socket; a recording double in

@@ -205,6 +205,14 @@
 #define IDS_FILE_TYPE_HISTORY 4005
 #define IDS_FILE_TYPE_LAYOUT 4006
 #define IDS_HOME_PAGE 57345
+/* The document's title by the table's state (each formatted with the players' text), and the
+   players' text for two, three and four players. */
+#define IDS_TITLE_PLAYING 2001
+#define IDS_TITLE_OTHER 2002
+#define IDS_TITLE_TWO 2003
+#define IDS_TITLE_THREE 2004
+#define IDS_TITLE_FOUR 2005
+#define IDS_TITLE_LOCAL 2006
 /* The lower pane's items: two hidden at start, and the three web-page buttons (their commands). */
 #define IDC_LOWER_HIDDEN1 1002
 #define IDC_LOWER_HIDDEN2 1014

@@ -38,6 +38,7 @@ class NullView : public CViewEffects {
   void AnimateSeatOut(BoardPoint) override {}
   void StopVideo() override {}
   void CloseGame() override {}
+  void AgreeLookSent(bool) override {}
   void ReportFault(const std::string&) override {}
 };
 

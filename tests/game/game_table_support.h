@@ -57,6 +57,7 @@ class RecordingView : public CViewEffects {
   void StopVideo() override { Add("stop video"); }
   void CloseGame() override { Add("close game"); }
   void ReportFault(const std::string& text) override { Add("fault " + text); }
+  void AgreeLookSent(bool flag) override { Add(flag ? "agree look 1" : "agree look 0"); }
 
   static std::string Pt(BoardPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
   void Add(const std::string& line) { calls.push_back(line); }

@@ -117,6 +117,9 @@ TEST_F(MainFrameTest, TheBoardViewFillsTheGameAreaUnderTheLaunchTitle) {
   CString title;
   frame->GetWindowText(title);
   EXPECT_STREQ(title, "Tarvo 南方 [south]");
+  // The document's title: the table's kind and players before the rule the view gave it.
+  ASSERT_NE(g_pJumpDoc, nullptr);
+  EXPECT_STREQ(g_pJumpDoc->GetTitle(), "Tarvo 两人对局 rule STD ");
   ASSERT_NE(frame->m_pGameArea, nullptr);
   EXPECT_EQ(View()->GetParent(), frame);
   EXPECT_TRUE(View()->IsWindowVisible());

@@ -12,8 +12,10 @@
 #include "chat_side.h"
 #include "dialog_person.h"
 #include "game_messages.h"
+#include "jump_doc.h"
 #include "list_view_reader.h"
 #include "lower_view_fixture.h"
+#include "registry_values.h"
 #include "resource_ids.h"
 #include "table_seats.h"
 #include "user_events.h"
@@ -118,7 +120,12 @@ TEST_F(WatchersTest, AWatcherJoiningShowsInThePlayersMemberList) {
 // names it, and the look permission follows; a later refresh has nothing to change.
 TEST_F(WatchersTest, WithModeOneAWatcherIsAllowedAtTheNextRefresh) {
   CWatcherKeeper::WriteMode(CWatcherKeeper::kModeAll);
+  const DWORD refused = 0;
+  WriteTWRegistryValue("Game\\Tarvo\\Settings", "AgreeLook", REG_DWORD, reinterpret_cast<const BYTE*>(&refused),
+                       sizeof refused);
   ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(g_pJumpDoc, nullptr);
+  EXPECT_EQ(g_pJumpDoc->m_bAgreeLook, 0u);  // sent at the start as the player left it
   ASSERT_NO_FATAL_FAILURE(JoinWatcher("li", "李四", "south"));
   ASSERT_TRUE(Until([&] { return Members() == 2; }));
   const size_t looksAtStart = From(GM_FULL_BOARD).size();
@@ -141,6 +148,9 @@ TEST_F(WatchersTest, WithModeOneAWatcherIsAllowedAtTheNextRefresh) {
   }
   EXPECT_GT(lookAt, permitAt);
   EXPECT_EQ(all[lookAt].result, kLookAllowedBit | 0u);
+  // What went out is the document's AgreeLook, kept for the next start.
+  EXPECT_EQ(g_pJumpDoc->m_bAgreeLook, 1u);
+  EXPECT_EQ(g_pJumpDoc->m_bAgreeLookChanged, 1u);
 
   PumpFor(30500);
   EXPECT_EQ(From(MSG_WATCHER_PERMIT).size(), 1u);
