@@ -24,9 +24,16 @@ BEGIN_MESSAGE_MAP(CDownView, CDialog)
   ON_COMMAND(IDC_LOWER_OPEN_PAGE221, OnOpenPage221)
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(CPaneNoticeWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr COLORREF kTaskTextColour = RGB(252, 206, 30);
+constexpr int kNoticeMargin = 6;
 constexpr UINT kButtonIds[3] = {IDC_LOWER_OPEN_PAGE220, IDC_LOWER_OPEN_PAGE219, IDC_LOWER_OPEN_PAGE221};
 const char* const kButtonCaptions[3] = {"领取任务", "查看任务", "活动详情"};
 
@@ -49,6 +56,35 @@ void CTaskButton::DrawItem(LPDRAWITEMSTRUCT draw) {
   dc->SetTextColor(kTaskTextColour);
   dc->DrawText(caption, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
+
+BOOL CPaneNoticeWnd::Create(CWnd* parent, UINT id) {
+  return CWnd::Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, id);
+}
+
+void CPaneNoticeWnd::ShowText(const std::string& text, const CRect& where) {
+  m_text = text;
+  SetWindowPos(&CWnd::wndTop, where.left, where.top, where.Width(), where.Height(), SWP_SHOWWINDOW);
+  Invalidate(FALSE);
+}
+
+void CPaneNoticeWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, CDownView::kPaneColour);
+  CBrush frame(kTaskTextColour);
+  dc.FrameRect(&r, &frame);
+  CWnd* parent = GetParent();
+  CFont* font = parent ? parent->GetFont() : nullptr;
+  CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kTaskTextColour);
+  r.DeflateRect(kNoticeMargin, kNoticeMargin);
+  dc.DrawText(m_text.c_str(), &r, DT_LEFT | DT_WORDBREAK);
+  if (oldFont) dc.SelectObject(oldFont);
+}
+
+void CPaneNoticeWnd::OnLButtonUp(UINT, CPoint) { ShowWindow(SW_HIDE); }
 
 CDownView::CDownView() = default;
 
@@ -114,11 +150,11 @@ void CDownView::LoginChat() {
     watching = table.Board().TableState() == kTableWatching;
     if (watching) watched = table.Doc().names[table.Board().OwnSeat() & 3];
   }
+  // A refused login is reported, and the control is the chat pane all the same: the recording
+  // and screenshot lines and the currency amounts still have their place.
   if (!m_chat.InitFromLaunchInfo(IDS_CHAT_ROOM, currency ? IDS_CHAT_CURRENCY : IDS_CHAT_TABLE,
-                                 watching ? watched.c_str() : nullptr)) {
+                                 watching ? watched.c_str() : nullptr))
     ::MessageBoxA(m_hWnd, "SetMemberPaneHeader Failed!", nullptr, MB_OK);
-    return;
-  }
   SetChatPane(&m_chat);
   FillCurrency();
 }
@@ -146,6 +182,9 @@ void CDownView::InitTaskPanel() {
     m_buttons[i].Create(kButtonCaptions[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, kButtonWidth, kButtonHeight),
                         this, kButtonIds[i]);
   ShowTaskPanel(0, 0, 0);
+  // The notice the table sent on entering came before this pane was made.
+  if (m_notice.Create(this, IDC_LOWER_NOTICE))
+    if (const CTablePanes* panes = BoardPanes(); panes && !panes->PaneNotice().empty()) ShowNotice(panes->PaneNotice());
   m_pBalloon = std::make_unique<CBalloonWndEx>();
   if (!m_pBalloon->Create(this)) {
     m_pBalloon.reset();
@@ -222,9 +261,18 @@ void CDownView::DrawTaskPanel(CDC& dc) {
   if (oldFont) dc.SelectObject(oldFont);
 }
 
+void CDownView::ShowNotice(const std::string& text) {
+  if (!m_notice.m_hWnd) return;
+  const int top = kTaskAreaHeight + (m_pWeb ? kWebHeight : 0);
+  m_notice.ShowText(text, CRect(0, top, kNoticeWidth, top + kNoticeHeight));
+}
+
 std::string CDownView::TaskText() const {
   const CTablePanes* panes = BoardPanes();
   if (!panes) return "";
+  // A watcher has no tasks of its own: the panel is where the table's notice is shown.
+  const bool watching = g_pUpView->Session()->Table().Board().TableState() == kTableWatching;
+  if (watching && !panes->TableNotice().empty()) return panes->TableNotice();
   if (!panes->HasTaskData() || panes->TaskState() >= 4) return panes->TaskHeader();
   switch (panes->TaskState()) {
     case 0: return panes->TaskText(0);

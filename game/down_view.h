@@ -23,6 +23,23 @@ class CTaskButton : public CButton {
   void DrawItem(LPDRAWITEMSTRUCT draw) override;
 };
 
+/// The pane notice's window: the server's text, word-wrapped, until a click puts it away.
+class CPaneNoticeWnd : public CWnd {
+ public:
+  BOOL Create(CWnd* parent, UINT id);
+  void ShowText(const std::string& text, const CRect& where);
+  const std::string& Text() const { return m_text; }
+
+ protected:
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  void OnLButtonUp(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::string m_text;
+};
+
 class CDownView : public CDialog {
   DECLARE_DYNCREATE(CDownView)
  public:
@@ -31,6 +48,7 @@ class CDownView : public CDialog {
   static constexpr int kTaskAreaHeight = 90, kTextMargin = 8, kWebHeight = 100;
   static constexpr COLORREF kPaneColour = RGB(60, 36, 20);  // where no picture or child covers
   static constexpr int kButtonWidth = 80, kButtonHeight = 22;
+  static constexpr int kNoticeWidth = 240, kNoticeHeight = 180;
 
   CDownView();
   ~CDownView() override;
@@ -44,8 +62,11 @@ class CDownView : public CDialog {
   void ShowTaskPanel(LONG mode, LONG number, LONG seconds);
   /// Stops the task countdown (the window is closing).
   void StopTaskCountdown() { m_bCountdownRunning = 0; }
-  /// The task text the panel shows now.
+  /// The task text the panel shows now; for a watcher, the table's notice when there is one.
   std::string TaskText() const;
+  /// The pane notice in the notice window, at the left where the chat begins.
+  void ShowNotice(const std::string& text);
+  const CPaneNoticeWnd& Notice() const { return m_notice; }
 
   CVERaraDo& Chat() { return m_chat; }
   CWnd* WebControl() const { return m_pWeb.get(); }
@@ -95,6 +116,7 @@ class CDownView : public CDialog {
   CTWBitmap m_bmpTask;
   CSkinPicture m_countdown;
   CTaskButton m_buttons[3];  // 220, 219, 221
+  CPaneNoticeWnd m_notice;
   std::unique_ptr<CBalloonWndEx> m_pBalloon;
   CRect m_rcTaskText;
   DWORD m_bCountdownRunning = 0;

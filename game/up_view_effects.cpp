@@ -163,8 +163,9 @@ void CUpView::ReportFault(const std::string& text) {
 }
 
 // ---- CLowerPaneSink: the task panel and the notice area are the lower view's ----
-// The lower view has no notice window of its own: the pane notice stays in the table's data.
-void CUpView::ShowNotice(const std::string&) {}
+void CUpView::ShowNotice(const std::string& text) {
+  if (CDownView* lower = GetGameApp()->m_pDownView; lower && ::IsWindow(lower->m_hWnd)) lower->ShowNotice(text);
+}
 void CUpView::TaskProgress(LONG a, LONG b, LONG c) {
   if (CDownView* lower = GetGameApp()->m_pDownView; lower && ::IsWindow(lower->m_hWnd)) lower->ShowTaskPanel(a, b, c);
 }

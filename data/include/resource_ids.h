@@ -223,6 +223,7 @@
    panel's background and the countdown's digit strip and colon ("PNG" resources). */
 #define IDC_LOWER_CHAT 29741
 #define IDC_LOWER_WEB 29675
+#define IDC_LOWER_NOTICE 29676
 #define IDB_TASK_PANEL 223
 #define IDP_COUNTDOWN_DIGITS 216
 #define IDP_COUNTDOWN_COLON 215

@@ -14,6 +14,7 @@
 #include "callback_socket.h"
 #include "chat_pane_host.h"
 #include "dib_surface.h"
+#include "chat_login.h"
 #include "down_view.h"
 #include "game_app.h"
 #include "gdiplus.h"
@@ -277,3 +278,70 @@ TEST_F(DownViewTest, OnACurrencyTableTheMemberPaneShowsTheAmounts) {
   for (size_t i = 11; i < calls.size(); ++i) amounts += calls[i].rfind("68(", 0) == 0;
   EXPECT_EQ(amounts, 2) << ::testing::PrintToString(calls);
 }
+
+// A chat control that refuses the login is reported, and is the program's chat pane all the same:
+// the frame's lines reach it and the currency amounts are filled in.
+TEST_F(DownViewTest, AChatLoginThatFailsStillMakesTheChatPane) {
+  enter_.assign(13, 0);
+  enter_[4] = 30;
+  enter_[7] = 180;
+  enter_[9] = 1;
+  enter_[11] = 1;
+  enter_[12] = 500;
+  tarvo::user::ResetMessageBoxes();
+  tarvo::ole::RefuseControlMember(kChatLogin, true);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvo::ole::RefuseControlMember(kChatLogin, false);
+  int reported = 0;
+  for (const auto& box : tarvo::user::ShownMessageBoxes()) reported += box.text == "SetMemberPaneHeader Failed!";
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(g_pChatPane, &Lower()->Chat());
+  int amounts = 0;
+  for (const std::string& call : ChatCalls()) amounts += call.rfind("68(", 0) == 0;
+  EXPECT_EQ(amounts, 2) << ::testing::PrintToString(ChatCalls());
+  Frame()->AddChatLine("截图保存在某处。");
+  EXPECT_EQ(ChatCalls().back().rfind("75(", 0), 0u);
+}
+
+// The pane notice is shown in the notice window where the chat begins, a later one in its place; a
+// click puts it away.
+TEST_F(DownViewTest, ThePaneNoticeIsShownInTheNoticeWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const CPaneNoticeWnd& notice = Lower()->Notice();
+  EXPECT_FALSE(notice.IsWindowVisible());
+  PaneNoticeRecord first;
+  std::strcpy(first.text, "欢迎来到测试服务器的桌子");
+  Send(first);
+  ASSERT_TRUE(Until([&] { return notice.IsWindowVisible() != FALSE; }));
+  EXPECT_EQ(notice.Text(), "欢迎来到测试服务器的桌子");
+  CRect r;
+  notice.GetWindowRect(&r);
+  Lower()->ScreenToClient(&r);
+  const int top = CDownView::kTaskAreaHeight + CDownView::kWebHeight;
+  EXPECT_EQ(r, CRect(0, top, CDownView::kNoticeWidth, top + CDownView::kNoticeHeight));
+  PaneNoticeRecord later;
+  std::strcpy(later.text, "今晚八点有比赛");
+  Send(later);
+  ASSERT_TRUE(Until([&] { return notice.Text() == "今晚八点有比赛"; }));
+  Lower()->UpdateWindow();
+  if (const char* path = std::getenv("TARVO_NOTICE_PNG")) Shoot(path);
+  notice.GetWindowRect(&r);
+  tarvo::user::InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+  ASSERT_TRUE(Until([&] { return !notice.IsWindowVisible(); }));
+}
+
+// A watcher's task panel shows the table's notice, and a new one as it comes.
+TEST_F(DownViewTest, AWatchersPanelShowsTheTableNotice) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  TableNoticeRecord first;
+  std::strcpy(first.text, "本桌由测试服务器开设，电脑玩家陪您下棋");
+  Send(first);
+  ASSERT_TRUE(Until([&] { return Lower()->TaskText() == "本桌由测试服务器开设，电脑玩家陪您下棋"; }));
+  TableNoticeRecord later;
+  std::strcpy(later.text, "本桌只许旁观");
+  Send(later);
+  ASSERT_TRUE(Until([&] { return Lower()->TaskText() == "本桌只许旁观"; }));
+  Lower()->UpdateWindow();
+  if (const char* path = std::getenv("TARVO_TABLE_NOTICE_PNG")) Shoot(path);
+}
+
