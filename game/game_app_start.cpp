@@ -37,14 +37,8 @@ BOOL CGameApp::OpenGameWindow() {
     WriteLog("[InitInstance] create mainfram fail!");
     return FALSE;
   }
-  if (frame->m_pGameArea && m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
-    frame->m_pGameArea->AddChild(m_pUpView, CTWNameGrid::kDockFill, &frame->m_pGameArea->m_rect);
-    m_pUpView->ShowWindow(SW_SHOW);
-  } else if (m_pUpView && ::IsWindow(m_pUpView->m_hWnd)) {
-    // A layout without the board's area (the scene look) shows no board over its areas.
-    m_pUpView->ShowWindow(SW_HIDE);
-  }
   OpenLowerView(frame);
+  frame->DockViews();
   frame->PlaceFrame();
   return TRUE;
 }
@@ -57,6 +51,4 @@ void CGameApp::OpenLowerView(CMainFrame* frame) {
     return;
   }
   m_pDownView = view;
-  if (frame->m_pChatArea) frame->m_pChatArea->AddChild(view, CTWNameGrid::kDockFill, &frame->m_pChatArea->m_rect);
-  view->ShowWindow(SW_SHOW);
 }

@@ -84,18 +84,58 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     keysRight = keysRight && static_cast<int>(App()->GetProfileInt("", key.name, 0)) == key.value;
   if (!keysRight)
     for (const auto& key : kAdvertKeys) App()->WriteProfileInt("", key.name, key.value);
-  for (int i = 0; i < m_arrTitleBtns.GetCount(); ++i)
-    if (m_arrTitleBtns.GetAt(i)->GetCommand() == kVideoCommand) m_pVideoButton = m_arrTitleBtns.GetAt(i);
   m_hRecorder = LoadLibraryA(".\\Rekkam.dll");  // relative to the working folder
-  if (!m_hRecorder && m_pVideoButton) m_pVideoButton->SetEnabled(0, 1);
   LoadButtonPicture(m_picStopVideo, "btn_stopVid.png");
   LoadButtonPicture(m_picVideo, "btn_video.png");
-  if (m_pVideoButton) {
-    m_pVideoButton->SetOtherPicture(&m_picStopVideo);
-    m_pVideoButton->SetTips(m_pVideoButton->GetTip(), "结束录像");
-  }
+  SetUpVideoButton();
   SaveSize();
   return 0;
+}
+
+void CMainFrame::SetUpVideoButton() {
+  m_pVideoButton = nullptr;
+  for (int i = 0; i < m_arrTitleBtns.GetCount(); ++i)
+    if (m_arrTitleBtns.GetAt(i)->GetCommand() == kVideoCommand) m_pVideoButton = m_arrTitleBtns.GetAt(i);
+  if (!m_pVideoButton) return;
+  m_pVideoButton->SetEnabled(m_hRecorder ? 1 : 0, 1);
+  m_pVideoButton->SetOtherPicture(&m_picStopVideo);
+  m_pVideoButton->SetTips(m_pVideoButton->GetTip(), "结束录像");
+  if (m_bRecording) m_pVideoButton->SetUseOther(1, 1);
+}
+
+namespace {
+
+// The name grid of that name in the grid tree, or null.
+CTWNameGrid* FindArea(CTWGrid* grid, LPCSTR name) {
+  if (auto* area = dynamic_cast<CTWNameGrid*>(grid)) return area->m_strName.CompareNoCase(name) == 0 ? area : nullptr;
+  auto* splitter = dynamic_cast<CTWSpliteGrid*>(grid);
+  if (!splitter) return nullptr;
+  CTWNameGrid* found = FindArea(splitter->m_pLeft, name);
+  return found ? found : FindArea(splitter->m_pRight, name);
+}
+
+}  // namespace
+
+int CMainFrame::OnLoadGameInfo(CIniFile& ini, CTWPicturePack& pack) {
+  if (!CTWGameWnd::OnLoadGameInfo(ini, pack)) return 0;
+  m_pGameArea = FindArea(m_pRoot, "area_game");
+  m_pChatArea = FindArea(m_pRoot, "area_chat");
+  SetUpVideoButton();
+  DockViews();
+  return 1;
+}
+
+void CMainFrame::DockViews() {
+  CWnd* board = App()->m_pUpView;
+  if (board && ::IsWindow(board->m_hWnd)) {
+    if (m_pGameArea) m_pGameArea->AddChild(board, CTWNameGrid::kDockFill, &m_pGameArea->m_rect);
+    board->ShowWindow(m_pGameArea ? SW_SHOW : SW_HIDE);
+  }
+  CWnd* lower = App()->m_pDownView;
+  if (lower && ::IsWindow(lower->m_hWnd)) {
+    if (m_pChatArea) m_pChatArea->AddChild(lower, CTWNameGrid::kDockFill, &m_pChatArea->m_rect);
+    lower->ShowWindow(SW_SHOW);
+  }
 }
 
 // Made once for the program, hidden until the board view's show-pane button asks for it.

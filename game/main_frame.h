@@ -39,6 +39,12 @@ class CMainFrame : public CTWGameWnd {
   CTWNameGrid* NewNameGrid(LPCSTR name) override;
   int OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) override;
   int OnCreateSpliteGrid(CTWSpliteGrid* grid, CIniFile& ini, LPCSTR section) override;
+  /// After every load of the layout (F4 too): the areas and the video button are the new ones,
+  /// and the views are docked in them and shown.
+  int OnLoadGameInfo(CIniFile& ini, CTWPicturePack& pack) override;
+  /// The board view in the game area and the lower view in the chat area, each shown; a layout
+  /// without the game area (the scene look) shows no board.
+  void DockViews();
   void OnItemCommand(int id) override;
   void OnMaxRestore() override;
   void OnMinimize() override;
@@ -61,6 +67,8 @@ class CMainFrame : public CTWGameWnd {
   /// Shows an advert record of the table (the whole record, `size` bytes) in the advert pane when
   /// it is for the pane's position.
   void ShowAdvert(const BYTE* data, size_t size);
+  /// The caption button of the video command with its stop picture, enabled with the recorder.
+  void SetUpVideoButton();
   /// What the close request knows of the server and the table.
   LeaveFacts GatherLeaveFacts() const;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "png_file.h"
 #include "windows.h"
 
 class DibSurface {
@@ -44,3 +45,15 @@ class DibSurface {
   HGDIOBJ old_;
   uint32_t* bits_;
 };
+
+/// The window as the screen shows it, with its frame, written as a PNG file; false when it cannot.
+inline bool ShootWindow(HWND window, const char* path) {
+  RECT r;
+  GetWindowRect(window, &r);
+  DibSurface shot(r.right - r.left, r.bottom - r.top, 0);
+  HDC screen = GetWindowDC(window);
+  BitBlt(shot.dc(), 0, 0, shot.w(), shot.h(), screen, 0, 0, SRCCOPY);
+  ReleaseDC(window, screen);
+  return pngfile::Write(path, shot.w(), shot.h(), shot.bits());
+}
+

@@ -147,15 +147,7 @@ class DownViewTest : public testing::Test {
     LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
     return text;
   }
-  void Shoot(const char* path) {
-    CRect r;
-    Frame()->GetWindowRect(&r);
-    DibSurface shot(r.Width(), r.Height(), 0);
-    HDC screen = ::GetWindowDC(Frame()->m_hWnd);
-    BitBlt(shot.dc(), 0, 0, r.Width(), r.Height(), screen, 0, 0, SRCCOPY);
-    ::ReleaseDC(Frame()->m_hWnd, screen);
-    EXPECT_TRUE(pngfile::Write(path, shot.w(), shot.h(), shot.bits()));
-  }
+  void Shoot(const char* path) { EXPECT_TRUE(ShootWindow(Frame()->m_hWnd, path)); }
 
   HMODULE resources_ = nullptr;
   ULONG_PTR gdiplus_ = 0;

@@ -111,7 +111,7 @@ TEST_F(UpViewTest, TheTemplatesViewStartsItsSessionAndKeepsTheConnectionAlive) {
   ASSERT_NE(view_->Session(), nullptr);
   EXPECT_EQ(Game().Board().OwnSeat(), 2);
   EXPECT_EQ(Game().Doc().names[0], "south");
-  EXPECT_STREQ(view_->GetDocument()->GetTitle(), "rule STD ");
+  EXPECT_STREQ(view_->GetDocument()->GetTitle(), "Tarvo 两人对局 rule STD ");
   EXPECT_TRUE(GetGameSocket().IsNotifyOn());
   // The board is on the screen: an own piece drawn over its point, an empty point as the back
   // buffer has it.

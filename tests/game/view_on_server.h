@@ -119,15 +119,7 @@ class ViewOnServer : public testing::Test {
   }
 
   // The frame as it stands on the screen, as a PNG for a person to look at.
-  void Shoot(const char* path) {
-    CRect r;
-    frame_->GetWindowRect(&r);
-    DibSurface shot(r.Width(), r.Height(), 0);
-    HDC screen = ::GetWindowDC(frame_->m_hWnd);
-    BitBlt(shot.dc(), 0, 0, r.Width(), r.Height(), screen, 0, 0, SRCCOPY);
-    ::ReleaseDC(frame_->m_hWnd, screen);
-    EXPECT_TRUE(pngfile::Write(path, shot.w(), shot.h(), shot.bits()));
-  }
+  void Shoot(const char* path) { EXPECT_TRUE(ShootWindow(frame_->m_hWnd, path)); }
 
   HMODULE resources_ = nullptr;
   std::string historyDir_;

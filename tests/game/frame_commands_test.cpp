@@ -1,12 +1,16 @@
-// The frame's caption commands when they cannot do their work: a screenshot that cannot be
-// written and a video file name that does not fit its folder say so in the chat pane, never that
-// a file was saved.
+// The frame's commands: a screenshot that cannot be written and a video file name that does not
+// fit its folder say so in the chat pane, never that a file was saved; F4 loads the layout again
+// with the views docked in its new areas.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../framework/control_fixture.h"
 #include "chat_pane_host.h"
+#include "down_view.h"
+#include "dib_surface.h"
 #include "main_frame_fixture.h"
 #include "picture_loader.h"
 #include "resource_ids.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-class FrameFailures : public gametest::FrameFixture {
+class FrameCommands : public gametest::FrameFixture {
  protected:
   void OpenWithChat() {
     app_.ClearPlayers();
@@ -65,7 +69,7 @@ class FrameFailures : public gametest::FrameFixture {
   CVERaraDo chat_;
 };
 
-TEST_F(FrameFailures, AScreenshotThatIsNotWrittenIsReportedAsAFailure) {
+TEST_F(FrameCommands, AScreenshotThatIsNotWrittenIsReportedAsAFailure) {
   const std::string notAFolder = tarvo::test::WriteFile(shots_ + "/file", "x");
   const std::string deep = LongFolder(shots_ + "/deep", 230);  // and the name's 33 more
   for (const std::string& folder : {notAFolder, deep}) {
@@ -84,7 +88,7 @@ TEST_F(FrameFailures, AScreenshotThatIsNotWrittenIsReportedAsAFailure) {
   EXPECT_EQ(jpegs, 0u);
 }
 
-TEST_F(FrameFailures, AVideoNameThatDoesNotFitItsFolderIsRefused) {
+TEST_F(FrameCommands, AVideoNameThatDoesNotFitItsFolderIsRefused) {
   OpenWithChat();
   const std::string folder = LongFolder(tarvo::test::MakeTempDir("videos"), 245);
   g_pJumpDoc->m_strVideoPath = gridtest::Win(folder).c_str();
@@ -94,6 +98,35 @@ TEST_F(FrameFailures, AVideoNameThatDoesNotFitItsFolderIsRefused) {
   EXPECT_NE(Lines().find("的路径太长"), std::string::npos) << Lines();
   EXPECT_EQ(Lines().find("开始录像"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// F4 loads the layout again: the board view and the lower view go into the new areas and are
+// shown, the video button is the new caption button, and the window is drawn again.
+TEST_F(FrameCommands, F4DocksTheViewsInTheNewAreas) {
+  OpenWithChat();
+  CMainFrame* frame = Frame();
+  CDownView* lower = app_.m_pDownView;
+  ASSERT_NE(lower, nullptr);
+  // The key as the frame's own window receives it, through the program's loop.
+  frame->PostMessage(WM_KEYDOWN, VK_F4, 0);
+  tarvo::test::PumpAsTheApp();
+  gametest::PumpFor(100);
+  ASSERT_NE(Frame(), nullptr);  // the layout loaded: the window stays
+  ASSERT_NE(frame->m_pGameArea, nullptr);
+  ASSERT_NE(frame->m_pChatArea, nullptr);
+  for (auto [view, area] : {std::pair<CWnd*, CTWNameGrid*>{View(), frame->m_pGameArea}, {lower, frame->m_pChatArea}}) {
+    EXPECT_TRUE(view->IsWindowVisible());
+    CRect r;
+    view->GetWindowRect(&r);
+    frame->ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(area->m_rect));
+    EXPECT_GT(r.Width(), 100);
+  }
+  bool found = false;
+  for (int i = 0; i < frame->m_arrTitleBtns.GetCount(); ++i) found = found || frame->m_arrTitleBtns.GetAt(i) == frame->m_pVideoButton;
+  EXPECT_TRUE(found);
+  frame->UpdateWindow();
+  if (const char* path = std::getenv("TARVO_F4_PNG")) EXPECT_TRUE(ShootWindow(frame->m_hWnd, path));
 }
 
 }  // namespace
