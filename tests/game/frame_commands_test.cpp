@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../framework/control_fixture.h"
+#include "../framework/control_module_fixture.h"
 #include "chat_pane_host.h"
 #include "down_view.h"
 #include "dib_surface.h"
