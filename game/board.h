@@ -36,7 +36,8 @@ enum : LONG { kPieceEngineer = 8, kPieceFlag = 9, kPieceMine = 11, kPieceBomb = 
 // Another seat's piece whose kind this client is not told (any code above the bomb's).
 constexpr LONG kPieceCovered = 13;
 
-// A visited empty point holds this value during a path search.
+// A visit mark: a cell at or above it holds no piece. The move search keeps its own marks, so
+// only a board written from outside can hold one.
 constexpr LONG kVisitMark = 1000;
 
 // Table states kept in the cell store (1: a table of the player's own, which entering replaces).

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
-#include <cassert>
 #include <cstdlib>
 
 namespace {
@@ -191,10 +190,10 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
   m_targetIndex = y * kBoardSize + x;
   // A piece that may turn freely still takes a straight run when there is one.
   m_freeTurn = FALSE;
-  BOOL found = SearchBestClass(m_selected.x, m_selected.y);
+  BOOL found = SearchRailPath(m_selected.x, m_selected.y, 0);
   if (!found && TurnsFreely(a)) {
     m_freeTurn = TRUE;
-    found = SearchBestClass(m_selected.x, m_selected.y);
+    found = SearchRailPath(m_selected.x, m_selected.y, 0);
   }
   return found;
 }
