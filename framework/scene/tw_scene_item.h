@@ -123,7 +123,7 @@ class CTWEffectItem : public CTWSceneItem {
   enum PathState : BYTE { kNoPath = 0, kPathRunning = 1, kPathEnded = 2 };
 
   CTWPtrArray<TWWaypoint> m_arrPath{10};
-  DWORD m_dwPathStart = 0;  // the tick count when the path was set; 0 without a path
+  DWORD m_dwPathStart = 0;  // the tick count when the path was set (any value: the state tells)
   BYTE m_byPathState = kNoPath;
   CTWEffectInstance m_instance;
 

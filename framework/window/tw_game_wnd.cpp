@@ -165,7 +165,6 @@ void CTWGameWnd::DropLayout() {
   m_pActiveGrid = nullptr;
   m_pCaptureGrid = nullptr;
   m_bCapture = 0;
-  m_pGameGrid = nullptr;
   m_wndTool.SetSeats(nullptr);  // the seats were the game grid's
   m_wndTool.ForgetBackground();  // its pictures were the persistent pack's
   HideChildren();
