@@ -26,10 +26,11 @@ instructions_per_call() {
     return
   fi
   # A function inlined or named otherwise is not in the tree: say so rather than print nothing.
+  # awk reads to the end: a pipe cut short would end the script under pipefail, before the table.
   callgrind_annotate --inclusive=yes --tree=caller "$out" | awk -v f="???:$function [" -v n="$name" '
     /^$/ { calls = 0; next }
     index($0, "< ") && match($0, /\(([0-9,]+)x\)/) { c = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", c); calls += c }
-    index($0, "*  " f) && calls > 0 { ir = $1; gsub(",", "", ir); printf "%-45s %8.0f instructions per call\n", n, ir / calls; found = 1; exit }
+    !found && index($0, "*  " f) && calls > 0 { ir = $1; gsub(",", "", ir); printf "%-45s %8.0f instructions per call\n", n, ir / calls; found = 1 }
     END { if (!found) printf "%-45s %s not found in the profile\n", n, f }'
   rm -f "$out" "$out.log"
 }
