@@ -2,6 +2,7 @@
 // (marks, animation owners, frame sizes), the client background, timers, title text and tooltip.
 #include "od_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -337,11 +338,18 @@ void CODDialog::OnTimer(UINT_PTR id) {
 
 BOOL CODDialog::HasThemeControls(const char* section, std::initializer_list<ThemeControl> controls) const {
   BOOL all = TRUE;
-  for (const ThemeControl& control : controls) {
-    if (::GetDlgItem(m_hWnd, control.id)) continue;
-    char line[160];
-    std::snprintf(line, sizeof line, "%s: the dialog template has no control %s=%d\r\n", section, control.key,
-                  control.id);
+  char line[160] = {};
+  for (auto control = controls.begin(); control != controls.end(); ++control) {
+    // A control is bound to one object only: a second key naming it cannot be bound.
+    const auto same = std::find_if(controls.begin(), control, [&](const ThemeControl& c) { return c.id == control->id; });
+    if (same != control)
+      std::snprintf(line, sizeof line, "%s: the theme names control %d for both %s and %s\r\n", section, control->id,
+                    same->key, control->key);
+    else if (!::GetDlgItem(m_hWnd, control->id))
+      std::snprintf(line, sizeof line, "%s: the dialog template has no control %s=%d\r\n", section, control->key,
+                    control->id);
+    else
+      continue;
     OutputDebugStringA(line);
     all = FALSE;
   }

@@ -94,7 +94,8 @@ class CODDialog : public CDialog {
     const char* key;
     int id;
   };
-  /// Whether the window holds every control the theme names; each one missing is logged.
+  /// Whether the window holds every control the theme names, each named once; each one missing
+  /// or named twice is logged.
   BOOL HasThemeControls(const char* section, std::initializer_list<ThemeControl> controls) const;
 
  private:

@@ -234,12 +234,21 @@ TEST_F(ODMsgDlgTest, WithoutATemplateTheErrorIsShownAndNothingRuns) {
 }
 
 TEST_F(ODMsgDlgTest, ATemplateWithoutAControlTheThemeNamesIsTheSameErrorAndIsLogged) {
-  Start("", IDD_OD_MESSAGE, 1999);
-  tarvo::process::ClearDebugStrings();
-  ExpectResourceError();
-  const auto logged = tarvo::process::DebugStrings();
-  ASSERT_FALSE(logged.empty());
-  EXPECT_EQ(logged.back(), "ODMsgDlg: the dialog template has no control TextID=1999\r\n");
+  struct Case {
+    int textId;
+    std::string logged;
+  } cases[] = {
+      {1999, "ODMsgDlg: the dialog template has no control TextID=1999\r\n"},
+      {IDOK, "ODMsgDlg: the theme names control 1 for both TextID and Btn1ID\r\n"},  // found by the fuzz target
+  };
+  for (const Case& c : cases) {
+    Start("", IDD_OD_MESSAGE, c.textId);
+    tarvo::process::ClearDebugStrings();
+    ExpectResourceError();
+    const auto logged = tarvo::process::DebugStrings();
+    ASSERT_FALSE(logged.empty()) << c.textId;
+    EXPECT_EQ(logged.back(), c.logged);
+  }
 }
 
 }  // namespace
