@@ -103,23 +103,14 @@ void CMainFrame::SetUpVideoButton() {
   if (m_bRecording) m_pVideoButton->SetUseOther(1, 1);
 }
 
-namespace {
-
-// The name grid of that name in the grid tree, or null.
-CTWNameGrid* FindArea(CTWGrid* grid, LPCSTR name) {
-  if (auto* area = dynamic_cast<CTWNameGrid*>(grid)) return area->m_strName.CompareNoCase(name) == 0 ? area : nullptr;
-  auto* splitter = dynamic_cast<CTWSpliteGrid*>(grid);
-  if (!splitter) return nullptr;
-  CTWNameGrid* found = FindArea(splitter->m_pLeft, name);
-  return found ? found : FindArea(splitter->m_pRight, name);
+// The areas go with the tree; the next tree's areas are taken as they are made (OnCreateNameWnd).
+void CMainFrame::OnTreeDropped() {
+  m_pGameArea = nullptr;
+  m_pChatArea = nullptr;
 }
-
-}  // namespace
 
 int CMainFrame::OnLoadGameInfo(CIniFile& ini, CTWPicturePack& pack) {
   if (!CTWGameWnd::OnLoadGameInfo(ini, pack)) return 0;
-  m_pGameArea = FindArea(m_pRoot, "area_game");
-  m_pChatArea = FindArea(m_pRoot, "area_chat");
   SetUpVideoButton();
   DockViews();
   return 1;

@@ -39,9 +39,10 @@ class CMainFrame : public CTWGameWnd {
   CTWNameGrid* NewNameGrid(LPCSTR name) override;
   int OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) override;
   int OnCreateSpliteGrid(CTWSpliteGrid* grid, CIniFile& ini, LPCSTR section) override;
-  /// After every load of the layout (F4 too): the areas and the video button are the new ones,
-  /// and the views are docked in them and shown.
+  /// After every load of the layout (F4 too): the video button is the new one, and the views are
+  /// docked in the new areas and shown.
   int OnLoadGameInfo(CIniFile& ini, CTWPicturePack& pack) override;
+  void OnTreeDropped() override;
   /// The board view in the game area and the lower view in the chat area, each shown; a layout
   /// without the game area (the scene look) shows no board.
   void DockViews();

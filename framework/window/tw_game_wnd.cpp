@@ -168,6 +168,7 @@ void CTWGameWnd::DropLayout() {
   m_wndTool.SetSeats(nullptr);  // the seats were the game grid's
   m_wndTool.ForgetBackground();  // its pictures were the persistent pack's
   HideChildren();
+  OnTreeDropped();
 }
 
 void CTWGameWnd::HideChildren() {
@@ -216,6 +217,7 @@ int CTWGameWnd::LoadGameInfo() {
     // The failed tree deleted the grids it had made, a game grid among them.
     m_pGameGrid = nullptr;
     m_wndTool.SetSeats(nullptr);
+    OnTreeDropped();
     WriteLog("[LoadGameInfo] LoadAreaInfo failed!");
     return 0;
   }

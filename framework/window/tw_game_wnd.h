@@ -84,6 +84,8 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   virtual CString GetGameInfoFile();
   virtual void InitFrameCursors();
   virtual int OnLoadGameInfo(CIniFile&, CTWPicturePack&) { return 1; }
+  /// The grid tree is gone (dropped for a load, or a load's tree failed): what points into it goes.
+  virtual void OnTreeDropped() {}
   virtual void OnBackImage1(CTWPicture*) {}
   virtual void OnBackImage2(CTWPicture*) {}
   /// The grid of the "game" area, which shows its scene.

@@ -129,4 +129,22 @@ TEST_F(FrameCommands, F4DocksTheViewsInTheNewAreas) {
   if (const char* path = std::getenv("TARVO_F4_PNG")) EXPECT_TRUE(ShootWindow(frame->m_hWnd, path));
 }
 
+// A reload that fails after the old areas went (here at the layout's packs) leaves the frame no
+// area: a resize while the window stays open fits the views into none of the freed ones.
+TEST_F(FrameCommands, AReloadThatFailsLeavesNoAreaToFitTheViewsInto) {
+  OpenWithChat();
+  CMainFrame* frame = Frame();
+  const std::string skins = tarvo::test::MakeTempDir("broken_skin");
+  tarvo::test::WriteFile(skins + "/" + static_cast<LPCSTR>(app_.m_strGameName) + "_bk.bgd",
+                         "[pack]\nneverclose=gone\nbk=gone\n");
+  app_.m_strSkinFolder = gridtest::Win(skins).c_str();
+  EXPECT_EQ(frame->LoadGameInfo(), 0);
+  EXPECT_EQ(frame->m_pGameArea, nullptr);
+  EXPECT_EQ(frame->m_pChatArea, nullptr);
+  CRect r;
+  frame->GetWindowRect(&r);
+  frame->MoveWindow(r.left, r.top, r.Width() + 40, r.Height() + 30);
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+}
+
 }  // namespace
