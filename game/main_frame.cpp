@@ -190,6 +190,10 @@ CTWNameGrid* CMainFrame::NewNameGrid(LPCSTR name) {
 
 int CMainFrame::OnCreateNameWnd(CTWNameGrid* grid, CIniFile& ini, LPCSTR section) {
   if (!CTWGameWnd::OnCreateNameWnd(grid, ini, section)) return 0;
+  // The advert area holds the advert control, its first window; without the control the area
+  // shows its own picture.
+  if (grid->m_strName.CompareNoCase("area_adv") == 0 && m_pPanes->CreateAdvert(m_pPanes->AdvertLogo()))
+    grid->AddChild(&m_pPanes->m_wndAdv, CTWNameGrid::kDockFill, &grid->m_rect);
   if (grid->m_strName.CompareNoCase("area_game") == 0) m_pGameArea = grid;
   else if (grid->m_strName.CompareNoCase("area_chat") == 0) m_pChatArea = grid;
   return 1;

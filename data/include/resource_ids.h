@@ -229,6 +229,8 @@
 #define IDP_COUNTDOWN_COLON 215
 /* The member pane's number column on a currency table (in place of IDS_CHAT_TABLE). */
 #define IDS_CHAT_CURRENCY 57361
+/* The game window's advert pane: its control id, which is also its advert position. */
+#define IDC_TW_ADVERT_PANE 3
 /* The game window's close request (handled as closing the window). */
 #define ID_CLOSE_REQUEST 191
 

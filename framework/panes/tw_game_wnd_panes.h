@@ -37,6 +37,11 @@ class CTWPanes {
   void ShowBalloon(int index, const char* text);
   /// The cached avatar picture of a player, or null (see the .cpp).
   CTWPicture* GetAvatarPicture(LPCSTR name);
+  /// The advert control, made when missing and shown with `page` (none when empty); 0 when it
+  /// cannot be made.
+  int CreateAdvert(const CString& page);
+  /// The layout's advert logo page ([pack] `advlogo` in the pack folder), empty without one.
+  const CString& AdvertLogo() const { return m_strAdvLogo; }
 
   CVERaraDo m_wndChat;
   CTWAvatarPane m_wndAvatar;
@@ -44,7 +49,6 @@ class CTWPanes {
 
  private:
   int CreateChat(DWORD style);
-  int CreateAdvert(const CString& page);
   int DockChat(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
   int DockTool(CTWNameGrid* grid, CIniFile& ini, LPCSTR section);
   CWnd* MakeAvatarControl(LPCSTR name);

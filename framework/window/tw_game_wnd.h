@@ -5,6 +5,7 @@
 
 #include "afx.h"
 #include "afx_ctrl.h"
+#include "resource_ids.h"
 #include "tw_frame_sizes.h"
 #include "tw_grid.h"
 #include "tw_picture.h"
@@ -34,7 +35,7 @@ constexpr UINT WM_TW_RICHTEXT = 0x545;
 // Child ids of the panes.
 constexpr UINT kChatPaneId = 1;
 constexpr UINT kToolPaneId = 2;
-constexpr UINT kAdvertPaneId = 3;
+constexpr UINT kAdvertPaneId = IDC_TW_ADVERT_PANE;
 // The frame's one tooltip tool.
 constexpr UINT_PTR kFrameToolId = 256;
 // Caption commands of the caption buttons (the game maps them to the hooks).

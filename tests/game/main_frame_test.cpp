@@ -320,17 +320,25 @@ TEST_F(MainFrameTest, TheServerEndingTheTableWhileAViewBoxIsUpClosesAfterTheBox)
   EXPECT_TRUE(gametest::Play([&] { return Frame() == nullptr; }));
 }
 
-// An advert the server sends at the table goes to the frame's advert pane, with the launch's
-// names in its address.
+// The install folder's look has the advert control in its advert area, where an advert the server
+// sends at the table goes, with the launch's names in its address.
 TEST_F(MainFrameTest, AnAdvertAtTheTableGoesToTheAdvertPane) {
   tarvo::test::RegisterControl("VAReZoro.ocx");
   tarvo::test::InstallSharedFile("VAReZoro.ocx", tarvo::test::Release::kCurrent);
   std::strcpy(g_LaunchRecord.UserName, "south");
   std::strcpy(g_LaunchRecord.NickName, "nan");
   Open();
-  // The install folder's look makes no advert pane; one that asks for it gets this control.
   CVAReZoro& pane = Frame()->m_pPanes->m_wndAdv;
-  ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), Frame(), kAdvertPaneId));
+  ASSERT_TRUE(::IsWindow(pane.m_hWnd));
+  EXPECT_TRUE(pane.IsWindowVisible());
+  auto* advchat = dynamic_cast<CTWSpliteGrid*>(dynamic_cast<CTWSpliteGrid*>(Frame()->m_pRoot)->m_pRight);
+  ASSERT_NE(advchat, nullptr);
+  CRect area(advchat->m_pLeft->m_rect), placed;
+  area.DeflateRect(1, 1);
+  pane.GetWindowRect(&placed);
+  Frame()->ScreenToClient(&placed);
+  EXPECT_EQ(placed, area);  // inside the area's one-pixel edge
+  EXPECT_GT(placed.Height(), 50);
   auto word = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   // For the pane's position (its id), number 5, pages 7 and 8, an address and a text.
   const std::string address = "http://ads.example/?u=%1&n=%2", text = "ad";

@@ -6,6 +6,8 @@
 
 #include "game_records.h"
 #include "table.h"
+#include "resource_ids.h"
+#include "wire_ids.h"
 
 namespace tarvo::testserver {
 
@@ -38,6 +40,18 @@ TaskListRecord Tasks() {
   return list;
 }
 
+// An advert for the game window's advert pane (its position is the pane's id), its address naming
+// the user.
+// +8 kind (the advert pane's position) | +12 number | +16 pages | +20 pop-up | +24 | +28 pop-up
+// place | +32 four text lengths | the texts: address 1, address 2, pop-up page, text
+PaneRecord Advert() {
+  const std::string address = "http://127.0.0.1/advert.html?u=%1", text = "测试服务器：欢迎来下军棋";
+  auto word = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string body = word(IDC_TW_ADVERT_PANE) + word(1) + word(0) + word(0) + word(0) + word(0);
+  body += {static_cast<char>(address.size()), 0, 0, static_cast<char>(text.size())};
+  return {MSG_ADVERT, 0, body + address + text};
+}
+
 }  // namespace
 
 std::vector<PaneRecord> PaneRecordsOnEntering(std::string_view speaker) {
@@ -51,8 +65,9 @@ std::vector<PaneRecord> PaneRecordsOnEntering(std::string_view speaker) {
   Put(texts.first, "点击领取今天的任务");
   Put(texts.second, "http://127.0.0.1/task.html?coin=%Coin%&ticket=%Ticket%");
   return {Make(data),  Make(paneNotice), Make(tableNotice), Make(texts), Make(Tasks()),
-          TaskProgressAfter(0)};
+          TaskProgressAfter(0), Advert()};
 }
+
 
 PaneRecord TaskProgressAfter(int gamesOver) {
   TaskProgressRecord progress;

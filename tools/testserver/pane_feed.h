@@ -22,7 +22,7 @@ inline constexpr int kDailyTasks = 3;
 
 /// What a client is sent as it comes to the table, in order: pane data naming `speaker` (a
 /// player whose chat lines the prompt window repeats), pane notice, table notice, task texts,
-/// task list and the progress that starts the countdown to the first task.
+/// task list, the progress that starts the countdown to the first task, and an advert.
 std::vector<PaneRecord> PaneRecordsOnEntering(std::string_view speaker);
 /// After `gamesOver` games: the countdown runs to the task after them (the last task at most).
 PaneRecord TaskProgressAfter(int gamesOver);
