@@ -103,9 +103,8 @@ void SetSysColorSource(COLORREF (*source)(int index));
 // Tests: switch the optimised blit paths off to compare them with the general path.
 void UseFastPaths(bool on);
 // Tests: false keeps the fast paths' row kernels to the SSE2 baseline, true lets them take the
-// widest instructions the processor has; whether it has wider ones than the baseline.
+// widest instructions the processor has.
 void UseWideKernels(bool on);
-bool HasWideKernels();
 // Tests: the next `count` reads of a bitmap's pixels through GetDIBits fail (0), as on a machine
 // short of memory.
 void FailNextPixelReads(int count);

@@ -114,6 +114,5 @@ void Over(const uint32_t* s, uint32_t* d, int n) {
 namespace tarvo::gdi {
 
 void UseWideKernels(bool on) { rows::UseWidth(on ? rows::Width::kAvx2 : rows::Width::kBaseline); }
-bool HasWideKernels() { return rows::Widest() != rows::Width::kBaseline; }
 
 }  // namespace tarvo::gdi
