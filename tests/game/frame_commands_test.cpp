@@ -24,15 +24,7 @@ class FrameCommands : public gametest::FrameFixture {
  protected:
   void OpenWithChat() {
     app_.ClearPlayers();
-    tarvo::test::RegisterControl("VERaraDo.dll");
-    tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
-    SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
-    // The recorder library is found in the working folder, as the program finds it.
-    char previous[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryA(gridtest::Win(tarvo::test::InstallDir()).c_str()));
-    Open();
-    SetCurrentDirectoryA(previous);
+    OpenInInstallFolder();
     ASSERT_NE(Frame(), nullptr);
     ASSERT_TRUE(chat_.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
     SetChatPane(&chat_);

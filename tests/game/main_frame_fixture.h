@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "../framework/control_module_fixture.h"
 #include "../framework/grid_pictures.h"
 #include "callback_socket.h"
 #include "jump_doc.h"
 #include "launch_record.h"
 #include "launched_app.h"
 #include "main_frame.h"
+#include "picture_loader.h"
 #include "table_client.h"
 #include "table_host.h"
 #include "test_env.h"
@@ -85,6 +87,18 @@ class FrameFixture : public testing::Test {
     conn_ = server_->WaitConnection(0);
     ASSERT_NE(conn_, nullptr);
     if (g_pJumpDoc) g_pJumpDoc->m_strScrnShotPath = gridtest::Win(shots_).c_str();
+  }
+  // Open() from the install folder, where the program finds the recorder library, with the chat
+  // control installed.
+  void OpenInInstallFolder() {
+    tarvo::test::RegisterControl("VERaraDo.dll");
+    tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
+    SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(gridtest::Win(tarvo::test::InstallDir()).c_str()));
+    Open();
+    SetCurrentDirectoryA(previous);
   }
   // The window and the connection gone, and the quit their end posted taken, as the program's
   // loop would: the next table starts afresh.

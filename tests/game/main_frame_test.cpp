@@ -402,14 +402,7 @@ TEST_F(MainFrameTest, TheScreenshotButtonSavesTheWindowAndSaysWhere) {
 // Caption button 7 records the frame through the recorder library (loaded from the working
 // folder): a second press stops it, and the chat pane tells where the video is.
 TEST_F(MainFrameTest, TheVideoButtonRecordsTheFrameUntilPressedAgain) {
-  tarvo::test::RegisterControl("VERaraDo.dll");
-  tarvo::test::InstallSharedFile("VERaraDo.dll", tarvo::test::Release::kCurrent);
-  SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
-  char previous[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(gridtest::Win(tarvo::test::InstallDir()).c_str()));
-  Open();
-  SetCurrentDirectoryA(previous);
+  OpenInInstallFolder();
   CVERaraDo chat;
   ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
   SetChatPane(&chat);
