@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -84,6 +85,22 @@ TEST(GdiText, EveryFaceNameMapsToTheInstalledCjkFont) {
     EXPECT_EQ(s.cx, reference.cx);
     EXPECT_EQ(s.cy, reference.cy);
   }
+}
+
+// The font file is read, not mapped: a mapping would hold every page drawing touched.
+TEST(GdiText, DrawingTextLeavesTheFontFileUnmapped) {
+  Canvas c(64, 24, kWhite);
+  {
+    Font f(c.dc(), -14);
+    ASSERT_TRUE(TextOutA(c.dc(), 0, 0, "中文Ab", 6));
+  }
+  EXPECT_NE(InkBox(c, kWhite).right, 0);  // drawn
+  LOGFONTA lf{};
+  std::strcpy(lf.lfFaceName, "宋体");
+  const std::string file = tarvo::gdi::MappedFontFile(lf);
+  ASSERT_FALSE(file.empty());
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) EXPECT_EQ(line.find(file), std::string::npos) << line;
 }
 
 TEST(GdiText, MetricsFollowTheRequestedHeight) {

@@ -2,7 +2,10 @@
 // styles in FreeType, metrics, and the per-font glyph cache.
 #include "font_engine.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
@@ -121,11 +124,44 @@ int Scaled(long units, int em, int upem) {
   return static_cast<int>(std::lround(static_cast<double>(units) * em / std::max(upem, 1)));
 }
 
+// A face reads its file through a stream of reads, not a mapping of the whole file: of the large
+// CJK file the process then holds the tables and glyphs read, not every page they touched (with
+// the pages the system maps around each, 2.7 MB of it at start-up).
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it lands in the file
+  const ssize_t got = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+  return got > 0 ? static_cast<unsigned long>(got) : 0;
+}
+
+void CloseFontFile(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+FT_Error OpenFace(FT_Library library, const std::string& file, int index, FT_Face* face) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    if (fd >= 0) close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFontFile;
+  stream->close = CloseFontFile;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  // A face that fails to open has closed its stream already.
+  return FT_Open_Face(library, &args, index, face);
+}
+
 // Opening a face reads its tables (milliseconds for a large CJK file); sizes are cheap.
 FT_Face SharedFace(Engine& e, const std::string& file, int index) {
   if (file.empty()) return nullptr;
   auto [it, added] = e.faces.try_emplace(std::make_pair(file, index), nullptr);
-  if (added && FT_New_Face(e.library, file.c_str(), index, &it->second) != 0) it->second = nullptr;
+  if (added && OpenFace(e.library, file, index, &it->second) != 0) it->second = nullptr;
   return it->second;
 }
 
