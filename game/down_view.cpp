@@ -115,7 +115,9 @@ BOOL CDownView::InitPanes() {
 }
 
 bool CDownView::InitChat() {
-  if (!m_chat.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_LOWER_CHAT)) return false;
+  // The notice window lies over the chat: neither draws into the other.
+  if (!m_chat.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_LOWER_CHAT))
+    return false;
   HWND board = g_pUpView ? g_pUpView->GetSafeHwnd() : nullptr;
   TryControlCall([&] {
     m_chat.SetNameButton(FALSE);

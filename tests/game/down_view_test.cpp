@@ -36,6 +36,7 @@
 #include "tw_grid.h"
 #include "up_view.h"
 #include "user_events.h"
+#include "window_pixel.h"
 #include "win_olectl.h"
 #include "win_modules.h"
 #include "win_process.h"
@@ -323,6 +324,10 @@ TEST_F(DownViewTest, ThePaneNoticeIsShownInTheNoticeWindow) {
   std::strcpy(later.text, "今晚八点有比赛");
   Send(later);
   ASSERT_TRUE(Until([&] { return notice.Text() == "今晚八点有比赛"; }));
+  // The chat drawn again under it leaves the notice as it is.
+  Lower()->Chat().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ::UpdateWindow(notice.m_hWnd);
+  EXPECT_EQ(tarvo::test::WindowPixel(Lower()->m_hWnd, 20, top + CDownView::kNoticeHeight - 20), CDownView::kPaneColour);
   Lower()->UpdateWindow();
   if (const char* path = std::getenv("TARVO_NOTICE_PNG")) Shoot(path);
   notice.GetWindowRect(&r);
