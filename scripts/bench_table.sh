@@ -17,7 +17,7 @@ figure() {
     | if length == 0 then empty elif ($goal | startswith(">=")) then min else max end' "$file"
 }
 
-row() { printf '%-46s | %-52s | %9s | %-8s | %s\n' "$@"; }
+row() { printf '%-50s | %-52s | %9s | %-8s | %s\n' "$@"; }
 
 echo
 echo "Goals (bench/goals.tsv):"
