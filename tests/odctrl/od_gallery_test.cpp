@@ -61,8 +61,9 @@ TEST(ODGallery, ShowsEachThemeOfOursFromItsIniOrItsPackage) {
 }
 
 TEST(ODGallery, TheFirstPageShowsTheGifBesideTheStrips) {
-  // The GIF's first frame: a disc of 23 pixels across in its own colour.
-  EXPECT_GT(CountColour(Shot(""), 200, 40, 120), 300);
+  // The GIF in its own colour: a disc of 23, 15 or 9 pixels across, whichever frame the shot
+  // catches (a slow start can take the shot after the first one's half second).
+  EXPECT_GT(CountColour(Shot(""), 200, 40, 120), 40);
 }
 
 TEST(ODGallery, PutsTheOtherThemeInPlaceAtRunTime) {
