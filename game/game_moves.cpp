@@ -127,7 +127,7 @@ void CGameTable::OnMouseMove(BoardPoint point) {
       SetHover(point);
     } else {
       ClearHover();
-      m_cursor = 2;
+      m_cursor = kCursorNoEntry;
     }
   } else if (IsOwnPiece(cell) && m_board.TableState() == kTablePlaying) {
     SetHover(point);
@@ -138,7 +138,7 @@ void CGameTable::OnMouseMove(BoardPoint point) {
 
 void CGameTable::SetHover(BoardPoint point) {
   if (m_inputLocked) return;
-  m_cursor = 1;
+  m_cursor = kCursorHand;
   if (point == m_hover) return;
   if (m_hover.x >= 0) m_view.RedrawPoint(m_hover);
   m_hover = point;
@@ -146,7 +146,7 @@ void CGameTable::SetHover(BoardPoint point) {
 }
 
 void CGameTable::ClearHover() {
-  m_cursor = 0;
+  m_cursor = kCursorNone;
   if (m_hover.x >= 0) m_view.RedrawPoint(m_hover);
   m_hover = {};
 }

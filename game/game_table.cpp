@@ -81,7 +81,7 @@ void CGameTable::ResetBoard() {
   m_turns.ResetForGame();
   m_rules.SetSelected({});
   m_lastFrom = m_lastTo = m_hover = {};
-  m_cursor = 0;
+  m_cursor = kCursorNone;
   m_peerSelectSeat = -1;
   m_inPlay = m_inputLocked = m_replaying = m_selectionFlag = false;
   m_view.ShowTurnIndicator(false);

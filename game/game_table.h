@@ -39,6 +39,10 @@ struct TableDocument {
   LONG tableValues2[kSeatCount] = {};  // set 2 (0x8010)
 };
 
+// The cursor over the board: none (the view's own), a hand over an own piece or a point the
+// selected piece reaches, or "no entry" where it cannot go.
+enum BoardCursor : int { kCursorNone = 0, kCursorHand = 1, kCursorNoEntry = 2 };
+
 /// The game state of the board view. Handlers take whole records (header included) as the
 /// routing hands them over; a record that fails its checks is ignored with a log line.
 class CGameTable : private CTurnHost {
@@ -70,8 +74,7 @@ class CGameTable : private CTurnHost {
   BoardPoint LastFrom() const { return m_lastFrom; }
   BoardPoint LastTo() const { return m_lastTo; }
   BoardPoint Hover() const { return m_hover; }
-  /// 0 none, 1 hand (own piece or reachable), 2 no entry.
-  int CursorKind() const { return m_cursor; }
+  BoardCursor CursorKind() const { return m_cursor; }
   int PeerSelectSeat() const { return m_peerSelectSeat; }
   int FirstMover() const { return m_firstMover; }
   int MatchCountdown() const { return m_matchCountdown; }
@@ -205,7 +208,7 @@ class CGameTable : private CTurnHost {
   std::string m_serverText;
   std::string m_lastHistoryPath;
   BoardPoint m_lastFrom, m_lastTo, m_hover;
-  int m_cursor = 0;
+  BoardCursor m_cursor = kCursorNone;
   int m_peerSelectSeat = -1;
   int m_firstMover = 0;
   int m_matchCountdown = -1;

@@ -9,7 +9,7 @@
 #include "windows.h"
 
 // The board view's timer that counts the running seat's clock down, once a second.
-inline constexpr UINT_PTR kClockTimerId = 1969;
+inline constexpr UINT_PTR kTimerMoveClock = 1969;
 inline constexpr UINT kClockTimerMs = 1000;
 // Messages of the turns close by themselves after this many seconds.
 inline constexpr int kTurnMessageSeconds = 10;
@@ -123,8 +123,8 @@ class CTurnOrder {
   int GetRound() const { return m_round; }
 
   // Starts and stops the clock timer on the board view's window.
-  static void StartClockTimer(HWND view) { SetTimer(view, kClockTimerId, kClockTimerMs, nullptr); }
-  static void StopClockTimer(HWND view) { KillTimer(view, kClockTimerId); }
+  static void StartClockTimer(HWND view) { SetTimer(view, kTimerMoveClock, kClockTimerMs, nullptr); }
+  static void StopClockTimer(HWND view) { KillTimer(view, kTimerMoveClock); }
 
  private:
   CGameRecord& m_record;

@@ -171,7 +171,7 @@ void CUpView::StartTimers() {
   SetTimer(kTimerSelectionBlink, kBlinkMs, nullptr);
   SetTimer(kTimerLastMoveBlink, kBlinkMs, nullptr);
   SetTimer(kTimerKeepAlive, idle * kSecondMs, nullptr);
-  SetTimer(kTimerMoveClock, kSecondMs, nullptr);
+  SetTimer(kTimerMoveClock, kClockTimerMs, nullptr);
   const bool playing = m_session->Table().Board().TableState() == kTablePlaying;
   ShowButton(IDC_GAME_ASSIGN_WATCHERS, playing);
   if (playing) SetTimer(kTimerWatchers, kWatcherMs, nullptr);

@@ -7,6 +7,7 @@
 #include "afx.h"
 #include "board_geometry.h"
 #include "table_session.h"
+#include "turn_order.h"
 #include "tw_avatar_pane.h"
 #include "widgets/blink_button.h"
 #include "widgets/countdown_static.h"
@@ -20,9 +21,8 @@ struct WatcherSettings;
 /// The fault text of a watcher command that cannot read the member list.
 inline constexpr char kWatcherListFaultText[] = "获取用户信息失败";
 
-// The view's timers.
+// The view's timers, besides the move clock's (kTimerMoveClock).
 enum : UINT_PTR {
-  kTimerMoveClock = 1969,
   kTimerSelectionBlink = 1998,
   kTimerLastMoveBlink = 1999,
   kTimerKeepAlive = 2000,
@@ -177,8 +177,8 @@ class CUpView : public CFormView,
   BoardPoint HitPoint(CPoint point) const;
   bool Closing() const;
   HCURSOR HandCursor();
-  /// The hand over an own piece or a reachable point (kind 1), no entry (2), else the arrow.
-  void ShowCursorKind(int kind);
+  /// The hand over an own piece or a reachable point, "no entry", else the arrow.
+  void ShowCursorKind(BoardCursor kind);
 
   std::unique_ptr<CTableSession> m_session;
   std::unique_ptr<CBoardPaint> m_paint;

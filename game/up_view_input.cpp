@@ -34,7 +34,7 @@ void CUpView::OnRButtonDown(UINT, CPoint) {
 void CUpView::OnMouseMove(UINT, CPoint point) {
   if (!m_session || m_bStopped) return;
   CGameTable& table = m_session->Table();
-  const int before = table.CursorKind();
+  const BoardCursor before = table.CursorKind();
   table.OnMouseMove(HitPoint(point));
   // The cursor was chosen (WM_SETCURSOR) before this move was known: change it now, not at the
   // next move.
@@ -45,15 +45,15 @@ void CUpView::OnMouseMove(UINT, CPoint point) {
 void CUpView::OnLButtonUp(UINT flags, CPoint point) { OnMouseMove(flags, point); }
 void CUpView::OnRButtonUp(UINT flags, CPoint point) { OnMouseMove(flags, point); }
 
-void CUpView::ShowCursorKind(int kind) {
-  HCURSOR cursor = kind == 1 ? HandCursor() : nullptr;
-  if (kind == 2) cursor = ::LoadCursorA(nullptr, IDC_NO);
+void CUpView::ShowCursorKind(BoardCursor kind) {
+  HCURSOR cursor = kind == kCursorHand ? HandCursor() : nullptr;
+  if (kind == kCursorNoEntry) cursor = ::LoadCursorA(nullptr, IDC_NO);
   ::SetCursor(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW));
 }
 
 BOOL CUpView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-  const int kind = m_session && nHitTest == HTCLIENT ? m_session->Table().CursorKind() : 0;
-  if (kind == 0) return CFormView::OnSetCursor(pWnd, nHitTest, message);
+  const BoardCursor kind = m_session && nHitTest == HTCLIENT ? m_session->Table().CursorKind() : kCursorNone;
+  if (kind == kCursorNone) return CFormView::OnSetCursor(pWnd, nHitTest, message);
   ShowCursorKind(kind);
   return TRUE;
 }

@@ -110,7 +110,7 @@ void CODButton::LoadDefaultFont() {
   CWnd* parent = GetParent();
   char className[16] = "";
   if (parent) ::GetClassNameA(parent->m_hWnd, className, sizeof className);
-  if (std::strcmp(className, "#32770") == 0) {
+  if (std::strcmp(className, WC_DIALOG_NAME) == 0) {
     auto font = reinterpret_cast<HFONT>(parent->SendMessage(WM_GETFONT));
     if (font && ::GetObjectA(font, sizeof m_font, &m_font)) return;
   }

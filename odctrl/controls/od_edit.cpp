@@ -118,7 +118,7 @@ void CODEdit::TakeFont() {
   for (HWND up = parent; up; up = ::GetParent(up)) {
     char name[16] = {};
     GetClassNameA(up, name, sizeof name);
-    if (std::strcmp(name, "#32770") != 0) continue;
+    if (std::strcmp(name, WC_DIALOG_NAME) != 0) continue;
     font = reinterpret_cast<HFONT>(::SendMessageA(up, WM_GETFONT, 0, 0));
     break;  // the nearest dialog decides, with a font or without
   }

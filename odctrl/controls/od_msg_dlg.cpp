@@ -27,7 +27,7 @@ struct Group {
   const char* captions[3];
   int results[3];
 };
-// By the style's low four bits; any group above the last is the first.
+// By the style's MB_TYPEMASK bits, MB_OK to MB_RETRYCANCEL; any value above is MB_OK.
 const Group kGroups[] = {
     {CODMsgDlg::kOk, 1, {"确定"}, {IDOK}},
     {CODMsgDlg::kOkCancel, 2, {"确定", "取消"}, {IDOK, IDCANCEL}},
@@ -36,6 +36,7 @@ const Group kGroups[] = {
     {CODMsgDlg::kYesNo, 2, {"是", "否"}, {IDYES, IDNO}},
     {CODMsgDlg::kRetryCancel, 2, {"重试", "取消"}, {IDRETRY, IDCANCEL}},
 };
+static_assert(std::size(kGroups) == MB_RETRYCANCEL + 1);
 
 // A caption field of the theme: spaces trimmed, then at most 15 bytes of whole characters.
 std::string CaptionField(const char* field) {
@@ -85,7 +86,7 @@ CODMsgDlg::CODMsgDlg(LPCSTR text, LPCSTR title, UINT style, int countdown, BOOL 
 CODMsgDlg::~CODMsgDlg() { delete[] m_pTemplate; }
 
 void CODMsgDlg::ChooseButtons() {
-  const UINT index = m_nStyle & 15;
+  const UINT index = m_nStyle & MB_TYPEMASK;
   const Group& group = kGroups[index < std::size(kGroups) ? index : 0];
   m_nButtons = group.count;
   for (int i = 0; i < group.count; ++i) {
@@ -161,20 +162,21 @@ BOOL CODMsgDlg::OnInitDialog() {
       m_buttons[i].EnableWindow(FALSE);
     }
   }
-  const UINT defaults = m_nStyle & 0x300;
-  const int focus = std::min(m_nButtons - 1, static_cast<int>(defaults >> 8));
+  // MB_DEFBUTTON1 to MB_DEFBUTTON4 name the button by its index.
+  const UINT defaults = (m_nStyle & MB_DEFBUTTON4) / MB_DEFBUTTON2;
+  const int focus = std::min(m_nButtons - 1, static_cast<int>(defaults));
   GotoDlgCtrl(&m_buttons[focus]);
   int icon = kIconWarning;
-  switch (m_nStyle & 0xF0) {
-    case 0x40: icon = kIconInformation; break;
-    case 0x20: icon = kIconQuestion; break;
-    case 0x10: icon = kIconStop; break;
+  switch (m_nStyle & MB_ICONMASK) {
+    case MB_ICONINFORMATION: icon = kIconInformation; break;
+    case MB_ICONQUESTION: icon = kIconQuestion; break;
+    case MB_ICONSTOP: icon = kIconStop; break;
     default: break;
   }
   m_image.SetImageDelay(kImageDelay);
   m_image.SetBkMode(CODStatic::kImage);
   m_image.SetBkImage(m_look.strings[icon]);
-  if (m_nStyle & 0x10000) SetForegroundWindow();
+  if (m_nStyle & MB_SETFOREGROUND) SetForegroundWindow();
   if (m_nCountdown >= 1) {
     SetWindowText(CountdownText().c_str());
     SetTimer(kCountdownTimer, 1000, nullptr);

@@ -93,7 +93,7 @@ void CODProgressCtrl::ChooseFont() {
   for (HWND up = ::GetParent(m_hWnd); up; up = ::GetParent(up)) {
     char name[16] = {};
     ::GetClassNameA(up, name, sizeof name);
-    if (std::strcmp(name, "#32770") != 0) continue;
+    if (std::strcmp(name, WC_DIALOG_NAME) != 0) continue;
     LOGFONTA font{};
     auto handle = reinterpret_cast<HFONT>(::SendMessageA(up, WM_GETFONT, 0, 0));
     if (handle && ::GetObjectA(handle, sizeof font, &font)) m_font = font;

@@ -119,7 +119,7 @@ void CODStatic::ChooseFont() {
   for (HWND up = ::GetParent(m_hWnd); up && !font; up = ::GetParent(up)) {
     char name[16] = {};
     ::GetClassNameA(up, name, sizeof name);
-    if (std::strcmp(name, "#32770") == 0) font = reinterpret_cast<HFONT>(::SendMessageA(up, WM_GETFONT, 0, 0));
+    if (std::strcmp(name, WC_DIALOG_NAME) == 0) font = reinterpret_cast<HFONT>(::SendMessageA(up, WM_GETFONT, 0, 0));
   }
   HWND parent = ::GetParent(m_hWnd);
   if (!font && parent) font = reinterpret_cast<HFONT>(::SendMessageA(parent, WM_GETFONT, 0, 0));

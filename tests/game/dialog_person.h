@@ -46,7 +46,7 @@ class DialogPerson {
   }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     DialogPerson* self = Current();
-    HWND box = self ? FindWindowA("#32770", self->caption_) : nullptr;
+    HWND box = self ? FindWindowA(WC_DIALOG_NAME, self->caption_) : nullptr;
     if (!box || !IsWindowVisible(box)) return;
     ++self->shown;
     if (self->next_ < self->steps_.size()) self->steps_[self->next_++](box);

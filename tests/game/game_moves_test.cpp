@@ -231,19 +231,19 @@ TEST_F(MovesTest, TheThousandthMoveIsRefused) {
 TEST_F(MovesTest, HoverFollowsOwnPiecesAndReachablePoints) {
   table_.OnMouseMove({6, 11});
   EXPECT_EQ(table_.Hover(), (BoardPoint{6, 11}));
-  EXPECT_EQ(table_.CursorKind(), 1);
+  EXPECT_EQ(table_.CursorKind(), kCursorHand);
   table_.OnMouseMove({6, 9});
   EXPECT_EQ(table_.Hover().x, -1);
-  EXPECT_EQ(table_.CursorKind(), 0);
+  EXPECT_EQ(table_.CursorKind(), kCursorNone);
   StartPlay();
   Click(6, 11);
   table_.OnMouseMove({6, 8});
-  EXPECT_EQ(table_.CursorKind(), 1);
+  EXPECT_EQ(table_.CursorKind(), kCursorHand);
   table_.OnMouseMove({8, 8});
-  EXPECT_EQ(table_.CursorKind(), 2);
+  EXPECT_EQ(table_.CursorKind(), kCursorNoEntry);
   table_.Turns().SetRunningSeat(2);
   table_.OnMouseMove({6, 11});
-  EXPECT_EQ(table_.CursorKind(), 0);
+  EXPECT_EQ(table_.CursorKind(), kCursorNone);
 }
 
 }  // namespace

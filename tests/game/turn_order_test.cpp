@@ -62,7 +62,7 @@ class FakeView : public CTurnHost {
 // A window whose clock timer drives the turn order, as the board view's does.
 CTurnOrder* g_timed = nullptr;
 LRESULT CALLBACK ClockWindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_TIMER && wp == kClockTimerId && g_timed) {
+  if (msg == WM_TIMER && wp == kTimerMoveClock && g_timed) {
     g_timed->OnClockTimer();
     return 0;
   }
@@ -92,7 +92,7 @@ class TurnOrderTest : public testing::Test {
     for (int i = 0; i < ticks;) {
       MSG msg;
       ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
-      if (msg.message == WM_TIMER && msg.wParam == kClockTimerId) ++i;
+      if (msg.message == WM_TIMER && msg.wParam == kTimerMoveClock) ++i;
       DispatchMessageA(&msg);
     }
   }

@@ -489,13 +489,13 @@ TEST_F(UpViewTest, TheHoverAndCursorFollowTheMouseAndASelectedPieceBlinks) {
   const BoardPoint own{8, 15};
   ASSERT_NE(Game().Board().GetBoardCell(own.y, own.x), 0);
   moveTo(view_->PointCentre(own));
-  EXPECT_EQ(Game().CursorKind(), 1);
+  EXPECT_EQ(Game().CursorKind(), kCursorHand);
   EXPECT_EQ(Game().Hover().x, own.x);
   EXPECT_EQ(Game().Hover().y, own.y);
   EXPECT_NE(GetCursor(), arrow);
   EXPECT_NE(GetCursor(), nullptr);
   moveTo({2, 2});
-  EXPECT_EQ(Game().CursorKind(), 0);
+  EXPECT_EQ(Game().CursorKind(), kCursorNone);
   EXPECT_EQ(Game().Hover().x, -1);
   EXPECT_EQ(GetCursor(), arrow);
   // The hover mark went with the mouse; the piece stayed.

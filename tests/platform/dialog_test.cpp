@@ -91,7 +91,7 @@ TEST_F(Dialogs, TheTemplateSetsTheFontThenMakesItsControlsThenInitialises) {
   GetWindowTextA(d, text, sizeof text);
   EXPECT_STREQ(text, "设置");
   GetClassNameA(d, text, sizeof text);
-  EXPECT_STREQ(text, "#32770");
+  EXPECT_STREQ(text, WC_DIALOG_NAME);
   // Every control has the dialog's font, its class and its place in dialog units.
   auto font = reinterpret_cast<HFONT>(SendMessageA(d, WM_GETFONT, 0, 0));
   ASSERT_NE(font, nullptr);
@@ -287,7 +287,7 @@ TEST_F(Dialogs, AModalDialogDisablesItsOwnerUntilAClickEndsIt) {
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetActiveWindow(), owner);
-  EXPECT_EQ(FindWindowA("#32770", nullptr), nullptr);  // destroyed
+  EXPECT_EQ(FindWindowA(WC_DIALOG_NAME, nullptr), nullptr);  // destroyed
   EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(999), owner, RecordingDialog, 0), -1);
 }
 

@@ -20,18 +20,23 @@ struct ButtonSet {
   const char* keys[3];
 };
 
-// By the low four style bits; values above 5 are shown as OK boxes.
+// By the style's MB_TYPEMASK bits, MB_OK to MB_RETRYCANCEL; values above are shown as OK boxes.
 const ButtonSet& ButtonSetOf(UINT style) {
   static const ButtonSet kSets[] = {
-      {1, {IDOK, 0, 0}, {IDS_TW_MB_OK, 0, 0}, {"IDOK"}},
+      /* MB_OK */ {1, {IDOK, 0, 0}, {IDS_TW_MB_OK, 0, 0}, {"IDOK"}},
+      /* MB_OKCANCEL */
       {2, {IDOK, IDCANCEL, 0}, {IDS_TW_MB_OK, IDS_TW_MB_CANCEL, 0}, {"IDOK", "IDCANCEL"}},
+      /* MB_ABORTRETRYIGNORE */
       {3, {IDABORT, IDRETRY, IDIGNORE}, {IDS_TW_MB_ABORT, IDS_TW_MB_RETRY, IDS_TW_MB_IGNORE},
        {"IDABORT", "IDRETRY", "IDIGNORE"}},
+      /* MB_YESNOCANCEL */
       {3, {IDYES, IDNO, IDCANCEL}, {IDS_TW_MB_YES, IDS_TW_MB_NO, IDS_TW_MB_CANCEL},
        {"IDYES", "IDNO", "IDCANCEL"}},
-      {2, {IDYES, IDNO, 0}, {IDS_TW_MB_YES, IDS_TW_MB_NO, 0}, {"IDYES", "IDNO"}},
+      /* MB_YESNO */ {2, {IDYES, IDNO, 0}, {IDS_TW_MB_YES, IDS_TW_MB_NO, 0}, {"IDYES", "IDNO"}},
+      /* MB_RETRYCANCEL */
       {2, {IDRETRY, IDCANCEL, 0}, {IDS_TW_MB_RETRY, IDS_TW_MB_CANCEL, 0}, {"IDRETRY", "IDCANCEL"}},
   };
+  static_assert(std::size(kSets) == MB_RETRYCANCEL + 1);
   UINT type = style & MB_TYPEMASK;
   return kSets[type < std::size(kSets) ? type : 0];
 }
@@ -105,10 +110,10 @@ void CTWMsgBoxCore::SetUpButtons(CDialog& dlg, CWnd* const buttons[3]) {
 
 void CTWMsgBoxCore::SetDefaultButton(CDialog& dlg, CWnd* const buttons[3]) {
   int index = -1;
-  switch (m_nStyle & 0xF00) {
-    case 0x000: index = 0; break;
-    case 0x100: index = m_nButtons >= 2 ? 1 : -1; break;
-    case 0x200: index = m_nButtons >= 3 ? 2 : -1; break;
+  switch (m_nStyle & MB_DEFMASK) {
+    case MB_DEFBUTTON1: index = 0; break;
+    case MB_DEFBUTTON2: index = m_nButtons >= 2 ? 1 : -1; break;
+    case MB_DEFBUTTON3: index = m_nButtons >= 3 ? 2 : -1; break;
     default: break;
   }
   if (index >= 0) dlg.SetDefID(buttons[index]->GetDlgCtrlID());
@@ -188,7 +193,7 @@ int CTWMsgBoxCore::Shown(CDialog& dlg) {
   m_shown.style = m_nStyle;
   m_shown.buttons.assign(m_nResults, m_nResults + m_nButtons);
   m_shown.defaultButton = m_nTimeoutResult;
-  m_shown.icon = m_nStyle & 0xF0;
+  m_shown.icon = m_nStyle & MB_ICONMASK;
   m_bShown = true;
   return tarvo::user::TakeMessageBoxAnswer(m_shown);
 }

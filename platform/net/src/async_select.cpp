@@ -14,6 +14,7 @@
 #include "net_events.h"
 #include "user_events.h"
 #include "windows.h"
+#include "winsock_errors.h"
 
 namespace tarvo::net {
 namespace {
@@ -136,7 +137,7 @@ void Collect(int fd, State& s, short revents, Posts& posts) {
       char c;
       int r = HostRecv(fd, &c, 1, 2);  // peek: 0 is the peer's orderly end
       int error = r < 0 ? static_cast<int>(GetLastError()) : 0;
-      if (r == 0 || (r < 0 && error != 10035)) {
+      if (r == 0 || (r < 0 && error != WSAEWOULDBLOCK)) {
         s.closePosted = true;
         s.failure = error;
         Owe(posts, s, kClose, error);

@@ -27,6 +27,8 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // The dialog class, and what its windows keep in their extra bytes (pointer-sized slots).
 #define WC_DIALOG MAKEINTATOM(0x8002)
+// Its name as GetClassName gives it, the atom written in decimal after "#" (the stand-in's own name).
+#define WC_DIALOG_NAME "#32770"
 #define DWLP_MSGRESULT 0
 #define DWLP_DLGPROC 8
 #define DWLP_USER 16
