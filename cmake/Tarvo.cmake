@@ -25,6 +25,9 @@ add_library(tarvo_flags INTERFACE)
 target_compile_options(tarvo_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-multichar>)
+if(TARVO_WERROR)
+  target_compile_options(tarvo_flags INTERFACE $<$<COMPILE_LANGUAGE:CXX,C>:-Werror>)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Narrow literals are the code-page 936 bytes the system means (see docs/decisions.md for clang).
   target_compile_options(tarvo_flags INTERFACE

@@ -16,7 +16,7 @@ namespace {
 
 template <class Fn>
 Fn Entry(HMODULE module, LPCSTR name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  return tarvo::modules::EntryAs<Fn>(GetProcAddress(module, name));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ GetIconProc PeopleIcons() {
   const CString folder = platform_env::ReadShareProfile("", "Path");
   HMODULE module = folder.IsEmpty() ? nullptr : LoadLibraryA(folder + "\\people.dll");
   if (!module) return nullptr;
-  getIcon = reinterpret_cast<GetIconProc>(reinterpret_cast<void (*)()>(GetProcAddress(module, "GetIcon")));
+  getIcon = tarvo::modules::EntryAs<GetIconProc>(GetProcAddress(module, "GetIcon"));
   if (!getIcon) FreeLibrary(module);
   return getIcon;
 }

@@ -35,7 +35,7 @@ bool ServesPort(const CString& entry, DWORD port) {
 
 CString FindRelayForPort(LPCSTR langRscFile, DWORD port) {
   for (int i = 1; i <= kMaxRelayKeys; ++i) {
-    char key[8];
+    char key[12];
     std::snprintf(key, sizeof key, "%d", i);
     CString entry = ReadText(kRelaySection, key, langRscFile, 1024);
     if (entry.IsEmpty()) break;

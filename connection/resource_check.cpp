@@ -8,6 +8,7 @@
 
 #include "afx_app.h"
 #include "afx_res.h"
+#include "helpers_text.h"
 #include "platform_env.h"
 
 namespace {
@@ -210,11 +211,12 @@ HMODULE LoadResourceDll(LPCSTR name, LPSTR path) {
   char folder[MAX_PATH];
   if (!GetModuleFileNameA(nullptr, folder, sizeof folder)) folder[0] = '\0';
   CutToFolder(folder);
-  std::snprintf(path, MAX_PATH, "%s\\%s_Res.dll", folder, name);
-  if (HMODULE library = LoadLibraryA(path)) return library;
+  // A path too long for MAX_PATH is not tried: cut, it would name another file.
+  if (FormatFits(path, MAX_PATH, "%s\\%s_Res.dll", folder, name))
+    if (HMODULE library = LoadLibraryA(path)) return library;
   CString installed = ProfilePath();
   if (installed.GetLength() == 0) return nullptr;
-  std::snprintf(path, MAX_PATH, "%s\\%s_Res.dll", static_cast<LPCSTR>(installed), name);
+  if (!FormatFits(path, MAX_PATH, "%s\\%s_Res.dll", static_cast<LPCSTR>(installed), name)) return nullptr;
   return LoadLibraryA(path);
 }
 

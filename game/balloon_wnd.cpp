@@ -133,7 +133,7 @@ void CBalloonWndEx::SetTransparency(int percent) {
 int CBalloonWndEx::MakeLayered(int percent) {
   ModifyStyleEx(0, WS_EX_LAYERED);
   HMODULE user = GetModuleHandleA("User32.DLL");
-  auto setLayered = user ? reinterpret_cast<SetLayeredFn>(GetProcAddress(user, "SetLayeredWindowAttributes")) : nullptr;
+  auto setLayered = user ? tarvo::modules::EntryAs<SetLayeredFn>(GetProcAddress(user, "SetLayeredWindowAttributes")) : nullptr;
   if (!setLayered) return 0;
   setLayered(m_hWnd, 0, static_cast<BYTE>(percent * 255 / 100), LWA_ALPHA);
   return 1;

@@ -97,4 +97,7 @@ class CBalloonWndEx : public CWnd {
   int m_nStemPos = 2;
   POINT m_target{};
   SIZE m_area{};
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

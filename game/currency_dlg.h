@@ -43,4 +43,9 @@ class CCurrencyDlg : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnCancel() override;
+
+ private:
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CDialog::Create;
 };

@@ -122,6 +122,9 @@ class CDownView : public CDialog {
   DWORD m_bCountdownRunning = 0;
   // The countdown's timer is set once for the pane's life (once per run of the program).
   bool m_bTimerSet = false;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CDialog::Create;
 };
 
 /// The board view's table data, when the board view is at a table.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dib_helpers.h"
 #include "helpers_path.h"
@@ -72,7 +73,7 @@ void CGameApp::ReportFault(DWORD a, DWORD b, LPCSTR text1, DWORD c, DWORD code, 
   // Loaded once and kept: the library may still be sending when the next fault comes.
   static HMODULE library = LoadLibraryA("QOSHandler.dll");
   if (!library) return;
-  auto post = reinterpret_cast<PostFaultFn>(GetProcAddress(library, "PostFault"));
+  auto post = tarvo::modules::EntryAs<PostFaultFn>(GetProcAddress(library, "PostFault"));
   if (!post) return;
   for (FaultEntry& e : m_faults) {
     if (e.code != code) continue;
@@ -111,7 +112,9 @@ int CGameApp::GetOsProductName(char* out) {
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof version;
   if (!GetVersionExA(&version)) return 0;
-  std::snprintf(out, 128, "%s(%s)", product, version.szCSDVersion);
+  // The caller's buffer holds 128 bytes: a longer name is cut there.
+  const std::string name = std::string(product) + "(" + version.szCSDVersion + ")";
+  lstrcpynA(out, name.c_str(), 128);
   return 1;
 }
 

@@ -63,4 +63,7 @@ class CPromptDlg : public CDialog {
   COLORREF m_crText = RGB(255, 0, 0);
   char m_szText[kTextBytes] = {};
   UINT m_nTextWidth = 0, m_nTextHeight = 0;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CDialog::Create;
 };

@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 # 1,209 at 4, about 1,650 at 8) for a shorter wait (9, 6.5, 5.7 and 4 minutes).
 cores=$(nproc)
 jobs=$(( cores < 2 ? cores : 2 ))
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
+# Both builds treat a compiler warning as an error (TARVO_WERROR).
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF -DTARVO_WERROR=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
-cmake -S . -B build -G Ninja -DTARVO_SANITIZE=ON -DTARVO_FUZZ_BIN="$PWD/build/fuzz/tests/fuzz" >/dev/null
+cmake -S . -B build -G Ninja -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON -DTARVO_FUZZ_BIN="$PWD/build/fuzz/tests/fuzz" >/dev/null
 cmake --build build -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

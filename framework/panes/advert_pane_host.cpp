@@ -8,6 +8,7 @@
 #include "bounded_reader.h"
 #include "control_call.h"
 #include "helpers_path.h"
+#include "helpers_text.h"
 #include "platform_env.h"
 #include "resource_check.h"
 #include "small_helpers.h"
@@ -27,7 +28,22 @@ const BYTE kShowPageParams[] = VTS_I4 VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4;
 LPCSTR OrNull(const char* text) { return text[0] ? text : nullptr; }
 
 // The built-in pages: an advert of one of these kinds names its page by its kind.
-bool IsBuiltInPage(DWORD kind) { return kind == 1003 || kind == 1004 || kind == 1006 || kind == 1007 || kind == 1009; }
+struct BuiltInPage {
+  DWORD kind;
+  LPCSTR page;
+};
+constexpr BuiltInPage kBuiltInPages[] = {{1003, "default_hzh.htm"}, {1004, "warning60.htm"}, {1006, "exitad.htm"},
+                                         {1007, "exdlgad.htm"},     {1009, "default_hzh.htm"}};
+// Any other page number's page.
+constexpr char kOtherPage[] = "gg.htm";
+
+const BuiltInPage* BuiltInPageOf(DWORD kind) {
+  for (const BuiltInPage& page : kBuiltInPages)
+    if (page.kind == kind) return &page;
+  return nullptr;
+}
+
+bool IsBuiltInPage(DWORD kind) { return BuiltInPageOf(kind) != nullptr; }
 
 //   0 header (8) | 8 kind u32 | 12 number u32 | 16 first page value u16 (high), second (low)
 //   20 pop-up type u16 (high), seconds (low) | 24 unused u32 | 28 pop-up x u16 (high), y (low)
@@ -77,18 +93,18 @@ void BuiltInOrFallback(char* text, DWORD kind, LPCSTR folder, LPCSTR fallback) {
 // A local page of the advert's folder as its file address; the fallback (or the built-in page)
 // when the file is not there.
 void ResolveLocalPage(char* text, const TW_ADVERT_ENTRY& entry, LPCSTR folder, LPCSTR fallback) {
+  const int number = static_cast<int>(entry.number);
   char path[MAX_PATH];
-  std::snprintf(path, sizeof path, "%s\\Advert\\%0d\\%s", folder, static_cast<int>(entry.number), text);
+  const bool fits = FormatFits(path, sizeof path, "%s\\Advert\\%0d\\%s", folder, number, text);
   char* query = std::strchr(path, '?');
   if (query && query != path) *query = 0;
   for (size_t n = std::strlen(path); n > 0 && path[n - 1] == ' '; --n) path[n - 1] = 0;
-  if (PathExists(path)) {
-    char url[kFieldSize];
-    std::snprintf(url, sizeof url, "file://%s\\Advert\\%0d\\%s", folder, static_cast<int>(entry.number), text);
+  char url[kFieldSize];
+  // A path or an address too long for its buffer is taken as not there.
+  if (fits && PathExists(path) && FormatFits(url, sizeof url, "file://%s\\Advert\\%0d\\%s", folder, number, text))
     std::memcpy(text, url, sizeof url);
-  } else {
+  else
     BuiltInOrFallback(text, entry.kind, folder, fallback);
-  }
 }
 
 void FillNames(char* text, LPCSTR userName, LPCSTR nickName) {
@@ -146,15 +162,8 @@ void CVAReZoro::Navigate(LPCSTR address) {
 }
 
 void CVAReZoro::GetAdvertPageUrl(DWORD pageNumber, LPSTR out, LPCSTR folder) {
-  LPCSTR page = "gg.htm";
-  switch (pageNumber) {
-    case 1003:
-    case 1009: page = "default_hzh.htm"; break;
-    case 1004: page = "warning60.htm"; break;
-    case 1006: page = "exitad.htm"; break;
-    case 1007: page = "exdlgad.htm"; break;
-    default: break;
-  }
+  const BuiltInPage* builtIn = BuiltInPageOf(pageNumber);
+  const LPCSTR page = builtIn ? builtIn->page : kOtherPage;
   std::snprintf(out, MAX_PATH, "file://%s\\%s", folder, page);
 }
 

@@ -86,4 +86,7 @@ class CTWAvatarPane : public CWnd {
   // Renders through the control's member for a DC object or for a raw handle.
   BOOL Render(bool rawHandle, HDC dc, int x, int y, int w, int h);
   int m_nRenderWidth = 0, m_nRenderHeight = 0;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

@@ -119,7 +119,7 @@ int CTWSeatBalloonWnd::SetLayeredAlpha(int percent) {
   ModifyStyleEx(0, WS_EX_LAYERED);
   HMODULE user = ::LoadLibraryA("User32.DLL");
   FARPROC proc = user ? ::GetProcAddress(user, "SetLayeredWindowAttributes") : nullptr;
-  auto set = reinterpret_cast<SetLayeredFn>(reinterpret_cast<void (*)()>(proc));
+  auto set = tarvo::modules::EntryAs<SetLayeredFn>(proc);
   if (set) set(m_hWnd, 0, static_cast<BYTE>(percent * 255 / 100), LWA_ALPHA);
   if (user) ::FreeLibrary(user);
   return set ? 1 : 0;

@@ -100,4 +100,7 @@ class CTWSeatBalloonWnd : public CWnd {
   int m_nBodyWidth = 0, m_nBodyHeight = 0;
   RECT m_rcText{};
   int m_nStemPos = 7;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

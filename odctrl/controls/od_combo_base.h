@@ -187,4 +187,7 @@ class CODComboBase : public CODNcMgrWnd, public CODTakeOver {
   BOOL m_bBkSet = FALSE;
   BOOL m_bRefocusing = FALSE;
   int m_nTakenItem = -1;  // the item whose text the edit was last given  // the caller's colour outlives theme changes
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CODNcMgrWnd::Create;
 };

@@ -216,6 +216,9 @@ class CODHeaderDragWnd : public CWnd {
   int m_nIndex = -1;
   HDITEMA m_item{};
   char m_szText[80] = {};
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };
 
 /// The drop marker: a 12-pixel-wide band of one colour centred on a divider.
@@ -237,4 +240,7 @@ class CODHeaderDropWnd : public CWnd {
   COLORREF m_crColour;
   HBRUSH m_brush;
   int m_nHeight = 20;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

@@ -25,7 +25,7 @@ class CODListBox : public CODScrollCtrl {
     int nDrawFlag = 0;
   };
   enum : DWORD { kSelected = 0x2 };
-  enum : UINT { kHasImage = 0x2 };
+  static constexpr UINT kHasImage = 0x2;
   // Sent before LBN_SELCHANGE on every click on an item.
   enum : UINT { kNotifyItemClick = 0x3EE };
   enum : int { kLineSize = 14, kDefaultItemHeight = 12 };

@@ -711,4 +711,7 @@ class CODListCtrl : public CWnd {
   void RemoveItemRecord(int item);
   void SelectOne(int row, bool select, bool toggle, bool notify);
   int SortCompare(int item, int pivot, int column, BOOL ascending);
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

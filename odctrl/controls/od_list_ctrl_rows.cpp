@@ -187,7 +187,8 @@ void CODListCtrl::SelectOne(int row, bool select, bool toggle, bool notify) {
   const bool was = IsSelected(item);
   const bool now = toggle ? !was : select;
   if (now == was) return;
-  const UINT newState = (GetRowState(row) & ~ODLCIS_SELECTED) | (now ? ODLCIS_SELECTED : 0);
+  const UINT kept = GetRowState(row) & ~ODLCIS_SELECTED;
+  const UINT newState = now ? kept | ODLCIS_SELECTED : kept;
   if (notify && NotifyItem(ODLCN_SELCHANGING, item, m_caretColumn, newState, 0) != 0) return;
   MarkSelected(item, now);
   if (notify) NotifyItem(ODLCN_SELCHANGED, item, m_caretColumn, newState, 0);

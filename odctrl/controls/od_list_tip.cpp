@@ -23,8 +23,9 @@ BOOL LoadLayeredWindowApi() {
   if (g_updateLayered) return TRUE;
   HMODULE user = ::GetModuleHandleA("USER32.DLL");
   if (!user) return FALSE;
-  g_updateLayered = reinterpret_cast<UpdateLayeredFn>(::GetProcAddress(user, "UpdateLayeredWindow"));
-  g_setLayeredAttributes = reinterpret_cast<SetLayeredAttributesFn>(::GetProcAddress(user, "SetLayeredWindowAttributes"));
+  using tarvo::modules::EntryAs;
+  g_updateLayered = EntryAs<UpdateLayeredFn>(::GetProcAddress(user, "UpdateLayeredWindow"));
+  g_setLayeredAttributes = EntryAs<SetLayeredAttributesFn>(::GetProcAddress(user, "SetLayeredWindowAttributes"));
   return g_updateLayered != nullptr;
 }
 

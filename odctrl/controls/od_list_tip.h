@@ -49,4 +49,7 @@ class CODListTipCtrl : public CWnd {
   UINT m_nDblClickTime = 500;
   std::string m_text;
   HFONT m_font = nullptr;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

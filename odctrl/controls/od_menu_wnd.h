@@ -270,4 +270,7 @@ class CODMenuWnd : public CWnd {
 
   static COLORREF s_colours[kColours];
   static std::string s_edgeSpecs[CODBorder::kParts];
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

@@ -84,4 +84,7 @@ class CSBContainerWnd : public CODNcMgrWnd, public CODScrollBarHost {
   int m_nVThickness = 13, m_nHThickness = 13;
   int m_nLastWidth = -1, m_nLastHeight = -1;
   BOOL m_bCreatedBySelf = FALSE;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CODNcMgrWnd::Create;
 };

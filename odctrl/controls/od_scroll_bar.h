@@ -22,7 +22,7 @@ class CODScrollBarCtrl : public CWnd {
                kSizeBoxRight = 6, kSizeBoxLeft = 7, kBackground = 8 };
   // Hit codes of a horizontal bar (a vertical one answers 30 to 33 for 0 to 3; the thumb is 10).
   enum : int { kHitNone = -1, kHitThumb = 10, kHitVertical = 30 };
-  enum : UINT { kPressed = 1, kHot = 2, kDisabled = 4 };
+  static constexpr UINT kPressed = 1, kHot = 2, kDisabled = 4;
   enum : int { kThumbFixed = 1, kThumbProportional = 2 };
   enum : UINT_PTR { kRepeatTimer = 3, kDelayTimer = 5, kBlinkTimer = 6 };
   enum : UINT { kRepeatDelay = 430, kRepeatInterval = 50 };
@@ -149,4 +149,7 @@ class CODScrollBarCtrl : public CWnd {
   // and slot: the part codes 0 to 8, then the thumb's middle and far end (slot 5 its near end).
   enum { kSlotThumbMiddle = 9, kSlotThumbFarEnd = 10, kSkinSlots = 11 };
   RECT m_skinRects[2][3][kSkinSlots] = {};
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

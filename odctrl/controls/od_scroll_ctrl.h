@@ -14,7 +14,8 @@ int GetMouseScrollLines();
 class CPanAnchorWnd : public CWnd {
  public:
   enum : UINT_PTR { kTimer = 0xE000 };
-  enum : UINT { kInterval = 50, kSize = 32 };
+  static constexpr UINT kInterval = 50;
+  static constexpr int kSize = 32;
 
   /// Opens the anchor centred on a screen point; it scrolls `owner` until a button or key ends it.
   BOOL Create(CPoint anchor, CODScrollCtrl* owner);
@@ -33,6 +34,9 @@ class CPanAnchorWnd : public CWnd {
   CODScrollCtrl* m_pOwner = nullptr;
   HCURSOR m_hCursor = nullptr;
   HCURSOR m_hOldCursor = nullptr;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };
 
 class CODScrollCtrl : public CODNcMgrWnd {
@@ -110,4 +114,7 @@ class CODScrollCtrl : public CODNcMgrWnd {
 
   BOOL m_bInsideUpdate = FALSE;
   CPanAnchorWnd* m_pAnchor = nullptr;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CODNcMgrWnd::Create;
 };

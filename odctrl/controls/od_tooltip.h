@@ -196,4 +196,7 @@ class CODTooltip : public CWnd {
   BOOL m_bDirectOwns = FALSE;  // the current tip is a direct one whose handles it owns
   BOOL m_bEnabled = TRUE;
   CODDib m_patterns[3];
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };

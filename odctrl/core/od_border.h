@@ -26,6 +26,5 @@ class CODBorder {
   RECT PartRect(int part, const RECT& rect) const;
 
   COLORREF m_colors[4];
-  BOOL m_bFlag = TRUE;
   int m_widths[4] = {2, 2, 2, 2};
 };

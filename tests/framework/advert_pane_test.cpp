@@ -120,6 +120,25 @@ TEST_F(AdvertPane, RecordsResolveToPagesAddressesAndFallbacks) {
   EXPECT_EQ(CVAReZoro::ResolveAdvertEntry(nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
+// A page whose path fits MAX_PATH but whose "file://" address would be cut by the 256-byte field:
+// a cut address names another page, so the built-in page of the kind is shown instead.
+TEST_F(AdvertPane, ALocalPageWhoseAddressWouldNotFitIsNotShownCut) {
+  const std::string folder = Share() + "\\Advert\\5\\";
+  const std::string name = std::string(252 - folder.size() - 4, 'p') + ".htm";
+  tarvo::test::WriteFile(Share() + "/Advert/5/" + name, "<html></html>");
+  Advert advert{.kind = 1009, .texts = {name}};
+  auto entry = CVAReZoro::ResolveAdvertEntry(AsMessage(advert.Record()), nullptr, nullptr, nullptr);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(entry->address1), "file://" + Share() + "\\default_hzh.htm");
+  // Eight bytes shorter, the address fits and is the page's own.
+  const std::string shorter = std::string(name.size() - 12, 'q') + ".htm";
+  tarvo::test::WriteFile(Share() + "/Advert/5/" + shorter, "<html></html>");
+  advert.texts[0] = shorter;
+  entry = CVAReZoro::ResolveAdvertEntry(AsMessage(advert.Record()), nullptr, nullptr, nullptr);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(entry->address1), "file://" + folder + shorter);
+}
+
 TEST_F(AdvertPane, TheEntryKeepsEveryValueOfTheRecord) {
   Advert a{.kind = 0x100001, .number = 9, .firstPage = 1, .secondPage = 2, .type = 3, .seconds = 15, .x = 40,
            .y = 50, .texts = {"http://one", "http://two", "http://pop", "文字 %1"}};

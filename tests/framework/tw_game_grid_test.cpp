@@ -328,7 +328,9 @@ TEST_F(Scene, ASceneButtonAnimatesItsClickAndReportsItsName) {
   for (int step = 0; step < 3; ++step) {
     grid.Tick();
     frames.push_back(deal->m_byFrame);
-    if (step < 2) EXPECT_TRUE(host.clicks.empty()) << step;
+    if (step < 2) {
+      EXPECT_TRUE(host.clicks.empty()) << step;
+    }
     tarvo::clock::Advance(80);
   }
   EXPECT_EQ(frames, (std::vector<int>{0, 2, 0}));  // the hover frame is skipped

@@ -91,6 +91,8 @@ TEST_F(BoardArt, TheSeatsPiecesAreFarApartInColour) {
       for (int y = 0; y < 32; y += 3) {
         const COLORREF mask = PixelOf(IDB_MARKS, (frame + 1) * 32 + x, y);
         ASSERT_TRUE(mask == RGB(0, 0, 0) || mask == RGB(255, 255, 255));
-        if (mask == RGB(255, 255, 255)) EXPECT_EQ(PixelOf(IDB_MARKS, frame * 32 + x, y), RGB(0, 0, 0));
+        if (mask == RGB(255, 255, 255)) {
+          EXPECT_EQ(PixelOf(IDB_MARKS, frame * 32 + x, y), RGB(0, 0, 0));
+        }
       }
 }

@@ -597,8 +597,9 @@ TEST_F(BoardPaintTest, WholeBoardMidGame) {
                              std::abs(mean[a][2] - mean[b][2]);
         EXPECT_GT(distance, 60) << "seats " << a << " and " << b << " at " << size.cx;
       }
-    if (const char* path = std::getenv("TARVO_BOARD_PNG"))
+    if (const char* path = std::getenv("TARVO_BOARD_PNG")) {
       EXPECT_TRUE(window->SavePng(std::string(path) + "." + std::to_string(size.cx) + ".png"));
+    }
   }
   DeleteObject(background);
 }

@@ -224,12 +224,12 @@ TEST(Turning, TurningBackGivesThePointForEverySeatAndDirection) {
           ASSERT_TRUE(IsOnBoard(sx, sy));
           LONG bx = sx, by = sy;
           TurnToBoard(seat, clockWise, bx, by);
-          ASSERT_EQ(BoardPoint(bx, by), BoardPoint(x, y)) << seat << " " << clockWise;
+          ASSERT_EQ((BoardPoint{bx, by}), (BoardPoint{x, y})) << seat << " " << clockWise;
           // And from the screen: every screen point is some board point's image.
           LONG tx = x, ty = y;
           TurnToBoard(seat, clockWise, tx, ty);
           TurnToScreen(seat, clockWise, tx, ty);
-          ASSERT_EQ(BoardPoint(tx, ty), BoardPoint(x, y)) << seat << " " << clockWise;
+          ASSERT_EQ((BoardPoint{tx, ty}), (BoardPoint{x, y})) << seat << " " << clockWise;
         }
 }
 
@@ -247,7 +247,7 @@ TEST(Turning, SeatsSeeTheirArmAtTheBottom) {
   for (const Case& c : cases) {
     LONG x = c.x, y = c.y;
     TurnToScreen(c.seat, c.clockWise, x, y);
-    EXPECT_EQ(BoardPoint(x, y), BoardPoint(c.sx, c.sy)) << c.seat << " " << c.clockWise;
+    EXPECT_EQ((BoardPoint{x, y}), (BoardPoint{c.sx, c.sy})) << c.seat << " " << c.clockWise;
   }
 }
 
@@ -268,9 +268,9 @@ TEST(Geometry, PointRectanglesAndClicksAgree) {
       const RECT p = g.PointRect(sx, sy);
       LONG hx = -1, hy = -1;
       ASSERT_TRUE(g.HitTest(p.left, p.top, &hx, &hy));
-      EXPECT_EQ(BoardPoint(hx, hy), BoardPoint(sx, sy));
+      EXPECT_EQ((BoardPoint{hx, hy}), (BoardPoint{sx, sy}));
       ASSERT_TRUE(g.HitTest(p.right - 1, p.bottom - 1, &hx, &hy));
-      EXPECT_EQ(BoardPoint(hx, hy), BoardPoint(sx, sy));
+      EXPECT_EQ((BoardPoint{hx, hy}), (BoardPoint{sx, sy}));
     }
   LONG hx, hy;
   EXPECT_FALSE(g.HitTest(-1, 100, &hx, &hy));

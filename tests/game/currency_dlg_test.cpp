@@ -24,7 +24,7 @@ class CurrencyDialog : public GameDialogTest {
       doc.tableValues1[s] = 10 + s;
       doc.tableValues2[s] = -(20 + s);
     }
-    ASSERT_TRUE(dlg.Create(nullptr));
+    ASSERT_TRUE(dlg.Create(static_cast<CWnd*>(nullptr)));
     ASSERT_TRUE(pane.CreateEx(0, "STATIC", "members", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
     pane.SetControlDispatch(&chat);
   }

@@ -22,7 +22,7 @@ struct FaultLog {
   PostedFaultFn read = nullptr;
   FaultLog() {
     HMODULE m = LoadLibraryA("QOSHandler.dll");
-    if (m) read = reinterpret_cast<PostedFaultFn>(GetProcAddress(m, "PostedFault"));
+    if (m) read = tarvo::modules::EntryAs<PostedFaultFn>(GetProcAddress(m, "PostedFault"));
   }
   int Count() { return read ? read(-1, nullptr, nullptr, nullptr) : -1; }
   DWORD Code(int i) {

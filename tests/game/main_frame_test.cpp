@@ -86,7 +86,7 @@ class Person {
   }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     Person* self = Current();
-    HWND box = FindWindowA("#32770", "离开游戏");
+    HWND box = FindWindowA(WC_DIALOG_NAME, "离开游戏");
     HWND button = box ? GetDlgItem(box, self ? self->button_ : 0) : nullptr;
     if (!self || !button || !IsWindowVisible(box)) return;
     if (self->closeAgain_) {
@@ -182,7 +182,9 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
     PumpFor(300);
     EXPECT_EQ(SentIds(before), c.sent);
     EXPECT_EQ(Frame() == nullptr, c.closed);
-    if (Frame()) EXPECT_EQ(Frame()->m_bCloseGuard, 0u) << "a later request is taken again";
+    if (Frame()) {
+      EXPECT_EQ(Frame()->m_bCloseGuard, 0u) << "a later request is taken again";
+    }
     CloseTable();
   }
 }
@@ -254,7 +256,7 @@ TEST_F(MainFrameTest, AChatControlThatRefusesIsAskedAgainLater) {
   ASSERT_TRUE(chat.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), host, 77));
   SetChatPane(&chat);
   HMODULE module = LoadLibraryA((tarvo::test::InstallDir() + "/VERaraDo.dll").c_str());
-  auto refuse = reinterpret_cast<void (*)(int)>(GetProcAddress(module, "ChatRefuseClose"));
+  auto refuse = tarvo::modules::EntryAs<void (*)(int)>(GetProcAddress(module, "ChatRefuseClose"));
   ASSERT_NE(refuse, nullptr);
   refuse(3);
   auto asks = [&] {

@@ -159,7 +159,7 @@ TEST(HasNoMove, Table) {
     CMoveRules rules(board);
     rules.SetSelected({4, 4});
     EXPECT_EQ(rules.HasNoMove(c.seat), c.noMove ? TRUE : FALSE) << c.name;
-    EXPECT_EQ(rules.Selected(), BoardPoint(4, 4)) << c.name;
+    EXPECT_EQ(rules.Selected(), (BoardPoint{4, 4})) << c.name;
     EXPECT_TRUE(board.IsConsistent()) << c.name;
   }
 }

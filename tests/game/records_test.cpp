@@ -70,7 +70,7 @@ TEST_F(RecordsTest, RecordsTheClientSends) {
   AgreeRecord agree;
   agree.seatWord = SeatWord(2, 41);
   std::strcpy(agree.name, "玩家甲");
-  ExpectGolden(agree, Bytes().W(0x8004).W(24).W(2 ^ 41).T("玩家甲", 20));
+  ExpectGolden(agree, Bytes().W(0x8004).W(24).W(43 /* seat 2 XOR move count 41 */).T("玩家甲", 20));
 
   SettlementRecord settle;
   const LONG totals[4] = {100, -5, 0, 7}, values[4] = {1, -1, 1, -1};

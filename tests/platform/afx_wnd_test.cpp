@@ -110,7 +110,7 @@ class CReflectingChild : public CWnd {
     Calls().push_back("child clicked");
     return !passOn;
   }
-  void OnChildNotify(NMHDR*, LRESULT* result) {
+  void OnReflectedNotify(NMHDR*, LRESULT* result) {
     Calls().push_back("child NM -2");
     *result = 5;
   }
@@ -123,7 +123,7 @@ class CReflectingChild : public CWnd {
 
 BEGIN_MESSAGE_MAP(CReflectingChild, CWnd)
   ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
-  ON_NOTIFY_REFLECT(-2, OnChildNotify)
+  ON_NOTIFY_REFLECT(-2, OnReflectedNotify)
   ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 

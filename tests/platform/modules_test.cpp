@@ -276,7 +276,7 @@ TEST(Modules, TheWindowModuleGivesItsEntriesByName) {
   HMODULE user = LoadLibraryA("user32");
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(GetModuleHandleA("User32.DLL"), user);
-  auto entry = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(
+  auto entry = tarvo::modules::EntryAs<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(
       GetProcAddress(user, "SetLayeredWindowAttributes"));
   EXPECT_EQ(entry, &SetLayeredWindowAttributes);
   EXPECT_NE(GetProcAddress(user, "UpdateLayeredWindow"), nullptr);

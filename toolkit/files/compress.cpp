@@ -30,12 +30,6 @@ CRITICAL_SECTION& BinderLock() {
   return lock.section;
 }
 
-// An entry's address as the function type it has; void(*)() is the neutral stop between the two.
-template <class Fn>
-Fn EntryAs(FARPROC entry) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(entry));
-}
-
 // Loads and resolves under the lock; on any failure the failed flag is set for good.
 bool BindLocked() {
   char file[MAX_PATH + 32];
@@ -48,8 +42,8 @@ bool BindLocked() {
     g_failed = true;
     return false;
   }
-  auto compress = EntryAs<ZipCompressFn>(GetProcAddress(module, "TW_ZIPCompress"));
-  auto uncompress = EntryAs<ZipUncompressFn>(GetProcAddress(module, "TW_ZIPUncompress"));
+  auto compress = tarvo::modules::EntryAs<ZipCompressFn>(GetProcAddress(module, "TW_ZIPCompress"));
+  auto uncompress = tarvo::modules::EntryAs<ZipUncompressFn>(GetProcAddress(module, "TW_ZIPUncompress"));
   if (!compress || !uncompress) {
     g_failed = true;
     FreeLibrary(module);

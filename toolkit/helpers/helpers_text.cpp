@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -208,4 +210,12 @@ BOOL NextListWord(const char** cursor, char* word, int size) {
   word[n] = 0;
   *cursor = p;
   return TRUE;
+}
+
+bool FormatFits(char* out, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int written = std::vsnprintf(out, size, format, args);
+  va_end(args);
+  return written >= 0 && static_cast<size_t>(written) < size;
 }

@@ -28,6 +28,10 @@ char* StrBetween(char* text, char after, char cutAt);
 // Cuts the text at the first ch; returns text.
 char* StrCutAtChar(char* text, char ch);
 
+// Formats into a buffer of `size` bytes; false when the whole text does not fit (the buffer then
+// holds it cut): a cut path or address names another file, so its caller does not use it.
+bool FormatFits(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
 // Replacements in place in a buffer of `size` bytes. A result that would not fit leaves the text
 // unchanged and fails (0 or -1).
 BOOL StrReplaceFirst(char* text, DWORD size, const char* find, const char* replacement);

@@ -5,8 +5,7 @@ namespace {
 
 template <class Fn>
 void Bind(HMODULE module, const char* name, Fn* entry) {
-  // void(*)() is the neutral stop between two function types.
-  *entry = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  *entry = tarvo::modules::EntryAs<Fn>(GetProcAddress(module, name));
 }
 
 }  // namespace

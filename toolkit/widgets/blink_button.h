@@ -38,4 +38,7 @@ class CBlinkButton : public CStatic {
   CImageList m_frames;
   int m_frame = 0;
   BOOL m_hidden = FALSE;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CStatic::Create;
 };

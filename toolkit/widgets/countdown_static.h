@@ -87,4 +87,7 @@ class CCountdownStatic : public CStatic {
   int m_nFrames = 11;
   HANDLE m_hThread = nullptr;
   tarvo::clock::Beat* m_pBeat = nullptr;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CStatic::Create;
 };

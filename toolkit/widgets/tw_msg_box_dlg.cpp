@@ -117,7 +117,7 @@ void CTWMsgBox::OnSetFont(CFont* pFont) {
 // file of the skin folder, at 64 x 64; nothing when the key is empty or the icon does not load.
 void CTWMsgBox::LoadSkinIcon() {
   const char* key;
-  switch (m_box.m_nStyle & 0xF0) {
+  switch (m_box.m_nStyle & MB_ICONMASK) {
     case MB_ICONHAND: key = "ICONHAND"; break;
     case MB_ICONQUESTION: key = "ICONQUESTION"; break;
     case MB_ICONEXCLAMATION: key = "ICONEXCLAMATION"; break;

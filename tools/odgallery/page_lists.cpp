@@ -153,7 +153,7 @@ class CListsPage : public CGalleryPage {
     static const char* const kLooks[] = {"empty box",   "checked",     "crossed",      "checked, crossed",
                                          "empty radio", "chosen radio", "crossed radio", "chosen, crossed"};
     for (int state = 0; state < 8; ++state) {
-      char text[8];
+      char text[12];
       std::snprintf(text, sizeof text, "%d", state);
       const int item = m_states.InsertItem(text);
       m_states.SetItemCheck(item, 0, state);

@@ -24,7 +24,7 @@ class CCanvas : public CODScrollCtrl {
       for (int x = 0; x < total.cx; x += 60) {
         const bool dark = ((x / 60) + (y / 40)) % 2 != 0;
         dc->FillSolidRect(x, y, 60, 40, dark ? RGB(200, 208, 224) : RGB(248, 248, 252));
-        char label[16];
+        char label[24];
         std::snprintf(label, sizeof label, "%d,%d", x / 60, y / 40);
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(RGB(40, 40, 60));

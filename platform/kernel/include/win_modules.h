@@ -149,9 +149,16 @@ static_assert(sizeof(OSVERSIONINFOA) == 148);
 // The system's version; the caller sets dwOSVersionInfoSize to the structure's size first.
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
 
-// --- Test switches ---------------------------------------------------------------------------
-
 namespace tarvo::modules {
+
+// An entry GetProcAddress found, as the function type it is exported with. void(*)() is the
+// neutral stop between two function types (a cast from it warns of no mismatch).
+template <typename Fn>
+Fn EntryAs(FARPROC entry) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(entry));
+}
+
+// --- Test switches ---------------------------------------------------------------------------
 
 // Makes a module of the platform itself known by its file name ("USER32.DLL"): LoadLibraryA and
 // GetModuleHandleA find it without a file, GetProcAddress asks `resolve` for its entries, and

@@ -2,6 +2,9 @@
 // ListBox, ComboBox, list view, header, tooltip, progress bar, up-down, tab), each member one message.
 // Owner-drawn controls get their WM_DRAWITEM (and the other owner-draw messages) back from the
 // parent through DrawItem and its siblings.
+// Each control's Create takes the control's own arguments; `using CWnd::Create` keeps the window's
+// form beside it, as a class derived from a window has it. No two forms take as many arguments,
+// so no call can change which one it means.
 #pragma once
 
 #include "afx_imagelist.h"
@@ -14,6 +17,7 @@ class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
  public:
   CStatic() = default;
+  using CWnd::Create;
   virtual BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
   HICON SetIcon(HICON hIcon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon))); }
   HICON GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
@@ -30,6 +34,7 @@ class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
   CButton() = default;
+  using CWnd::Create;
   virtual BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
   void SetCheck(int nCheck) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
@@ -54,6 +59,7 @@ class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
   CEdit() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void SetLimitText(UINT nMax) { SendMessage(EM_LIMITTEXT, nMax); }
   void LimitText(int nChars = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
@@ -84,6 +90,7 @@ class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
  public:
   CListBox() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCount() const;
   int GetCurSel() const;
@@ -144,6 +151,7 @@ class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
   CComboBox() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCount() const;
   int GetCurSel() const;
@@ -182,6 +190,7 @@ class CHeaderCtrl : public CWnd {
   DECLARE_DYNAMIC(CHeaderCtrl)
  public:
   CHeaderCtrl() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
   int InsertItem(int nPos, HDITEMA* phdi) {
@@ -221,6 +230,7 @@ class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
  public:
   CListCtrl() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   // ---- Columns ----
@@ -325,6 +335,7 @@ class CToolTipCtrl : public CWnd {
  public:
   CToolTipCtrl() = default;
   // A tooltip window owned by the parent's top-level window.
+  using CWnd::Create;
   virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
   // A tool for the window (its whole client area without a rectangle) with the text, or the
   // text resource LPSTR_TEXTCALLBACK asks for.
@@ -350,6 +361,7 @@ class CProgressCtrl : public CWnd {
   DECLARE_DYNAMIC(CProgressCtrl)
  public:
   CProgressCtrl() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void SetRange(short nLower, short nUpper);
   void SetRange32(int nLower, int nUpper);
@@ -368,6 +380,7 @@ class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
  public:
   CSpinButtonCtrl() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void SetRange(short nLower, short nUpper);
   void SetRange32(int nLower, int nUpper);
@@ -388,6 +401,7 @@ class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
  public:
   CTabCtrl() = default;
+  using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
   LONG InsertItem(int nItem, TCITEMA* pTabCtrlItem) {

@@ -53,8 +53,13 @@ class COleDispatchDriver {
   void InvokeHelperV(DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params,
                      va_list args);
   // Puts the property: one value of the type vtProp (as a VTS_ of that type is passed).
-  void SetProperty(DISPID id, VARTYPE vtProp, ...);
+  template <typename... Values>
+  void SetProperty(DISPID id, VARTYPE vtProp, Values... values) {
+    SetPropertyAfter(id, vtProp, 0, values...);
+  }
   void SetPropertyV(DISPID id, VARTYPE vtProp, va_list args);
+  // The value follows an int of its own: va_start cannot start after vtProp, which is promoted.
+  void SetPropertyAfter(DISPID id, VARTYPE vtProp, int start, ...);
   void GetProperty(DISPID id, VARTYPE vtProp, void* value) const;
 
   LPDISPATCH m_lpDispatch = nullptr;

@@ -58,6 +58,7 @@ class CDialog : public CWnd {
   // Runs the dialog until EndDialog; answers its result, or -1 when it cannot be made.
   virtual INT_PTR DoModal();
   // Makes the dialog modeless (owned by the parent, else the main window); FALSE on failure.
+  using CWnd::Create;  // takes more arguments than these two, as afx_ctrl.h's controls
   virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);

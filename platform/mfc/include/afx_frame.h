@@ -42,9 +42,14 @@ class CFrameWnd : public CWnd {
 
   // Creates the window (class "AfxFrameOrView" when none is named); the context's view class,
   // when given, becomes the frame's first view.
+  // It hides the window's Create on purpose, as the platform's frame does: the two take the same
+  // leading arguments, and with both in view a 0 for the menu name would choose the window's (its id).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                       const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
                       DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+#pragma GCC diagnostic pop
   // Creates the frame with the title (first line of string nIDResource) and icon of the resource.
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);

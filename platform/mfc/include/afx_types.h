@@ -25,6 +25,10 @@ class CPoint : public POINT {
 
   BOOL operator==(POINT p) const { return x == p.x && y == p.y; }
   BOOL operator!=(POINT p) const { return !(*this == p); }
+  // Two points of this class match these exactly, so C++20's reversed forms of the above are no
+  // rival for them.
+  BOOL operator==(const CPoint& p) const { return x == p.x && y == p.y; }
+  BOOL operator!=(const CPoint& p) const { return !(*this == p); }
   void operator+=(SIZE s) { Offset(s); }
   void operator-=(SIZE s) { Offset(-s.cx, -s.cy); }
   void operator+=(POINT p) { Offset(p); }
@@ -50,6 +54,8 @@ class CSize : public SIZE {
   void SetSize(int w, int h) { cx = w, cy = h; }
   BOOL operator==(SIZE s) const { return cx == s.cx && cy == s.cy; }
   BOOL operator!=(SIZE s) const { return !(*this == s); }
+  BOOL operator==(const CSize& s) const { return cx == s.cx && cy == s.cy; }  // as CPoint's
+  BOOL operator!=(const CSize& s) const { return !(*this == s); }
   void operator+=(SIZE s) { cx += s.cx, cy += s.cy; }
   void operator-=(SIZE s) { cx -= s.cx, cy -= s.cy; }
   CSize operator+(SIZE s) const { return CSize(cx + s.cx, cy + s.cy); }
@@ -161,6 +167,8 @@ class CRect : public RECT {
   }
   BOOL operator==(const RECT& r) const { return EqualRect(&r); }
   BOOL operator!=(const RECT& r) const { return !EqualRect(&r); }
+  BOOL operator==(const CRect& r) const { return EqualRect(&r); }  // as CPoint's
+  BOOL operator!=(const CRect& r) const { return !EqualRect(&r); }
   void operator+=(POINT p) { OffsetRect(p); }
   void operator+=(SIZE s) { OffsetRect(s); }
   void operator+=(const RECT* r) { InflateRect(r); }

@@ -303,7 +303,12 @@ class CWnd : public CCmdTarget {
   // Calls of the control's members as COleDispatchDriver makes them: a failed call, or one on a
   // window that hosts no control, throws COleException*.
   void InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params, ...);
-  void SetProperty(DISPID id, VARTYPE vtProp, ...);
+  template <typename... Values>
+  void SetProperty(DISPID id, VARTYPE vtProp, Values... values) {
+    SetPropertyAfter(id, vtProp, 0, values...);
+  }
+  // The value follows an int of its own: va_start cannot start after vtProp, which is promoted.
+  void SetPropertyAfter(DISPID id, VARTYPE vtProp, int start, ...);
   void GetProperty(DISPID id, VARTYPE vtProp, void* value) const;
 
  protected:

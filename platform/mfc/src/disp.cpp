@@ -202,9 +202,9 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void
   InvokeHelperV(id, flags, vtRet, result, params, args);
 }
 
-void COleDispatchDriver::SetProperty(DISPID id, VARTYPE vtProp, ...) {
+void COleDispatchDriver::SetPropertyAfter(DISPID id, VARTYPE vtProp, int start, ...) {
   va_list args;
-  va_start(args, vtProp);
+  va_start(args, start);
   ArgsEnd end{args};
   SetPropertyV(id, vtProp, args);
 }
@@ -235,10 +235,10 @@ void CWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* result, cons
   driver.InvokeHelperV(id, flags, vtRet, result, params, args);
 }
 
-void CWnd::SetProperty(DISPID id, VARTYPE vtProp, ...) {
+void CWnd::SetPropertyAfter(DISPID id, VARTYPE vtProp, int start, ...) {
   COleDispatchDriver driver(m_pCtrlDispatch, FALSE);
   va_list args;
-  va_start(args, vtProp);
+  va_start(args, start);
   ArgsEnd end{args};
   driver.SetPropertyV(id, vtProp, args);
 }
