@@ -22,7 +22,7 @@ namespace {
 // works on its own buffer, so both start from the same bytes).
 class Frame {
  public:
-  Frame(int w, int h, int bpp, bool bottomUp, std::mt19937& rng) : w_(w), h_(h) {
+  Frame(int w, int h, int bpp, bool bottomUp, std::mt19937& rng) : h_(h) {
     DibInfo info = MakeDibInfo(w, bottomUp ? h : -h, bpp, bpp == 16 ? BI_BITFIELDS : BI_RGB);
     if (bpp == 16) tarvo::test::SetMasks(info, 0xF800, 0x07E0, 0x001F);
     void* bits = nullptr;
@@ -67,7 +67,7 @@ class Frame {
   bool SameAsPixman() const { return std::memcmp(bits_, copy_.data(), copy_.size()) == 0; }
 
  private:
-  int w_, h_, pitch_ = 0;
+  int h_, pitch_ = 0;
   HDC dc_ = nullptr;
   HBITMAP bm_ = nullptr;
   uint8_t* bits_ = nullptr;

@@ -304,7 +304,11 @@ HANDLE FromModule(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT
 }
 
 std::string NameKey(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+  if (IS_INTRESOURCE(name)) {
+    std::string key = "#";
+    key += std::to_string(reinterpret_cast<uintptr_t>(name));
+    return key;
+  }
   std::string key = name;
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;

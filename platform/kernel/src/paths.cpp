@@ -229,7 +229,10 @@ std::string FromHost(const std::string& hostPath) {
   std::vector<std::string> parts;
   AppendComponents(full, parts);
   std::string win = "C:";
-  for (const std::string& p : parts) win += "\\" + files::Utf8ToCp936(p).value_or(p);
+  for (const std::string& p : parts) {
+    win += '\\';
+    win += files::Utf8ToCp936(p).value_or(p);
+  }
   return parts.empty() ? "C:\\" : win;
 }
 

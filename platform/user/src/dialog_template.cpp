@@ -46,7 +46,7 @@ void ReadFont(BoundedReader& r, DialogTemplate& t) {
   t.pointSize = r.U16();
   if (t.extended) {
     t.weight = r.U16();
-    uint8_t two[2];
+    uint8_t two[2] = {};  // left so when the template ends first
     r.Bytes(two, 2);
     t.italic = two[0];
     t.charset = two[1];
