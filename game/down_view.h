@@ -38,6 +38,9 @@ class CPaneNoticeWnd : public CWnd {
 
  private:
   std::string m_text;
+  // The base's Create forms: in view, so that none is hidden by mistake, but not for callers
+  // (this window is made by its own Create).
+  using CWnd::Create;
 };
 
 class CDownView : public CDialog {
