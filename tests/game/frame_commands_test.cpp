@@ -118,7 +118,9 @@ TEST_F(FrameCommands, F4DocksTheViewsInTheNewAreas) {
   for (int i = 0; i < frame->m_arrTitleBtns.GetCount(); ++i) found = found || frame->m_arrTitleBtns.GetAt(i) == frame->m_pVideoButton;
   EXPECT_TRUE(found);
   frame->UpdateWindow();
-  if (const char* path = std::getenv("TARVO_F4_PNG")) EXPECT_TRUE(ShootWindow(frame->m_hWnd, path));
+  if (const char* path = std::getenv("TARVO_F4_PNG")) {
+    EXPECT_TRUE(ShootWindow(frame->m_hWnd, path));
+  }
 }
 
 // A reload that fails after the old areas went (here at the layout's packs) leaves the frame no
