@@ -53,20 +53,43 @@ def tip_icon():
     return 16, 16, at
 
 
+def write_bmp16(path, width, height, palette, index_at):
+    """A 16-colour bottom-up BMP with its colour table; index_at(x, y) gives the palette index."""
+    stride = ((width + 1) // 2 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(width):
+            row[x // 2] |= index_at(x, y) << (4 if x % 2 == 0 else 0)
+        rows.append(bytes(row))
+    pixels = b"".join(rows)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette + [(0, 0, 0)] * (16 - len(palette)))
+    offset = 54 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 0)
+    path.write_bytes(header + info + table + pixels)
+
+
 def toolbar(ids):
-    """The menu's toolbar: three 16 x 15 buttons (a blue square, a green square, an orange dot) on
-    the toolbar grey that stands for the face colour, and its header: version 1, the button size,
-    then the command of each button."""
-    face = (192, 192, 192)
-    colours = [(40, 90, 200), (40, 140, 60), (200, 120, 20)]
+    """The menu's toolbar, 16 colours as toolbar pictures are: three 16 x 15 buttons (a blue square,
+    a green square, an orange dot, each outlined in black) on the toolbar grey; black and the grey
+    follow the system's button text and face colours when the picture is loaded. Its header:
+    version 1, the button size, then the command of each button."""
+    palette = [(0, 0, 0), (192, 192, 192), (40, 90, 200), (40, 140, 60), (200, 120, 20)]
+    black, face = 0, 1
+
     def at(x, y):
         button, fx = divmod(x, 16)
         if button < 2:
-            return colours[button] if 2 <= fx <= 13 and 2 <= y <= 12 else face
-        return colours[2] if (fx - 7.5) ** 2 + (y - 7) ** 2 <= 25 else face
+            if not (2 <= fx <= 13 and 2 <= y <= 12):
+                return face
+            edge = fx in (2, 13) or y in (2, 12)
+            return black if edge else 2 + button
+        d = (fx - 7.5) ** 2 + (y - 7) ** 2
+        return face if d > 25 else black if d > 16 else 4
     commands = [ids["ID_OD_THEME_BLUE"], ids["ID_OD_THEME_GREEN"], 0, ids["ID_OD_ABOUT"]]
     header = struct.pack("<HHHH", 1, 16, 15, len(commands)) + b"".join(struct.pack("<H", c) for c in commands)
-    return (48, 15, at), header
+    return (48, 15, palette, at), header
 
 
 def write_cursor(path):
@@ -160,8 +183,8 @@ def main(out):
     write_cursor(out / "cursors" / "od_arrow.cur")
     w, h, at = tip_icon()
     write_bmp(out / "pictures" / "tip_icon.bmp", w, h, at)
-    (w, h, at), header = toolbar(ids)
-    write_bmp(out / "pictures" / "menu_toolbar.bmp", w, h, at)
+    (w, h, palette, at), header = toolbar(ids)
+    write_bmp16(out / "pictures" / "menu_toolbar.bmp", w, h, palette, at)
     (out / "menu_toolbar.bin").write_bytes(header)
     pulse_gif(out / "pictures" / "pulse.gif")
     looks = load_looks()

@@ -39,6 +39,15 @@ struct Surface {
   void Set(int x, int y, COLORREF c) { bits[y * width + x] = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); }
 };
 
+// A bitmap resource (the framework's resource module first, else the program) in the system's
+// colours, as toolbar pictures are drawn for them.
+HBITMAP LoadMappedBitmap(UINT_PTR id) {
+  LPCSTR name = MAKEINTRESOURCEA(id);
+  HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+  HRSRC found = FindResourceA(module, name, RT_BITMAP);
+  return found ? AfxLoadSysColorBitmap(module, found) : nullptr;
+}
+
 }  // namespace
 
 COLORREF CODDrawnMenu::Lighten(COLORREF colour, double factor) {
@@ -110,8 +119,7 @@ int CODDrawnMenu::AddSharedImage(UINT_PTR id, INT_PTR image) {
     if (temporary.Add(reinterpret_cast<HICON>(image)) < 0) return -1;
   } else {
     ToolbarHeader toolbar;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(image), IMAGE_BITMAP, 0, 0, 0));
+    HBITMAP bitmap = LoadMappedBitmap(static_cast<UINT_PTR>(image));
     if (!bitmap) bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(image));
     if (!bitmap) return -1;
     // A toolbar resource of the same id names the command's button; without one, the first image.
@@ -139,8 +147,7 @@ BOOL CODDrawnMenu::GetToolbarImageOfId(UINT_PTR id, UINT toolbarId, int* index) 
 BOOL CODDrawnMenu::LoadToolbar(UINT toolbarId) {
   ToolbarHeader toolbar;
   if (!ReadToolbarResource(toolbarId, &toolbar)) return FALSE;
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(toolbarId), IMAGE_BITMAP, 0, 0, 0));
+  HBITMAP bitmap = LoadMappedBitmap(toolbarId);
   if (!bitmap) return FALSE;
   m_nIconWidth = std::max(m_nIconWidth, toolbar.width);
   m_nIconHeight = std::max(m_nIconHeight, toolbar.height);

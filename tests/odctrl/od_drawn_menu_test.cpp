@@ -1,11 +1,15 @@
 // The owner-drawn menu: its item records, separators and positions, searches, rebuilding a plain
 // menu, the keyboard shortcut answer, the look the system asks for, images from the toolbar
-// resource, both painters' pixels, and a popup chosen by injected keys and clicks.
+// resource in the system's colours, both painters' pixels, and a popup chosen by injected keys
+// and clicks.
 #include "od_drawn_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "afx_res.h"
 #include "od_test_pictures.h"
@@ -151,6 +155,40 @@ TEST_F(ODDrawnMenuTest, ALoadedMenuTakesItsImagesFromTheToolbarAndAlignsItsKeys)
   EXPECT_EQ(CODDrawnMenu::GetImageIndexOfId(ID_OD_THEME_GREEN), blueImage + 3);
   EXPECT_FALSE(menu.LoadToolbar(999));
   EXPECT_FALSE(menu.LoadMenu(998));
+}
+
+// System colours changed for one test and put back after it.
+class SysColours {
+ public:
+  SysColours(std::initializer_list<std::pair<INT, COLORREF>> colours) {
+    for (auto [index, colour] : colours) {
+      indexes_.push_back(index);
+      saved_.push_back(GetSysColor(index));
+      EXPECT_TRUE(SetSysColors(1, &index, &colour));
+    }
+  }
+  ~SysColours() { SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), saved_.data()); }
+
+ private:
+  std::vector<INT> indexes_;
+  std::vector<COLORREF> saved_;
+};
+
+TEST_F(ODDrawnMenuTest, ToolbarPicturesAreDrawnInTheSystemsColours) {
+  // The toolbar's grey is the button face and its outlines the button text: changed, the images
+  // follow, and the face stays the transparent part.
+  SysColours changed{{COLOR_BTNFACE, kCyan}, {COLOR_BTNTEXT, kYellow}};
+  CODDrawnMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_OD_GALLERY_MENU));
+  ASSERT_TRUE(menu.LoadToolbar(IDR_OD_MENU_TOOLBAR));
+  const int blue = CODDrawnMenu::GetImageIndexOfId(ID_OD_THEME_BLUE);
+  ASSERT_GE(blue, 0);
+  Canvas canvas(16, 15, kRed);
+  ImageList_Draw(CODDrawnMenu::SharedImages()->GetSafeHandle(), blue, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(canvas.At(0, 0), kRed);     // the face, masked out
+  EXPECT_EQ(canvas.At(2, 2), kYellow);  // the outline
+  EXPECT_NE(canvas.At(7, 7), kRed);     // the square itself
+  EXPECT_NE(canvas.At(7, 7), kYellow);
 }
 
 TEST_F(ODDrawnMenuTest, BothPaintersFillSelectedItemsTheirOwnWay) {

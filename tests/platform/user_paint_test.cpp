@@ -1,7 +1,9 @@
 // Painting: when WM_PAINT comes and for which windows, update regions and RedrawWindow, erasing
-// with the class brush, DCs clipped to their windows, scrolling, window regions, layered windows.
+// with the class brush (in the system's colours as they change), DCs clipped to their windows,
+// scrolling, window regions, layered windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gdi_surface.h"
@@ -154,6 +156,36 @@ TEST_F(Painting, BeginPaintErasesWithTheClassBrushOnlyWhatWasInvalid) {
   EXPECT_TRUE(mustErase);
   EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
   SetClassLongPtrA(top, GCLP_HBRBACKGROUND, COLOR_WINDOW + 1);
+}
+
+TEST_F(Painting, ChangedSystemColoursReachTheirBrushesTheClassBrushAndEveryTopLevelWindow) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  Painted();
+  const HBRUSH before = GetSysColorBrush(COLOR_WINDOW);
+  static const INT index = COLOR_WINDOW;
+  static const COLORREF saved = GetSysColor(index);
+  const COLORREF red = RGB(255, 0, 0);
+  struct Restore {
+    ~Restore() { SetSysColors(1, &index, &saved); }
+  } restore;
+  ASSERT_TRUE(SetSysColors(1, &index, &red));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), red);
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectA(GetSysColorBrush(COLOR_WINDOW), sizeof brush, &brush), static_cast<int>(sizeof brush));
+  EXPECT_EQ(brush.lbColor, red);
+  ASSERT_EQ(GetObjectA(before, sizeof brush, &brush), static_cast<int>(sizeof brush));  // still usable
+  InvalidateRect(top, nullptr, TRUE);
+  const auto seen = Painted();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const Seen& m) {
+    return m.hwnd == top && m.message == WM_SYSCOLORCHANGE;
+  }));
+  EXPECT_EQ(Pixel(top, 5, 5), kRedPixel);
+  ASSERT_TRUE(SetSysColors(1, &index, &saved));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), saved);
+  const INT outside = 99;
+  EXPECT_TRUE(SetSysColors(1, &outside, &red));  // an unknown index is passed over
+  EXPECT_EQ(GetSysColor(outside), 0u);
+  EXPECT_FALSE(SetSysColors(1, nullptr, &red));
 }
 
 TEST_F(Painting, WindowDcsStayInsideTheirWindowsAndOutOfClippedChildren) {

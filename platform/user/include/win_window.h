@@ -517,6 +517,9 @@ int WINAPI GetSystemMetrics(int index);
 #define COLOR_GRADIENTACTIVECAPTION 27
 #define COLOR_GRADIENTINACTIVECAPTION 28
 DWORD WINAPI GetSysColor(int index);
+// Changes the colours of the indexes given (other indexes are passed over) and tells every
+// top-level window with WM_SYSCOLORCHANGE.
+BOOL WINAPI SetSysColors(int count, const INT* indexes, const COLORREF* colours);
 // A stock brush of the colour (never deleted), or NULL before the graphics calls are linked in.
 HBRUSH WINAPI GetSysColorBrush(int index);
 

@@ -293,6 +293,11 @@ HBRUSH WINAPI GetSysColorBrush(int index) {
   static HBRUSH brushes[COLOR_GRADIENTINACTIVECAPTION + 1] = {};
   if (index < 0 || index > COLOR_GRADIENTINACTIVECAPTION) return nullptr;
   std::lock_guard<std::recursive_mutex> g(tarvo::user::Lock());
-  if (!brushes[index]) brushes[index] = CreateSolidBrush(GetSysColor(index));
+  const COLORREF colour = GetSysColor(index);
+  LOGBRUSH held{};
+  // A colour changed by SetSysColors gets a brush of its own; the old one is kept, since callers
+  // may still hold it and stock brushes are never deleted.
+  if (!brushes[index] || (GetObjectA(brushes[index], sizeof held, &held) && held.lbColor != colour))
+    brushes[index] = CreateSolidBrush(colour);
   return brushes[index];
 }

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,8 +34,8 @@ RECT TaskBarRect() {
   }
 }
 
-// The classic scheme's colours, by index.
-constexpr COLORREF kColors[] = {
+// The classic scheme's colours, by index, until SetSysColors changes one.
+std::atomic<COLORREF> g_sysColors[] = {
     RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128),
     RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
     RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
@@ -133,8 +134,16 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 DWORD WINAPI GetSysColor(int index) {
-  if (index < 0 || index >= static_cast<int>(std::size(kColors))) return 0;
-  return kColors[index];
+  if (index < 0 || index >= static_cast<int>(std::size(g_sysColors))) return 0;
+  return g_sysColors[index].load(std::memory_order_relaxed);
+}
+
+BOOL WINAPI SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
+  if (count < 0 || (count && (!indexes || !colours))) return FALSE;
+  for (int i = 0; i < count; ++i)
+    if (indexes[i] >= 0 && indexes[i] < static_cast<int>(std::size(g_sysColors))) g_sysColors[indexes[i]] = colours[i];
+  PostMessageA(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
 }
 
 namespace {
