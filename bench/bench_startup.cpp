@@ -1,7 +1,8 @@
 // Start-up of the program Tarvo to its first painted board, entering a two-seat table of the test
 // game server through the lobby double, headless and shown on an X server (Xvfb), and what the
-// program then holds in memory, by what holds it; each as a ratio to a minimal SDL program
-// (minimal_sdl.cpp) started in turns with it.
+// program holds in memory, by what holds it: headless at its first board, on Xvfb once it has
+// watched the first moves of a game; each as a ratio to a minimal SDL program (minimal_sdl.cpp)
+// started in turns with it.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
@@ -29,6 +30,10 @@ namespace {
 // The run-log line the board view writes at its first painted board.
 constexpr char kBoardPainted[] = "[CUpView] board painted";
 constexpr double kTimeLimit = 30;  // seconds a start may take before the benchmark gives up
+// A game watched on Xvfb: its two layouts and first moves, one step each kStepPause seconds. The
+// program shows a move at the pace of its effects, slower than this, and holds no more after.
+constexpr int kGameSteps = 20;
+constexpr double kStepPause = 0.1;
 
 using bench::Now;
 
@@ -140,12 +145,15 @@ void Report(benchmark::State& state, const Memory& sum) {
   for (const auto& [name, value] : figures) state.counters[name] = benchmark::Counter(value, average);
 }
 
-// One start of the program at a table of its own: seat 1 of two, the other the server's.
+// One start of the program at a table of its own: seat 1 of two, the other the server's; or, as
+// a watcher of seat 1, at a table whose every seat the server plays at the caller's pace.
 class Start {
  public:
-  Start() : host_(server_, 2, 1, 7) {
+  enum class Seat { kPlayer, kWatcher };
+  explicit Start(Seat seat = Seat::kPlayer) : host_(server_, 2, seat == Seat::kPlayer ? 1 : 2, 7) {
     unlink(LogPath().c_str());
     TW_LAUNCH_REC record{};
+    record.Seat = seat == Seat::kPlayer ? 0 : kSeatCount;  // seats 4 to 7 watch seats 0 to 3
     std::strcpy(record.UserName, "Player1");
     std::strcpy(record.NickName, "Player1");
     std::strcpy(record.GameServerAddress, "127.0.0.1");
@@ -167,8 +175,41 @@ class Start {
     return -1;
   }
   Memory Held() const { return Memory::Of(lobby_.ClientProcessId()); }
+  /// Ends the program at once: a box of the game it shows would hold a close for seconds.
+  void End() {
+    if (!running_) return;
+    TerminateProcess(lobby_.ClientProcess(), 1);
+    WaitForSingleObject(lobby_.ClientProcess(), INFINITE);
+    running_ = false;
+  }
+
+  /// A watcher's table: `steps` layouts and moves of the server's seats, one each kStepPause,
+  /// serving the lobby and answering the program's boxes meanwhile. False when the program ended.
+  bool Watch(int steps) {
+    for (int i = 0; i < steps && !Ended(); ++i) {
+      host_.Step();
+      for (const double since = Now(); Now() - since < kStepPause; usleep(1000)) ServeMessages();
+      AnswerBoxes();
+    }
+    return !Ended();
+  }
 
  private:
+  // Answers the boxes the program shows (a game starts) as a person would, with OK: the view
+  // holds the table's records while one is open. A box is a shown window of the program's own
+  // with a dialog's modal frame.
+  void AnswerBoxes() const {
+    EnumWindows(
+        [](HWND window, LPARAM process) {
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == static_cast<DWORD>(process) && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) &&
+              (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME))
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+          return TRUE;
+        },
+        static_cast<LPARAM>(lobby_.ClientProcessId()));
+  }
   static std::string LogPath() { return tarvo::test::InstallDir() + "/tarvo.log"; }
   bool Ended() const { return WaitForSingleObject(lobby_.ClientProcess(), 0) == WAIT_OBJECT_0; }
   // Closes the program through its window and waits for it; ends it when it does not close.
@@ -246,7 +287,8 @@ struct Turns {
 };
 
 // Counters: "ratio" (the median over the turns of the program's start / the reference's),
-// "peak_ratio" (the same of their peak resident memory at their first picture), "ms" and
+// "peak_ratio" (the same of their peak resident memory: the reference's at its picture, the
+// program's at its first board headless, during a game on Xvfb), "ms" and
 // "ref_ms", "ref_peak_MB", and the program's memory by kind (Report).
 void ReportTurns(benchmark::State& state, const Turns& turns) {
   Report(state, turns.sum);
@@ -268,8 +310,21 @@ bool AnythingShown(const tarvo::test::Xvfb& server) {
   return false;
 }
 
+// On the screen, the program watching the first moves of a game, after the last start's window
+// has gone: what it then holds, its peak since it started included, in `held`. False on a failure.
+bool WatchGame(const tarvo::test::Xvfb& screen, Memory& held) {
+  for (const double since = Now(); AnythingShown(screen); usleep(1000))
+    if (Now() - since > kTimeLimit) return false;
+  Start game(Start::Seat::kWatcher);
+  if (game.WaitForBoard([&screen] { return AnythingShown(screen); }) < 0 || !game.Watch(kGameSteps)) return false;
+  held = game.Held();
+  game.End();
+  return true;
+}
+
 // One turn on `screen` (none headless): the program's start and the reference's, in the order
-// given; false on a failure, reported to `state`.
+// given, the program's followed on the screen by a game it watches; false on a failure, reported
+// to `state`.
 bool Turn(benchmark::State& state, Turns& turns, bool programFirst, const tarvo::test::Xvfb* screen) {
   const auto shown = [screen] { return !screen || AnythingShown(*screen); };
   double mine = 0, theirs = 0;
@@ -279,9 +334,13 @@ bool Turn(benchmark::State& state, Turns& turns, bool programFirst, const tarvo:
     for (const double since = Now(); screen && AnythingShown(*screen); usleep(1000))
       if (Now() - since > kTimeLimit) return state.SkipWithError("the last window stays on the X screen"), false;
     if ((i == 0) == programFirst) {
-      Start start;
-      mine = start.WaitForBoard(shown);
-      held = start.Held();
+      {
+        Start start;
+        mine = start.WaitForBoard(shown);
+        held = start.Held();
+      }
+      if (screen && mine >= 0 && !WatchGame(*screen, held))
+        return state.SkipWithError("the program watching a game ended or painted no board"), false;
     } else {
       Reference reference;
       theirs = reference.WaitForPicture(shown);
