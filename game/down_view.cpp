@@ -35,26 +35,14 @@ namespace {
 constexpr COLORREF kTaskTextColour = RGB(252, 206, 30);
 constexpr int kNoticeMargin = 6;
 constexpr UINT kButtonIds[3] = {IDC_LOWER_OPEN_PAGE220, IDC_LOWER_OPEN_PAGE219, IDC_LOWER_OPEN_PAGE221};
+// The captions are drawn in the buttons' strips; the window texts name them too.
 const char* const kButtonCaptions[3] = {"领取任务", "查看任务", "活动详情"};
+constexpr UINT kButtonStrips[3] = {IDB_LOWER_PAGE220, IDB_LOWER_PAGE219, IDB_LOWER_PAGE221};
 
 }  // namespace
 
 CTablePanes* BoardPanes() {
   return g_pUpView && g_pUpView->Session() ? &g_pUpView->Session()->Panes() : nullptr;
-}
-
-void CTaskButton::DrawItem(LPDRAWITEMSTRUCT draw) {
-  CDC* dc = CDC::FromHandle(draw->hDC);
-  CRect r(draw->rcItem);
-  const bool pressed = (draw->itemState & ODS_SELECTED) != 0;
-  dc->FillSolidRect(&r, pressed ? RGB(120, 70, 20) : RGB(86, 50, 24));
-  CBrush frame(kTaskTextColour);
-  dc->FrameRect(&r, &frame);
-  CString caption;
-  GetWindowText(caption);
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(kTaskTextColour);
-  dc->DrawText(caption, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 BOOL CPaneNoticeWnd::Create(CWnd* parent, UINT id) {
@@ -181,8 +169,9 @@ void CDownView::InitTaskPanel() {
   m_bmpTask.LoadFromResource(IDB_TASK_PANEL, false);
   m_countdown.Load(IDP_COUNTDOWN_DIGITS, IDP_COUNTDOWN_COLON, "PNG", AfxGetResourceHandle());
   for (int i = 0; i < 3; ++i)
-    m_buttons[i].Create(kButtonCaptions[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, kButtonWidth, kButtonHeight),
-                        this, kButtonIds[i]);
+    if (m_buttons[i].Create(kButtonCaptions[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                            CRect(0, 0, kButtonWidth, kButtonHeight), this, kButtonIds[i]))
+      m_buttons[i].SubclassAndLoad(this, kButtonIds[i], MAKEINTRESOURCEA(kButtonStrips[i]), 0, 0, FALSE);
   ShowTaskPanel(0, 0, 0);
   // The notice the table sent on entering came before this pane was made.
   if (m_notice.Create(this, IDC_LOWER_NOTICE))
@@ -203,7 +192,7 @@ void CDownView::OnSize(UINT, int cx, int cy) {
   m_rcTaskText = m_rcTaskPanel;
   m_rcTaskText.DeflateRect(kTextMargin, kTextMargin);
   const int buttonTop = m_rcTaskPanel.bottom - 2 - kButtonHeight;
-  for (CTaskButton& b : m_buttons)
+  for (CCoolButton& b : m_buttons)
     if (b.m_hWnd) b.MoveWindow((cx - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight, TRUE);
   int top = kTaskAreaHeight;
   if (m_pWeb) {

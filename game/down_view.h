@@ -8,6 +8,7 @@
 #include "afx.h"
 #include "balloon_wnd.h"
 #include "chat_pane_host.h"
+#include "widgets/cool_button.h"
 #include "pictures.h"
 #include "tw_bitmap.h"
 
@@ -16,12 +17,6 @@ class CUpView;
 
 // The chat control's notices to the board view: a plain text, and a line someone said at the table.
 inline constexpr UINT kMsgChatText = 1135, kMsgChatLine = 0x470;
-
-/// A web-page button of the task panel: its caption on a framed gold-on-brown face.
-class CTaskButton : public CButton {
- public:
-  void DrawItem(LPDRAWITEMSTRUCT draw) override;
-};
 
 /// The pane notice's window: the server's text, word-wrapped, until a click puts it away.
 class CPaneNoticeWnd : public CWnd {
@@ -118,7 +113,7 @@ class CDownView : public CDialog {
   CRect m_rcTaskPanel;
   CTWBitmap m_bmpTask;
   CSkinPicture m_countdown;
-  CTaskButton m_buttons[3];  // 220, 219, 221
+  CCoolButton m_buttons[3];  // 220, 219, 221
   CPaneNoticeWnd m_notice;
   std::unique_ptr<CBalloonWndEx> m_pBalloon;
   CRect m_rcTaskText;

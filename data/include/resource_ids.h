@@ -220,13 +220,17 @@
 #define IDC_LOWER_OPEN_PAGE220 220
 #define IDC_LOWER_OPEN_PAGE221 221
 /* The lower pane's run-time controls (the chat control and the web page) and its pictures: the task
-   panel's background and the countdown's digit strip and colon ("PNG" resources). */
+   panel's background, the countdown's digit strip and colon ("PNG" resources), and the web-page
+   buttons' strips (normal, hover, pressed, disabled, each with its caption). */
 #define IDC_LOWER_CHAT 29741
 #define IDC_LOWER_WEB 29675
 #define IDC_LOWER_NOTICE 29676
 #define IDB_TASK_PANEL 223
 #define IDP_COUNTDOWN_DIGITS 216
 #define IDP_COUNTDOWN_COLON 215
+#define IDB_LOWER_PAGE219 224
+#define IDB_LOWER_PAGE220 225
+#define IDB_LOWER_PAGE221 226
 /* The member pane's number column on a currency table (in place of IDS_CHAT_TABLE). */
 #define IDS_CHAT_CURRENCY 57361
 /* The game window's advert pane: its control id, which is also its advert position. */

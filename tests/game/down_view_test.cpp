@@ -1,7 +1,7 @@
 // The lower view as the application makes it in the frame's chat area, at the test server's table
 // over loopback: the chat control's set-up and login as the control sees them, the frame's lines
 // and close going through it, the task panel's countdown on the virtual clock, and the web-page
-// buttons' addresses.
+// buttons: skinned, and the addresses they open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "balloon_wnd.h"
 #include "callback_socket.h"
 #include "chat_pane_host.h"
+#include "widgets/cool_button.h"
 #include "dib_surface.h"
 #include "chat_login.h"
 #include "down_view.h"
@@ -212,6 +213,58 @@ TEST_F(DownViewTest, TheWebPageButtonsOpenTheirAddresses) {
   EXPECT_EQ(launches[0].verb, "open");
   EXPECT_EQ(launches[0].program, "http://task.example/t?u=south&t=tk-7");
   EXPECT_EQ(tickets->Requests().size(), 1u);
+}
+
+// The web-page buttons are the skinned buttons with their captions: each shows its strip's frame
+// for its state, and the one shown opens its page when clicked (above).
+TEST_F(DownViewTest, TheWebPageButtonsAreSkinnedButtonsShowingTheirStrips) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const struct {
+    UINT id, strip;
+    const char* caption;
+  } buttons[] = {{IDC_LOWER_OPEN_PAGE220, IDB_LOWER_PAGE220, "领取任务"},
+                 {IDC_LOWER_OPEN_PAGE219, IDB_LOWER_PAGE219, "查看任务"},
+                 {IDC_LOWER_OPEN_PAGE221, IDB_LOWER_PAGE221, "活动详情"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.caption);
+    auto* button = dynamic_cast<CCoolButton*>(Lower()->GetDlgItem(b.id));
+    ASSERT_NE(button, nullptr);
+    CString caption;
+    button->GetWindowText(caption);
+    EXPECT_STREQ(caption, b.caption);
+    EXPECT_EQ(button->GetCommandId(), b.id);
+    CRect r;
+    button->GetClientRect(&r);
+    EXPECT_EQ(r.Size(), CSize(CDownView::kButtonWidth, CDownView::kButtonHeight));  // one frame of four
+    CBitmap strip;
+    ASSERT_TRUE(strip.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(b.strip))));
+    BITMAP info{};
+    strip.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 4 * CDownView::kButtonWidth);
+    if (!button->IsWindowVisible()) continue;
+    // The frame of the state, pixel for pixel: hover with the pointer over it, then normal.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&strip);
+    auto differing = [&](int frame) {
+      int count = 0;
+      for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x)
+          count += tarvo::test::WindowPixel(button->m_hWnd, x, y) != mem.GetPixel(frame * r.Width() + x, y);
+      return count;
+    };
+    CRect onScreen;
+    button->GetWindowRect(&onScreen);
+    tarvo::user::InjectMouseMove(onScreen.CenterPoint().x, onScreen.CenterPoint().y);
+    PumpFor(50);
+    EXPECT_EQ(button->GetLastState(), CCoolButton::kHover);
+    EXPECT_EQ(differing(CCoolButton::kHover), 0);
+    tarvo::user::InjectMouseMove(onScreen.right + 40, onScreen.bottom + 40);
+    PumpFor(50);
+    EXPECT_EQ(button->GetLastState(), CCoolButton::kNormal);
+    EXPECT_EQ(differing(CCoolButton::kNormal), 0);
+    mem.SelectObject(old);
+  }
 }
 
 // A watcher's row in the member pane carries the watched seat's name in the extra column.

@@ -1,6 +1,6 @@
 // Draws the board view's pictures (24-bit BMP): the board tiles small and large, the piece strips
 // of every size and seat colour, the mark strip and the loss strip, the view's background and the
-// board's backing.
+// board's backing; and the lower pane's page buttons with their captions.
 //
 //   cmake --build build --target make_board_art && build/data/make_board_art data/res/bitmaps
 //
@@ -456,6 +456,50 @@ Canvas BoardBacking(int u) {
   return c;
 }
 
+// ---- The lower pane's page buttons: four frames (normal, hover, pressed, disabled) -------------
+
+constexpr int kPageButtonW = 80, kPageButtonH = 22;
+constexpr int kPageButtonTop = 90 - 2 - kPageButtonH;  // where they stand on the 90-pixel task panel
+
+struct ButtonLook {
+  Rgb top, bottom, edge, text;
+  float drop;  // the caption moved down (pressed)
+};
+const ButtonLook kButtonLooks[4] = {
+    {Hex(0x8A5A2E), Hex(0x5A3418), Hex(0xB48C28), Hex(0xFCCE1E), 0},  // gold on wood
+    {Hex(0xA8703A), Hex(0x6E4220), Hex(0xFCCE1E), Hex(0xFFE890), 0},  // lit
+    {Hex(0x4A2A12), Hex(0x6E4220), Hex(0xB48C28), Hex(0xFCCE1E), 1},  // pushed in
+    {Hex(0x6A5A4A), Hex(0x4A3E34), Hex(0x8A7E6E), Hex(0xA09680), 0},  // greyed
+};
+
+// The task panel's brown under the button's rounded corners, as the panel fades at that height.
+Rgb TaskPanelAt(float y) {
+  const float t = float(int(kPageButtonTop + y)) / 90;
+  return {float(int(92 - 40 * t)), float(int(58 - 26 * t)), float(int(34 - 16 * t))};
+}
+
+Canvas PageButton(const ButtonLook& look, const std::u32string& caption, FT_Face font) {
+  const float w = kPageButtonW, h = kPageButtonH, r = 4;
+  Canvas c(kPageButtonW, kPageButtonH, {});
+  c.Shade([&](float, float y, Rgb& out) { return out = TaskPanelAt(y), true; });
+  c.Fill([&](float x, float y) { return InRoundRect(x, y, 0, 0, w, h, r); }, look.edge);
+  c.Shade([&](float x, float y, Rgb& out) {
+    out = Mix(look.top, look.bottom, std::clamp(y / h, 0.0f, 1.0f));
+    return InRoundRect(x, y, 1, 1, w - 1, h - 1, r - 1);
+  });
+  const int px = 13;
+  const float left = (w - px * float(caption.size())) / 2 + px / 2.0f;
+  for (size_t i = 0; i < caption.size(); ++i)
+    c.Text(font, caption[i], px, left + px * float(i) + look.drop, h / 2 + look.drop, look.text);
+  return c;
+}
+
+Strip PageButtonStrip(const std::u32string& caption, FT_Face font) {
+  Strip s;
+  for (const ButtonLook& look : kButtonLooks) s.Append(PageButton(look, caption, font));
+  return s;
+}
+
 // ---- The files ----------------------------------------------------------------------------------
 
 // Grid values in the order of their pictures' names.
@@ -487,6 +531,11 @@ int main(int argc, char** argv) {
     }
     WriteBmp(out + "/marks.bmp", MarkStrip(32));
     WriteBmp(out + "/loss.bmp", LossStrip(48));
+    // The task buttons (take a task, see the tasks) and the help page's button.
+    const std::pair<const char*, std::u32string> pages[] = {
+        {"220", U"领取任务"}, {"219", U"查看任务"}, {"221", U"活动详情"}};
+    for (const auto& [id, caption] : pages)
+      WriteBmp(out + "/page_button_" + id + ".bmp", PageButtonStrip(caption, font));
     if (argc > 2) {
       WriteBmp(std::string(argv[2]) + "/BK_0.bmp", TablePicture(160, 120));
       WriteBmp(std::string(argv[2]) + "/logo_0.bmp", BoardBacking(12));
