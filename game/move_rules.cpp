@@ -112,11 +112,11 @@ CMoveRules::StepRule CMoveRules::RuleOf(const CBoard& b, int x1, int y1, int k) 
                  kAfterArc24 | kAfterArc25 | kGoingRight, kAfterArc26);
 }
 
-void CMoveRules::ForgetEntered() {
+inline void CMoveRules::ForgetEntered() {
   std::fill(std::begin(m_entered), std::end(m_entered), std::uint64_t{0});
 }
 
-void CMoveRules::ResetState() {
+inline void CMoveRules::ResetState() {
   m_pathLength = 0;
   m_roadUsed = FALSE;
   m_railUsed = FALSE;
@@ -124,7 +124,7 @@ void CMoveRules::ResetState() {
 }
 
 // The marks are stamps of the class search's number: a new number forgets them all.
-void CMoveRules::ClearVisitMarks() {
+inline void CMoveRules::ClearVisitMarks() {
   m_visitedCount = 0;
   if (++m_searchNumber == 0) {
     std::fill(std::begin(m_visitStamp), std::end(m_visitStamp), 0u);
@@ -132,7 +132,7 @@ void CMoveRules::ClearVisitMarks() {
   }
 }
 
-void CMoveRules::Restore(const StepState& s) {
+inline void CMoveRules::Restore(const StepState& s) {
   m_direction = s.direction;
   m_roadUsed = s.roadUsed;
   m_railUsed = s.railUsed;
@@ -153,25 +153,25 @@ inline BOOL CMoveRules::TakeStep(const StepRule& rule) {
   return TRUE;
 }
 
-BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
+inline BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
   const LONG sum = a + b;
   return (200 < sum && sum < 300) || (400 < sum && sum < 500);
 }
 
-bool CMoveRules::PieceMoves(LONG a) const {
+inline bool CMoveRules::PieceMoves(LONG a) const {
   // Nothing selected (or an empty point): there is no piece to move.
   if (a <= 0 || a >= kVisitMark) return false;
   return CellCode(a) != kPieceMine && m_board.PointType(m_selected.x, m_selected.y) != kHeadquarters;
 }
 
-bool CMoveRules::MayEndOn(LONG a, LONG type, LONG b) const {
+inline bool CMoveRules::MayEndOn(LONG a, LONG type, LONG b) const {
   if (b == 0) return true;
   if (type == kCamp) return false;
   if (m_playerCount == 4 && AreAllies(a, b)) return false;
   return !SameOwner(a, b);
 }
 
-bool CMoveRules::TurnsFreely(LONG a) const {
+inline bool CMoveRules::TurnsFreely(LONG a) const {
   return CellCode(a) == kPieceEngineer || (CellCode(a) == kPieceBomb && m_ruleFlagA);
 }
 
@@ -207,12 +207,12 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
 void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   targets.clear();
   m_pathLength = 0;
+  ForgetEntered();
   const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
   if (!PieceMoves(a)) return;
   const BoardPoint target = m_target;
   m_target = {};  // no point: every search runs to its end
   m_targetIndex = -1;
-  ForgetEntered();
   m_keepEntered = true;
   m_freeTurn = TurnsFreely(a);
   for (int k = 1; k <= 8; ++k) {
@@ -230,7 +230,7 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   m_targetIndex = IsOnBoard(target.x, target.y) ? target.y * kBoardSize + target.x : -1;
   m_pathLength = 0;
   // Row by row from the top, left to right: the order of the points' indexes.
-  for (int word = 0; word < kEnteredWords; ++word)
+  for (int word = 0; word < kPointWords; ++word)
     for (std::uint64_t bits = m_entered[word]; bits; bits &= bits - 1) {
       const int at = word * 64 + std::countr_zero(bits);
       const int x = at % kBoardSize, y = at / kBoardSize;

@@ -37,6 +37,11 @@ class CMoveRules {
   /// to right in a row, each as CanMoveTo would answer it, from one search per first direction
   /// rather than one per target. No path is kept; the target stays as it was.
   void MoveTargets(std::vector<BoardPoint>& targets);
+  /// The points the last MoveTargets stepped onto, a bit per index y * kBoardSize + x in
+  /// kPointWords words: with the selected point, every cell it read, so its answer stands while
+  /// none of those cells changes.
+  static constexpr int kPointWords = (kBoardCells + 63) / 64;
+  const std::uint64_t* EnteredPoints() const { return m_entered; }
   /// Class 0: the best of the eight first directions; class 1 to 8: a step in that direction
   /// (1 up-left, clockwise to 8 left) from (x, y) and the search on from there.
   BOOL SearchRailPath(int x, int y, int directionClass);
@@ -117,9 +122,8 @@ class CMoveRules {
   int m_visited[kBoardCells];
   // The points the searches stepped onto since MoveTargets began, a bit per index
   // (y * kBoardSize + x); only MoveTargets keeps them.
-  static constexpr int kEnteredWords = (kBoardCells + 63) / 64;
   bool m_keepEntered = false;
-  std::uint64_t m_entered[kEnteredWords] = {};
+  std::uint64_t m_entered[kPointWords] = {};
   LONG m_direction = -1;
   BOOL m_roadUsed = FALSE;
   BOOL m_railUsed = FALSE;

@@ -1,5 +1,8 @@
 // The table's computer seats: a layout arranged by the layout rules' swaps, and moves chosen among
 // the legal ones, taking what they can beat and heading for the others' flags.
+#include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -16,10 +19,16 @@ constexpr int kTakeScore = 1000;
 constexpr int kBothScore = 200;
 constexpr int kLoseScore = -1000;
 
-// The distance from p to the nearest of the points.
-int Distance(BoardPoint p, const BoardPoint* points, int count) {
+// The flags a seat heads for: the other seats' but an ally's, at most three; the slots without
+// one lie so far off the board that they are never the nearest.
+using Flags = BoardPoint[kSeatCount - 1];
+constexpr LONG kNoFlag = 1000;
+
+// The distance from p to the nearest of the flags (a fixed count, so that it unrolls).
+int Distance(BoardPoint p, const Flags& flags) {
   int best = 4 * kBoardSize;
-  for (int i = 0; i < count; ++i) best = std::min(best, std::abs(p.x - points[i].x) + std::abs(p.y - points[i].y));
+  for (const BoardPoint& f : flags)
+    best = std::min(best, static_cast<int>(std::abs(p.x - f.x) + std::abs(p.y - f.y)));
   return best;
 }
 
@@ -80,37 +89,31 @@ void Table::ComputerTurn(int seat) {
   // The record is full: the seat gives up, as a person could do nothing else (past the first
   // give-up unrecorded, but the seat still goes out, so the game ends).
   if (!m_record.CanRecord()) return GiveUp(seat);
-  // The board read once through its store: every piece and flag of the turn is looked up here.
-  LONG cells[kBoardCells];
-  for (int y = 0; y < kBoardSize; ++y)
-    for (int x = 0; x < kBoardSize; ++x) cells[y * kBoardSize + x] = m_board.GetBoardCell(y, x);
-  BoardPoint flags[kSeatCount];
+  Flags flags;
+  std::fill(std::begin(flags), std::end(flags), BoardPoint{kNoFlag, kNoFlag});
   int flagCount = 0;
   for (int s = 0; s < kSeatCount; ++s) {
     const bool ally = m_playerCount == 4 && (s + 2) % kSeatCount == seat;
-    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagIn(cells, s);
+    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagOf(s);
   }
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
-  std::vector<BoardPoint> targets;
-  for (int y = 0; y < kBoardSize; ++y)
-    for (int x = 0; x < kBoardSize; ++x) {
-      // Most of the board is empty or no point at all.
-      const LONG a = cells[y * kBoardSize + x];
-      if (!a) continue;
-      const LONG type = m_board.PointType(x, y);
-      if (!type || !Selectable(seat, a, type)) continue;
-      m_rules.SetSelected({x, y});
-      // The full move check runs once, for the move chosen.
-      m_rules.MoveTargets(targets);
-      const int before = Distance({x, y}, flags, flagCount);
-      for (const BoardPoint& to : targets) {
-        const LONG b = cells[to.y * kBoardSize + to.x];
-        const int closer = b ? 0 : before - Distance(to, flags, flagCount);
-        const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
-        if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
-      }
+  // The seat's pieces row by row.
+  ForEachPoint(m_seatPoints[seat], [&](int at) {
+    const LONG x = at % kBoardSize, y = at / kBoardSize;
+    const LONG a = m_cells[at];
+    const LONG type = m_board.PointType(x, y);
+    if (!type || !Selectable(seat, a, type)) return;
+    // The full move check runs once, for the move chosen.
+    const std::vector<BoardPoint>& targets = TargetsOf({x, y});
+    const int before = Distance({x, y}, flags);
+    for (const BoardPoint& to : targets) {
+      const LONG b = m_cells[to.y * kBoardSize + to.x];
+      const int closer = b ? 0 : before - Distance(to, flags);
+      const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
+      if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
     }
+  });
   if (best == INT_MIN) return GiveUp(seat);  // no piece can move
   SelectRecord select;
   select.seat = seat;
@@ -120,6 +123,30 @@ void Table::ComputerTurn(int seat) {
   const bool moved = MovePiece(seat, bestTo);
   assert(moved);
   (void)moved;
+}
+
+const std::vector<BoardPoint>& Table::TargetsOf(BoardPoint p) {
+  const int at = p.y * kBoardSize + p.x;
+  const int word = at / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+  KeptTargets& kept = m_kept[at];
+  m_rules.SetSelected(p);
+  if (m_keptValid[word] & bit) {
+#ifndef NDEBUG
+    // The checked builds search again: what is kept is what a search finds now.
+    std::vector<BoardPoint> now;
+    m_rules.MoveTargets(now);
+    assert(now == kept.targets);
+#endif
+    return kept.targets;
+  }
+  m_rules.MoveTargets(kept.targets);
+  ForEachPoint(kept.reads, [&](int read) { m_readers[read][word] &= ~bit; });
+  std::copy_n(m_rules.EnteredPoints(), CMoveRules::kPointWords, kept.reads);
+  kept.reads[word] |= bit;  // the piece itself
+  ForEachPoint(kept.reads, [&](int read) { m_readers[read][word] |= bit; });
+  m_keptValid[word] |= bit;
+  return kept.targets;
 }
 
 }  // namespace tarvo::testserver

@@ -2,6 +2,8 @@
 // give-ups, seats out, the game's end, the agreement, the rule change and the settlement.
 #include "table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "game_log.h"
@@ -43,6 +45,7 @@ Table::Table(int playerCount, uint32_t seed) : m_playerCount(playerCount), m_ran
   const bool stores = m_board.RebuildCellStore() && m_scratch.RebuildCellStore();
   assert(stores);
   (void)stores;
+  CellsChanged();
 }
 
 bool Table::SeatInGame(int seat, int playerCount) {
@@ -67,6 +70,7 @@ void Table::Broadcast(uint32_t id, uint32_t answer, std::string_view body, int e
 }
 
 void Table::BroadcastEach(uint32_t id, const std::function<std::string(int receiver)>& bodyFor, int except) {
+  if (!m_sink) return;  // no body made for nobody
   for (int seat = 0; seat < kSeatCount; ++seat)
     if (SeatInGame(seat) && !m_computer[seat] && seat != except) Send(seat, id, 0, bodyFor(seat));
   Send(kWatchers, id, 0, bodyFor(kWatchers));
@@ -82,7 +86,7 @@ LONG Table::SeenBy(int receiver, LONG value) const {
 }
 
 void Table::BoardSeenBy(int receiver, LONG cells[kBoardCells]) const {
-  for (int i = 0; i < kBoardCells; ++i) cells[i] = SeenBy(receiver, m_board.GetBoardCell(i / kBoardSize, i % kBoardSize));
+  for (int i = 0; i < kBoardCells; ++i) cells[i] = SeenBy(receiver, m_cells[i]);
 }
 
 bool Table::EveryPersonAnswered(const bool answered[kSeatCount]) const {
@@ -119,7 +123,7 @@ void Table::PlaceLayout(int seat, const LONG cells[kBoardCells]) {
       const BoardPoint p = OwnViewToBoard(seat, r, c);
       const LONG v = cells[p.y * kBoardSize + p.x];
       const bool own = CellOwner(v) == seat && CellCode(v) >= 1 && CellCode(v) <= kPieceBomb;
-      m_board.SetBoardCell(p.y, p.x, own ? v : 0);
+      SetCell(p, own ? v : 0);
     }
   m_laidOut[seat] = true;
 }
@@ -133,6 +137,26 @@ void Table::OnLayout(int seat, std::string_view body) {
   StartIfAllLaidOut();
 }
 
+void Table::KeepCell(int at, LONG value) {
+  const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+  m_cells[at] = value;
+  for (auto& points : m_seatPoints) points[at / 64] &= ~bit;
+  if (value > 0 && IsSeat(CellOwner(value))) m_seatPoints[CellOwner(value)][at / 64] |= bit;
+}
+
+void Table::SetCell(BoardPoint p, LONG value) {
+  const int at = p.y * kBoardSize + p.x;
+  m_board.SetBoardCell(p.y, p.x, value);
+  KeepCell(at, value);
+  // Every kept answer that read the cell is searched again when next asked.
+  for (int word = 0; word < CMoveRules::kPointWords; ++word) m_keptValid[word] &= ~m_readers[at][word];
+}
+
+void Table::CellsChanged() {
+  for (int i = 0; i < kBoardCells; ++i) KeepCell(i, m_board.GetBoardCell(i / kBoardSize, i % kBoardSize));
+  std::fill(std::begin(m_keptValid), std::end(m_keptValid), 0);
+}
+
 void Table::StartIfAllLaidOut() {
   for (int seat = 0; seat < kSeatCount; ++seat)
     if (SeatInGame(seat) && !m_laidOut[seat]) return;
@@ -143,13 +167,13 @@ void Table::StartIfAllLaidOut() {
       LayoutRecord layout;
       layout.seat = seat;
       for (int i = 0; i < kBoardCells; ++i) {
-        const LONG v = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+        const LONG v = m_cells[i];
         layout.cells[i] = CellOwner(v) == seat ? SeenBy(receiver, v) : 0;
       }
       return RecordBody(layout);
     }, seat);
   }
-  for (int i = 0; i < kBoardCells; ++i) m_startCells[i] = m_board.GetBoardCell(i / kBoardSize, i % kBoardSize);
+  std::copy(std::begin(m_cells), std::end(m_cells), m_startCells);
   m_record.Reset();
   m_selected = {};
   m_phase = Phase::Play;
@@ -159,6 +183,7 @@ void Table::StartIfAllLaidOut() {
 void Table::NextGame() {
   assert(m_phase == Phase::Over);
   m_board.ClearCells();
+  CellsChanged();
   m_phase = Phase::Layout;
   for (int seat = 0; seat < kSeatCount; ++seat)
     m_laidOut[seat] = m_out[seat] = m_flagShown[seat] = m_answered[seat] = false;
@@ -168,7 +193,8 @@ void Table::NextGame() {
 // ---- Selections and moves ----
 
 bool Table::SelectPoint(int seat, BoardPoint point) {
-  if (!Selectable(seat, m_board.GetBoardCell(point.y, point.x), m_board.PointType(point.x, point.y)))
+  if (!IsOnBoard(point.x, point.y) ||
+      !Selectable(seat, m_cells[point.y * kBoardSize + point.x], m_board.PointType(point.x, point.y)))
     return false;
   m_selected = point;
   return true;
@@ -195,16 +221,11 @@ void Table::OnMove(int seat, std::string_view body) {
 }
 
 BoardPoint Table::FlagOf(int seat) const {
-  for (int y = 0; y < kBoardSize; ++y)
-    for (int x = 0; x < kBoardSize; ++x)
-      if (m_board.GetBoardCell(y, x) == seat * 100 + kPieceFlag) return {x, y};
-  return {0, 0};
-}
-
-BoardPoint Table::FlagIn(const LONG cells[kBoardCells], int seat) {
-  for (int i = 0; i < kBoardCells; ++i)
-    if (cells[i] == seat * 100 + kPieceFlag) return {i % kBoardSize, i / kBoardSize};
-  return {0, 0};
+  int first = -1;
+  ForEachPoint(m_seatPoints[seat], [&](int i) {
+    if (first < 0 && m_cells[i] == seat * 100 + kPieceFlag) first = i;
+  });
+  return first < 0 ? BoardPoint{0, 0} : BoardPoint{first % kBoardSize, first / kBoardSize};
 }
 
 void Table::ShowFlags(MoveResultRecord& result, LONG mover, LONG target) {
@@ -229,8 +250,8 @@ bool Table::MovePiece(int seat, BoardPoint target) {
   if (!IsOnBoard(m_selected.x, m_selected.y) || !m_rules.CanMoveTo(target.x, target.y) ||
       !m_record.CanRecord())
     return false;
-  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
-  const LONG b = m_board.GetBoardCell(target.y, target.x);
+  const LONG a = m_cells[m_selected.y * kBoardSize + m_selected.x];
+  const LONG b = m_cells[target.y * kBoardSize + target.x];
   MoveResultRecord result;
   result.target = target;
   result.outcome = b ? DecideFight(a, b) : MoveResultRecord::OUTCOME_NONE;
@@ -244,9 +265,9 @@ bool Table::MovePiece(int seat, BoardPoint target) {
     result.followUp = MoveResultRecord::FOLLOW_SEAT_OUT;
   }
   ShowFlags(result, a, b);
-  m_board.SetBoardCell(m_selected.y, m_selected.x, 0);
-  if (result.outcome == MoveResultRecord::OUTCOME_BOTH) m_board.SetBoardCell(target.y, target.x, 0);
-  else if (result.outcome != MoveResultRecord::OUTCOME_STAYS) m_board.SetBoardCell(target.y, target.x, a);
+  SetCell(m_selected, 0);
+  if (result.outcome == MoveResultRecord::OUTCOME_BOTH) SetCell(target, 0);
+  else if (result.outcome != MoveResultRecord::OUTCOME_STAYS) SetCell(target, a);
   m_record.RecordMove(m_selected.x, m_selected.y, target.x, target.y, true);
   m_selected = {};
   Broadcast(GM_MOVE_RESULT, 0, RecordBody(result));
@@ -288,6 +309,7 @@ void Table::GiveUp(int seat) {
 
 void Table::SeatOut(int seat) {
   m_board.ClearSeat(seat);
+  CellsChanged();
   m_out[seat] = true;
   if (CTurnOrder::IsGameOver(seat, m_playerCount, m_out)) return EndGame(seat);
   m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
@@ -383,6 +405,7 @@ void Table::FinishRuleChange(bool accepted) {
     m_ruleB = m_ruleProposal.ruleB;
     m_secondsPerMove = m_ruleProposal.secondsPerMove;
     m_rules.SetRuleFlagA(m_ruleA != 0);
+    std::fill(std::begin(m_keptValid), std::end(m_keptValid), 0);  // the bomb may move otherwise
   }
   RuleChangeResultRecord result;
   result.ruleA = m_ruleA;

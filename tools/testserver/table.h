@@ -3,6 +3,7 @@
 // receiver is told the kinds of only the pieces it may look at.
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,14 @@ class Table {
   }
   // Moves the selected piece of the running seat to the target, deciding the fight.
   bool MovePiece(int seat, BoardPoint target);
+  // The board's cells change only through these, so that the plain cells and the kept targets
+  // follow them: one cell, or the board as a whole (read again, every kept answer dropped).
+  void SetCell(BoardPoint p, LONG value);
+  void CellsChanged();
+  void KeepCell(int at, LONG value);  // the plain cell and the seats' points only
+  // The move targets of the computer's piece at p, searched again only when a cell the last
+  // search read has changed since.
+  const std::vector<BoardPoint>& TargetsOf(BoardPoint p);
   void GiveUp(int seat);
   void SeatOut(int seat);
   void EndGame(int seat);
@@ -107,9 +116,14 @@ class Table {
   void ComputerTurn(int seat);
   // The fights seen from the mover: flag shown marks of the seats whose strongest piece fell.
   void ShowFlags(MoveResultRecord& result, LONG mover, LONG target);
+  // The first point, row by row, that holds seat's flag; (0, 0) for none.
   BoardPoint FlagOf(int seat) const;
-  // The first point, row by row, of the cells (as the board holds them) that holds seat's flag.
-  static BoardPoint FlagIn(const LONG cells[kBoardCells], int seat);
+  using PointSet = std::uint64_t[CMoveRules::kPointWords];
+  // Calls f with each point of the set (a bit per index y * kBoardSize + x), row by row.
+  template <class F> static void ForEachPoint(const PointSet& points, F f) {
+    for (int word = 0; word < CMoveRules::kPointWords; ++word)
+      for (std::uint64_t bits = points[word]; bits; bits &= bits - 1) f(word * 64 + std::countr_zero(bits));
+  }
 
   // A cell as `receiver` (a seat or kWatchers) is told it: another seat's piece covered unless
   // the receiver may look at that seat's pieces or it is a flag shown to all.
@@ -128,6 +142,20 @@ class Table {
   Sink m_sink;
   CBoard m_board;
   CMoveRules m_rules{m_board};
+  // The board's cells as plain values, in step with m_board, which keeps them only in its store;
+  // and the points of each seat's pieces.
+  LONG m_cells[kBoardCells] = {};
+  PointSet m_seatPoints[kSeatCount] = {};
+  // The targets of the piece on each point as last searched and the points whose cells that
+  // search read (its own among them); for each point, the kept answers that read it; the points
+  // whose answers still stand.
+  struct KeptTargets {
+    PointSet reads = {};
+    std::vector<BoardPoint> targets;
+  };
+  KeptTargets m_kept[kBoardCells];
+  PointSet m_readers[kBoardCells] = {};
+  PointSet m_keptValid = {};
   CGameRecord m_record;
   CBoard m_scratch;  // a computer seat arranges its layout here, in its own view
   CMoveRules m_scratchRules{m_scratch};
