@@ -2,6 +2,7 @@
 // board's points, pieces, marks, seat labels and captions drawn from them.
 #include "board_paint.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -98,6 +99,7 @@ void ShadowedText(HDC dc, int x, int y, const std::string& text) {
 
 // The line height of the seat labels' two texts.
 constexpr int kLabelLine = 16;
+constexpr int kLabelMargin = 4;
 
 }  // namespace
 
@@ -149,19 +151,22 @@ struct CBoardPaint::Impl {
   PaintSurface pieces[kVariants];  // the chosen strip in each variant, at the piece's size
   PaintSurface marks;              // the mark strip at the point's size
   PaintSurface tiles;              // the topology pictures side by side at the cell's size
-  // The back buffer's base (the background and the logo under the board), kept with what it was
-  // made from: a rebuild with the same copies it rather than stretch both pictures again.
-  struct BaseKey {
+  // What the back buffer was last drawn from: a rebuild from the same background, logo and
+  // topology at the same size draws again only what the last seat labels covered, where a whole
+  // redraw would stretch both pictures again (and a kept copy of them would cost a second buffer).
+  struct BackKey {
     int cx = 0, cy = 0;
     bool picture = false;
     HBITMAP background = nullptr;
     COLORREF color = 0;
     HPALETTE palette = nullptr;
     HBITMAP logo = nullptr;
-    bool operator==(const BaseKey&) const = default;
+    std::vector<int> tiles;  // the topology picture of each cell, row by row; empty without a board
+    bool operator==(const BackKey&) const = default;
   };
-  PaintSurface base;
-  BaseKey baseKey;
+  BackKey backKey;
+  bool backDrawn = false;        // backKey holds what the back buffer shows
+  std::vector<RECT> labelAreas;  // what the seat labels of the last rebuild covered
   SIZE piece = {0, 0};
   SIZE scaledFor = {0, 0};  // the half-spacings the strips were stretched for
 
@@ -252,6 +257,7 @@ void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& f
   LayOut(cx, cy);
   m_backDC = nullptr;
   m_backSize = {0, 0};
+  if (d.back.w != cx || d.back.h != cy) d.backDrawn = false;  // a new buffer holds nothing yet
   if (!d.back.Make(cx, cy)) return;
   m_backDC = d.back.dc;
   m_backSize = {cx, cy};
@@ -260,28 +266,47 @@ void CBoardPaint::RebuildBackBuffer(const RECT& client, const BoardPaintFacts& f
                          d.fontFace.c_str());
   SelectObject(m_backDC, d.font);
   SetBkMode(m_backDC, TRANSPARENT);
-  FillBase(facts);
+  ScalePictures();
+  Impl::BackKey key{cx, cy, facts.backPicture, facts.backBitmap, facts.backColor, facts.backPalette, d.logo,
+                    facts.board ? GridTiles(*facts.board) : std::vector<int>{}};
+  // The same picture under other labels: only what the last labels covered is drawn again.
+  const bool relabel = d.backDrawn && d.backKey == key;
+  std::vector<RECT> redrawn = relabel ? d.labelAreas : std::vector<RECT>{};
+  if (relabel) {
+    for (const RECT& r : redrawn) DrawClipped(r, [&] { FillBackground(facts), DrawLogo(); });
+  } else {
+    FillBackground(facts);
+    DrawLogo();
+  }
+  d.labelAreas.clear();
   if (facts.board && facts.board->HasCellStore() && facts.names && facts.secondNames)
     for (const SeatPlace& place :
          SeatPlaces(facts.board->OwnSeat(), facts.playerCount, facts.clockWise))
       DrawSeatLabel(facts, place);
-  ScalePictures();
-  if (facts.board) DrawGrid(*facts.board);
+  // The topology stands over the labels, as in a whole redraw.
+  if (relabel) {
+    redrawn.insert(redrawn.end(), d.labelAreas.begin(), d.labelAreas.end());
+    for (const RECT& r : redrawn) DrawClipped(r, [&] { DrawGrid(*facts.board, &r); });
+  } else if (facts.board) {
+    DrawGrid(*facts.board);
+  }
+  d.backKey = std::move(key);
+  d.backDrawn = true;
 }
 
-void CBoardPaint::FillBase(const BoardPaintFacts& facts) {
-  Impl& d = *m_impl;
-  const Impl::BaseKey key{m_backSize.cx,   m_backSize.cy,     facts.backPicture, facts.backBitmap,
-                          facts.backColor, facts.backPalette, d.logo};
-  if (d.base.dc && d.baseKey == key) {
-    BitBlt(m_backDC, 0, 0, m_backSize.cx, m_backSize.cy, d.base.dc, 0, 0, SRCCOPY);
-    return;
-  }
-  FillBackground(facts);
-  DrawLogo();
-  if (!d.base.Make(m_backSize.cx, m_backSize.cy)) return;
-  BitBlt(d.base.dc, 0, 0, m_backSize.cx, m_backSize.cy, m_backDC, 0, 0, SRCCOPY);
-  d.baseKey = key;
+template <class Draw>
+void CBoardPaint::DrawClipped(const RECT& area, Draw draw) {
+  const int saved = SaveDC(m_backDC);
+  IntersectClipRect(m_backDC, area.left, area.top, area.right, area.bottom);
+  draw();
+  RestoreDC(m_backDC, saved);
+}
+
+std::vector<int> CBoardPaint::GridTiles(const CBoard& board) {
+  std::vector<int> tiles(static_cast<size_t>(kGridSize) * kGridSize);
+  for (int gy = 0; gy < kGridSize; ++gy)
+    for (int gx = 0; gx < kGridSize; ++gx) tiles[static_cast<size_t>(gy) * kGridSize + gx] = TileOf(board.GridValue(gy, gx));
+  return tiles;
 }
 
 void CBoardPaint::FillBackground(const BoardPaintFacts& facts) {
@@ -318,24 +343,31 @@ void CBoardPaint::DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& p
   for (int i = 0; i < 2; ++i) {
     int x = panel.x + 66, y = panel.y + i * kLabelLine;
     if (place.side == 1) x = panel.x + 62, y += 90;
-    if (place.side == 3) {
-      // The own panel stands at the board's bottom edge: its texts end 2 pixels left of it, so
-      // the panel never covers them.
-      SIZE extent{};
-      GetTextExtentPoint32A(m_backDC, lines[i].c_str(), static_cast<int>(lines[i].size()), &extent);
-      x = panel.x - 2 - extent.cx;
-    }
+    SIZE extent{};
+    GetTextExtentPoint32A(m_backDC, lines[i].c_str(), static_cast<int>(lines[i].size()), &extent);
+    // The own panel stands at the board's bottom edge: its texts end 2 pixels left of it, so
+    // the panel never covers them.
+    if (place.side == 3) x = panel.x - 2 - extent.cx;
     // White one pixel up and left of its black shadow.
     ShadowedText(m_backDC, x - 1, y - 1, lines[i]);
+    // What the text and its shadow cover, with a margin for glyphs that reach past their advance.
+    m_impl->labelAreas.push_back(RECT{x - 1 - kLabelMargin, y - 1 - kLabelMargin, x + extent.cx + kLabelMargin,
+                                      y + extent.cy + kLabelMargin});
   }
 }
 
-void CBoardPaint::DrawGrid(const CBoard& board) {
+void CBoardPaint::DrawGrid(const CBoard& board, const RECT* area) {
   const BoardGeometry& g = m_geometry;
   const PaintSurface& tiles = m_impl->tiles;
   if (g.w <= 0 || !tiles.dc) return;
-  for (int gy = 0; gy < kGridSize; ++gy)
-    for (int gx = 0; gx < kGridSize; ++gx) {
+  // The cells that reach into `area`, or every cell.
+  int x0 = 0, y0 = 0, x1 = kGridSize, y1 = kGridSize;
+  if (area) {
+    x0 = std::max(0, (area->left - g.X) / g.w - 1), x1 = std::min(kGridSize, (area->right - g.X) / g.w + 1);
+    y0 = std::max(0, (area->top - g.Y) / g.h - 1), y1 = std::min(kGridSize, (area->bottom - g.Y) / g.h + 1);
+  }
+  for (int gy = y0; gy < y1; ++gy)
+    for (int gx = x0; gx < x1; ++gx) {
       const int tile = TileOf(board.GridValue(gy, gx));
       if (tile >= 0)
         BitBlt(m_backDC, g.X + gx * g.w, g.Y + gy * g.h, g.w, g.h, tiles.dc, tile * g.w, 0, SRCCOPY);

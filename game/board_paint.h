@@ -143,12 +143,15 @@ class CBoardPaint {
   static std::vector<std::string> DrawCountdownLines(int stepsLeft);
 
  private:
-  // The background and the logo: drawn, or copied from the base kept from the last rebuild.
-  void FillBase(const BoardPaintFacts& facts);
+  // Draws into the back buffer clipped to `area`.
+  template <class Draw> void DrawClipped(const RECT& area, Draw draw);
+  // The topology picture (index, or -1) of each cell of the board's grid, row by row.
+  static std::vector<int> GridTiles(const CBoard& board);
   void FillBackground(const BoardPaintFacts& facts);
   void DrawLogo();
   void DrawSeatLabel(const BoardPaintFacts& facts, const SeatPlace& place);
-  void DrawGrid(const CBoard& board);
+  // Every topology cell, or those that reach into `area`.
+  void DrawGrid(const CBoard& board, const RECT* area = nullptr);
   // The piece strips, the mark strip and the topology pictures stretched once per board size.
   void ScalePictures();
   RECT ScreenRect(const BoardPaintFacts& facts, int x, int y) const;

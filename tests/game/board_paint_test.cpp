@@ -494,6 +494,30 @@ TEST_F(BoardPaintTest, RebuildsFollowWhatChangedUnderTheKeptBackground) {
   EXPECT_EQ(Rebuilt(paint_, facts_, 400, 340), first) << "the same logo loaded again";
 }
 
+// A rebuild under other seat labels draws only what the last labels covered, from the background,
+// the logo and the topology: the result is what a painter drawing everything afresh makes, at
+// each table size and with labels long enough to reach over the board.
+TEST_F(BoardPaintTest, ARebuildUnderOtherLabelsMatchesAWholeRedraw) {
+  const std::string logo = tarvo::test::InstallDir() + "/theme/logo_0.bmp";
+  ASSERT_TRUE(paint_.LoadLogo(logo.c_str()));
+  const std::string first[kSeatCount] = {"south", "east", "north", "west"};
+  const std::string longer[kSeatCount] = {"a much longer name of the south seat", "东家的一个很长很长的名字",
+                                          "the north seat's rather long name", "西"};
+  for (const int players : {2, 4})
+    for (const SIZE size : {SIZE{400, 340}, SIZE{1024, 768}}) {
+      facts_.playerCount = players;
+      for (const auto* labels : {first, longer, first}) {
+        for (int s = 0; s < kSeatCount; ++s) second_[s] = labels[s];
+        const std::vector<COLORREF> relabelled = Rebuilt(paint_, facts_, size.cx, size.cy);
+        CBoardPaint fresh;
+        ASSERT_TRUE(fresh.LoadBitmaps(module_));
+        ASSERT_TRUE(fresh.LoadLogo(logo.c_str()));
+        EXPECT_EQ(relabelled, Rebuilt(fresh, facts_, size.cx, size.cy))
+            << players << " players, " << size.cx << "x" << size.cy << ", labels " << labels[0];
+      }
+    }
+}
+
 // Seat labels: drawn beside the panels once the board has its cells, none before.
 TEST_F(BoardPaintTest, SeatLabelsBesidePanels) {
   facts_.playerCount = 4;
