@@ -5,7 +5,6 @@
 // The pixels are ours already composed, so they go through the window surface, only the dirty
 // area each time: no renderer, no OpenGL stack loaded to decide about one. A person who wants the
 // surface backed by the GPU asks SDL for it with SDL_FRAMEBUFFER_ACCELERATION=1.
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "display.h"
+#include "sdl_library.h"
 #include "user_events.h"
 #include "win_gdi_text.h"
 #include "win_process.h"
@@ -98,6 +98,7 @@ class Sdl final : public Presenter {
   void FollowTitle();
   void FollowCursor(HCURSOR cursor);
 
+  const sdl::Library* sdl_ = nullptr;  // loaded by Open
   SDL_Window* window_ = nullptr;
   bool videoStarted_ = false;
   bool resized_ = false;  // the window surface was remade: whatever lies beyond the screen is cleared
@@ -107,36 +108,39 @@ class Sdl final : public Presenter {
 };
 
 bool Sdl::Open(int width, int height) {
+  sdl_ = sdl::Load();
+  if (!sdl_) return false;
   // Deciding whether to back the surface by a texture would make an OpenGL context to look at its
   // vendor; an environment variable of the same name still decides first.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    OutputDebugStringA(("display: SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
+  sdl_->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    OutputDebugStringA(("display: SDL video: " + std::string(sdl_->SDL_GetError()) + "\n").c_str());
     return false;
   }
   videoStarted_ = true;
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
-  if (window_ && SDL_GetWindowSurface(window_)) {
+  window_ = sdl_->SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+  if (window_ && sdl_->SDL_GetWindowSurface(window_)) {
     gdi::SetCursorListener(CursorChanged);
     CursorChanged(GetCursor());
     return true;
   }
-  OutputDebugStringA(("display: SDL window: " + std::string(SDL_GetError()) + "\n").c_str());
+  OutputDebugStringA(("display: SDL window: " + std::string(sdl_->SDL_GetError()) + "\n").c_str());
   Close();
   return false;
 }
 
 void Sdl::Close() {
   gdi::SetCursorListener(nullptr);
-  if (cursor_) SDL_FreeCursor(cursor_);
+  if (!sdl_) return;
+  if (cursor_) sdl_->SDL_FreeCursor(cursor_);
   cursor_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) sdl_->SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (!videoStarted_) return;
   videoStarted_ = false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL (sound uses it too) lets it release what it holds process-wide.
-  if (SDL_WasInit(0) == 0) SDL_Quit();
+  if (sdl_->SDL_WasInit(0) == 0) sdl_->SDL_Quit();
 }
 
 // The window surface in our own pixel layout (B, G, R, then alpha or nothing), so the screen can be
@@ -149,7 +153,7 @@ SDL_Rect Sdl::ShownArea(SDL_Surface* surface, const RECT& area) {
   SDL_Rect r{area.left, area.top, area.right - area.left, area.bottom - area.top};
   if (resized_) {
     // A window larger than the screen shows black beyond it.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    sdl_->SDL_FillRect(surface, nullptr, sdl_->SDL_MapRGB(surface->format, 0, 0, 0));
     r = SDL_Rect{0, 0, surface->w, surface->h};
     resized_ = false;
   }
@@ -158,7 +162,7 @@ SDL_Rect Sdl::ShownArea(SDL_Surface* surface, const RECT& area) {
 
 void Sdl::ComposeAndShow(const RECT& area) {
   // Remade after the window changed size; a failure now leaves the frame for the next present.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl_->SDL_GetWindowSurface(window_);
   if (!surface) return;
   if (!HoldsOurPixels(surface)) {
     Presenter::ComposeAndShow(area);
@@ -166,50 +170,50 @@ void Sdl::ComposeAndShow(const RECT& area) {
   }
   SDL_Rect r = ShownArea(surface, area);
   const RECT shown{r.x, r.y, r.x + r.w, r.y + r.h};
-  if (SDL_LockSurface(surface) == 0) {
+  if (sdl_->SDL_LockSurface(surface) == 0) {
     gdi::Surface target;
     target.width = std::min(surface->w, ScreenWidth());
     target.height = std::min(surface->h, ScreenHeight());
     target.top = static_cast<uint8_t*>(surface->pixels);
     target.pitch = surface->pitch;
     Compose(target, shown);
-    SDL_UnlockSurface(surface);
+    sdl_->SDL_UnlockSurface(surface);
   }
   const SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (SDL_IntersectRect(&r, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  if (sdl_->SDL_IntersectRect(&r, &whole, &r)) sdl_->SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   FollowTitle();
 }
 
 void Sdl::Show(const Image& screen, const RECT& area) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl_->SDL_GetWindowSurface(window_);
   if (!surface) return;
   SDL_Rect r = ShownArea(surface, area);
   const SDL_Rect bounds{0, 0, std::min(surface->w, screen.width), std::min(surface->h, screen.height)};
   SDL_Rect copied{};
-  if (SDL_IntersectRect(&r, &bounds, &copied) && SDL_LockSurface(surface) == 0) {
+  if (sdl_->SDL_IntersectRect(&r, &bounds, &copied) && sdl_->SDL_LockSurface(surface) == 0) {
     const uint32_t* from = &screen.pixels[static_cast<size_t>(copied.y) * static_cast<size_t>(screen.width) +
                                           static_cast<size_t>(copied.x)];
     auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(copied.y) * surface->pitch +
                static_cast<ptrdiff_t>(copied.x) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(copied.w, copied.h, SDL_PIXELFORMAT_ARGB8888, from, screen.width * 4, surface->format->format,
+    sdl_->SDL_ConvertPixels(copied.w, copied.h, SDL_PIXELFORMAT_ARGB8888, from, screen.width * 4, surface->format->format,
                       to, surface->pitch);
-    SDL_UnlockSurface(surface);
+    sdl_->SDL_UnlockSurface(surface);
   }
   const SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (SDL_IntersectRect(&r, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  if (sdl_->SDL_IntersectRect(&r, &whole, &r)) sdl_->SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   FollowTitle();
 }
 
 Image Sdl::Screen() const {
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  SDL_Surface* surface = window_ ? sdl_->SDL_GetWindowSurface(window_) : nullptr;
   if (!surface || !HoldsOurPixels(surface)) return Presenter::Screen();
   // The screen lives in the window surface only: read it back, black where the window is smaller.
   Image image = Presenter::Screen();
   const int w = std::min(surface->w, image.width), h = std::min(surface->h, image.height);
-  if (w > 0 && h > 0 && SDL_LockSurface(surface) == 0) {
-    SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+  if (w > 0 && h > 0 && sdl_->SDL_LockSurface(surface) == 0) {
+    sdl_->SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_ARGB8888,
                       image.pixels.data(), image.width * 4);
-    SDL_UnlockSurface(surface);
+    sdl_->SDL_UnlockSurface(surface);
   }
   return image;
 }
@@ -223,31 +227,31 @@ void Sdl::FollowTitle() {
   }
   if (title == title_) return;
   title_ = title;
-  SDL_SetWindowTitle(window_, title_.c_str());
+  sdl_->SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void Sdl::FollowCursor(HCURSOR cursor) {
   auto picture = display::ImageOfCursor(cursor);
   if (!picture) {
-    SDL_ShowCursor(SDL_DISABLE);  // no cursor set: none shows, as on the platform
+    sdl_->SDL_ShowCursor(SDL_DISABLE);  // no cursor set: none shows, as on the platform
     return;
   }
   Image& image = picture->image;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(image.pixels.data(), image.width, image.height, 32, image.width * 4,
+  SDL_Surface* surface = sdl_->SDL_CreateRGBSurfaceFrom(image.pixels.data(), image.width, image.height, 32, image.width * 4,
                                                   0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
-  SDL_Cursor* made = surface ? SDL_CreateColorCursor(surface, picture->hotSpot.x, picture->hotSpot.y) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
+  SDL_Cursor* made = surface ? sdl_->SDL_CreateColorCursor(surface, picture->hotSpot.x, picture->hotSpot.y) : nullptr;
+  if (surface) sdl_->SDL_FreeSurface(surface);
   if (!made) return;
-  SDL_SetCursor(made);
-  SDL_ShowCursor(SDL_ENABLE);
-  if (cursor_) SDL_FreeCursor(cursor_);
+  sdl_->SDL_SetCursor(made);
+  sdl_->SDL_ShowCursor(SDL_ENABLE);
+  if (cursor_) sdl_->SDL_FreeCursor(cursor_);
   cursor_ = made;
 }
 
 void Sdl::PumpEvents() {
   if (g_cursorChanged.exchange(false)) FollowCursor(g_cursor);
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e);
+  while (sdl_->SDL_PollEvent(&e)) Handle(e);
 }
 
 void Sdl::Handle(const SDL_Event& e) {

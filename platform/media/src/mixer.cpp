@@ -1,6 +1,5 @@
 // The audio mixer over SDL2: one output device, opened on first use (SDL's dummy driver when the
 // machine has no sound device), mixing the voices that play.
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <mutex>
 
 #include "media_internal.h"
+#include "sdl_library.h"
 
 namespace tarvo::media {
 namespace {
@@ -32,9 +32,9 @@ class Mixer {
     Voice v{++lastId_, Convert(bytes, size, f), 0, loop};
     size_t frame = SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels;
     if (size) v.pos = static_cast<size_t>(uint64_t{from} * v.pcm.size() / size) / frame * frame;
-    SDL_LockAudioDevice(device_);
+    sdl_->SDL_LockAudioDevice(device_);
     voices_.push_back(std::move(v));
-    SDL_UnlockAudioDevice(device_);
+    sdl_->SDL_UnlockAudioDevice(device_);
     return lastId_;
   }
 
@@ -46,22 +46,27 @@ class Mixer {
   void Stop(uint64_t id) {
     std::lock_guard<std::mutex> g(lock_);
     if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    sdl_->SDL_LockAudioDevice(device_);
     std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
-    SDL_UnlockAudioDevice(device_);
+    sdl_->SDL_UnlockAudioDevice(device_);
   }
 
  private:
   bool Open() {
     if (device_ || failed_) return device_ != 0;
+    sdl_ = sdl::Load();
+    if (!sdl_) {
+      failed_ = true;
+      return false;
+    }
     if (!TryOpen()) {
       // No sound device here: the dummy driver plays to nowhere at the pace of a real one.
-      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+      sdl_->SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
       if (!TryOpen()) failed_ = true;
     }
     if (device_) {
-      SDL_PauseAudioDevice(device_, 0);
-      std::atexit([] { Mixer& m = Get(); if (m.device_) SDL_CloseAudioDevice(m.device_); m.device_ = 0; });
+      sdl_->SDL_PauseAudioDevice(device_, 0);
+      std::atexit([] { Mixer& m = Get(); if (m.device_) m.sdl_->SDL_CloseAudioDevice(m.device_); m.device_ = 0; });
     }
     return device_ != 0;
   }
@@ -69,8 +74,8 @@ class Mixer {
   bool TryOpen() {
     // SDL makes a quit event of SIGINT and SIGTERM, which only the SDL presenter's pump reads:
     // without it (headless), the signals must keep ending the process.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!sdl_->SDL_WasInit(SDL_INIT_VIDEO)) sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -78,15 +83,15 @@ class Mixer {
     want.samples = 1024;
     want.callback = &Mixer::Fill;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device_ != 0;
   }
 
   std::vector<uint8_t> Convert(const uint8_t* bytes, size_t size, const WAVEFORMATEX& f) {
     SDL_AudioCVT cvt;
     SDL_AudioFormat from = f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    int built = SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
+    int built = sdl_->SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
                                   spec_.format, spec_.channels, spec_.freq);
     // Already the device's format (or one SDL cannot convert): played as it is.
     if (built <= 0) return std::vector<uint8_t>(bytes, bytes + size);
@@ -94,7 +99,7 @@ class Mixer {
     if (size) std::memcpy(work.data(), bytes, size);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(size);
-    if (SDL_ConvertAudio(&cvt) != 0) return {};
+    if (sdl_->SDL_ConvertAudio(&cvt) != 0) return {};
     work.resize(static_cast<size_t>(cvt.len_cvt));
     return work;
   }
@@ -107,7 +112,7 @@ class Mixer {
       size_t done = 0;
       while (done < static_cast<size_t>(length) && v.pos < v.pcm.size()) {
         size_t n = std::min(v.pcm.size() - v.pos, static_cast<size_t>(length) - done);
-        SDL_MixAudioFormat(stream + done, v.pcm.data() + v.pos, self->spec_.format, static_cast<Uint32>(n),
+        self->sdl_->SDL_MixAudioFormat(stream + done, v.pcm.data() + v.pos, self->spec_.format, static_cast<Uint32>(n),
                            SDL_MIX_MAXVOLUME);
         done += n;
         v.pos += n;
@@ -118,6 +123,7 @@ class Mixer {
   }
 
   std::mutex lock_;  // opening and the voice ids; the voices themselves under SDL's device lock
+  const sdl::Library* sdl_ = nullptr;  // loaded by Open
   SDL_AudioDeviceID device_ = 0;
   bool failed_ = false;
   SDL_AudioSpec spec_{};

@@ -34,8 +34,11 @@ void StopCurrent() {
 
 // How the record names a sound.
 std::string NameOf(LPCSTR sound, DWORD flags) {
-  if ((flags & SND_RESOURCE) == SND_RESOURCE && IS_INTRESOURCE(sound))
-    return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(sound));
+  if ((flags & SND_RESOURCE) == SND_RESOURCE && IS_INTRESOURCE(sound)) {
+    std::string name = "#";
+    name += std::to_string(reinterpret_cast<ULONG_PTR>(sound));
+    return name;
+  }
   if ((flags & SND_RESOURCE) != SND_RESOURCE && (flags & SND_MEMORY)) return "memory";
   return sound;
 }

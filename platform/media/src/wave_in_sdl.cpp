@@ -1,9 +1,9 @@
 // The machine's capture device for wave input, through SDL2: SDL converts whatever the device
 // records to the PCM format the wave input was opened with.
-#include <SDL.h>
 
 #include <cstring>
 
+#include "sdl_library.h"
 #include "wave_in_device.h"
 
 namespace tarvo::media {
@@ -11,9 +11,11 @@ namespace {
 
 // Audio capture needs SDL's audio part; the headless program has no other use for its signals.
 bool InitAudio() {
-  if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  const sdl::Library* sdl = sdl::Load();
+  if (!sdl) return false;
+  if (sdl->SDL_WasInit(SDL_INIT_AUDIO)) return true;
+  if (!sdl->SDL_WasInit(SDL_INIT_VIDEO)) sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 class SdlCapture final : public WaveSource {
@@ -22,6 +24,7 @@ class SdlCapture final : public WaveSource {
 
   bool Start(const WAVEFORMATEX& format, Sink sink) override {
     if (!InitAudio()) return false;
+    const sdl::Library* sdl = sdl::Load();
     sink_ = std::move(sink);
     SDL_AudioSpec want{}, have{};
     want.freq = static_cast<int>(format.nSamplesPerSec);
@@ -30,15 +33,15 @@ class SdlCapture final : public WaveSource {
     want.samples = 1024;
     want.callback = &SdlCapture::Heard;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    device_ = sdl->SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!device_) return false;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl->SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
   void Stop() override {
     if (!device_) return;
-    SDL_CloseAudioDevice(device_);  // returns once its callback has ended
+    sdl::Load()->SDL_CloseAudioDevice(device_);  // returns once its callback has ended
     device_ = 0;
   }
 
@@ -55,9 +58,11 @@ class SdlCapture final : public WaveSource {
 }  // namespace
 
 bool SdlCaptureCaps(WAVEINCAPSA* caps) {
-  if (!InitAudio() || SDL_GetNumAudioDevices(1) <= 0) return false;
+  if (!InitAudio()) return false;
+  const sdl::Library* sdl = sdl::Load();
+  if (sdl->SDL_GetNumAudioDevices(1) <= 0) return false;
   *caps = WAVEINCAPSA{};
-  const char* name = SDL_GetAudioDeviceName(0, 1);
+  const char* name = sdl->SDL_GetAudioDeviceName(0, 1);
   std::strncpy(caps->szPname, name ? name : "Capture", sizeof(caps->szPname) - 1);
   // SDL converts to every PCM format the wave input knows.
   caps->dwFormats = 0xFFFu;
