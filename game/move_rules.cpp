@@ -57,6 +57,7 @@ const CMoveRules::Topology& CMoveRules::SharedTopology() {
           if (rule.kind != kNoLink) t.linked[y * kBoardSize + x] |= 1u << (k - 1);
           if (rule.kind == kRailLink) t.railed[y * kBoardSize + x] |= 1u << (k - 1);
         }
+    for (int at = 0; at < kBoardCells; ++at) t.types[at] = board.PointType(at % kBoardSize, at / kBoardSize);
     return t;
   }();
   return topology;
@@ -184,8 +185,8 @@ BOOL CMoveRules::CanMoveTo(int x, int y) {
     m_notAPoint = TRUE;
     return FALSE;
   }
-  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
-  if (!PieceMoves(a) || !MayEndOn(a, type, m_board.GetBoardCell(y, x))) return FALSE;
+  const LONG a = Cell(m_selected.x, m_selected.y);
+  if (!PieceMoves(a) || !MayEndOn(a, type, CellAt(y * kBoardSize + x))) return FALSE;
   m_target = {x, y};
   m_targetIndex = y * kBoardSize + x;
   // A piece that may turn freely still takes a straight run when there is one.
@@ -208,7 +209,7 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   targets.clear();
   m_pathLength = 0;
   ForgetEntered();
-  const LONG a = m_board.GetBoardCell(m_selected.y, m_selected.x);
+  const LONG a = Cell(m_selected.x, m_selected.y);
   if (!PieceMoves(a)) return;
   const BoardPoint target = m_target;
   m_target = {};  // no point: every search runs to its end
@@ -230,14 +231,13 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   m_targetIndex = IsOnBoard(target.x, target.y) ? target.y * kBoardSize + target.x : -1;
   m_pathLength = 0;
   // Row by row from the top, left to right: the order of the points' indexes.
+  const int from = m_selected.y * kBoardSize + m_selected.x;
   for (int word = 0; word < kPointWords; ++word)
     for (std::uint64_t bits = m_entered[word]; bits; bits &= bits - 1) {
       const int at = word * 64 + std::countr_zero(bits);
-      const int x = at % kBoardSize, y = at / kBoardSize;
-      if (BoardPoint{x, y} == m_selected) continue;
-      const LONG type = m_board.PointType(x, y);
-      if (type >= kHeadquarters && type <= kStation && MayEndOn(a, type, m_board.GetBoardCell(y, x)))
-        targets.push_back({x, y});
+      const LONG type = m_topology.types[at];
+      if (at != from && type >= kHeadquarters && type <= kStation && MayEndOn(a, type, CellAt(at)))
+        targets.push_back({at % kBoardSize, at / kBoardSize});
     }
 }
 
@@ -262,7 +262,7 @@ void CMoveRules::EnterFreeReach(int x, int y, int directionClass) {
   if (!TakeStep(m_topology.steps[y * kBoardSize + x][directionClass])) return;
   const int first = (y + kClassDy[directionClass]) * kBoardSize + x + kClassDx[directionClass];
   Enter(first);
-  if (m_board.GetBoardCell(first / kBoardSize, first % kBoardSize) != 0 || m_roadUsed) return;
+  if (CellAt(first) != 0 || m_roadUsed) return;
   int stack[kBoardCells];
   int depth = 0;
   m_visitStamp[first] = m_searchNumber;
@@ -274,7 +274,7 @@ void CMoveRules::EnterFreeReach(int x, int y, int directionClass) {
       const int next = at + kClassDy[k] * kBoardSize + kClassDx[k];
       Enter(next);
       if (m_visitStamp[next] == m_searchNumber ||
-          m_board.GetBoardCell(next / kBoardSize, next % kBoardSize) != 0)
+          CellAt(next) != 0)
         continue;
       m_visitStamp[next] = m_searchNumber;
       stack[depth++] = next;
@@ -286,7 +286,7 @@ void CMoveRules::EnterFreeReach(int x, int y, int directionClass) {
 BOOL CMoveRules::FindFreePath(int at, bool onRail) {
   if (at == m_targetIndex) return TRUE;
   const int x = at % kBoardSize, y = at / kBoardSize;
-  if (m_visitStamp[at] == m_searchNumber || m_board.GetBoardCell(y, x) != 0) return FALSE;
+  if (m_visitStamp[at] == m_searchNumber || CellAt(at) != 0) return FALSE;
   if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
   m_visitStamp[at] = m_searchNumber;
   m_visited[m_visitedCount++] = at;
@@ -336,7 +336,7 @@ BOOL CMoveRules::SearchBestClass(int x, int y) {
 BOOL CMoveRules::FindRailPath(int x, int y) {
   if (BoardPoint{x, y} == m_target) return TRUE;
   const int at = y * kBoardSize + x;
-  if (m_visitStamp[at] == m_searchNumber || m_board.GetBoardCell(y, x) != 0) return FALSE;
+  if (m_visitStamp[at] == m_searchNumber || CellAt(at) != 0) return FALSE;
   // Cannot happen: a class search visits each point once.
   if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
   m_visitStamp[at] = m_searchNumber;
@@ -372,7 +372,7 @@ BOOL CMoveRules::HasNoMove(int seat) {
   BOOL none = TRUE;
   for (int y = 0; y < kBoardSize && none; ++y)
     for (int x = 0; x < kBoardSize && none; ++x) {
-      const LONG v = m_board.GetBoardCell(y, x);
+      const LONG v = CellAt(y * kBoardSize + x);
       if (v <= seat * 100 || v >= seat * 100 + 100) continue;
       m_selected = {x, y};
       // The first step of any move lands on a neighbour; the centre's pass-through positions

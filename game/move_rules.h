@@ -12,10 +12,17 @@
 constexpr int kMaxPathPoints = 1000;
 
 /// The search state of one board: the selected point, the target and the path between them.
-/// It reads the board's cells only through GetBoardCell and keeps its visit marks to itself.
+/// It reads the board's cells through GetBoardCell, or from plain cells its owner keeps in step
+/// with the board, and keeps its visit marks to itself.
 class CMoveRules {
  public:
   explicit CMoveRules(CBoard& board);
+
+  /// The board's cells row by row (index y * kBoardSize + x) as plain values, which the owner
+  /// keeps in step with every change of the board's cells while they are set: the searches read
+  /// these rather than decoding the store. nullptr (as at first): read through the board.
+  /// CheckLayoutSwap, which changes cells, always goes through the board.
+  void ReadCellsFrom(const LONG* cells) { m_cells = cells; }
 
   /// The number of players at the table (the ally test applies to four) and rule flag A (the
   /// bomb turns freely on railways).
@@ -74,6 +81,7 @@ class CMoveRules {
     StepRule steps[kBoardCells][9];
     unsigned char linked[kBoardCells];  // bit k - 1: class k has a link from the point
     unsigned char railed[kBoardCells];  // bit k - 1: that link is a railway
+    LONG types[kBoardCells];            // the point type
   };
   static const Topology& SharedTopology();
   static StepRule RuleOf(const CBoard& board, int x, int y, int directionClass);
@@ -101,9 +109,18 @@ class CMoveRules {
     if (m_keepEntered) m_entered[at / 64] |= std::uint64_t{1} << (at % 64);
   }
   bool Entered(int at) const { return m_entered[at / 64] >> (at % 64) & 1; }
+  // The cell at a point on the board, by its index; at (x, y), 0 off the board.
+  LONG CellAt(int at) const {
+    return m_cells ? m_cells[at] : m_board.GetBoardCell(at / kBoardSize, at % kBoardSize);
+  }
+  LONG Cell(int x, int y) const {
+    if (!m_cells) return m_board.GetBoardCell(y, x);
+    return IsOnBoard(x, y) ? m_cells[y * kBoardSize + x] : 0;
+  }
   BOOL AreAllies(LONG a, LONG b) const;
 
   CBoard& m_board;
+  const LONG* m_cells = nullptr;
   const Topology& m_topology;
   int m_playerCount = 2;
   BOOL m_ruleFlagA = FALSE;

@@ -96,6 +96,14 @@ void Table::ComputerTurn(int seat) {
     const bool ally = m_playerCount == 4 && (s + 2) % kSeatCount == seat;
     if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagOf(s);
   }
+  // Many pieces reach the same points: each point's distance is worked out once a turn.
+  int distances[kBoardCells];
+  std::fill(std::begin(distances), std::end(distances), -1);
+  const auto nearest = [&](BoardPoint p) {
+    int& d = distances[p.y * kBoardSize + p.x];
+    if (d < 0) d = Distance(p, flags);
+    return d;
+  };
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
   // The seat's pieces row by row.
@@ -106,10 +114,10 @@ void Table::ComputerTurn(int seat) {
     if (!type || !Selectable(seat, a, type)) return;
     // The full move check runs once, for the move chosen.
     const std::vector<BoardPoint>& targets = TargetsOf({x, y});
-    const int before = Distance({x, y}, flags);
+    const int before = nearest({x, y});
     for (const BoardPoint& to : targets) {
       const LONG b = m_cells[to.y * kBoardSize + to.x];
-      const int closer = b ? 0 : before - Distance(to, flags);
+      const int closer = b ? 0 : before - nearest(to);
       const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
       if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
     }
@@ -119,7 +127,7 @@ void Table::ComputerTurn(int seat) {
   select.seat = seat;
   select.point = ScrambleSelection(bestFrom.x, bestFrom.y, seat);
   SelectPoint(seat, bestFrom);
-  Broadcast(GM_SELECT, 0, RecordBody(select));
+  BroadcastRecord(GM_SELECT, 0, select);
   const bool moved = MovePiece(seat, bestTo);
   assert(moved);
   (void)moved;

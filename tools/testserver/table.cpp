@@ -40,6 +40,7 @@ DWORD DecideFight(LONG mover, LONG target) {
 Table::Table(int playerCount, uint32_t seed) : m_playerCount(playerCount), m_random(seed) {
   assert(playerCount >= 2 && playerCount <= kSeatCount);
   m_rules.SetPlayerCount(playerCount);
+  m_rules.ReadCellsFrom(m_cells);
   m_board.SetTableState(kTableWatching);  // the server has no own layout
   m_scratch.SetTableState(kTableWatching);
   const bool stores = m_board.RebuildCellStore() && m_scratch.RebuildCellStore();
@@ -221,11 +222,12 @@ void Table::OnMove(int seat, std::string_view body) {
 }
 
 BoardPoint Table::FlagOf(int seat) const {
-  int first = -1;
-  ForEachPoint(m_seatPoints[seat], [&](int i) {
-    if (first < 0 && m_cells[i] == seat * 100 + kPieceFlag) first = i;
-  });
-  return first < 0 ? BoardPoint{0, 0} : BoardPoint{first % kBoardSize, first / kBoardSize};
+  for (int word = 0; word < CMoveRules::kPointWords; ++word)
+    for (std::uint64_t bits = m_seatPoints[seat][word]; bits; bits &= bits - 1) {
+      const int at = word * 64 + std::countr_zero(bits);
+      if (m_cells[at] == seat * 100 + kPieceFlag) return {at % kBoardSize, at / kBoardSize};
+    }
+  return {0, 0};
 }
 
 void Table::ShowFlags(MoveResultRecord& result, LONG mover, LONG target) {
@@ -270,7 +272,7 @@ bool Table::MovePiece(int seat, BoardPoint target) {
   else if (result.outcome != MoveResultRecord::OUTCOME_STAYS) SetCell(target, a);
   m_record.RecordMove(m_selected.x, m_selected.y, target.x, target.y, true);
   m_selected = {};
-  Broadcast(GM_MOVE_RESULT, 0, RecordBody(result));
+  BroadcastRecord(GM_MOVE_RESULT, 0, result);
   if (flagTaken) SeatOut(CellOwner(b));
   else m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
   return true;
@@ -302,14 +304,20 @@ void Table::GiveUp(int seat) {
   GiveUpRecord giveUp;
   giveUp.seatWord = SeatWord(seat, m_record.GetMoveCount());
   std::snprintf(giveUp.name, sizeof giveUp.name, "电脑%d", seat);
-  Broadcast(GM_GIVE_UP, 0, RecordBody(giveUp));
+  BroadcastRecord(GM_GIVE_UP, 0, giveUp);
   m_record.RecordGiveUp();
   SeatOut(seat);
 }
 
 void Table::SeatOut(int seat) {
-  m_board.ClearSeat(seat);
-  CellsChanged();
+  // The seat's pieces leave the board as CBoard::ClearSeat takes them, one cell at a time so that
+  // only the kept targets that read them go.
+  PointSet points;
+  std::copy(std::begin(m_seatPoints[seat]), std::end(m_seatPoints[seat]), points);
+  ForEachPoint(points, [&](int at) {
+    const LONG v = m_cells[at];
+    if (v > seat * 100 && v < seat * 100 + 100) SetCell({at % kBoardSize, at / kBoardSize}, 0);
+  });
   m_out[seat] = true;
   if (CTurnOrder::IsGameOver(seat, m_playerCount, m_out)) return EndGame(seat);
   m_running = CTurnOrder::NextSeat(m_running, m_playerCount, m_out);
@@ -343,7 +351,7 @@ void Table::OnSettle(int seat, std::string_view body) {
   std::copy(std::begin(m_totals), std::end(m_totals), values.totals);
   std::copy(std::begin(m_values), std::end(m_values), values.values);
   Send(kWatchers, GM_START_BOARD, 0, startBody);
-  Broadcast(GM_SETTLE, 0, RecordBody(values));
+  BroadcastRecord(GM_SETTLE, 0, values);
   NextGame();
 }
 
@@ -411,7 +419,7 @@ void Table::FinishRuleChange(bool accepted) {
   result.ruleA = m_ruleA;
   result.ruleB = m_ruleB;
   result.secondsPerMove = m_secondsPerMove;
-  Broadcast(GM_RULE_ANSWER, accepted ? 1 : 0, RecordBody(result));
+  BroadcastRecord(GM_RULE_ANSWER, accepted ? 1 : 0, result);
 }
 
 // ---- What watchers may see, and the board state of a client entering ----

@@ -133,6 +133,10 @@ class Table {
   void Send(int seat, uint32_t id, uint32_t answer, std::string_view body);
   // To every person at the table and every watcher; `except` (a seat) left out.
   void Broadcast(uint32_t id, uint32_t answer, std::string_view body, int except = -2);
+  // The same for a record, its body made only when there is a sink to take it.
+  template <class R> void BroadcastRecord(uint32_t id, uint32_t answer, const R& record) {
+    if (m_sink) Broadcast(id, answer, RecordBody(record));
+  }
   // The same, each receiver's body made for it.
   void BroadcastEach(uint32_t id, const std::function<std::string(int receiver)>& bodyFor, int except);
   bool EveryPersonAnswered(const bool answered[kSeatCount]) const;
