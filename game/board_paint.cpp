@@ -179,7 +179,18 @@ struct CBoardPaint::Impl {
     if (font) DeleteObject(font);
     if (scratch) DeleteDC(scratch);
   }
-  HBITMAP Bitmap(UINT id) const { return id < bitmaps.size() ? bitmaps[id] : nullptr; }
+  // A picture of the resource library, loaded when first asked for.
+  HBITMAP Bitmap(UINT id) {
+    if (id >= bitmaps.size()) return nullptr;
+    if (!bitmaps[id] && resources) bitmaps[id] = LoadBitmapA(resources, MAKEINTRESOURCEA(id));
+    return bitmaps[id];
+  }
+  // Lets a picture go once it has been stretched to the board's size: another size loads it again.
+  void Release(UINT id) {
+    if (id >= bitmaps.size() || !bitmaps[id]) return;
+    DeleteObject(bitmaps[id]);
+    bitmaps[id] = nullptr;
+  }
   // Draws (a part of) a picture stretched into (x, y, w, h) of dc.
   void Stretch(HDC dc, int x, int y, int w, int h, HBITMAP from, int sx, int sy, int sw, int sh,
                DWORD rop) {
@@ -209,12 +220,10 @@ BOOL CBoardPaint::LoadBitmaps(HMODULE resources) {
   d.resources = resources;
   char face[LF_FACESIZE] = {};
   if (LoadStringA(resources, IDS_BOARD_FONT_FACE, face, sizeof face) > 0) d.fontFace = face;
+  // Each is loaded when the board is first stretched to a size that shows it.
   BOOL all = TRUE;
-  for (UINT id : kLoadOrder) {
-    if (d.bitmaps[id]) continue;
-    d.bitmaps[id] = LoadBitmapA(resources, MAKEINTRESOURCEA(id));
-    if (!d.bitmaps[id]) all = FALSE;
-  }
+  for (UINT id : kLoadOrder)
+    if (!FindResourceA(resources, MAKEINTRESOURCEA(id), RT_BITMAP)) all = FALSE;
   return all;
 }
 
@@ -381,16 +390,22 @@ void CBoardPaint::ScalePictures() {
   d.scaledFor = {g.w, g.h};
   d.piece = {2 * (g.w - g.w / 5), 2 * (g.h - g.h / 5)};
   const int size = static_cast<int>(StripSize(g.w, g.h));
-  for (int v = 0; v < kVariants; ++v)
+  // The pictures are let go once stretched: only the stretched copies are drawn from.
+  for (int v = 0; v < kVariants; ++v) {
     d.ScaleStrip(d.pieces[v], d.Bitmap(kStrips[size][v]), kStripFrames, d.piece);
+    d.Release(kStrips[size][v]);
+  }
   d.ScaleStrip(d.marks, d.Bitmap(IDB_MARKS), kMarkFrames, {2 * g.w, 2 * g.h});
+  d.Release(IDB_MARKS);
   // Small topology pictures when both half-spacings are below 16.
   const bool small = g.w < 16 && g.h < 16;
   if (!d.tiles.Make(g.w * kTileCount, g.h)) return;
   for (int i = 0; i < kTileCount; ++i) {
-    const HBITMAP picture = d.Bitmap(small ? kTiles[i].small : kTiles[i].large);
+    const UINT id = small ? kTiles[i].small : kTiles[i].large;
+    const HBITMAP picture = d.Bitmap(id);
     const SIZE size = BitmapSize(picture);
     d.Stretch(d.tiles.dc, i * g.w, 0, g.w, g.h, picture, 0, 0, size.cx, size.cy, SRCCOPY);
+    d.Release(id);
   }
 }
 
@@ -488,9 +503,7 @@ void CBoardPaint::DrawLossFrame(HDC dc, const BoardPaintFacts& facts, BoardPoint
                                 int frame) {
   Impl& d = *m_impl;
   if (frame < 0 || frame >= kLossPictures / 2 || !IsOnBoard(centre.x, centre.y)) return;
-  if (!d.bitmaps[IDB_LOSS] && d.resources)
-    d.bitmaps[IDB_LOSS] = LoadBitmapA(d.resources, MAKEINTRESOURCEA(IDB_LOSS));
-  const HBITMAP strip = d.bitmaps[IDB_LOSS];
+  const HBITMAP strip = d.Bitmap(IDB_LOSS);
   const SIZE size = BitmapSize(strip);
   if (!size.cx) return;
   const int fw = size.cx / kLossPictures;

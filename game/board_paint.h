@@ -90,9 +90,10 @@ class CBoardPaint {
   CBoardPaint(const CBoardPaint&) = delete;
   CBoardPaint& operator=(const CBoardPaint&) = delete;
 
-  /// Loads the 58 pictures from the resource library, in the view's order; FALSE when one is
-  /// missing (what loaded stays; a missing picture is not drawn). Keeps the module for the loss
-  /// strip and the font's face name (string 108).
+  /// Finds the 58 pictures in the resource library; FALSE when one is missing (a missing picture
+  /// is not drawn). Each is loaded when the board is stretched to a size that shows it and let go
+  /// once stretched. Keeps the module for them and the loss strip, and the font's face name
+  /// (string 108).
   BOOL LoadBitmaps(HMODULE resources);
   /// The logo picture (a bitmap file), the board's backing: the back buffer has it stretched under
   /// the whole board, its edge points' margins included. FALSE when it does not load.
