@@ -1,5 +1,7 @@
-// CTWMsgSocket: receiving records stage by stage, restoring compressed bodies, handing replies to
-// their waiters and the rest to the dispatcher, and the server's stream transforms.
+// CTWMsgSocket: receiving records (read ahead, handed on one a notification), restoring compressed
+// bodies, handing replies to their waiters and the rest to the dispatcher, and the server's stream
+// transforms.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +11,9 @@
 #include "platform_records.h"
 
 namespace {
+
+// The usual room of one read: a whole record of the usual sizes and what follows it.
+constexpr DWORD kReadAhead = 64 * 1024;
 
 typedef int (*PackEntry)(BYTE* target, DWORD* targetSize, const BYTE* source, DWORD length);
 
@@ -38,6 +43,13 @@ int CTWMsgSocket::Unmask(void* buffer, int received) {
 }
 
 void CTWMsgSocket::Dispatch(LONG event, int error) {
+  // Bytes already read are readable too: their notification needs no count of the socket's.
+  if (event == FD_READ && m_held && !IsBlocking()) {
+    m_readCounted = TRUE;
+    OnReceive(error);
+    m_readCounted = FALSE;
+    return;
+  }
   m_readCounted = event == FD_READ;
   CSocket::Dispatch(event, error);
   m_readCounted = FALSE;
@@ -56,100 +68,128 @@ void CTWMsgSocket::OnReceive(int error) {
     m_receivePending = TRUE;
     return;
   }
-  // A read notification comes only with bytes to read (the framework has made sure of them):
-  // the stage's read takes what is there, up to the stage's end, without counting them.
-  DWORD readable = counted ? ~DWORD{0} : GetReadableCount();
-  if (!readable) {
-    AsyncSelect(0);
-    Rearm();
-    return;
+  TW_MSG* record = nullptr;
+  if (!TakeHeldRecord(&record)) return;
+  if (!record) {
+    // A read notification comes only with bytes to read (the framework has made sure of them).
+    DWORD readable = counted || m_held ? ~DWORD{0} : GetReadableCount();
+    if (!readable) {
+      AsyncSelect(0);
+      Rearm();
+      return;
+    }
+    if (!ReadAhead(readable) || !TakeHeldRecord(&record) || !record) return;
   }
-  const BOOL headerStage = m_held < 8;
-  TW_MSG* record = ReadStage(readable);
-  if (!record && counted && headerStage && m_held >= 8 && BodyNotificationIsNext()) {
-    // The body's notification handled now: a read that never waits, so bytes not there yet
-    // change nothing, and an end of the stream is reported as its close would be, with error 0.
-    WSASetLastError(0);
-    record = ReadStage(~DWORD{0}, FALSE);
-  }
-  if (record) Deliver(record);
+  // One record a notification: what was read beyond it gets a notification of its own, posted
+  // now so that a wait inside the handler gets it.
+  if (m_held)
+    PostMessageA(NotifyWindow(), WM_SOCKET_NOTIFY, m_hSocket, WSAMAKESELECTREPLY(FD_READ, 0));
+  Deliver(record);
 }
 
-BOOL CTWMsgSocket::BodyNotificationIsNext() const {
-  // The header's read re-posts the read notification while bytes remain, behind what is queued
-  // already. With no sent or posted message before it, it is the next message this thread takes
-  // (input, paint and timers come after posted messages), so the body's read may run now: no
-  // handler runs between the two stages either way. Only a notification's handling may do this;
-  // a resume runs inside its caller, who goes on before the next message.
-  return m_hSocket != INVALID_SOCKET && m_notifyOn && !m_quietDepth &&
-         !(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE) >> 16);
-}
-
-TW_MSG* CTWMsgSocket::ReadStage(DWORD readable, BOOL mayWait) {
-  // Never past the current stage: the header first, then exactly its body.
-  uint64_t stageEnd = 8;
+BOOL CTWMsgSocket::ReadAhead(DWORD readable) {
+  // Room for the whole current record, and at least the usual read: one call takes a record and
+  // what follows it.
+  uint64_t room = kReadAhead;
   if (m_held >= 8) {
     TW_MSG head;
     std::memcpy(&head, m_receiveBuffer, 8);
-    stageEnd = MsgTotalSize(head.id, head.length);
+    room = std::max(room, MsgTotalSize(head.id, head.length));
   }
-  DWORD want = static_cast<DWORD>(stageEnd - m_held);
+  if (m_receiveRoom < room) {
+    BYTE* grown = static_cast<BYTE*>(std::realloc(m_receiveBuffer, room));
+    if (!grown) {
+      OnClose(0);
+      return FALSE;
+    }
+    m_receiveBuffer = grown;
+    m_receiveRoom = static_cast<DWORD>(room);
+  }
+  DWORD want = m_receiveRoom - m_held;
   if (want > readable) want = readable;
-  BYTE* grown = static_cast<BYTE*>(std::realloc(m_receiveBuffer, m_held + want));
-  if (!grown) {
-    OnClose(0);
-    return nullptr;
-  }
-  m_receiveBuffer = grown;
-  BYTE* into = m_receiveBuffer + m_held;
-  int n = mayWait ? Receive(into, static_cast<int>(want), 0)
-                  : Unmask(into, CAsyncSocket::Receive(into, static_cast<int>(want), 0));
+  // A read that never waits: bytes not there yet are left to the next notification, and an end
+  // of the stream is reported as its close would be, with error 0.
+  WSASetLastError(0);
+  int n = CAsyncSocket::Receive(m_receiveBuffer + m_held, static_cast<int>(want), 0);
   if (n == 0) {
     OnClose(WSAGetLastError());
-    return nullptr;
+    return FALSE;
   }
   if (n == SOCKET_ERROR) {
     int e = WSAGetLastError();
     if (e != WSAEWOULDBLOCK && e != WSAEINPROGRESS) OnClose(e);
-    return nullptr;
+    return FALSE;
   }
   m_held += static_cast<DWORD>(n);
-  if (m_held < 8) return nullptr;
+  return TRUE;
+}
+
+void CTWMsgSocket::UnmaskHeld(uint64_t end) {
+  DWORD upTo = static_cast<DWORD>(std::min<uint64_t>(end, m_held));
+  if (upTo <= m_unmasked) return;
+  Unmask(m_receiveBuffer + m_unmasked, static_cast<int>(upTo - m_unmasked));
+  m_unmasked = upTo;
+}
+
+BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
+  *out = nullptr;
+  // Only the current record's bytes go through the receive transform: its handler may install
+  // the transforms that the bytes after it need.
+  UnmaskHeld(8);
+  if (m_held < 8) return TRUE;
   TW_MSG head;
   std::memcpy(&head, m_receiveBuffer, 8);
   uint64_t total = MsgTotalSize(head.id, head.length);
   if (total > kMsgMaxReceive) {
     TWNetLog("record %08x states %u body bytes: not a record, the connection ends", head.id, head.length);
     OnClose(WSAEMSGSIZE);
-    return nullptr;
+    return FALSE;
   }
-  if (m_held < total) return nullptr;
-  // Whole: the record is ours now, and the buffer starts afresh.
-  TW_MSG* record = reinterpret_cast<TW_MSG*>(m_receiveBuffer);
-  if (total < sizeof(TW_MSG)) {
-    // A short record is kept in a block of at least the header struct, so its words read safely.
-    TW_MSG* padded = TWAllocMsg(head.id, head.length);
-    if (padded) std::memcpy(padded, m_receiveBuffer, total);
-    std::free(m_receiveBuffer);
-    record = padded;
+  if (m_held < total) {
+    UnmaskHeld(m_held);
+    return TRUE;
   }
-  m_receiveBuffer = nullptr;
-  m_held = 0;
+  UnmaskHeld(total);
+  // A short record is kept in a block of at least the header struct, so its words read safely
+  // (the rest zeroed). Not TWAllocMsg: calloc would clear what the copy fills, and it passes by
+  // the allocator's per-thread cache that serves this record's block again and again.
+  const size_t block = std::max<size_t>(total, sizeof(TW_MSG));
+  auto* record = static_cast<TW_MSG*>(std::malloc(block));
   if (!record) {
     OnClose(0);
-    return nullptr;
+    return FALSE;
   }
+  std::memcpy(record, m_receiveBuffer, total);
+  std::memset(reinterpret_cast<BYTE*>(record) + total, 0, block - total);
+  DropHeld(static_cast<DWORD>(total));
   std::memcpy(m_lastHeader, record, MsgHeaderSize(head.id));
-  if (!MsgIsCompressed(head.id)) return record;
+  if (!MsgIsCompressed(head.id)) {
+    *out = record;
+    return TRUE;
+  }
   TW_MSG* restored = RestoreMessage(record);
   TWFreeMsg(record);
   if (!restored) {
     TWNetLog("record %08x: its compressed body does not restore to the size it states", head.id);
     OnClose(0);
-    return nullptr;
+    return FALSE;
   }
   std::memcpy(m_lastHeader, restored, 8);
-  return restored;
+  *out = restored;
+  return TRUE;
+}
+
+void CTWMsgSocket::DropHeld(DWORD count) {
+  m_held -= count;
+  m_unmasked = 0;
+  if (m_held) std::memmove(m_receiveBuffer, m_receiveBuffer + count, m_held);
+  // The room a long record needed is given back once it is taken.
+  if (m_receiveRoom > kReadAhead && m_held <= kReadAhead) {
+    if (BYTE* shrunk = static_cast<BYTE*>(std::realloc(m_receiveBuffer, kReadAhead))) {
+      m_receiveBuffer = shrunk;
+      m_receiveRoom = kReadAhead;
+    }
+  }
 }
 
 void CTWMsgSocket::Deliver(TW_MSG* record) {
@@ -241,10 +281,11 @@ TW_MSG* CTWMsgSocket::CompressMessage(const TW_MSG* message) {
 BOOL CTWMsgSocket::GetReceiveProgress(DWORD* held, DWORD* total) const {
   if (held) *held = m_held;
   if (total) *total = 0;
-  if (m_held < 8) return FALSE;
+  if (m_unmasked < 8) return FALSE;
   TW_MSG head;
   std::memcpy(&head, m_receiveBuffer, 8);
   uint64_t t = MsgTotalSize(head.id, head.length);
+  if (held && *held > t) *held = static_cast<DWORD>(t);
   if (total) *total = t > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(t);
   return TRUE;
 }

@@ -233,7 +233,7 @@ void CTWMsgSocket::ResetState() {
   m_quietDepth = 0;
   std::free(m_receiveBuffer);
   m_receiveBuffer = nullptr;
-  m_held = 0;
+  m_receiveRoom = m_held = m_unmasked = 0;
   m_userProxy = FALSE;
   m_waitDepth = 0;
   m_dispatchDepth = 0;

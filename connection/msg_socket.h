@@ -171,7 +171,7 @@ class CTWMsgSocket : public CSocket {
   void SetMessageHooks(TW_TEXT_HOOK text, TW_RESOURCE_HOOK resource);
   void SetP80Ports(int remapped, DWORD companion);
   int SetWaitPopup(int option, int value);
-  // Bytes of the record being assembled and its total (0 until its header is whole).
+  // Bytes held of the record being assembled and its total (0 until its header is whole).
   BOOL GetReceiveProgress(DWORD* held, DWORD* total) const;
   static DWORD ResolveAddress(LPCSTR host);
   DWORD GetReadableCount();
@@ -259,8 +259,12 @@ class CTWMsgSocket : public CSocket {
   BOOL m_readCounted = FALSE;  // OnReceive runs for a read notification with bytes to read
   int m_quietDepth = 0;
   Waiter m_waiters[10];
+  // Bytes read and not yet taken, from the start of a record; the first m_unmasked of them
+  // (the current record's) have been through the receive transform.
   BYTE* m_receiveBuffer = nullptr;
+  DWORD m_receiveRoom = 0;
   DWORD m_held = 0;
+  DWORD m_unmasked = 0;
   BOOL m_closing = FALSE;
   int m_waitDepth = 0;
   BOOL m_loginPending = FALSE;
@@ -298,14 +302,18 @@ class CTWMsgSocket : public CSocket {
   std::unique_ptr<CTWHttpTunnel> m_tunnel = std::make_unique<CTWHttpTunnel>();
 
  private:
-  // Assembles what the stage allows of the `readable` bytes; the whole record when it is
-  // complete, else NULL. Without mayWait the read returns at once when no bytes are there.
-  TW_MSG* ReadStage(DWORD readable, BOOL mayWait = TRUE);
+  // One read of what the socket has (at most `readable` bytes) after the bytes held: the rest of
+  // the current record and what follows it. FALSE when nothing came or the connection ended.
+  BOOL ReadAhead(DWORD readable);
+  // Takes the current record out of the bytes held when it is whole (*out NULL when it is not,
+  // its header checked either way). FALSE when the connection ended on it.
+  BOOL TakeHeldRecord(TW_MSG** out);
+  // Passes the held bytes up to `end` through the receive transform, once each.
+  void UnmaskHeld(uint64_t end);
+  // Drops the first `count` held bytes (a record taken).
+  void DropHeld(DWORD count);
   // Passes received bytes through the receive transform when it is on; returns `received`.
   int Unmask(void* buffer, int received);
-  // Whether the read notification for the body, which the header's read re-posts, would be the
-  // next message this thread takes.
-  BOOL BodyNotificationIsNext() const;
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
   // EnterServer's steps once the request is answered: the reply taken or refused.

@@ -90,7 +90,7 @@ class MsgSocket : public testing::Test {
 
 }  // namespace
 
-TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
+TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndTheNextWaitsForItsTurn) {
   const std::string first = Frame(0x80000123, "body of the first", 77);
   const std::string second = Frame(0x124, "second");
   // Cuts inside the first header, at its 8 bytes, inside its result word, inside its body.
@@ -100,16 +100,22 @@ TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
     ASSERT_TRUE(PumpUntil([&] {
       DWORD held = 0, total = 0;
       socket_.GetReceiveProgress(&held, &total);
-      return held == (cut < 8 ? cut : 8) || held == cut;
+      return held == cut;
     })) << cut;
     EXPECT_TRUE(socket_.got.empty());
-    DWORD readableInside = 0;
+    DWORD waitingInside = 0;
+    size_t dispatchedInside = 0;
     socket_.onMessage = [&](TW_MSG* m) {
-      if (m->id == 0x80000123) readableInside = socket_.GetReadableCount();
+      if (m->id != 0x80000123) return;
+      DWORD held = 0;
+      socket_.GetReceiveProgress(&held, nullptr);
+      waitingInside = socket_.GetReadableCount() + held;
+      dispatchedInside = socket_.got.size();
     };
     conn_->Send(first.substr(cut) + second);
     ASSERT_TRUE(PumpUntilGot(2)) << cut;
-    EXPECT_EQ(readableInside, second.size());  // the next record was still unread
+    EXPECT_EQ(waitingInside, second.size());  // the next record, read ahead or not, waited whole
+    EXPECT_EQ(dispatchedInside, 1u);
     EXPECT_EQ(socket_.got[0].id, 0x80000123u);
     EXPECT_EQ(socket_.got[0].body, "body of the first");
     EXPECT_EQ(socket_.got[1].id, 0x124u);
@@ -120,44 +126,96 @@ TEST_F(MsgSocket, RecordsSplitAnywhereAreAssembledAndNothingBeyondIsRead) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(last), 8), second.substr(0, 8));
 }
 
-// The header's read re-posts the read notification for the body behind what is queued already:
-// a message posted before it runs between the two stages, and with nothing queued the body's
-// notification is the next message anyway, so the first notification takes the record whole.
-TEST_F(MsgSocket, AMessageQueuedBeforeTheBodysNotificationRunsBetweenTheStages) {
-  const std::string record = Frame(0x80000125, "a body whose bytes are all there", 5);
-  for (bool queued : {true, false}) {
-    SCOPED_TRACE(queued ? "a message queued" : "nothing queued");
-    socket_.got.clear();
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    conn_->Send(record);
-    for (uint64_t end = tarvo::test::RealMilliseconds() + 10000;
-         socket_.GetReadableCount() < record.size() && tarvo::test::RealMilliseconds() < end;) {
-      pollfd arrived{static_cast<int>(socket_.m_hSocket), POLLIN, 0};
-      poll(&arrived, 1, 1);  // the socket's descriptor: woken by the first bytes, then in steps
-    }
-    ASSERT_EQ(socket_.GetReadableCount(), record.size());
-    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop posts the notification
-    if (queued) PostThreadMessageA(GetCurrentThreadId(), WM_USER + 5, 0, 0);
+// Records that are all there are taken in one read, then handed on one a notification: what the
+// read took beyond the first gets a notification behind what is queued already, as bytes still
+// in the socket would.
+TEST_F(MsgSocket, RecordsReadTogetherAreHandedOnOneANotificationInTurn) {
+  const std::string records = Frame(0x80000125, "first", 5) + Frame(0x126, "second") + Frame(0x127, "third");
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  conn_->Send(records);
+  for (uint64_t end = tarvo::test::RealMilliseconds() + 10000;
+       socket_.GetReadableCount() < records.size() && tarvo::test::RealMilliseconds() < end;) {
+    pollfd arrived{static_cast<int>(socket_.m_hSocket), POLLIN, 0};
+    poll(&arrived, 1, 1);  // the socket's descriptor: woken by the first bytes, then in steps
+  }
+  ASSERT_EQ(socket_.GetReadableCount(), records.size());
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop posts the notification
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 5, 0, 0);
 
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  DispatchMessageA(&m);
+  EXPECT_EQ(socket_.GetReadableCount(), 0u);  // one read took them all
+  ASSERT_EQ(socket_.got.size(), 1u);
+  EXPECT_EQ(socket_.got[0].body, "first");
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 5));  // its turn comes before the second's
+  EXPECT_EQ(socket_.got.size(), 1u);
+  for (size_t n : {2u, 3u}) {
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
     DispatchMessageA(&m);
-    DWORD held = 0, total = 0;
-    socket_.GetReceiveProgress(&held, &total);
-    if (queued) {
-      EXPECT_TRUE(socket_.got.empty());
-      EXPECT_EQ(held, 8u);
-      EXPECT_EQ(total, record.size());
-      ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
-      EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 5));  // its turn comes before the body's
-      EXPECT_TRUE(socket_.got.empty());
-      ASSERT_TRUE(PumpUntilGot(1));
-    } else {
-      EXPECT_EQ(held, 0u);
-      ASSERT_EQ(socket_.got.size(), 1u);
-    }
-    EXPECT_EQ(socket_.got[0].body, "a body whose bytes are all there");
+    ASSERT_EQ(socket_.got.size(), n);
   }
+  EXPECT_EQ(socket_.got[1].body, "second");
+  EXPECT_EQ(socket_.got[2].body, "third");
+}
+
+// Bytes read with an earlier record are the later records' as if they were still in the socket:
+// they pass through transforms the earlier one's handler installs, wait while its handler keeps
+// notifications off, and reach a wait inside its handler.
+TEST_F(MsgSocket, BytesReadAheadAreHandledAsTheirRecordsTurnComes) {
+  // Holds the server's next bytes back until they are all at the socket, so one read takes them.
+  auto sendTogether = [&](const std::function<void()>& send) {
+    socket_.SuspendNotify();
+    uint64_t before = conn_->BytesOut();
+    send();
+    ASSERT_TRUE(PumpUntil([&] {
+      return conn_->BytesOut() > before && socket_.GetReadableCount() == conn_->BytesOut() - before;
+    }));
+    socket_.ResumeNotify();
+  };
+  const std::string body(300, 'q');
+  sendTogether([&] {
+    conn_->InstallTransforms(0x1234, 0x9876, "client send key", "client receive key, longer");
+    conn_->SendRecord(0x501, body);
+  });
+  ASSERT_TRUE(PumpUntilGot(1));
+  EXPECT_EQ(socket_.got[0].id, 0x501u);
+  EXPECT_EQ(socket_.got[0].body, body);
+
+  socket_.onMessage = [&](TW_MSG* m) {
+    if (m->id == 0x502) socket_.SuspendNotify();
+  };
+  sendTogether([&] {
+    conn_->SendRecord(0x502, "suspends");
+    conn_->SendRecord(0x503, "held");
+  });
+  ASSERT_TRUE(PumpUntilGot(2));
+  MSG m;
+  for (int i = 0; i < 20; ++i)
+    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  EXPECT_EQ(socket_.got.size(), 2u);
+  socket_.onMessage = nullptr;
+  socket_.ResumeNotify();
+  ASSERT_TRUE(PumpUntilGot(3));
+  EXPECT_EQ(socket_.got[2].body, "held");
+
+  TW_MSG* awaited = nullptr;
+  BOOL waited = FALSE;
+  socket_.onMessage = [&](TW_MSG* m) {
+    if (m->id == 0x504) waited = socket_.SendMsg(nullptr, reinterpret_cast<INT_PTR>(&awaited), 0x80000505);
+  };
+  sendTogether([&] {
+    conn_->SendRecord(0x504, "waits");
+    conn_->SendRecord(0x80000505, "awaited", 7);
+  });
+  ASSERT_TRUE(PumpUntilGot(4));
+  EXPECT_TRUE(waited);
+  ASSERT_NE(awaited, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MsgBody(awaited)), awaited->length), "awaited");
+  TWFreeMsg(awaited);
+  EXPECT_TRUE(g_boxes.empty());
+  socket_.onMessage = nullptr;
 }
 
 TEST_F(MsgSocket, ARecordOfExactlyTheLimitIsSentAndOneByteMoreIsRefused) {

@@ -6,6 +6,10 @@
 #include "windows.h"
 #include "winsock2.h"
 
+// The framework's message for socket notifications to its thread's hidden window (wParam the
+// socket, lParam WSAMAKESELECTREPLY(event, error)).
+constexpr UINT WM_SOCKET_NOTIFY = 0x0373;
+
 // Starts the platform's sockets for the process (once); FALSE when they cannot start.
 BOOL AfxSocketInit(WSADATA* data = nullptr);
 

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The framework's private message for socket notifications (wParam the socket, lParam the event
-// and error).
-constexpr UINT kSocketNotify = 0x0373;
 constexpr char kNotifyClass[] = "TarvoSocketNotify";
 
 // Sockets attached on this thread, by handle.
@@ -19,7 +16,7 @@ std::unordered_map<SOCKET, CAsyncSocket*>& ThreadSockets() {
 }
 
 LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kSocketNotify) {
+  if (message == WM_SOCKET_NOTIFY) {
     CAsyncSocket::DoCallBack(wParam, lParam);
     return 0;
   }
@@ -109,7 +106,7 @@ void CAsyncSocket::Dispatch(LONG event, int error) {
 BOOL CAsyncSocket::AttachHandle(SOCKET socket, LONG events) {
   m_hSocket = socket;
   ThreadSockets()[socket] = this;
-  if (events && WSAAsyncSelect(socket, NotifyWindow(), kSocketNotify, events) == SOCKET_ERROR) {
+  if (events && WSAAsyncSelect(socket, NotifyWindow(), WM_SOCKET_NOTIFY, events) == SOCKET_ERROR) {
     int error = WSAGetLastError();
     DetachHandle();
     WSASetLastError(error);
@@ -171,7 +168,7 @@ BOOL CAsyncSocket::AsyncSelect(LONG events) {
     WSASetLastError(WSAENOTSOCK);
     return FALSE;
   }
-  return WSAAsyncSelect(m_hSocket, NotifyWindow(), kSocketNotify, events) != SOCKET_ERROR;
+  return WSAAsyncSelect(m_hSocket, NotifyWindow(), WM_SOCKET_NOTIFY, events) != SOCKET_ERROR;
 }
 
 BOOL CAsyncSocket::Bind(UINT port, LPCSTR address) {
@@ -338,7 +335,7 @@ BOOL CSocket::PumpMessages(LONG event) {
   m_awaited = 0;
   // What arrived for the socket meanwhile is delivered now, in order.
   for (int i = 0; i < m_heldCount && m_hSocket != INVALID_SOCKET; ++i)
-    PostMessageA(NotifyWindow(), kSocketNotify, m_hSocket,
+    PostMessageA(NotifyWindow(), WM_SOCKET_NOTIFY, m_hSocket,
                  static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(m_held[i].event, m_held[i].error))));
   m_heldCount = 0;
   if (!blocking) {
