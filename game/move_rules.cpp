@@ -216,9 +216,11 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   m_targetIndex = -1;
   m_keepEntered = true;
   m_freeTurn = TurnsFreely(a);
-  for (int k = 1; k <= 8; ++k) {
-    const int x = m_selected.x + kClassDx[k], y = m_selected.y + kClassDy[k];
-    if (m_freeTurn && IsOnBoard(x, y) && Entered(y * kBoardSize + x)) continue;
+  // A direction without a link from the point refuses its first step.
+  const int from = m_selected.y * kBoardSize + m_selected.x;
+  for (unsigned links = m_topology.linked[from]; links; links &= links - 1) {
+    const int k = std::countr_zero(links) + 1;
+    if (m_freeTurn && Entered(from + kClassDy[k] * kBoardSize + kClassDx[k])) continue;
     ResetState();
     if (m_freeTurn)
       EnterFreeReach(m_selected.x, m_selected.y, k);
@@ -231,7 +233,6 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
   m_targetIndex = IsOnBoard(target.x, target.y) ? target.y * kBoardSize + target.x : -1;
   m_pathLength = 0;
   // Row by row from the top, left to right: the order of the points' indexes.
-  const int from = m_selected.y * kBoardSize + m_selected.x;
   for (int word = 0; word < kPointWords; ++word)
     for (std::uint64_t bits = m_entered[word]; bits; bits &= bits - 1) {
       const int at = word * 64 + std::countr_zero(bits);
@@ -242,13 +243,14 @@ void CMoveRules::MoveTargets(std::vector<BoardPoint>& targets) {
 }
 
 BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
-  if (directionClass >= 1 && directionClass <= 8) return SearchClass(x, y, directionClass);
+  if (directionClass >= 1 && directionClass <= 8)
+    return IsOnBoard(x, y) && SearchClass(x, y, directionClass);
   return directionClass == 0 ? SearchBestClass(x, y) : FALSE;
 }
 
+// From a point on the board.
 BOOL CMoveRules::SearchClass(int x, int y, int directionClass) {
-  if (!IsOnBoard(x, y) || !TakeStep(m_topology.steps[y * kBoardSize + x][directionClass]))
-    return FALSE;
+  if (!TakeStep(m_topology.steps[y * kBoardSize + x][directionClass])) return FALSE;
   const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
   const int entered = ny * kBoardSize + nx;
   Enter(entered);
@@ -334,13 +336,13 @@ BOOL CMoveRules::SearchBestClass(int x, int y) {
 }
 
 BOOL CMoveRules::FindRailPath(int x, int y) {
-  if (BoardPoint{x, y} == m_target) return TRUE;
   const int at = y * kBoardSize + x;
+  if (at == m_targetIndex) return TRUE;
   if (m_visitStamp[at] == m_searchNumber || CellAt(at) != 0) return FALSE;
-  // Cannot happen: a class search visits each point once.
-  if (m_pathLength >= kMaxPathPoints || m_visitedCount >= kBoardCells) return FALSE;
+  // Cannot happen: a class search visits each point once. (Only the free search, which fails
+  // from every point it visited, lists them.)
+  if (m_pathLength >= kMaxPathPoints) return FALSE;
   m_visitStamp[at] = m_searchNumber;
-  m_visited[m_visitedCount++] = at;
   m_path[m_pathLength++] = {x, y};
   const int length = m_pathLength;
   const StepState kept = Keep();

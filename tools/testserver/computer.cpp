@@ -19,18 +19,35 @@ constexpr int kTakeScore = 1000;
 constexpr int kBothScore = 200;
 constexpr int kLoseScore = -1000;
 
-// The flags a seat heads for: the other seats' but an ally's, at most three; the slots without
-// one lie so far off the board that they are never the nearest.
-using Flags = BoardPoint[kSeatCount - 1];
-constexpr LONG kNoFlag = 1000;
+// The distance (in steps along the rows and columns) from a point to the nearest of the flags
+// a seat heads for: the other seats' but an ally's, at most three. Each flag's distances along
+// either axis are worked out once a turn; a slot without a flag lies so far off the board that
+// it is never the nearest.
+class FlagDistance {
+ public:
+  FlagDistance() {
+    for (auto& slot : m_across) std::fill(std::begin(slot), std::end(slot), kFar);
+  }
+  void Add(BoardPoint flag) {
+    for (int i = 0; i < kBoardSize; ++i) {
+      m_across[m_count][i] = std::abs(i - flag.x);
+      m_along[m_count][i] = std::abs(i - flag.y);
+    }
+    ++m_count;
+  }
+  int To(BoardPoint p) const {
+    int best = 4 * kBoardSize;
+    for (int f = 0; f < kSlots; ++f) best = std::min(best, m_across[f][p.x] + m_along[f][p.y]);
+    return best;
+  }
 
-// The distance from p to the nearest of the flags (a fixed count, so that it unrolls).
-int Distance(BoardPoint p, const Flags& flags) {
-  int best = 4 * kBoardSize;
-  for (const BoardPoint& f : flags)
-    best = std::min(best, static_cast<int>(std::abs(p.x - f.x) + std::abs(p.y - f.y)));
-  return best;
-}
+ private:
+  static constexpr int kSlots = kSeatCount - 1;
+  static constexpr int kFar = 1000;
+  int m_count = 0;
+  int m_across[kSlots][kBoardSize];
+  int m_along[kSlots][kBoardSize] = {};
+};
 
 // What moving piece `a` onto a point holding `b` is worth; `closer` the steps an empty point
 // gains towards the nearest flag.
@@ -89,21 +106,11 @@ void Table::ComputerTurn(int seat) {
   // The record is full: the seat gives up, as a person could do nothing else (past the first
   // give-up unrecorded, but the seat still goes out, so the game ends).
   if (!m_record.CanRecord()) return GiveUp(seat);
-  Flags flags;
-  std::fill(std::begin(flags), std::end(flags), BoardPoint{kNoFlag, kNoFlag});
-  int flagCount = 0;
+  FlagDistance flags;
   for (int s = 0; s < kSeatCount; ++s) {
     const bool ally = m_playerCount == 4 && (s + 2) % kSeatCount == seat;
-    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags[flagCount++] = FlagOf(s);
+    if (SeatInGame(s) && s != seat && !ally && !m_out[s]) flags.Add(FlagOf(s));
   }
-  // Many pieces reach the same points: each point's distance is worked out once a turn.
-  int distances[kBoardCells];
-  std::fill(std::begin(distances), std::end(distances), -1);
-  const auto nearest = [&](BoardPoint p) {
-    int& d = distances[p.y * kBoardSize + p.x];
-    if (d < 0) d = Distance(p, flags);
-    return d;
-  };
   BoardPoint bestFrom, bestTo;
   int best = INT_MIN;
   // The seat's pieces row by row.
@@ -114,10 +121,10 @@ void Table::ComputerTurn(int seat) {
     if (!type || !Selectable(seat, a, type)) return;
     // The full move check runs once, for the move chosen.
     const std::vector<BoardPoint>& targets = TargetsOf({x, y});
-    const int before = nearest({x, y});
+    const int before = flags.To({x, y});
     for (const BoardPoint& to : targets) {
       const LONG b = m_cells[to.y * kBoardSize + to.x];
-      const int closer = b ? 0 : before - nearest(to);
+      const int closer = b ? 0 : before - flags.To(to);
       const int score = static_cast<int>(m_random() % 16) + Worth(a, b, closer);
       if (score > best) best = score, bestFrom = {x, y}, bestTo = to;
     }
@@ -149,10 +156,14 @@ const std::vector<BoardPoint>& Table::TargetsOf(BoardPoint p) {
     return kept.targets;
   }
   m_rules.MoveTargets(kept.targets);
-  ForEachPoint(kept.reads, [&](int read) { m_readers[read][word] &= ~bit; });
-  std::copy_n(m_rules.EnteredPoints(), CMoveRules::kPointWords, kept.reads);
-  kept.reads[word] |= bit;  // the piece itself
-  ForEachPoint(kept.reads, [&](int read) { m_readers[read][word] |= bit; });
+  // The points read now and not before, or before and not now, change their readers.
+  PointSet changed;
+  for (int w = 0; w < CMoveRules::kPointWords; ++w) {
+    const std::uint64_t reads = m_rules.EnteredPoints()[w] | (w == word ? bit : 0);  // its own too
+    changed[w] = reads ^ kept.reads[w];
+    kept.reads[w] = reads;
+  }
+  ForEachPoint(changed, [&](int read) { m_readers[read][word] ^= bit; });
   m_keptValid[word] |= bit;
   return kept.targets;
 }
