@@ -24,6 +24,7 @@
 #include "tw_msg_box.h"
 #include "tw_splitter_grid.h"
 #include "up_view.h"
+#include "widgets/about_dlg.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CTWGameWnd)
 
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CTWGameWnd)
   ON_WM_SYSCOMMAND()
   ON_WM_TIMER()
   ON_COMMAND(ID_CLOSE_REQUEST, OnCloseRequest)
+  ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
   ON_MESSAGE(WM_CLOSE_RETRY, OnCloseRetry)
   ON_MESSAGE(WM_RECORD_EVENT, OnRecordResult)
 END_MESSAGE_MAP()
@@ -218,6 +220,13 @@ void CMainFrame::OnItemCommand(int id) {
     case kCmdMute: StartVideo(); break;
     default: break;
   }
+}
+
+void CMainFrame::ShowAbout() {
+  const AboutTexts texts = GetAboutTexts();
+  CTWAboutDlg box(IDR_MAINFRAME, this);
+  box.SetTexts(texts.first.c_str(), texts.second.c_str(), texts.product.c_str());
+  box.DoModal();
 }
 
 // While recording the frame keeps its place and size, so that the recorded rectangle stays.

@@ -53,6 +53,8 @@ class CMainFrame : public CTWGameWnd {
   void ShowSettings() override;
   void TakeScreenshot() override;
   void StartVideo() override;
+  /// The game's own About box: the plain one, with the game's icon.
+  void ShowAbout() override;
 
   /// Ends a recording: state 0 with the recorder's final report, 2 silently (then a 500 ms pause
   /// so that the recorder's thread finishes before the window goes).

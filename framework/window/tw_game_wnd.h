@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "afx.h"
 #include "afx_ctrl.h"
@@ -107,6 +108,11 @@ class CTWGameWnd : public CFrameWnd, public CTWGridHost {
   virtual void StartVideo() {}
   /// The skinned About box with the version texts.
   virtual void ShowAbout();
+  /// What an About box says: the product and the program's version, the copyright, the product.
+  struct AboutTexts {
+    std::string first, second, product;
+  };
+  static AboutTexts GetAboutTexts();
 
   // The host's services.
   void RedrawItem(CTWButtonItem* item, const RECT* rc) override;

@@ -1,6 +1,5 @@
 // The game window's input: its own hit testing, the mouse for grids and caption buttons, keys
 // F3 to F7, the system menu with the About entry, activation.
-#include <cstdio>
 #include <memory>
 
 #include "resource_check.h"
@@ -203,12 +202,16 @@ void CTWGameWnd::AddAboutMenu(int cmd) {
   m_nAboutCmd = cmd;
 }
 
-void CTWGameWnd::ShowAbout() {
+CTWGameWnd::AboutTexts CTWGameWnd::GetAboutTexts() {
   const TWVersionTexts& v = TWGetVersionTexts();
-  char first[160];
-  std::snprintf(first, sizeof first, "%s %s", v.libraryProductName, v.programVersionText);
+  return {std::string(v.libraryProductName) + " " + v.programVersionText, v.libraryLegalCopyright,
+          v.libraryProductName};
+}
+
+void CTWGameWnd::ShowAbout() {
+  const AboutTexts texts = GetAboutTexts();
   CTWSkinAboutDlg box(IDI_TARVO, this);
-  box.SetTexts(first, v.libraryLegalCopyright, v.libraryProductName);
+  box.SetTexts(texts.first.c_str(), texts.second.c_str(), texts.product.c_str());
   box.DoModal();
 }
 

@@ -1,11 +1,14 @@
 // The frame's commands: a screenshot that cannot be written and a video file name that does not
 // fit its folder say so in the chat pane, never that a file was saved; F4 loads the layout again
-// with the views docked in its new areas.
+// with the views docked in its new areas; the system menu's About entry shows the game's own About
+// box; the context-help command holds the mouse until Escape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../framework/control_module_fixture.h"
 #include "chat_pane_host.h"
@@ -16,7 +19,9 @@
 #include "resource_ids.h"
 #include "tw_button_item.h"
 #include "tw_game_wnd_panes.h"
+#include "scripted_dialog.h"
 #include "user_events.h"
+#include "widgets/about_dlg.h"
 
 namespace {
 
@@ -28,6 +33,12 @@ class FrameCommands : public gametest::FrameFixture {
     ASSERT_NE(Frame(), nullptr);
     ASSERT_TRUE(chat_.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), Frame(), 77));
     SetChatPane(&chat_);
+  }
+  // The board's first paint and the hint box it shows are over: a box would end a loop of the
+  // frame's own (it disables the frame).
+  void SettleBoard() {
+    View()->UpdateWindow();
+    gametest::PumpFor(200);
   }
   void TearDown() override {
     SetChatPane(nullptr);
@@ -139,6 +150,92 @@ TEST_F(FrameCommands, AReloadThatFailsLeavesNoAreaToFitTheViewsInto) {
   frame->GetWindowRect(&r);
   frame->MoveWindow(r.left, r.top, r.Width() + 40, r.Height() + 30);
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+}
+
+// What a person does while the frame runs a loop of its own (a menu, a modal box, context help):
+// one step a tick of a thread timer.
+class Steps {
+ public:
+  using Step = std::function<void()>;
+  explicit Steps(std::vector<Step> steps) {
+    Queue() = std::move(steps);
+    timer_ = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (Queue().empty()) return;
+      Step next = std::move(Queue().front());
+      Queue().erase(Queue().begin());
+      next();
+    });
+  }
+  ~Steps() {
+    KillTimer(nullptr, timer_);
+    Queue().clear();
+  }
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+
+ private:
+  static std::vector<Step>& Queue() {
+    static std::vector<Step> queue;
+    return queue;
+  }
+  UINT_PTR timer_;
+};
+
+// The visible dialog of that class, if one is up.
+template <class Box>
+Box* ShownBox() {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (auto* box = dynamic_cast<Box*>(CWnd::FromHandlePermanent(h)); box && IsWindowVisible(h)) return box;
+  return nullptr;
+}
+
+// The About entry of the system menu, opened by a click on the caption's icon, shows the game's
+// own About box: the plain one with the game's icon.
+TEST_F(FrameCommands, TheAboutEntryShowsTheGamesPlainAboutBoxWithItsIcon) {
+  OpenWithChat();
+  SettleBoard();
+  CMainFrame* frame = Frame();
+  CPoint icon((frame->m_rcAbout.left + frame->m_rcAbout.right) / 2 + frame->m_rcTitle.left,
+              (frame->m_rcAbout.top + frame->m_rcAbout.bottom) / 2 + frame->m_rcTitle.top);
+  frame->ClientToScreen(&icon);
+  static bool plain;
+  static HICON shownIcon;
+  plain = false;
+  shownIcon = nullptr;
+  {
+    Steps person({[] { tarvo::user::InjectChar('a'); },  // 关于(&A)
+                  [] {
+                    CTWAboutDlg* box = ShownBox<CTWAboutDlg>();
+                    plain = box != nullptr;
+                    if (!box) return;
+                    shownIcon = reinterpret_cast<HICON>(box->SendDlgItemMessage(IDC_TW_ABOUT_ICON, STM_GETICON));
+                    tarvo::test::ClickItem(box->m_hWnd, IDOK);
+                  }});
+    tarvo::user::InjectClick(icon.x, icon.y);
+    gametest::PumpFor(500);
+  }
+  EXPECT_TRUE(plain);
+  EXPECT_NE(shownIcon, nullptr);
+  EXPECT_EQ(shownIcon, LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)));
+  EXPECT_EQ(ShownBox<CTWAboutDlg>(), nullptr);  // OK closed it
+}
+
+// The context-help command puts the frame in help mode: it keeps the mouse until Escape.
+TEST_F(FrameCommands, TheContextHelpCommandHoldsTheMouseUntilEscape) {
+  OpenWithChat();
+  SettleBoard();
+  static CMainFrame* frame;
+  static bool held;
+  frame = Frame();
+  held = false;
+  {
+    Steps person({[] { held = frame->m_bHelpMode && GetCapture() == frame->m_hWnd; },
+                  [] { tarvo::user::InjectKey(VK_ESCAPE, true); }});
+    frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);  // returns when the mode ends
+  }
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(frame->m_bHelpMode);
+  EXPECT_NE(GetCapture(), frame->m_hWnd);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The document/view classes and the application's start-up road: a single-document template
 // makes document, frame and view by run-time class, commands route view -> document -> frame ->
-// application, the view paints through OnDraw, and AfxWinMain runs InitInstance, the message loop
-// and ExitInstance until the main frame closes.
+// application, context help asks the clicked window for its help, the view paints through
+// OnDraw, and AfxWinMain runs InitInstance, the message loop and ExitInstance until the main frame
+// closes.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "afx.h"
+#include "user_events.h"
 #include "user_recorder.h"
 
 using namespace tarvo::test;
@@ -86,6 +89,7 @@ class CTestFrame : public CFrameWnd {
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
   ON_COMMAND(1002, OnFrameCommand)
+  ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
   ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -109,6 +113,9 @@ class CTestApp : public CWinApp {
   int ExitInstance() override {
     Log().push_back("exit");
     return CWinApp::ExitInstance() + 40;
+  }
+  void WinHelp(DWORD_PTR data, UINT command) override {
+    Log().push_back("help " + std::to_string(data) + " " + std::to_string(command));
   }
   BOOL OnIdle(LONG count) override {
     ++idles;
@@ -201,6 +208,70 @@ TEST_F(AfxFrame, CommandsRouteFromViewToDocumentToFrameToApplication) {
   EXPECT_TRUE(frame->OnCmdMsg(1001, CN_COMMAND, nullptr, &info));
   EXPECT_EQ(info.pTarget, view->GetDocument());
   EXPECT_EQ(Log().size(), 5u);
+}
+
+// Context help: the command takes the mouse and keys until Escape (no help) or a click, which asks
+// the window under it, then its parents, for a help context and gives the first to the application.
+TEST_F(AfxFrame, ContextHelpAsksTheClickedWindowAndItsParentsForTheirHelp) {
+  CTestApp app;
+  app.InitInstance();
+  CTestFrame* frame = Frame(app);
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(0, 0, 300, 200);
+  frame->ShowWindow(SW_SHOW);
+  CView* view = frame->GetActiveView();
+  HWND answering = CreateWindowExA(0, Recorder::Class(), "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, view->m_hWnd,
+                                   nullptr, nullptr, nullptr);
+  HWND inner = CreateWindowExA(0, Recorder::Class(), "", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, answering, nullptr,
+                               nullptr, nullptr);
+  static HWND s_answering;
+  static LPARAM s_asked;
+  s_answering = answering;
+  Recorder::Answer() = [](HWND h, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m != WM_HELPHITTEST) return std::nullopt;
+    if (h != s_answering) return 0;
+    s_asked = l;
+    return 0x20007;
+  };
+  // What a person does while the mode is on, a step a tick.
+  static std::vector<std::function<void()>> s_steps;
+  static BOOL s_inMode;
+  static CTestFrame* s_frame;
+  s_frame = frame;
+  auto run = [&](std::vector<std::function<void()>> steps) {
+    s_steps = std::move(steps);
+    s_inMode = FALSE;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+      s_inMode |= s_frame->m_bHelpMode && GetCapture() == s_frame->m_hWnd;
+      if (s_steps.empty()) return;
+      s_steps.front()();
+      s_steps.erase(s_steps.begin());
+    });
+    frame->UpdateWindow();
+    Log().clear();
+    frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(s_inMode);
+    EXPECT_FALSE(frame->m_bHelpMode);
+    EXPECT_NE(GetCapture(), frame->m_hWnd);
+  };
+  auto screen = [](HWND w, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(w, &p);
+    return p;
+  };
+  const POINT inInner = screen(inner, 2, 2), inView = screen(view->m_hWnd, 100, 100);
+  // Escape: no help, and the keys before it reach no window.
+  run({[] { tarvo::user::InjectKey(VK_F1, true); }, [] { tarvo::user::InjectKey(VK_ESCAPE, true); }});
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  // A click in the inner window: its parent answers, at its own client point.
+  run({[&] { tarvo::user::InjectClick(inInner.x, inInner.y); }});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"help 131079 1"}));
+  EXPECT_EQ(s_asked, MAKELPARAM(7, 7));
+  // A click where no window has help: none is asked for.
+  run({[&] { tarvo::user::InjectClick(inView.x, inView.y); }});
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  Recorder::Answer() = nullptr;
 }
 
 TEST_F(AfxFrame, TheViewPaintsThroughOnDraw) {

@@ -7,6 +7,9 @@
 #include "afx_string.h"
 #include "windows.h"
 
+// WinHelp's command for the help of one context.
+#define HELP_CONTEXT 0x0001u
+
 class CWnd;
 class CDocTemplate;
 
@@ -34,6 +37,9 @@ class CWinApp : public CCmdTarget {
   virtual BOOL PumpMessage();
   // Idle work while the queue is empty: count 0 asks for more, count 1 frees temporary objects.
   virtual BOOL OnIdle(LONG lCount);
+  // Help for a context (nCmd HELP_CONTEXT) from the application's help file. This platform has no
+  // help engine: the request is refused with a message.
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
   // Offers a message to the windows from its own up to the main window before it is dispatched.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Whether a message ends an idle period (mouse moves in place and paints do not).

@@ -21,6 +21,10 @@ class CFrameWnd;
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
 #define ID_FILE_NEW 0xE100u
 #define ID_APP_EXIT 0xE141u
+// The context-help command, and what a window is asked in that mode: its help context at the
+// point (lParam, client coordinates), 0 for none.
+#define ID_CONTEXT_HELP 0xE145u
+#define WM_HELPHITTEST 0x0366u
 
 // What a frame's creation needs to make its view: handed through lpCreateParams.
 struct CCreateContext {
@@ -74,6 +78,12 @@ class CFrameWnd : public CWnd {
   void OnClose();
   void OnSize(UINT nType, int cx, int cy);
   void OnSetFocus(CWnd* pOldWnd);
+  // Context help, for a frame whose map gives ID_CONTEXT_HELP to it: the help cursor, and the
+  // frame keeps the mouse and keys until Escape (nothing) or a click, which asks the window under
+  // it, then its parents, for a help context (WM_HELPHITTEST) and hands the first to the
+  // application's WinHelp. Everything else goes on meanwhile.
+  void OnContextHelp();
+  BOOL m_bHelpMode = FALSE;  // in context help now
 
  protected:
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);

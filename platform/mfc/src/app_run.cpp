@@ -75,6 +75,8 @@ BOOL CWinApp::PumpMessage() {
   return TRUE;
 }
 
+void CWinApp::WinHelp(DWORD_PTR, UINT) { AfxMessageBox("Failed to launch help.", MB_OK | MB_ICONEXCLAMATION); }
+
 BOOL CWinApp::OnIdle(LONG lCount) {
   if (lCount <= 0) return TRUE;
   if (lCount == 1) {

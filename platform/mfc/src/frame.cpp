@@ -1,5 +1,5 @@
 // CFrameWnd: creation with its view, layout, activation, titles, command routing to the active
-// view and closing, which ends the application when the frame is its main window.
+// view, context help, and closing, which ends the application when the frame is its main window.
 #include <cstring>
 
 #include "afx_frame.h"
@@ -215,3 +215,57 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
+
+namespace {
+
+// The first help context of the window under the point (screen coordinates) or of its parents,
+// up to the frame; 0 when none has one.
+DWORD_PTR HelpContextAt(HWND frame, POINT screen) {
+  for (HWND w = ::WindowFromPoint(screen); w; w = ::GetParent(w)) {
+    POINT client = screen;
+    ::ScreenToClient(w, &client);
+    if (const LRESULT context = ::SendMessageA(w, WM_HELPHITTEST, 0, MAKELPARAM(client.x, client.y)))
+      return static_cast<DWORD_PTR>(context);
+    if (w == frame) break;
+  }
+  return 0;
+}
+
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+}  // namespace
+
+void CFrameWnd::OnContextHelp() {
+  if (m_bHelpMode) return;
+  m_bHelpMode = TRUE;
+  HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_HELP));
+  SetCapture();
+  HWND focus = ::SetFocus(m_hWnd);  // the keys come here: Escape leaves
+  DWORD_PTR context = 0;
+  MSG msg;
+  while (m_bHelpMode && ::GetCapture() == m_hWnd) {
+    if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {
+      POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      if (msg.message == WM_LBUTTONDOWN) ::ClientToScreen(msg.hwnd, &at);
+      context = HelpContextAt(m_hWnd, at);
+      break;
+    }
+    if (IsInput(msg.message)) continue;  // the mode's own: no window acts on them
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  m_bHelpMode = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  ::SetCursor(previous);
+  if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+  if (context)
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(context, HELP_CONTEXT);
+}
