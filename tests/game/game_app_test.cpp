@@ -37,21 +37,23 @@ TEST(GameAppFaults, EveryReportedCodeIsPostedOnceAndCountedAfter) {
   CGameApp app;
   FaultLog log;
   ASSERT_NE(log.read, nullptr);
+  // The library keeps what every case of the process posted: this case's posts follow them.
+  const int before = log.Count();
   for (DWORD code : {kFaultBoardA, kFaultVideo, kFaultBoardB, kFaultBoardC, kFaultScreenshot})
     for (int i = 0; i < 2; ++i)
       app.ReportFault(code, "x");
   app.ReportFault(250, "outside");
-  ASSERT_EQ(log.Count(), 5);
+  ASSERT_EQ(log.Count(), before + 5);
   const DWORD expected[] = {358, 359, 361, 362, 363};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(log.Code(i), expected[i]);
+    EXPECT_EQ(log.Code(before + i), expected[i]);
     EXPECT_EQ(app.FaultCount(expected[i]), 2) << expected[i];
   }
   EXPECT_EQ(app.FaultCount(250), -1);
 
   DWORD v[5];
   const char *room = nullptr, *text = nullptr;
-  log.read(0, v, &room, &text);
+  log.read(before, v, &room, &text);
   EXPECT_EQ(v[0], 95u);
   EXPECT_EQ(v[1], 726u);
   EXPECT_EQ(v[2], 0u);
@@ -135,6 +137,8 @@ TEST_F(GameAppChatSkin, TheSkinsOwnWins) {
 class GameAppShot : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The shot is named by the local time: the clock starts where the expected names say.
+    tarvo::clock::UseVirtual(tarvo::test::kStartTime);
     SetImageLibraryFolder(tarvo::test::InstallDir().c_str());
     install_ = tarvo::test::MakeTempDir("install");
     app_.m_strPath = (gridtest::Win(install_) + "\\").c_str();
