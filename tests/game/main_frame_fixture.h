@@ -13,6 +13,7 @@
 #include "../framework/control_module_fixture.h"
 #include "../framework/grid_pictures.h"
 #include "callback_socket.h"
+#include "game_table_support.h"
 #include "jump_doc.h"
 #include "launch_record.h"
 #include "launched_app.h"
@@ -61,10 +62,13 @@ class FrameFixture : public testing::Test {
     AfxSetResourceHandle(resources_);
     GetGameSocket().SetShowMessages(FALSE);
     shots_ = tarvo::test::MakeTempDir("shots");
+    // The install folder as the platform's set-up records it: the automatic layout goes there.
+    game_ = tarvo::test::MakeTempDir("game");
+    SetSaveFolders(game_);
   }
   void TearDown() override {
-    if (Frame()) Frame()->DestroyWindow();
-    GetGameSocket().Close();
+    CloseTable();
+    SetSaveFolders("");
     g_LaunchRecord = TW_LAUNCH_REC{};
     AfxSetResourceHandle(AfxGetInstanceHandle());
     FreeLibrary(resources_);
@@ -118,6 +122,7 @@ class FrameFixture : public testing::Test {
   // The start button's layout and the computer's: the game is in play.
   void StartGame() {
     Table().OnNewGame();
+    EXPECT_EQ(tarvo::test::ReadFile(game_ + "/autosaveBZ.kxs").size(), 1264u) << "the layout kept";
     ASSERT_TRUE(gametest::Play([&] { return Table().InPlay(); }));
   }
   // Own moves against the computer until `moves` are made and it is the own turn.
@@ -149,6 +154,7 @@ class FrameFixture : public testing::Test {
   std::unique_ptr<TableHost> host_;
   std::shared_ptr<Connection> conn_;
   std::string shots_;
+  std::string game_;  // the install folder of the registry
 };
 
 }  // namespace gametest

@@ -180,6 +180,9 @@ TEST_F(MainFrameTest, TheCloseRequestLeavesAsTheTableAndTheAnswerSay) {
       EXPECT_EQ(person.asked, c.button ? 1 : 0);
     }
     PumpFor(300);
+    // The server reads on a thread of its own, and the computer's agreement comes back over the
+    // socket: what was sent is there once the server has read it, however late that is.
+    EXPECT_TRUE(gametest::Play([&] { return SentIds(before).size() >= c.sent.size(); }));
     EXPECT_EQ(SentIds(before), c.sent);
     EXPECT_EQ(Frame() == nullptr, c.closed);
     if (Frame()) {
@@ -225,8 +228,7 @@ TEST_F(MainFrameTest, ACloseTheServerDoesNotAllowIsDropped) {
 // The server marked the table free to leave and asks the window to close: the game so far is kept
 // as a history file, then the client leaves the table with 514.
 TEST_F(MainFrameTest, TheServerEndingTheTableSavesTheHistoryAndLeavesWith514) {
-  const std::string histories = tarvo::test::MakeTempDir("histories");
-  gametest::SetSaveFolders(histories);
+  const std::string& histories = game_;
   Open();
   Table().Doc().autoSave = true;
   StartGame();
@@ -240,7 +242,6 @@ TEST_F(MainFrameTest, TheServerEndingTheTableSavesTheHistoryAndLeavesWith514) {
   for (const auto& f : std::filesystem::recursive_directory_iterator(histories))
     kept += f.path().extension() == ".KXH";
   EXPECT_EQ(kept, 1);
-  gametest::SetSaveFolders("");
 }
 
 // A chat control that is not ready to close is asked again after a pause, until it is; the
