@@ -150,29 +150,35 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
     const uint64_t left = intervalMs - (GetTickCount() - start);
     idleMs = static_cast<DWORD>(left > 0 && left < kUntilQuestion ? left : 1);
   }
-  if (pump) PumpOneMessage(idleMs);
-  else Sleep(10);
+  if (!pump) {
+    Sleep(10);
+  } else if (!PumpOneMessage(idleMs)) {
+    // The program is ending: a wait that went on would meet the quit again at once, forever.
+    m_lastError = kTWErrWaitCancelled;
+    return FALSE;
+  }
   return TRUE;
 }
 
-void CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
+BOOL CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
   // A socket's bytes, a posted or sent message and a due timer all end the wait at once (it does
   // not wait when one is there already). Then the message is taken in one step: the wait has
   // looked at the sockets, so what their bytes post is dispatched in this round, without a second
   // look before the wait.
   MsgWaitForMultipleObjects(0, nullptr, FALSE, idleMs, QS_ALLINPUT);
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return TRUE;
   if (msg.message == WM_QUIT) {
     PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the wait
-    return;
+    return FALSE;
   }
   // Keys in a dialog or a frame's accelerators work inside a wait as outside it. The application
   // looks at its own thread's windows only.
   CWinApp* app = AfxGetApp();
-  if (app && app->m_nThreadID == GetCurrentThreadId() && app->PreTranslateMessage(&msg)) return;
+  if (app && app->m_nThreadID == GetCurrentThreadId() && app->PreTranslateMessage(&msg)) return TRUE;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
+  return TRUE;
 }
 
 void CTWMsgSocket::SuspendNotify() {

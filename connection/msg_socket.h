@@ -107,8 +107,9 @@ class CTWMsgSocket : public CSocket {
   void EnterQuiet();
   void LeaveQuiet();
   // One round of the modal wait's pump: a wait of at most idleMs for a message (none when one is
-  // waiting), then one message dispatched.
-  void PumpOneMessage(DWORD idleMs = 1);
+  // waiting), then one message dispatched. FALSE when the message was the quit, which is posted
+  // again for the loop outside: the caller's wait ends.
+  BOOL PumpOneMessage(DWORD idleMs = 1);
   int GetReasonCode() const { return m_reasonCode; }
   // Why the last connect's SOCKS exchange or HTTP tunnel failed, for the connection log; empty
   // when no proxy step failed.

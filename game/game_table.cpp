@@ -311,7 +311,8 @@ void CGameTable::SendSettlement() {
   // A watcher waits for the start board instead; a closed connection ends the wait.
   m_settlementArrived = false;
   m_link.ResumeNotify();
-  while (!m_settlementArrived && m_link.IsOpen()) m_link.PumpOneMessage();
+  while (!m_settlementArrived && m_link.IsOpen() && m_link.PumpOneMessage()) {
+  }
   m_link.SuspendNotify();
   m_settlementArrived = false;
 }

@@ -18,7 +18,7 @@ class CSocketGameLink : public CGameLink {
   int GetWaitDepth() override { return m_socket.GetWaitDepth(); }
   bool IsDispatching() override { return m_socket.GetDispatchDepth() > 0; }
   bool IsOpen() override { return m_socket.IsOpen() != FALSE; }
-  void PumpOneMessage() override { m_socket.PumpOneMessage(); }
+  bool PumpOneMessage() override { return m_socket.PumpOneMessage() != FALSE; }
   void SendMessage515() override { m_socket.SendMessage515(); }
 
  private:

@@ -83,8 +83,8 @@ class CGameLink {
   /// A received message is being handled.
   virtual bool IsDispatching() = 0;
   virtual bool IsOpen() = 0;
-  /// One round of the modal message pump.
-  virtual void PumpOneMessage() = 0;
+  /// One round of the modal message pump; false when the program is ending (the quit came).
+  virtual bool PumpOneMessage() = 0;
   /// Leaves the table at once (message 515, then the socket closes).
   virtual void SendMessage515() = 0;
 };

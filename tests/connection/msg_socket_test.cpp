@@ -365,6 +365,26 @@ TEST_F(MsgSocket, AQuietSocketTimesOutWithoutAskingAndTheCancelWordEndsAWait) {
   socket_.SetCancelFlag(nullptr);
 }
 
+// The program's quit comes while a reply is awaited: the wait ends at once, without asking, and
+// leaves the quit for the loop outside.
+TEST_F(MsgSocket, TheQuitEndsAWaitAndIsLeftForTheLoopOutside) {
+  socket_.SuspendNotify();  // no reply will come
+  Msg request(0x400);
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostQuitMessage(3);
+  });
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(socket_.SendAndWait(request.get(), 0), 1);
+  EXPECT_LT(GetTickCount() - start, 30000u);
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(socket_.GetLastSocketError(), kTWErrWaitCancelled);
+  EXPECT_FALSE(socket_.GetCancelled()) << "the user cancelled nothing";
+  MSG quit;
+  ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 3u);
+}
+
 TEST_F(MsgSocket, CompressedRecordsTravelBothWays) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += "move " + std::to_string(i) + ";";

@@ -52,7 +52,7 @@ class NullLink : public CGameLink {
   int GetWaitDepth() override { return 0; }
   bool IsDispatching() override { return false; }
   bool IsOpen() override { return false; }
-  void PumpOneMessage() override {}
+  bool PumpOneMessage() override { return true; }
   void SendMessage515() override {}
 };
 

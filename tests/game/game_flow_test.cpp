@@ -501,6 +501,13 @@ TEST_F(FlowTest, WatcherSettlementWaitsForTheStartBoardOrTheClose) {
   };
   table_.SendSettlement();
   EXPECT_EQ(link_.pumps, 2);
+
+  // The program ends before the start board comes: the wait ends with it.
+  link_.open = true;
+  link_.pumps = 0;
+  link_.pump = [&] { link_.quit = link_.pumps == 2; };
+  table_.SendSettlement();
+  EXPECT_EQ(link_.pumps, 2);
   // A watcher never acts.
   Click(6, 11);
   EXPECT_EQ(view_.calls.back(), SoundLine(IDW_REFUSED));

@@ -97,9 +97,10 @@ class FakeLink : public CGameLink {
   int GetWaitDepth() override { return depth; }
   bool IsDispatching() override { return dispatching; }
   bool IsOpen() override { return open; }
-  void PumpOneMessage() override {
+  bool PumpOneMessage() override {
     ++pumps;
     if (pump) pump();
+    return !quit;
   }
   void SendMessage515() override { left = true; }
 
@@ -120,6 +121,7 @@ class FakeLink : public CGameLink {
   std::vector<DWORD> replies;
   int depth = 0, pumps = 0;
   bool dispatching = false, open = true, notify = false, left = false;
+  bool quit = false;  // the pump meets the program's quit
 };
 
 // Hands a record to the table's handler for its id, as the game's routing does.

@@ -11,15 +11,19 @@
 #include "test_env.h"
 #include "win_process.h"
 #include "win_time.h"
+#include "windows.h"
 
 namespace {
 
 // The cases of a suite share one process (see tests/CMakeLists.txt); each still starts with an
-// empty registry, as it would in a process of its own.
-class FreshRegistry : public testing::EmptyTestEventListener {
+// empty registry and no quit pending, as it would in a process of its own. (A case that destroys
+// an application's main window leaves its quit, which would end the next case's first wait.)
+class FreshProcessState : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     std::error_code ec;
     std::filesystem::remove(tarvo::test::Home() + "/registry.reg", ec);
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   }
 };
 
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   // Tests are never heard: sound goes to SDL's dummy audio driver, which keeps a device's pace.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistry);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
   tarvo::process::SetCommandLine(argc, argv);
   const int result = RUN_ALL_TESTS();
   if (result != 0) RetryAlone(argv[0]);
