@@ -85,14 +85,14 @@ bool ReadRegistryValue(HKEY key, LPCSTR name, LPBYTE buffer, DWORD size) {
 }
 
 DWORD GetIdleSecond() {
-  DWORD seconds = 120;
+  DWORD seconds = kIdleSecondsDefault;
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kShareKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
     return seconds;
   DWORD value = 0, type = 0, size = sizeof value;
   if (RegQueryValueExA(key, "IdleSecond", nullptr, &type, reinterpret_cast<LPBYTE>(&value),
                        &size) == ERROR_SUCCESS &&
-      type == REG_DWORD)
+      type == REG_DWORD && value >= kIdleSecondsLow && value <= kIdleSecondsHigh)
     seconds = value;
   RegCloseKey(key);
   return seconds;

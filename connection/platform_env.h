@@ -69,7 +69,12 @@ bool ReadRegistryText(HKEY key, LPCSTR name, char (&out)[N]) {
   for (char& c : out) c = 0;
   return ReadRegistryValue(key, name, reinterpret_cast<LPBYTE>(out), N - 1);
 }
-// The keep-alive interval: "IdleSecond" of the shared key, 120 when missing.
+// The keep-alive interval's default and range, in seconds. A value outside the range gives the
+// default: 0 (or a value that turns negative as an int) would send a keep-alive every second, a
+// huge one none before the server gives the connection up.
+inline constexpr DWORD kIdleSecondsDefault = 120, kIdleSecondsLow = 10, kIdleSecondsHigh = 3600;
+// The keep-alive interval: "IdleSecond" of the shared key as a REG_DWORD within the range; the
+// default when missing, of another type or out of range.
 DWORD GetIdleSecond();
 
 // A colour of an INI file: "r,g,b" in decimal, a number (0x... or decimal) read as 0xRRGGBB, or a

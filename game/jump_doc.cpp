@@ -25,9 +25,6 @@ namespace {
 
 const char kShare[] = "Game\\Share";
 const DWORD kTextBuffer = 1024;
-// The keep-alive's interval: a server drops a quiet client after some minutes, and a timer of a
-// second or less would flood it (0 fires every pass of the loop; seconds x 1000 must not wrap).
-constexpr DWORD kIdleSecondsLow = 10, kIdleSecondsHigh = 3600;
 constexpr DWORD kColourHigh = 0xFFFFFF;
 
 // Every number is read by its type and range: a flag is 0 or 1, anything else the default.
@@ -72,7 +69,7 @@ void CJumpDoc::ReadSettings() {
   m_bAgreeLook = ReadNumber(kSettingsKey, "AgreeLook", 1);
   m_bAutoSave = ReadNumber(kSettingsKey, "AutoSave", 0);
   m_bHintWin = ReadNumber(kSettingsKey, "HintWin", 0);
-  m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", 120, kIdleSecondsHigh, kIdleSecondsLow);
+  m_dwIdleSecond = ReadNumber(kShare, "IDleSecond", kIdleSecondsDefault, kIdleSecondsHigh, kIdleSecondsLow);
   m_strPlatformPage = ReadText(kShare, "Path") + "\\gg.htm";
   m_bClockWise = ReadNumber(kSettingsKey, "ClockWise", 1);
   m_strScrnShotPath = ReadText(kSettingsKey, "ScrnShotPath");

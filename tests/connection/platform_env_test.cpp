@@ -59,6 +59,31 @@ TEST_F(PlatformEnv, RegistryReaders) {
   RegCloseKey(key);
 }
 
+// The keep-alive interval is taken only as a number of seconds within its range.
+TEST_F(PlatformEnv, TheIdleSecondsOutsideTheirRangeGiveTheDefault) {
+  struct Case {
+    DWORD type;
+    DWORD value;
+    DWORD expected;
+  } cases[] = {
+      {REG_DWORD, 10, 10},           {REG_DWORD, 3600, 3600},   {REG_DWORD, 300, 300},
+      {REG_DWORD, 9, 120},           {REG_DWORD, 0, 120},       {REG_DWORD, 3601, 120},
+      {REG_DWORD, 0x7FFFFFFF, 120},  {REG_DWORD, 0x80000000, 120}, {REG_DWORD, 0xFFFFFFFF, 120},
+      {REG_BINARY, 30, 120},
+  };
+  for (const Case& c : cases) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kShare, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "IdleSecond", 0, c.type, reinterpret_cast<const BYTE*>(&c.value), sizeof c.value);
+    RegCloseKey(key);
+    EXPECT_EQ(GetIdleSecond(), c.expected) << c.type << " " << c.value;
+  }
+  SetRegistryText(kShare, "IdleSecond", "30");
+  EXPECT_EQ(GetIdleSecond(), 120u) << "a text";
+}
+
 TEST_F(PlatformEnv, GameRegistryValues) {
   EXPECT_TRUE(WriteGameRegistryValue("NewGame", "Path", "C:\\Games\\New"));
   char buf[32];

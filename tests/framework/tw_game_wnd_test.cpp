@@ -527,7 +527,7 @@ TEST_F(GameWnd, OnThePlatformTheKeepAliveReachesTheServerEveryIdleSecond) {
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &share, nullptr),
             ERROR_SUCCESS);
-  const DWORD idle = 3;
+  const DWORD idle = 10;  // the shortest interval taken
   RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&idle), sizeof idle);
   ASSERT_TRUE(AfxSocketInit());
   tarvo::testserver::Server server;
@@ -539,11 +539,11 @@ TEST_F(GameWnd, OnThePlatformTheKeepAliveReachesTheServerEveryIdleSecond) {
   app_->m_bPlatform = 1;
   ASSERT_TRUE(Open());
   g_nSecondCount = 0;
-  for (int second = 1; second <= 7; ++second) {
+  for (int second = 1; second <= 21; ++second) {
     tarvo::clock::Advance(1000);
     PumpAsTheApp();
   }
-  // Seconds 3 and 6.
+  // Seconds 10 and 20.
   EXPECT_TRUE(tarvo::test::PumpUntil([&] { return side.KeepAlives() >= 2; }));
   EXPECT_EQ(side.KeepAlives(), 2);
   EXPECT_EQ(frame_->secondTicks, 0);

@@ -281,13 +281,13 @@ TEST_F(Program, ALaunchRecordFromTheLobbyEndsStartUpAtTheEnterStep) {
 }
 
 TEST_F(Program, StartedByTheLobbyItPlaysAtItsTableKeepsAliveAndLeavesWith514OnClose) {
-  // A keep-alive every second, so that one comes while the test watches.
+  // The shortest keep-alive interval taken (seconds), so that one comes while the test watches.
   HKEY share = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessarwind\\Game\\Share", 0, nullptr, 0,
                             KEY_ALL_ACCESS, nullptr, &share, nullptr),
             ERROR_SUCCESS);
-  const DWORD second = 1;
-  RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&second), sizeof second);
+  const DWORD seconds = 10;
+  RegSetValueExA(share, "IdleSecond", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
   RegCloseKey(share);
 
   // A table of two: the program's seat and a computer's.
@@ -316,7 +316,7 @@ TEST_F(Program, StartedByTheLobbyItPlaysAtItsTableKeepsAliveAndLeavesWith514OnCl
       if (r.id == id) return true;
     return false;
   };
-  for (int i = 0; i < 200 && !(has(GM_FULL_BOARD) && has(MSG_KEEP_ALIVE)); ++i) usleep(50'000);
+  for (int i = 0; i < 400 && !(has(GM_FULL_BOARD) && has(MSG_KEEP_ALIVE)); ++i) usleep(50'000);
   EXPECT_TRUE(has(GM_FULL_BOARD));
   EXPECT_TRUE(has(MSG_KEEP_ALIVE));
 
