@@ -134,7 +134,9 @@ BOOL CTWMsgSocket::Connect(LPCSTR host, UINT port, BOOL showErrors) {
   if (m_connectInProgress || !host) return FALSE;
   Close();
   m_connectInProgress = TRUE;
+  // A new session: how an earlier one ended does not decide how this one may be left.
   m_reasonCode = 0;
+  m_serverExit = m_ownExit = FALSE;
   m_proxyFailure.clear();
   ReadSocksSettings();
   if (m_p80Port == 0) m_p80Port = GetP80Port(static_cast<int>(port));

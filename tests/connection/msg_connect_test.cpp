@@ -105,6 +105,17 @@ TEST_F(MsgConnect, StraightToTheServer) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
+// The server ended the last session; the next one starts as any other.
+TEST_F(MsgConnect, ANewSessionDoesNotKeepTheServersEndOfTheLast) {
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), FALSE));
+  auto first = server_.WaitConnection(0);
+  ASSERT_NE(first, nullptr);
+  first->SendRecord(MSG_SERVER_EXIT, "");
+  ASSERT_TRUE(tarvo::test::PumpUntil([&] { return socket_.IsServerExit() != FALSE; }));
+  ASSERT_TRUE(socket_.Connect("127.0.0.1", server_.Port(), FALSE));
+  EXPECT_FALSE(socket_.IsServerExit());
+}
+
 TEST_F(MsgConnect, RefusedConnectShowsItsMessageOnlyWhenAsked) {
   int port;
   {
