@@ -1,6 +1,7 @@
 // The program Tarvo: the game's application object and the entry that runs it on the display.
 #include "display.h"
 #include "game_app.h"
+#include "windows.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ CGameApp theApp;
 
 int main(int argc, char** argv) {
   tarvo::process::SetCommandLine(argc, argv);
+  // The wait popup of entering the table is the first text; its fonts are read meanwhile.
+  tarvo::gdi::PrepareFonts();
   tarvo::display::Start(tarvo::display::ChooseKind());
   const int code = AfxWinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
   tarvo::display::Stop();

@@ -305,6 +305,11 @@ namespace tarvo::gdi {
 // The font file a logical font is drawn with (fontconfig's choice for its face name).
 std::string MappedFontFile(const LOGFONTA& font);
 
+// Starts reading the font configuration and the face of the default GUI font on a thread of its
+// own, so that the first text drawn need not wait the whole of it (fontconfig's start alone is
+// milliseconds of XML). Once per process; the process's exit waits for it.
+void PrepareFonts();
+
 // The window system shows the current cursor: it is told of every change.
 void SetCursorListener(void (*listener)(HCURSOR cursor));
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <thread>
 
 #include "win_text.h"
 
@@ -166,6 +167,17 @@ FT_Face SharedFace(Engine& e, const std::string& file, int index) {
 }
 
 }  // namespace
+
+void PrepareFonts() {
+  static std::thread* worker = nullptr;
+  if (worker) return;
+  // Registered before the thread starts, so that it runs after whatever the thread registers.
+  std::atexit([] { worker->join(); });
+  worker = new std::thread([] {
+    LOGFONTA log{};
+    if (GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof log, &log) == sizeof log) UseFont(log);
+  });
+}
 
 std::string MappedFontFile(const LOGFONTA& font) {
   Engine& e = TheEngine();
