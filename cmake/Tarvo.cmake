@@ -35,6 +35,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A CString passed to a '...' formatter would arrive as a pointer to a copy, not its text;
   # clang refuses it by default, and this makes gcc refuse it too.
   target_compile_options(tarvo_flags INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror=conditionally-supported>)
+  # At -O3 gcc 12 reports overlapping copies inside std::string's own operator+ and insert (its
+  # known false positive); the checked builds keep the warning.
+  target_compile_options(tarvo_flags INTERFACE $<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:CXX>>:-Wno-restrict>)
 endif()
 # The sanitized builds check: asserts stay in (no NDEBUG), product code at -O1 is quick to build and
 # still quick to run; tests/ builds its own sources at -O0.

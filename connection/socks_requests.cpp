@@ -19,8 +19,10 @@ void PutPort(std::vector<BYTE>& out, WORD port) {
 void PutCounted(std::vector<BYTE>& out, LPCSTR text) {
   size_t length = text ? std::strlen(text) : 0;
   if (length > 255) length = 255;
-  out.push_back(static_cast<BYTE>(length));
-  out.insert(out.end(), text, text + length);
+  const size_t at = out.size();
+  out.resize(at + 1 + length);
+  out[at] = static_cast<BYTE>(length);
+  if (length) std::memcpy(&out[at + 1], text, length);
 }
 
 void PutText(std::vector<BYTE>& out, LPCSTR text) {
