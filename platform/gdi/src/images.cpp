@@ -1,7 +1,12 @@
 // Bitmaps, icons and cursors from resources and files: packed DIBs, icon and cursor images, the
 // group directories that choose among sizes, and the shared images of LR_SHARED.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,6 +18,8 @@
 #include "bounded_reader.h"
 #include "icons.h"
 #include "pixels.h"
+#include "files_internal.h"
+#include "res_format.h"
 #include "win_files.h"
 #include "win_modules.h"
 
@@ -224,16 +231,19 @@ Span ResourceData(HMODULE module, LPCSTR name, LPCSTR type) {
   return Span{static_cast<const uint8_t*>(LockResource(data)), SizeofResource(module, found)};
 }
 
-std::vector<uint8_t> ReadWholeFile(LPCSTR path) {
-  std::vector<uint8_t> bytes;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  DWORD size = GetFileSize(file, nullptr), got = 0;
-  if (size != 0xFFFFFFFFu && size <= kMaxFileBytes) {
-    bytes.resize(size);
-    if (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size) bytes.clear();
+// A picture file mapped rather than read: the rows are read once, from the system's cache, with
+// no copy of the file in fresh pages (a board-sized bitmap file is half a megabyte of them).
+kernel::MappedBytes MapWholeFile(LPCSTR path) {
+  const int fd = open(path::ToHost(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(files::ErrorFromErrno(errno));
+    return {};
   }
-  CloseHandle(file);
+  struct stat st {};
+  kernel::MappedBytes bytes;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kMaxFileBytes)
+    bytes = kernel::MappedBytes::Map(fd, 0, static_cast<uint64_t>(st.st_size));
+  close(fd);
   return bytes;
 }
 
@@ -273,7 +283,7 @@ HICON IconOfFile(Span all, bool icon, int cx, int cy, bool shared) {
 }
 
 HANDLE FromFile(LPCSTR path, UINT type, int cx, int cy, UINT flags) {
-  std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const kernel::MappedBytes bytes = MapWholeFile(path);
   Span all{bytes.data(), bytes.size()};
   if (type == IMAGE_BITMAP) {
     BITMAPFILEHEADER f{};
