@@ -159,7 +159,6 @@ class Start {
     std::strcpy(record.GameServerAddress, "127.0.0.1");
     record.GameServerPort = server_.Port();
     started_ = Now();
-    setenv("TARVO_T0", std::to_string(started_).c_str(), 1);
     running_ = lobby_.IsOpen() &&
                lobby_.StartClient(tarvo::test::InstallDir() + "/Tarvo", record, tarvo::lobby::Handover::CommandLine);
   }

@@ -1,4 +1,3 @@
-#include "/tmp/trace/trace_mark.h"
 // CTWMsgSocket's enter procedure: the wait popup, the connect, the enter request and its reply,
 // the player entries and the reply's two blocks.
 #include <cstring>
@@ -106,20 +105,15 @@ void ConvertPlayerEntries(TW_PLAYER_ENTRY* entries, int count) {
 BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYER_ENTRY** entries,
                                DWORD* length1, const void** data1, DWORD* length2,
                                const void** data2) {
-  TraceMark("enter: make popup");
   std::unique_ptr<CTWEnterPopup> popup = g_makePopup(g_bSkinnedMessageBox);
-  TraceMark("enter: popup made");
   if (popup && m_waitPopup) popup->ShowTextId(IDS_NET_CONNECTING);
-  TraceMark("enter: popup shown");
   WaitCursor(1);
   if (!Connect(record.GameServerAddress, record.GameServerPort, TRUE)) {
     WaitCursor(-1);
     return FALSE;
   }
-  TraceMark("enter: connected");
   if (popup && m_waitPopup) popup->ShowTextId(IDS_ENTER_WAIT);
   popup.reset();
-  TraceMark("enter: popup gone");
 
   // The record: an 8-byte header (no result word for this id), then the request.
   alignas(TW_MSG) BYTE wire[8 + sizeof(TW_ENTER_REQUEST)]{};
@@ -140,7 +134,6 @@ BOOL CTWMsgSocket::EnterServer(const TW_LAUNCH_REC& record, int* count, TW_PLAYE
     WaitCursor(-1);
     return FALSE;
   }
-  TraceMark("enter: reply");
   SuspendNotify();
   BOOL entered = TakeEnterReply(reply, count, entries, length1, data1, length2, data2);
   WaitCursor(-1);

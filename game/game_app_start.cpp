@@ -1,6 +1,5 @@
 // CGameApp::InitInstance: the game on the framework: GDI+, skins, the chat skin, file types, the
 // document template and the views hung into the frame's areas.
-#include "/tmp/trace/trace_mark.h"
 #include "down_view.h"
 #include "gdiplus.h"
 #include "game_app.h"
@@ -12,14 +11,11 @@
 #include "up_view.h"
 
 BOOL CGameApp::InitInstance() {
-  TraceMark("InitInstance");
   if (!CTWGameApp::InitInstance()) return FALSE;
-  TraceMark("base InitInstance done");
   // Started once for the run and never shut down: pictures live as long as the program.
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
   CWinApp::InitInstance();
-  TraceMark("gdiplus");
   m_skinManager.Init("Tarvo", "Tarvo_skin_1");
   if (m_skinManager.LoadSkins()) m_strSkinFolder = m_skinManager.GetPath2();
   CJumpDoc::s_strSkinFolder = m_strSkinFolder;
@@ -28,7 +24,6 @@ BOOL CGameApp::InitInstance() {
   const CString layout = ResourceString(IDS_FILE_TYPE_LAYOUT);
   RegisterFileTypes("KXH", "Tarvo", history, ".kxh", 0);
   RegisterFileTypes("KXS", "Tarvo", layout, ".kxs", 1);
-  TraceMark("skins, file types");
   return OpenGameWindow();
 }
 
@@ -36,7 +31,6 @@ BOOL CGameApp::OpenGameWindow() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CJumpDoc),
                                         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CUpView)));
   OnFileNew();
-  TraceMark("OnFileNew done");
   // Without its window the program would run on with nothing to show or close.
   CMainFrame* frame = m_pMainFrame;
   if (!frame || !::IsWindow(frame->m_hWnd)) {
@@ -44,11 +38,8 @@ BOOL CGameApp::OpenGameWindow() {
     return FALSE;
   }
   OpenLowerView(frame);
-  TraceMark("lower view");
   frame->DockViews();
-  TraceMark("docked");
   frame->PlaceFrame();
-  TraceMark("placed");
   return TRUE;
 }
 

@@ -1,6 +1,5 @@
 // CUpView: the layout on resize, painting through the board's drawing, the seat panels, the turn
 // indicator and clock beside the running seat, and the drawing the game asks for.
-#include "/tmp/trace/trace_mark.h"
 #include <algorithm>
 
 #include "board_paint.h"
@@ -141,7 +140,6 @@ void CUpView::OnPaint() {
                      ExcludedAreas(*this, m_prompt.get(), m_panels));
   if (!m_bFirstPaint) return;
   m_bFirstPaint = false;
-  TraceMark("board painted");
   if (auto* app = dynamic_cast<CTWGameApp*>(AfxGetApp())) app->WriteLog(kBoardPaintedLine);
   if (m_bFirstPaintHint && !table.InPlay() && table.Board().TableState() == kTablePlaying &&
       !table.FrontFlag()) {

@@ -1,5 +1,4 @@
 // The application base: start-up steps, the main frame's creation, the run log and the player lookups.
-#include "/tmp/trace/trace_mark.h"
 #include "tw_game_app.h"
 
 #include <cstdlib>
@@ -58,16 +57,13 @@ BOOL CTWGameApp::InitInstance() {
   std::free(const_cast<char*>(m_pszProfileName));
   m_pszProfileName = strdup(m_strGameName);
   if (!FindInstallFolder()) return FALSE;
-  TraceMark("folder");
   OpenLog();
-  TraceMark("log");
   // The check has shown its own message box; the program still starts.
   if (!CheckResourceDll(m_strGameName)) WriteLog("Resource dll not find!");
   if (m_bUseODCtrl && !LoadControlSkin()) {
     WriteLog("odres dll not find!");
     return FALSE;
   }
-  TraceMark("resource check, odctrl");
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!AfxSocketInit(nullptr)) {
     WriteLog("SOCKETS_INIT_FAILED!");
@@ -76,7 +72,6 @@ BOOL CTWGameApp::InitInstance() {
   // The control container and the 3-D controls need no switching on with this platform.
   m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
   m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-  TraceMark("sockets");
   if (!ReadPlayerList()) {
     WriteLog("[InitInstance] read player list fail!");
     return FALSE;

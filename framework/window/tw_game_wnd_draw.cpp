@@ -1,6 +1,5 @@
 // The game window's pictures: the back image (border, title, grids), the composed frame, partial
 // redraws for grids and caption buttons, and text pictures.
-#include "/tmp/trace/trace_mark.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -122,7 +121,6 @@ void CTWGameWnd::LayoutTitleButtons() {
 }
 
 void CTWGameWnd::RebuildFrame() {
-  TraceMark("RebuildFrame %dx%d", m_picBack.GetWidth(), m_picBack.GetHeight());
   if (!MakeBackImage()) {
     WriteLog("[OnSize] MakeBackImage failed!");
     PostMessage(WM_CLOSE);
@@ -135,7 +133,6 @@ void CTWGameWnd::RebuildFrame() {
   if (m_pRoot) m_pRoot->Draw(&m_picBack, 1);
   ComposeFrame();
   BlitToWindow(nullptr);
-  TraceMark("RebuildFrame end");
 }
 
 void CTWGameWnd::ComposeFrame() {
@@ -175,7 +172,6 @@ void CTWGameWnd::OnSize(UINT type, int cx, int cy) {
 
 void CTWGameWnd::SetActive(int active) {
   if (active == m_bActive) return;
-  TraceMark("SetActive %d", active);
   m_bActive = active;
   if (m_pInactivePic) {
     const POINT at{m_rcTitle.left, m_rcTitle.top};

@@ -1,4 +1,3 @@
-#include "/tmp/trace/trace_mark.h"
 // Realised fonts: face names matched by fontconfig to an installed CJK font, sizes and synthetic
 // styles in FreeType, metrics, and the per-font glyph cache.
 #include "font_engine.h"
@@ -49,9 +48,7 @@ struct Engine {
 Engine& TheEngine() {
   static Engine* engine = [] {
     auto* e = new Engine;
-    TraceMark("FcInit");
     FcInit();
-    TraceMark("FcInit done");
     std::atexit([] { FcFini(); });  // fontconfig keeps its configuration until told to let go
     FT_Init_FreeType(&e->library);
     return e;
@@ -165,9 +162,7 @@ FT_Error OpenFace(FT_Library library, const std::string& file, int index, FT_Fac
 FT_Face SharedFace(Engine& e, const std::string& file, int index) {
   if (file.empty()) return nullptr;
   auto [it, added] = e.faces.try_emplace(std::make_pair(file, index), nullptr);
-  if (added) TraceMark("open face");
   if (added && OpenFace(e.library, file, index, &it->second) != 0) it->second = nullptr;
-  if (added) TraceMark("face opened");
   return it->second;
 }
 
