@@ -139,21 +139,6 @@ inline void CMoveRules::Restore(const StepState& s) {
   m_railUsed = s.railUsed;
 }
 
-// A step tests the direction (unless the piece turns freely), then takes the road or railway.
-inline BOOL CMoveRules::TakeStep(const StepRule& rule) {
-  if (rule.kind == kNoLink) return FALSE;
-  if (rule.needs && !m_freeTurn && !(m_direction & rule.needs)) return FALSE;
-  if (rule.kind == kRoadLink) {
-    if (m_roadUsed || m_railUsed) return FALSE;
-    m_roadUsed = TRUE;
-  } else {
-    if (m_roadUsed) return FALSE;
-    m_railUsed = TRUE;
-  }
-  if (rule.sets != -1) m_direction = rule.sets;
-  return TRUE;
-}
-
 inline BOOL CMoveRules::AreAllies(LONG a, LONG b) const {
   const LONG sum = a + b;
   return (200 < sum && sum < 300) || (400 < sum && sum < 500);
@@ -250,8 +235,8 @@ BOOL CMoveRules::SearchRailPath(int x, int y, int directionClass) {
 
 // From a point on the board.
 BOOL CMoveRules::SearchClass(int x, int y, int directionClass) {
-  if (!TakeStep(m_topology.steps[y * kBoardSize + x][directionClass])) return FALSE;
   const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
+  if (!CanStep(x, y, nx, ny)) return FALSE;
   const int entered = ny * kBoardSize + nx;
   Enter(entered);
   // A free search turns anywhere on a railway and takes no road after its first step.
@@ -261,8 +246,9 @@ BOOL CMoveRules::SearchClass(int x, int y, int directionClass) {
 // What the free search of one first direction enters when it has no target, as a flood: the
 // targets are sorted afterwards, so the order they are entered in does not matter, only the set.
 void CMoveRules::EnterFreeReach(int x, int y, int directionClass) {
-  if (!TakeStep(m_topology.steps[y * kBoardSize + x][directionClass])) return;
-  const int first = (y + kClassDy[directionClass]) * kBoardSize + x + kClassDx[directionClass];
+  const int nx = x + kClassDx[directionClass], ny = y + kClassDy[directionClass];
+  if (!CanStep(x, y, nx, ny)) return;
+  const int first = ny * kBoardSize + nx;
   Enter(first);
   if (CellAt(first) != 0 || m_roadUsed) return;
   int stack[kBoardCells];
@@ -358,15 +344,6 @@ BOOL CMoveRules::FindRailPath(int x, int y) {
   --m_pathLength;
   Restore(kept);
   return FALSE;
-}
-
-BOOL CMoveRules::CanStep(int x1, int y1, int x2, int y2) {
-  if (!IsOnBoard(x1, y1) || !IsOnBoard(x2, y2)) return FALSE;
-  const int dx = x2 - x1, dy = y2 - y1;
-  if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) return FALSE;
-  int k = 1;
-  while (kClassDx[k] != dx || kClassDy[k] != dy) ++k;
-  return TakeStep(m_topology.steps[y1 * kBoardSize + x1][k]);
 }
 
 BOOL CMoveRules::HasNoMove(int seat) {

@@ -54,7 +54,9 @@ class CMoveRules {
   BOOL SearchRailPath(int x, int y, int directionClass);
   /// The depth-first search from (x, y) towards the target.
   BOOL FindRailPath(int x, int y);
-  /// Whether one step from (x1, y1) to the neighbouring (x2, y2) is allowed in the current state.
+  /// Whether one step from (x1, y1) to the neighbouring (x2, y2) is allowed in the current state;
+  /// an allowed step is taken (its road or railway used, its direction kept). Every step of the
+  /// searches is asked here.
   BOOL CanStep(int x1, int y1, int x2, int y2);
   /// True when no piece of `seat` can move. Leaves the selected point as it was.
   BOOL HasNoMove(int seat);
@@ -152,3 +154,33 @@ class CMoveRules {
 /// 6 (0, 1), 7 (-1, 1), 8 (-1, 0); index 0 unused.
 inline constexpr int kClassDx[9] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
 inline constexpr int kClassDy[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
+/// The direction class of a step by [dy + 1][dx + 1]; 0 for no step.
+inline constexpr int kClassOfStep[3][3] = {{1, 2, 3}, {8, 0, 4}, {7, 6, 5}};
+
+// A step tests the direction (unless the piece turns freely), then takes the road or railway.
+inline BOOL CMoveRules::TakeStep(const StepRule& rule) {
+  if (rule.kind == kNoLink) return FALSE;
+  if (rule.needs && !m_freeTurn && !(m_direction & rule.needs)) return FALSE;
+  if (rule.kind == kRoadLink) {
+    if (m_roadUsed || m_railUsed) return FALSE;
+    m_roadUsed = TRUE;
+  } else {
+    if (m_roadUsed) return FALSE;
+    m_railUsed = TRUE;
+  }
+  if (rule.sets != -1) m_direction = rule.sets;
+  return TRUE;
+}
+
+// Every step of the searches comes here (in the header, so that it is part of each step rather
+// than a call). A neighbour off the board has no link in the topology, so only the point stepped
+// from is looked at; unsigned, a coordinate below 0 is beyond the board too.
+inline BOOL CMoveRules::CanStep(int x1, int y1, int x2, int y2) {
+  const unsigned dx = static_cast<unsigned>(x2) - static_cast<unsigned>(x1) + 1u;
+  const unsigned dy = static_cast<unsigned>(y2) - static_cast<unsigned>(y1) + 1u;
+  if (static_cast<unsigned>(x1) >= kBoardSize || static_cast<unsigned>(y1) >= kBoardSize || dx > 2u ||
+      dy > 2u)
+    return FALSE;
+  const int k = kClassOfStep[dy][dx];
+  return k != 0 && TakeStep(m_topology.steps[y1 * kBoardSize + x1][k]);
+}
