@@ -149,14 +149,6 @@ void CBoard::ClearSeat(int seat) {
     }
 }
 
-void CBoard::ClearVisitMarks() {
-  for (int r = 0; r < kBoardSize; ++r)
-    for (int c = 0; c < kBoardSize; ++c) {
-      const LONG v = GetBoardCell(r, c);
-      if (v >= kVisitMark) SetBoardCell(r, c, v - kVisitMark);
-    }
-}
-
 void CBoard::PlaceDefaultLayout() {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 5; ++c) SetBoardCell(11 + r, 6 + c, kDefaultLayout[r][c]);

@@ -122,8 +122,6 @@ class CBoard {
   void ClearCells();
   /// Removes the pieces of one seat (cells strictly between seat x 100 and seat x 100 + 100).
   void ClearSeat(int seat);
-  /// Puts every visited point (1000 or more) back to its value less 1000.
-  void ClearVisitMarks();
 
   /// Places the built-in default layout in the own view (owner 0, rows 11 to 16).
   void PlaceDefaultLayout();

@@ -80,11 +80,6 @@ BOOL ReadTWRegistryText(LPCSTR subKey, LPCSTR name, char* buffer, DWORD size) {
   return TRUE;
 }
 
-BOOL ReadTWRegistryValueDefault(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size,
-                                DWORD defaultValue) {
-  return ReadTWRegistryValueEx(subKey, name, buffer, size, defaultValue);
-}
-
 // A value that could not be written is reported as a failure, not hidden behind the close.
 BOOL WriteTWRegistryValue(LPCSTR subKey, LPCSTR name, DWORD type, const BYTE* data, DWORD size) {
   HKEY key = nullptr;

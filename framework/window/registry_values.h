@@ -14,10 +14,6 @@ BOOL ReadTWRegistryValue(LPCSTR subKey, LPCSTR name, LPBYTE buffer, ...);
 BOOL ReadTWRegistryValueEx(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size,
                            DWORD defaultValue);
 
-// The same as ReadTWRegistryValueEx.
-BOOL ReadTWRegistryValueDefault(LPCSTR subKey, LPCSTR name, LPBYTE buffer, DWORD size,
-                                DWORD defaultValue);
-
 // A number stored as REG_DWORD of 4 bytes within [low, high]; a value of another type or size, out
 // of that range or missing gives the default.
 DWORD ReadTWRegistryNumber(LPCSTR subKey, LPCSTR name, DWORD defaultValue, DWORD low, DWORD high);

@@ -30,9 +30,6 @@ TEST(RegistryValues, MissingSubkeyGivesTheDefaultAndWriteCreatesIt) {
   EXPECT_TRUE(
       ReadTWRegistryValueEx("Game\\Fresh", "Level", reinterpret_cast<BYTE*>(&value), 4, 42));
   EXPECT_EQ(value, 7u);
-  EXPECT_TRUE(
-      ReadTWRegistryValueDefault("Game\\Fresh", "Level", reinterpret_cast<BYTE*>(&value), 4, 1));
-  EXPECT_EQ(value, 7u);
 }
 
 TEST(RegistryValues, ExDefaultFillsAtMostFourBytes) {

@@ -297,7 +297,7 @@ TEST(Consistency, VisitMarksAndPiecesOffPointsAreCaught) {
   EXPECT_TRUE(board.IsConsistent());
   board.SetBoardCell(15, 7, kVisitMark);
   EXPECT_FALSE(board.IsConsistent());
-  board.ClearVisitMarks();
+  board.SetBoardCell(15, 7, 0);
   EXPECT_TRUE(board.IsConsistent());
   board.SetBoardCell(7, 7, 5);  // (7, 7) is no point
   EXPECT_FALSE(board.IsConsistent());
