@@ -263,6 +263,33 @@ TEST(UserQueue, WatchedDescriptorsPostFromTheLoop) {
   DestroyWindow(w);
 }
 
+TEST(UserQueue, APausedWatchLeavesItsDescriptorUntilResumed) {
+  Watchdog watchdog;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  HWND w = MakeWindow();
+  int calls = 0;
+  int id = tarvo::user::WatchDescriptor(fds[0], POLLIN, [w, &calls](int, short) {
+    ++calls;
+    PostMessageA(w, WM_USER, 0, 0);
+  });
+  ASSERT_TRUE(tarvo::user::SetWatchEvents(id, 0));
+  (void)!write(fds[1], "x", 1);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(calls, 0);
+  ASSERT_TRUE(tarvo::user::SetWatchEvents(id, POLLIN));
+  ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(calls, 1);
+  tarvo::user::UnwatchDescriptor(id);
+  EXPECT_FALSE(tarvo::user::SetWatchEvents(id, POLLIN));
+  close(fds[0]);
+  close(fds[1]);
+  DestroyWindow(w);
+}
+
 TEST(UserQueue, ANestedLoopPumpsTheSameQueue) {
   HWND w = MakeWindow();
   std::vector<UINT> order;

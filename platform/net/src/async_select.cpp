@@ -80,16 +80,21 @@ short Interest(const State& s) {
 }
 
 // Brings the watch in line with the state. Only the owning thread's loop can be changed; another
-// thread's change takes effect at the owner's next notification.
+// thread's change takes effect at the owner's next notification. A watch with nothing owed is
+// paused, not dropped: each notification and the read after it would otherwise unwatch and watch
+// again.
 void Rewatch(int fd, State& s) {
   if (!s.watch || s.thread != GetCurrentThreadId()) return;
   short ev = Interest(s);
-  if (ev == 0) {
-    if (s.watch->id) tarvo::user::UnwatchDescriptor(s.watch->id);
-    s.watch->id = 0;
-    return;
+  if (s.watch->id) {
+    if (s.watch->events == ev) return;  // each recv re-arms: mostly no change
+    if (tarvo::user::SetWatchEvents(s.watch->id, ev)) {
+      s.watch->events = ev;
+      return;
+    }
+    s.watch->id = 0;  // replaced by another watch of the descriptor
   }
-  if (s.watch->id && s.watch->events == ev) return;  // each recv re-arms: mostly no change
+  if (ev == 0) return;
   std::shared_ptr<WatchRef> ref = s.watch;
   ref->events = ev;
   ref->id = tarvo::user::WatchDescriptor(fd, ev, [ref](int f, short r) {

@@ -22,6 +22,10 @@ namespace tarvo::user {
 int WatchDescriptor(int fd, short events, std::function<void(int fd, short revents)> callback);
 // Stops watching (on the calling thread). Safe inside the callback itself.
 void UnwatchDescriptor(int id);
+// Changes what a watch of the calling thread waits for; 0 pauses it (the descriptor stays out of
+// the poll until events are set again). Cheaper than unwatching and watching again, as a socket
+// does between each notification and its read. False when the watch is gone.
+bool SetWatchEvents(int id, short events);
 
 // A message posted to `window` once `delayMs` have passed on the one clock, as a device posts its
 // completion (a finished piece of music). When due it joins the window thread's posted messages in

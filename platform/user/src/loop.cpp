@@ -72,7 +72,10 @@ bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
     if (!PassesFilter(it->hwnd, it->message, filter, min, max)) continue;
     *out = *it;
-    if (remove) q.posted.erase(it);
+    if (!remove) return true;
+    // Mostly the first is taken: a pop is far cheaper than the deque's general erase.
+    if (it == q.posted.begin()) q.posted.pop_front();
+    else q.posted.erase(it);
     return true;
   }
   if (q.quit && InRange(WM_QUIT, min, max)) {
@@ -133,8 +136,8 @@ bool TakeTimer(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove)
 }
 
 // Milliseconds until the next timer or later post (0 when one is due), or -1 when there is none.
+// Under q.lock.
 LONGLONG UntilNextTimer(Queue& q) {
-  std::lock_guard<std::mutex> g(q.lock);
   if (q.timerOrder.empty() && q.later.empty()) return -1;
   ULONGLONG deadline = ~ULONGLONG{0};
   if (!q.timerOrder.empty()) deadline = std::get<0>(*q.timerOrder.begin());
@@ -143,8 +146,8 @@ LONGLONG UntilNextTimer(Queue& q) {
   return deadline <= now ? 0 : static_cast<LONGLONG>(deadline - now);
 }
 
+// Under q.lock.
 bool HasPending(Queue& q) {
-  std::lock_guard<std::mutex> g(q.lock);
   PostDueLater(q);
   return !q.posted.empty() || !q.sent.empty() || !q.input.empty() || q.quit;
 }
@@ -182,7 +185,9 @@ bool PollOnce(Queue& q, int timeoutMs) {
   fds.clear();
   fired.clear();
   fds.push_back({q.wakeFd, POLLIN, 0});
-  for (const Watch& w : q.watches) fds.push_back({w.fd, w.events, 0});
+  // A paused watch keeps its place with a negative descriptor, which poll passes over.
+  // A watch whose callback runs (this poll is inside it) sits this one out too.
+  for (const Watch& w : q.watches) fds.push_back({w.events && w.callback ? w.fd : -1, w.events, 0});
   int n;
   do {
     n = poll(fds.data(), fds.size(), timeoutMs);
@@ -197,21 +202,30 @@ bool PollOnce(Queue& q, int timeoutMs) {
   for (const auto& [firedId, revents] : fired) {
     int id = firedId;  // a structured binding cannot be captured before C++20 in every compiler
     auto it = std::find_if(q.watches.begin(), q.watches.end(), [id](const Watch& w) { return w.id == id; });
-    if (it == q.watches.end()) continue;
-    auto callback = it->callback;
-    int fd = it->fd;
+    if (it == q.watches.end() || !it->callback) continue;
+    // Moved out while it runs (it may unwatch or watch, which moves the list), and back after
+    // unless its watch has gone meanwhile.
+    auto callback = std::move(it->callback);
+    it->callback = nullptr;
+    const int fd = it->fd;
     callback(fd, revents);
+    it = std::find_if(q.watches.begin(), q.watches.end(), [id](const Watch& w) { return w.id == id; });
+    if (it != q.watches.end()) it->callback = std::move(callback);
   }
   q.pollScratch = std::move(fds);
   q.firedScratch = std::move(fired);
   return n > 0;
 }
 
+bool Watching(const Queue& q) {
+  return std::any_of(q.watches.begin(), q.watches.end(), [](const Watch& w) { return w.events != 0; });
+}
+
 // Descriptors ready now post their messages before the queue is looked at. With none watched
 // only the wake descriptor would be read, which the next wait does anyway; on the virtual clock
 // the look stays, as it paces a pump that spins while another thread works in real time.
 void PostReady(Queue& q) {
-  if (!q.watches.empty() || tarvo::clock::IsVirtual()) PollOnce(q, 0);
+  if (Watching(q) || tarvo::clock::IsVirtual()) PollOnce(q, 0);
 }
 
 }  // namespace
@@ -225,15 +239,19 @@ bool PassesFilter(HWND hwnd, UINT message, HWND filter, UINT min, UINT max) {
 
 bool WaitForWork(Queue& q, DWORD milliseconds) {
   HandleSentMessages(q);
-  if (HasPending(q)) return false;
-  LONGLONG timer = UntilNextTimer(q);
+  LONGLONG timer;
+  {
+    std::lock_guard<std::mutex> g(q.lock);
+    if (HasPending(q)) return false;
+    timer = UntilNextTimer(q);
+  }
   if (timer == 0) return false;
   LONGLONG limit = milliseconds == INFINITE ? -1 : static_cast<LONGLONG>(milliseconds);
   LONGLONG wait = timer < 0 ? limit : (limit < 0 ? timer : std::min(timer, limit));
   if (tarvo::clock::IsVirtual() && wait >= 0) {
     // Tests never sleep: whatever other sources have at once (or within the grace for watched
     // descriptors) wins; otherwise the clock moves to the next timer or the time-out.
-    if (!PollOnce(q, q.watches.empty() ? 0 : kVirtualGraceMs)) tarvo::clock::Advance(wait);
+    if (!PollOnce(q, Watching(q) ? kVirtualGraceMs : 0)) tarvo::clock::Advance(wait);
   } else {
     PollOnce(q, wait < 0 ? -1 : static_cast<int>(std::min<ULONGLONG>(wait, kMaxPollMs)));
   }
@@ -276,6 +294,15 @@ int WatchDescriptor(int fd, short events, std::function<void(int, short)> callba
 
 void UnwatchDescriptor(int id) {
   std::erase_if(ThisQueue().watches, [id](const Watch& w) { return w.id == id; });
+}
+
+bool SetWatchEvents(int id, short events) {
+  for (Watch& w : ThisQueue().watches) {
+    if (w.id != id) continue;
+    w.events = events;
+    return true;
+  }
+  return false;
 }
 
 UINT_PTR PostMessageLater(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD delayMs) {

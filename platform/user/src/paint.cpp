@@ -1,5 +1,6 @@
 // Invalidation and WM_PAINT: update regions, RedrawWindow, BeginPaint and EndPaint, the default
 // erasing and frame, and what moving, sizing, showing and hiding leave to repaint.
+#include <atomic>
 #include <string>
 #include <unordered_map>
 
@@ -15,8 +16,12 @@ std::unordered_map<DWORD, int>& DirtyCounts() {
   static auto* counts = new std::unordered_map<DWORD, int>;
   return *counts;
 }
+// Their sum, read without the lock: a loop looks for a paint in every round, and mostly none is
+// owed anywhere.
+std::atomic<int> g_dirtyWindows{0};
 
 bool AnyDirty(DWORD threadId) {
+  if (g_dirtyWindows.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto it = DirtyCounts().find(threadId);
   return it != DirtyCounts().end() && it->second > 0;
@@ -205,7 +210,9 @@ void Recount(HWND window, PaintState& st) {
   if (now == st.dirty) return;
   st.dirty = now;
   auto w = Find(window);
-  if (w) DirtyCounts()[w->threadId] += now ? 1 : -1;
+  if (!w) return;
+  DirtyCounts()[w->threadId] += now ? 1 : -1;
+  g_dirtyWindows.fetch_add(now ? 1 : -1, std::memory_order_relaxed);
 }
 
 bool HasPaintFor(DWORD threadId) {

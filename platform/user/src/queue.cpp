@@ -23,6 +23,10 @@ Registry& Queues() {
   return *registry;
 }
 
+// The calling thread's queue by a plain pointer: a thread-local of a trivial type is read
+// without the initialisation check the holder's needs, and every call of the loop asks for it.
+thread_local Queue* t_current = nullptr;
+
 // Owns the calling thread's queue; unregisters it when the thread ends.
 struct QueueHolder {
   std::shared_ptr<Queue> queue;
@@ -31,8 +35,11 @@ struct QueueHolder {
     DropThreadWindows(queue->threadId);
     // A sender holds the queue alive while it waits, so the release cannot wait for ~Queue.
     queue->Close();
-    std::lock_guard<std::mutex> g(Queues().lock);
-    Queues().queues.erase(queue->threadId);
+    {
+      std::lock_guard<std::mutex> g(Queues().lock);
+      Queues().queues.erase(queue->threadId);
+    }
+    t_current = nullptr;
   }
 };
 
@@ -79,6 +86,7 @@ SendOutcome SendAcross(Queue& self, Queue& target, HWND window, UINT message, WP
     std::lock_guard<std::mutex> g(target.lock);
     if (target.closed) return SendOutcome::kGone;
     target.sent.push_back(sm);
+    target.sentWaiting = true;
     target.changed |= QS_SENDMESSAGE;
   }
   target.Wake();
@@ -86,6 +94,7 @@ SendOutcome SendAcross(Queue& self, Queue& target, HWND window, UINT message, WP
     {
       std::lock_guard<std::mutex> g(target.lock);
       std::erase(target.sent, sm);
+      target.sentWaiting = !target.sent.empty();
     }
     // The receiver may have taken it already: its answer must not count any more.
     std::lock_guard<std::mutex> g(self.lock);
@@ -110,6 +119,7 @@ void Queue::Close() {
     std::lock_guard<std::mutex> g(lock);
     closed = true;
     pending.swap(sent);
+    sentWaiting = false;
   }
   // Senders still waiting on this thread get 0, as for a window whose thread ended.
   for (auto& sm : pending) {
@@ -129,6 +139,7 @@ void Queue::Wake() {
 }
 
 Queue* TryThisQueue() {
+  if (t_current) return t_current;
   if (!t_queue.queue) {
     int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) return nullptr;
@@ -139,7 +150,8 @@ Queue* TryThisQueue() {
     Queues().queues[q->threadId] = q;
     t_queue.queue = std::move(q);
   }
-  return t_queue.queue.get();
+  t_current = t_queue.queue.get();
+  return t_current;
 }
 
 Queue& ThisQueue() {
@@ -160,12 +172,15 @@ std::shared_ptr<Queue> QueueOf(DWORD threadId) {
 
 void HandleSentMessages(Queue& q) {
   for (;;) {
+    // One seen late is handled at the next look: its sender's wake ends the wait before it.
+    if (!q.sentWaiting.load(std::memory_order_acquire)) return;
     std::shared_ptr<SentMessage> sm;
     {
       std::lock_guard<std::mutex> g(q.lock);
       if (q.sent.empty()) return;
       sm = q.sent.front();
       q.sent.pop_front();
+      q.sentWaiting = !q.sent.empty();
     }
     ++q.inSend;
     LRESULT result = 0;

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -162,6 +163,9 @@ struct Queue {
   std::mutex lock;  // guards what other threads touch: posted, sent, input, timers, changed
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  // Whether `sent` holds any, kept with it under the lock and read without it: the loop looks
+  // for sent messages several times a round, and a sender wakes the thread after it adds one.
+  std::atomic<bool> sentWaiting{false};
   std::deque<InputMessage> input;
   bool quit = false;
   int quitCode = 0;

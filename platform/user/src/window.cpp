@@ -220,7 +220,7 @@ HWND Desktop() {
 std::shared_ptr<Window> Find(HWND handle) {
   if (!handle) return nullptr;
   std::lock_guard<std::recursive_mutex> g(Lock());
-  Desktop();
+  if (!Table().desktop) Desktop();
   auto& windows = Table().windows;
   auto it = windows.find(reinterpret_cast<uintptr_t>(handle));
   return it == windows.end() ? nullptr : it->second;
