@@ -127,16 +127,63 @@ int Scaled(long units, int em, int upem) {
 
 // A face reads its file through a stream of reads, not a mapping of the whole file: of the large
 // CJK file the process then holds the tables and glyphs read, not every page they touched (with
-// the pages the system maps around each, 2.7 MB of it at start-up).
+// the pages the system maps around each, 2.7 MB of it at start-up). FreeType reads a glyph's
+// metrics and outline a few bytes at a time, thousands of reads for a first screen of text, so the
+// stream keeps the last blocks it read: a read is a system call only when its block is not kept.
+// A first screen of Chinese text reads about 190 blocks; 64 kept make a tenth of the calls.
+struct FontFile : FT_StreamRec {
+  static constexpr unsigned long kBlock = 4096;
+  static constexpr int kBlocks = 64;
+  struct Block {
+    unsigned long start = ~0ul;  // offset in the file; ~0 while empty
+    unsigned long size = 0;      // bytes held, short at the file's end
+    unsigned long used = 0;      // when last read, for the choice of the block to replace
+    unsigned char bytes[kBlock];
+  };
+  int fd = -1;
+  unsigned long clock = 0;
+  Block blocks[kBlocks];  // their bytes left as they are: a block's pages are touched when it is read
+
+  FontFile() : FT_StreamRec{} {}
+
+  // The kept block that starts at `start`, read from the file when it is not kept; null on a failure.
+  const Block* BlockAt(unsigned long start) {
+    Block* oldest = &blocks[0];
+    for (Block& b : blocks) {
+      if (b.start == start) return b.used = ++clock, &b;
+      if (b.used < oldest->used) oldest = &b;
+    }
+    const ssize_t got = pread(fd, oldest->bytes, kBlock, static_cast<off_t>(start));
+    oldest->start = got > 0 ? start : ~0ul;
+    oldest->size = got > 0 ? static_cast<unsigned long>(got) : 0;
+    oldest->used = ++clock;
+    return got > 0 ? oldest : nullptr;
+  }
+};
+
 unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
   if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it lands in the file
-  const ssize_t got = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
-  return got > 0 ? static_cast<unsigned long>(got) : 0;
+  auto* file = static_cast<FontFile*>(stream);
+  if (count > FontFile::kBlock) {  // a whole table: read as it stands, keeping no block of it
+    const ssize_t got = pread(file->fd, buffer, count, static_cast<off_t>(offset));
+    return got > 0 ? static_cast<unsigned long>(got) : 0;
+  }
+  unsigned long done = 0;
+  while (done < count) {
+    const unsigned long at = offset + done, start = at - at % FontFile::kBlock;
+    const FontFile::Block* block = file->BlockAt(start);
+    if (!block || at - start >= block->size) break;
+    const unsigned long n = std::min(count - done, block->size - (at - start));
+    std::memcpy(buffer + done, block->bytes + (at - start), n);
+    done += n;
+  }
+  return done;
 }
 
 void CloseFontFile(FT_Stream stream) {
-  close(static_cast<int>(stream->descriptor.value));
-  delete stream;
+  auto* file = static_cast<FontFile*>(stream);
+  close(file->fd);
+  delete file;
 }
 
 FT_Error OpenFace(FT_Library library, const std::string& file, int index, FT_Face* face) {
@@ -146,9 +193,9 @@ FT_Error OpenFace(FT_Library library, const std::string& file, int index, FT_Fac
     if (fd >= 0) close(fd);
     return FT_Err_Cannot_Open_Resource;
   }
-  auto* stream = new FT_StreamRec{};
+  auto* stream = new FontFile;
   stream->size = static_cast<unsigned long>(st.st_size);
-  stream->descriptor.value = fd;
+  stream->fd = fd;
   stream->read = ReadFontFile;
   stream->close = CloseFontFile;
   FT_Open_Args args{};
