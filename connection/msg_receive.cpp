@@ -14,6 +14,8 @@ namespace {
 
 // The usual room of one read: a whole record of the usual sizes and what follows it.
 constexpr DWORD kReadAhead = 64 * 1024;
+// The largest record block kept for the next record.
+constexpr size_t kSpareRoom = 16 * 1024;
 
 typedef int (*PackEntry)(BYTE* target, DWORD* targetSize, const BYTE* source, DWORD length);
 
@@ -151,16 +153,15 @@ BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
   }
   UnmaskHeld(total);
   // A short record is kept in a block of at least the header struct, so its words read safely
-  // (the rest zeroed). Not TWAllocMsg: calloc would clear what the copy fills, and it passes by
-  // the allocator's per-thread cache that serves this record's block again and again.
+  // (the rest zeroed). Not TWAllocMsg: calloc would clear what the copy fills.
   const size_t block = std::max<size_t>(total, sizeof(TW_MSG));
-  auto* record = static_cast<TW_MSG*>(std::malloc(block));
+  TW_MSG* record = RecordBlock(block);
   if (!record) {
     OnClose(0);
     return FALSE;
   }
   std::memcpy(record, m_receiveBuffer, total);
-  std::memset(reinterpret_cast<BYTE*>(record) + total, 0, block - total);
+  if (block > total) std::memset(reinterpret_cast<BYTE*>(record) + total, 0, block - total);
   DropHeld(static_cast<DWORD>(total));
   std::memcpy(m_lastHeader, record, MsgHeaderSize(head.id));
   if (!MsgIsCompressed(head.id)) {
@@ -168,7 +169,7 @@ BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
     return TRUE;
   }
   TW_MSG* restored = RestoreMessage(record);
-  TWFreeMsg(record);
+  DropRecord(record);
   if (!restored) {
     TWNetLog("record %08x: its compressed body does not restore to the size it states", head.id);
     OnClose(0);
@@ -210,8 +211,33 @@ void CTWMsgSocket::Deliver(TW_MSG* record) {
     TWNetLog("record %08x: its handler failed; the program ends", record->id);
     ExitProcess(3);
   }
-  TWFreeMsg(record);
+  DropRecord(record);
   if (m_dispatchDepth > 0) --m_dispatchDepth;
+}
+
+TW_MSG* CTWMsgSocket::RecordBlock(size_t size) {
+  TW_MSG* record = nullptr;
+  if (m_spareRecord && m_spareRoom >= size) {
+    record = m_spareRecord;
+    m_takenRoom = m_spareRoom;
+    m_spareRecord = nullptr;
+  } else {
+    record = static_cast<TW_MSG*>(std::malloc(size));
+    m_takenRoom = size;
+  }
+  m_takenRecord = record;
+  return record;
+}
+
+void CTWMsgSocket::DropRecord(TW_MSG* record) {
+  // Only the block taken last has a known size (a handler may have taken others since).
+  if (record == m_takenRecord && !m_spareRecord && m_takenRoom <= kSpareRoom) {
+    m_spareRecord = record;
+    m_spareRoom = m_takenRoom;
+  } else {
+    TWFreeMsg(record);
+  }
+  if (record == m_takenRecord) m_takenRecord = nullptr;
 }
 
 BOOL CTWMsgSocket::InstallTransforms(const TW_MSG* message) {

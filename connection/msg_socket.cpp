@@ -239,6 +239,8 @@ void CTWMsgSocket::ResetState() {
   m_quietDepth = 0;
   std::free(m_receiveBuffer);
   m_receiveBuffer = nullptr;
+  TWFreeMsg(m_spareRecord);
+  m_spareRecord = m_takenRecord = nullptr;
   m_receiveRoom = m_held = m_unmasked = 0;
   m_userProxy = FALSE;
   m_waitDepth = 0;

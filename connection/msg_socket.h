@@ -266,6 +266,12 @@ class CTWMsgSocket : public CSocket {
   DWORD m_receiveRoom = 0;
   DWORD m_held = 0;
   DWORD m_unmasked = 0;
+  // The block of the last record a handler was done with, kept for the next record that fits
+  // (a round trip then allocates nothing); the record taken last and its block's size.
+  TW_MSG* m_spareRecord = nullptr;
+  size_t m_spareRoom = 0;
+  TW_MSG* m_takenRecord = nullptr;
+  size_t m_takenRoom = 0;
   BOOL m_closing = FALSE;
   int m_waitDepth = 0;
   BOOL m_loginPending = FALSE;
@@ -317,6 +323,10 @@ class CTWMsgSocket : public CSocket {
   int Unmask(void* buffer, int received);
   // Hands a complete record to its waiters or to OnMessage.
   void Deliver(TW_MSG* record);
+  // A block for a record of `size` bytes: the spare when it fits, else a new one.
+  TW_MSG* RecordBlock(size_t size);
+  // Frees a delivered record, or keeps its block as the spare.
+  void DropRecord(TW_MSG* record);
   // EnterServer's steps once the request is answered: the reply taken or refused.
   BOOL TakeEnterReply(TW_MSG* reply, int* count, TW_PLAYER_ENTRY** entries, DWORD* length1,
                       const void** data1, DWORD* length2, const void** data2);

@@ -1,10 +1,10 @@
 // The Winsock calls of the stand-in: start-up, sockets as host descriptors, their errors as
 // Winsock codes, host look-up, select and the asynchronous notifications.
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "async_select.h"
@@ -28,8 +28,10 @@ bool Started() {
 // host hands a closed descriptor out again at once; its new socket still gets a handle no closed
 // socket had, so notices queued for the closed one name a handle nobody holds, as on the platform,
 // instead of reaching the socket that took its descriptor.
+// Every call of a socket looks its handle up, so the table is read without a lock: one slot per
+// descriptor (0 when it is not open), written under the lock only where handles are made.
 std::mutex g_handleLock;
-std::unordered_map<int, SOCKET> g_handles;  // open descriptor -> its handle
+std::atomic<uint32_t> g_handles[kFdBits + 1];  // open descriptor -> its handle
 SOCKET g_openings = 0;
 
 SOCKET Adopt(int fd) {
@@ -41,16 +43,16 @@ SOCKET Adopt(int fd) {
   }
   std::lock_guard<std::mutex> g(g_handleLock);
   g_openings = g_openings % 0x7FFF + 1;  // handles stay positive 31-bit values
-  return g_handles[fd] = g_openings << 16 | static_cast<SOCKET>(fd);
+  const SOCKET handle = g_openings << 16 | static_cast<SOCKET>(fd);
+  g_handles[fd].store(static_cast<uint32_t>(handle), std::memory_order_release);
+  return handle;
 }
 
 // The descriptor of a socket handle; false with WSAENOTSOCK for one that is not open.
 bool Fd(SOCKET s, int* fd) {
   if (!Started()) return false;
   const int f = static_cast<int>(s & kFdBits);
-  std::lock_guard<std::mutex> g(g_handleLock);
-  auto it = g_handles.find(f);
-  if (s == INVALID_SOCKET || it == g_handles.end() || it->second != s) {
+  if (s == INVALID_SOCKET || g_handles[f].load(std::memory_order_acquire) != s) {
     WSASetLastError(WSAENOTSOCK);
     return false;
   }
@@ -58,10 +60,7 @@ bool Fd(SOCKET s, int* fd) {
   return true;
 }
 
-void Release(int fd) {
-  std::lock_guard<std::mutex> g(g_handleLock);
-  g_handles.erase(fd);
-}
+void Release(int fd) { g_handles[fd].store(0, std::memory_order_release); }
 
 // The address of an AF_INET socket address of at least its size.
 bool ReadAddress(const sockaddr* address, int length, HostAddress* out) {
