@@ -466,7 +466,10 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
-  auto w = FindOrFail(msg->hwnd);
-  if (!w) return 0;
-  return CallProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  WNDPROC proc = nullptr;
+  if (!WindowRoute(msg->hwnd, nullptr, &proc)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return CallProc(proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

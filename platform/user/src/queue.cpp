@@ -204,17 +204,16 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD thread = GetCurrentThreadId();
-  if (window) {
-    auto w = Find(window);
-    if (!w) {
-      if (IsRemote(window)) return RemotePost(window, message, wParam, lParam);
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return false;
-    }
-    thread = w->threadId;
+  const DWORD self = GetCurrentThreadId();
+  DWORD thread = self;
+  if (window && !WindowRoute(window, &thread, nullptr)) {
+    if (IsRemote(window)) return RemotePost(window, message, wParam, lParam);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
   }
-  auto q = QueueOf(thread);
+  // The own queue needs no hold on it: it lives as long as its thread.
+  std::shared_ptr<Queue> other = thread == self ? nullptr : QueueOf(thread);
+  Queue* q = thread == self ? TryThisQueue() : other.get();
   if (!q) return false;
   MSG m{window, message, wParam, lParam, GetTickCount(), Input().cursor};
   {
@@ -223,7 +222,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     q->changed |= QS_POSTMESSAGE;
   }
   // The posting thread itself is not waiting, and looks at its queue before it next waits.
-  if (thread != GetCurrentThreadId()) q->Wake();
+  if (thread != self) q->Wake();
   return true;
 }
 

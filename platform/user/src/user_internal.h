@@ -78,6 +78,9 @@ std::recursive_mutex& Lock();
 std::shared_ptr<Window> Find(HWND handle);
 // Sets ERROR_INVALID_WINDOW_HANDLE when the handle is not a window.
 std::shared_ptr<Window> FindOrFail(HWND handle);
+// A window's thread and procedure, read without holding the window (posting and dispatching do
+// so for every message); false when the handle is not a window.
+bool WindowRoute(HWND handle, DWORD* thread, WNDPROC* proc);
 HWND Desktop();
 // Every window (top-level and child), for enumeration; in no particular order.
 std::vector<HWND> AllWindows();

@@ -226,6 +226,18 @@ std::shared_ptr<Window> Find(HWND handle) {
   return it == windows.end() ? nullptr : it->second;
 }
 
+bool WindowRoute(HWND handle, DWORD* thread, WNDPROC* proc) {
+  if (!handle) return false;
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (!Table().desktop) Desktop();
+  auto& windows = Table().windows;
+  auto it = windows.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == windows.end()) return false;
+  if (thread) *thread = it->second->threadId;
+  if (proc) *proc = it->second->proc;
+  return true;
+}
+
 std::shared_ptr<Window> FindOrFail(HWND handle) {
   auto w = Find(handle);
   if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
