@@ -72,7 +72,9 @@ target_compile_options(tarvo_flags INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_D
 # lld links the large sanitized test programs in under half the processor time GNU ld takes.
 find_program(TARVO_LLD ld.lld)
 if(TARVO_LLD)
-  target_link_options(tarvo_flags INTERFACE -fuse-ld=lld)
+  # Functions marked hot (hot_path.h) go together into a section of their own, as GNU ld places
+  # them by default.
+  target_link_options(tarvo_flags INTERFACE -fuse-ld=lld -Wl,-z,keep-text-section-prefix)
 endif()
 
 # Unity builds: each target's sources are compiled eight to a file, so the headers every file

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chat_login.h"
+#include "hot_path.h"
 #include "launch_record.h"
 #include "msg_socket.h"
 #include "net_log.h"
@@ -71,7 +72,7 @@ class SuspendedNotify {
 
 }  // namespace
 
-BOOL CTWMsgSocket::OnMessage(TW_MSG* message) {
+TARVO_HOT BOOL CTWMsgSocket::OnMessage(TW_MSG* message) {
   switch (message->id) {
     case MSG_TRANSFORMS:
       InstallTransforms(message);

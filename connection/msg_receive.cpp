@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hot_path.h"
 #include "library_binder.h"
 #include "msg_socket.h"
 #include "net_log.h"
@@ -34,17 +35,17 @@ PackEntry Entry(size_t index) {
 
 }  // namespace
 
-int CTWMsgSocket::Receive(void* buffer, int count, int flags) {
+TARVO_HOT int CTWMsgSocket::Receive(void* buffer, int count, int flags) {
   return Unmask(buffer, CSocket::Receive(buffer, count, flags));
 }
 
-int CTWMsgSocket::Unmask(void* buffer, int received) {
+TARVO_HOT int CTWMsgSocket::Unmask(void* buffer, int received) {
   if (m_receiveTransformOn && received != 0 && received != SOCKET_ERROR)
     m_receiveTransform.Apply(static_cast<BYTE*>(buffer), static_cast<DWORD>(received), &m_receiveState);
   return received;
 }
 
-void CTWMsgSocket::Dispatch(LONG event, int error) {
+TARVO_HOT void CTWMsgSocket::Dispatch(LONG event, int error) {
   // Bytes already read are readable too: their notification needs no count of the socket's.
   if (event == FD_READ && m_held && !IsBlocking()) {
     m_readCounted = TRUE;
@@ -57,7 +58,7 @@ void CTWMsgSocket::Dispatch(LONG event, int error) {
   m_readCounted = FALSE;
 }
 
-void CTWMsgSocket::OnReceive(int error) {
+TARVO_HOT void CTWMsgSocket::OnReceive(int error) {
   // Taken first, so a notification handled inside this one cannot lend it its count.
   BOOL counted = m_readCounted;
   m_readCounted = FALSE;
@@ -89,7 +90,7 @@ void CTWMsgSocket::OnReceive(int error) {
   Deliver(record);
 }
 
-BOOL CTWMsgSocket::ReadAhead(DWORD readable) {
+TARVO_HOT BOOL CTWMsgSocket::ReadAhead(DWORD readable) {
   // Room for the whole current record, and at least the usual read: one call takes a record and
   // what follows it.
   uint64_t room = kReadAhead;
@@ -126,14 +127,14 @@ BOOL CTWMsgSocket::ReadAhead(DWORD readable) {
   return TRUE;
 }
 
-void CTWMsgSocket::UnmaskHeld(uint64_t end) {
+TARVO_HOT void CTWMsgSocket::UnmaskHeld(uint64_t end) {
   DWORD upTo = static_cast<DWORD>(std::min<uint64_t>(end, m_held));
   if (upTo <= m_unmasked) return;
   Unmask(m_receiveBuffer + m_unmasked, static_cast<int>(upTo - m_unmasked));
   m_unmasked = upTo;
 }
 
-BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
+TARVO_HOT BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
   *out = nullptr;
   // Only the current record's bytes go through the receive transform: its handler may install
   // the transforms that the bytes after it need.
@@ -180,7 +181,7 @@ BOOL CTWMsgSocket::TakeHeldRecord(TW_MSG** out) {
   return TRUE;
 }
 
-void CTWMsgSocket::DropHeld(DWORD count) {
+TARVO_HOT void CTWMsgSocket::DropHeld(DWORD count) {
   m_held -= count;
   m_unmasked = 0;
   if (m_held) std::memmove(m_receiveBuffer, m_receiveBuffer + count, m_held);
@@ -193,7 +194,7 @@ void CTWMsgSocket::DropHeld(DWORD count) {
   }
 }
 
-void CTWMsgSocket::Deliver(TW_MSG* record) {
+TARVO_HOT void CTWMsgSocket::Deliver(TW_MSG* record) {
   for (Waiter& w : m_waiters) {
     if (!w.active || w.expected != record->id) continue;
     w.arrived = TRUE;
@@ -215,7 +216,7 @@ void CTWMsgSocket::Deliver(TW_MSG* record) {
   if (m_dispatchDepth > 0) --m_dispatchDepth;
 }
 
-TW_MSG* CTWMsgSocket::RecordBlock(size_t size) {
+TARVO_HOT TW_MSG* CTWMsgSocket::RecordBlock(size_t size) {
   TW_MSG* record = nullptr;
   if (m_spareRecord && m_spareRoom >= size) {
     record = m_spareRecord;
@@ -229,7 +230,7 @@ TW_MSG* CTWMsgSocket::RecordBlock(size_t size) {
   return record;
 }
 
-void CTWMsgSocket::DropRecord(TW_MSG* record) {
+TARVO_HOT void CTWMsgSocket::DropRecord(TW_MSG* record) {
   // Only the block taken last has a known size (a handler may have taken others since).
   if (record == m_takenRecord && !m_spareRecord && m_takenRoom <= kSpareRoom) {
     m_spareRecord = record;

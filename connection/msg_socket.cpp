@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "hot_path.h"
 #include "net_log.h"
 #include "resource_ids.h"
 #include "tw_msg_box.h"
@@ -38,7 +39,7 @@ CTWMsgSocket::~CTWMsgSocket() {
   for (TW_MSG* reply : m_enterReplies) TWFreeMsg(reply);
 }
 
-BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) {
+TARVO_HOT BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) {
   if (!HasHandle() || m_loginPending) return FALSE;
   if (message) {
     uint64_t total = MsgTotalSize(message->id, message->length);
@@ -101,11 +102,11 @@ BOOL CTWMsgSocket::SendMsg(const TW_MSG* message, INT_PTR reply, DWORD replyId) 
   return TRUE;
 }
 
-int CTWMsgSocket::SendAndWait(const TW_MSG* message, DWORD replyId) {
+TARVO_HOT int CTWMsgSocket::SendAndWait(const TW_MSG* message, DWORD replyId) {
   return SendMsg(message, kTWWaitDispatched, replyId) ? 0 : 1;
 }
 
-int CTWMsgSocket::Send(const void* bytes, int count, int flags) {
+TARVO_HOT int CTWMsgSocket::Send(const void* bytes, int count, int flags) {
   if (count <= 0 || !bytes) return 0;
   const void* out = bytes;
   BYTE* copy = nullptr;
@@ -125,7 +126,7 @@ int CTWMsgSocket::Send(const void* bytes, int count, int flags) {
   return sent == SOCKET_ERROR ? 0 : sent;
 }
 
-BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
+TARVO_HOT BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
   DWORD now = GetTickCount();
   const uint64_t intervalMs = uint64_t{static_cast<DWORD>(m_questionInterval)} * 1000;
   if (now - start >= intervalMs) {
@@ -160,7 +161,7 @@ BOOL CTWMsgSocket::PumpWait(DWORD& start, BOOL pump, DWORD idleMs) {
   return TRUE;
 }
 
-BOOL CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
+TARVO_HOT BOOL CTWMsgSocket::PumpOneMessage(DWORD idleMs) {
   // A socket's bytes, a posted or sent message and a due timer all end the wait at once (it does
   // not wait when one is there already). Then the message is taken in one step: the wait has
   // looked at the sockets, so what their bytes post is dispatched in this round, without a second

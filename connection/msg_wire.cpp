@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "hot_path.h"
+
 TW_MSG* TWAllocMsg(DWORD id, DWORD bodyLength) {
   uint64_t total = MsgTotalSize(id, bodyLength);
   if (total > kMsgMaxReceive) return nullptr;
@@ -17,7 +19,7 @@ TW_MSG* TWAllocMsg(DWORD id, DWORD bodyLength) {
   return m;
 }
 
-void TWFreeMsg(TW_MSG* message) { std::free(message); }
+TARVO_HOT void TWFreeMsg(TW_MSG* message) { std::free(message); }
 
 namespace {
 

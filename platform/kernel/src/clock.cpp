@@ -7,6 +7,7 @@
 #include <sched.h>
 
 #include "clock_internal.h"
+#include "hot_path.h"
 #include "win_time.h"
 
 namespace tarvo::clock {
@@ -22,7 +23,7 @@ std::atomic<bool> g_virtual{false};
 std::atomic<ULONGLONG> g_virtualStart{0};    // file time at the virtual start
 std::atomic<ULONGLONG> g_virtualElapsed{0};  // milliseconds advanced since
 
-ULONGLONG ReadClock(clockid_t id, ULONGLONG unitNs) {
+TARVO_HOT ULONGLONG ReadClock(clockid_t id, ULONGLONG unitNs) {
   timespec ts{};
   clock_gettime(id, &ts);
   return static_cast<ULONGLONG>(ts.tv_sec) * (1000000000ULL / unitNs) +
@@ -52,14 +53,14 @@ void Advance(ULONGLONG milliseconds) {
   WakeBeats();
 }
 
-bool IsVirtual() { return g_virtual; }
+TARVO_HOT bool IsVirtual() { return g_virtual; }
 
 ULONGLONG NowFileTime() {
   if (g_virtual) return g_virtualStart + g_virtualElapsed * kFileTimePerMs;
   return kUnixEpochAsFileTime + ReadClock(CLOCK_REALTIME, 100);
 }
 
-ULONGLONG NowTicks() {
+TARVO_HOT ULONGLONG NowTicks() {
   if (g_virtual) return kVirtualBootTicks + g_virtualElapsed;
   return ReadClock(CLOCK_BOOTTIME, 1000000);
 }
@@ -84,7 +85,7 @@ time_t NowUnixSeconds() {
 
 }  // namespace tarvo::clock
 
-DWORD WINAPI GetTickCount() { return static_cast<DWORD>(tarvo::clock::NowTicks()); }
+TARVO_HOT DWORD WINAPI GetTickCount() { return static_cast<DWORD>(tarvo::clock::NowTicks()); }
 ULONGLONG WINAPI GetTickCount64() { return tarvo::clock::NowTicks(); }
 DWORD WINAPI timeGetTime() { return GetTickCount(); }
 

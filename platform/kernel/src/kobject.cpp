@@ -4,6 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "hot_path.h"
+
 namespace tarvo::kernel {
 namespace {
 
@@ -51,8 +53,8 @@ bool RemoveHandle(HANDLE handle) {
 
 }  // namespace tarvo::kernel
 
-DWORD WINAPI GetLastError() { return tarvo::kernel::t_lastError; }
-void WINAPI SetLastError(DWORD code) { tarvo::kernel::t_lastError = code; }
+TARVO_HOT DWORD WINAPI GetLastError() { return tarvo::kernel::t_lastError; }
+TARVO_HOT void WINAPI SetLastError(DWORD code) { tarvo::kernel::t_lastError = code; }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {
   if (!tarvo::kernel::RemoveHandle(handle)) {

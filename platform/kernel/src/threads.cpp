@@ -3,6 +3,7 @@
 #include <cassert>
 #include <memory>
 
+#include "hot_path.h"
 #include "kobject.h"
 #include "threads_internal.h"
 #include "win_threads.h"
@@ -118,7 +119,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_STA
   return AddHandle(std::move(thread));
 }
 
-DWORD WINAPI GetCurrentThreadId() {
+TARVO_HOT DWORD WINAPI GetCurrentThreadId() {
   if (t_threadId == 0) t_threadId = g_nextThreadId.fetch_add(4);
   return t_threadId;
 }

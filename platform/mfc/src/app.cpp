@@ -6,6 +6,7 @@
 #include <string>
 
 #include "afx_app.h"
+#include "hot_path.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+TARVO_HOT CWinApp* AfxGetApp() { return g_app; }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 

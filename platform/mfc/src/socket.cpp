@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "afx_sock.h"
+#include "hot_path.h"
 #include "net_events.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::unordered_map<SOCKET, CAsyncSocket*>& ThreadSockets() {
   return sockets;
 }
 
-LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+TARVO_HOT LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SOCKET_NOTIFY) {
     CAsyncSocket::DoCallBack(wParam, lParam);
     return 0;
@@ -72,18 +73,18 @@ HWND CAsyncSocket::NotifyWindow() {
   return window;
 }
 
-CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket) {
+TARVO_HOT CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket) {
   auto it = ThreadSockets().find(socket);
   return it == ThreadSockets().end() ? nullptr : it->second;
 }
 
-void CAsyncSocket::DoCallBack(WPARAM wParam, LPARAM lParam) {
+TARVO_HOT void CAsyncSocket::DoCallBack(WPARAM wParam, LPARAM lParam) {
   CAsyncSocket* socket = FromHandle(static_cast<SOCKET>(wParam));
   if (!socket) return;  // closed or detached since the notification was posted
   socket->Dispatch(WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
 }
 
-void CAsyncSocket::Dispatch(LONG event, int error) {
+TARVO_HOT void CAsyncSocket::Dispatch(LONG event, int error) {
   switch (event) {
     case FD_READ: {
       // A read notification with nothing left to read (taken meanwhile) is not passed on. Bytes
@@ -215,11 +216,11 @@ BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* lengt
   return TRUE;
 }
 
-int CAsyncSocket::Send(const void* buffer, int length, int flags) {
+TARVO_HOT int CAsyncSocket::Send(const void* buffer, int length, int flags) {
   return send(m_hSocket, static_cast<const char*>(buffer), length, flags);
 }
 
-int CAsyncSocket::Receive(void* buffer, int length, int flags) {
+TARVO_HOT int CAsyncSocket::Receive(void* buffer, int length, int flags) {
   return recv(m_hSocket, static_cast<char*>(buffer), length, flags);
 }
 
@@ -295,7 +296,7 @@ void CSocket::Close() {
 
 BOOL CSocket::OnMessagePending() { return FALSE; }
 
-void CSocket::Dispatch(LONG event, int error) {
+TARVO_HOT void CSocket::Dispatch(LONG event, int error) {
   if (!m_pbBlocking) {
     CAsyncSocket::Dispatch(event, error);
     return;
@@ -372,7 +373,7 @@ BOOL CSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* length) {
   return TRUE;
 }
 
-int CSocket::Send(const void* buffer, int length, int flags) {
+TARVO_HOT int CSocket::Send(const void* buffer, int length, int flags) {
   if (m_pbBlocking) {
     WSASetLastError(WSAEINPROGRESS);
     return SOCKET_ERROR;
@@ -391,7 +392,7 @@ int CSocket::Send(const void* buffer, int length, int flags) {
   return length;
 }
 
-int CSocket::Receive(void* buffer, int length, int flags) {
+TARVO_HOT int CSocket::Receive(void* buffer, int length, int flags) {
   if (m_pbBlocking) {
     WSASetLastError(WSAEINPROGRESS);
     return SOCKET_ERROR;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "host_sockets.h"
+#include "hot_path.h"
 #include "net_events.h"
 #include "user_events.h"
 #include "windows.h"
@@ -56,7 +57,7 @@ struct Post {
 };
 
 std::mutex g_lock;
-std::unordered_map<int, State>& Table() {
+TARVO_HOT std::unordered_map<int, State>& Table() {
   static auto* table = new std::unordered_map<int, State>;
   return *table;
 }
@@ -65,7 +66,7 @@ void OnReady(int fd, short revents);
 
 // The poll events the socket waits for now: only what it still owes, so a level-triggered poll
 // never spins on data the application has not read yet.
-short Interest(const State& s) {
+TARVO_HOT short Interest(const State& s) {
   if (!s.events || s.stalled) return 0;
   if (s.connecting) return POLLOUT;
   if (s.listening) return (s.events & kAccept) && s.acceptArmed ? POLLIN : 0;
@@ -83,7 +84,7 @@ short Interest(const State& s) {
 // thread's change takes effect at the owner's next notification. A watch with nothing owed is
 // paused, not dropped: each notification and the read after it would otherwise unwatch and watch
 // again.
-void Rewatch(int fd, State& s) {
+TARVO_HOT void Rewatch(int fd, State& s) {
   if (!s.watch || s.thread != GetCurrentThreadId()) return;
   short ev = Interest(s);
   if (s.watch->id) {
@@ -117,14 +118,14 @@ struct Posts {
   int count = 0;
 };
 
-void Owe(Posts& posts, const State& s, LONG event, int error) {
+TARVO_HOT void Owe(Posts& posts, const State& s, LONG event, int error) {
   if (!(s.events & event)) return;
   assert(posts.count < 2);
   posts.items[posts.count++] = {s.window, s.message, s.handle, event, error};
 }
 
 // A connected socket became ready: data, the end of the connection, or room to send.
-void Collect(int fd, State& s, short revents, Posts& posts) {
+TARVO_HOT void Collect(int fd, State& s, short revents, Posts& posts) {
   if ((revents & POLLERR) && !s.closePosted) {
     // An abortive end (reset): the data still queued is lost anyway, so the close goes at once.
     s.closePosted = true;
@@ -155,7 +156,7 @@ void Collect(int fd, State& s, short revents, Posts& posts) {
   }
 }
 
-void OnReady(int fd, short revents) {
+TARVO_HOT void OnReady(int fd, short revents) {
   Posts posts;
   {
     std::lock_guard<std::mutex> g(g_lock);
@@ -188,7 +189,7 @@ void OnReady(int fd, short revents) {
 
 // Changes a socket's state under the lock and re-watches it.
 template <typename F>
-void Update(int fd, F change) {
+TARVO_HOT void Update(int fd, F change) {
   std::lock_guard<std::mutex> g(g_lock);
   State& s = Table()[fd];
   change(s);
@@ -229,7 +230,7 @@ int TakenFailure(int fd) {
   return it == Table().end() ? 0 : it->second.failure;
 }
 
-bool ReadAnnounced(UINT_PTR socket) {
+TARVO_HOT bool ReadAnnounced(UINT_PTR socket) {
   std::lock_guard<std::mutex> g(g_lock);
   auto it = Table().find(static_cast<int>(socket & kFdBits));
   if (it != Table().end() && it->second.handle != socket) return false;
@@ -237,7 +238,7 @@ bool ReadAnnounced(UINT_PTR socket) {
   return it != Table().end() && (it->second.events & kRead) && !it->second.readArmed;
 }
 
-void NoteReceived(int fd) { Update(fd, [](State& s) { s.readArmed = true; }); }
+TARVO_HOT void NoteReceived(int fd) { Update(fd, [](State& s) { s.readArmed = true; }); }
 void NoteSendBlocked(int fd) { Update(fd, [](State& s) { s.writeArmed = true; }); }
 void NoteAccepted(int fd) { Update(fd, [](State& s) { s.acceptArmed = true; }); }
 void NoteListening(int fd) { Update(fd, [](State& s) { s.listening = true; }); }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hot_path.h"
 #include "windows.h"
 #include "winsock_errors.h"
 
@@ -150,7 +151,7 @@ int HostAccept(int fd, HostAddress* from) {
   return r;
 }
 
-int HostSend(int fd, const void* data, int length, int flags) {
+TARVO_HOT int HostSend(int fd, const void* data, int length, int flags) {
   ssize_t r;
   do {
     r = ::send(fd, data, static_cast<size_t>(length), (flags & 1 ? MSG_OOB : 0) | MSG_NOSIGNAL);
@@ -158,7 +159,7 @@ int HostSend(int fd, const void* data, int length, int flags) {
   return r < 0 ? Fail(errno) : static_cast<int>(r);
 }
 
-int HostRecv(int fd, void* data, int length, int flags) {
+TARVO_HOT int HostRecv(int fd, void* data, int length, int flags) {
   ssize_t r;
   int hostFlags = (flags & 1 ? MSG_OOB : 0) | (flags & 2 ? MSG_PEEK : 0);
   do {

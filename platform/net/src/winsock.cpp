@@ -9,6 +9,7 @@
 
 #include "async_select.h"
 #include "host_sockets.h"
+#include "hot_path.h"
 #include "winsock2.h"
 
 using namespace tarvo::net;
@@ -18,7 +19,7 @@ namespace {
 std::atomic<int> g_startups{0};
 
 // False (with WSANOTINITIALISED) outside a start-up.
-bool Started() {
+TARVO_HOT bool Started() {
   if (g_startups.load() > 0) return true;
   WSASetLastError(WSANOTINITIALISED);
   return false;
@@ -49,7 +50,7 @@ SOCKET Adopt(int fd) {
 }
 
 // The descriptor of a socket handle; false with WSAENOTSOCK for one that is not open.
-bool Fd(SOCKET s, int* fd) {
+TARVO_HOT bool Fd(SOCKET s, int* fd) {
   if (!Started()) return false;
   const int f = static_cast<int>(s & kFdBits);
   if (s == INVALID_SOCKET || g_handles[f].load(std::memory_order_acquire) != s) {
@@ -150,8 +151,8 @@ int WINAPI WSACleanup() {
   return 0;
 }
 
-int WINAPI WSAGetLastError() { return static_cast<int>(GetLastError()); }
-void WINAPI WSASetLastError(int error) { SetLastError(static_cast<DWORD>(error)); }
+TARVO_HOT int WINAPI WSAGetLastError() { return static_cast<int>(GetLastError()); }
+TARVO_HOT void WINAPI WSASetLastError(int error) { SetLastError(static_cast<DWORD>(error)); }
 
 SOCKET WINAPI socket(int family, int type, int protocol) {
   if (!Started()) return INVALID_SOCKET;
@@ -212,7 +213,7 @@ int WINAPI connect(SOCKET s, const sockaddr* address, int length) {
   return SOCKET_ERROR;
 }
 
-int WINAPI send(SOCKET s, const char* buffer, int length, int flags) {
+TARVO_HOT int WINAPI send(SOCKET s, const char* buffer, int length, int flags) {
   int fd;
   if (!Fd(s, &fd)) return SOCKET_ERROR;
   if (length < 0 || (length > 0 && !buffer)) {
@@ -225,7 +226,7 @@ int WINAPI send(SOCKET s, const char* buffer, int length, int flags) {
   return r < 0 ? SOCKET_ERROR : r;
 }
 
-int WINAPI recv(SOCKET s, char* buffer, int length, int flags) {
+TARVO_HOT int WINAPI recv(SOCKET s, char* buffer, int length, int flags) {
   int fd;
   if (!Fd(s, &fd)) return SOCKET_ERROR;
   if (length < 0 || (length > 0 && !buffer)) {

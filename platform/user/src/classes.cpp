@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialog_internal.h"
+#include "hot_path.h"
 
 namespace tarvo::user {
 namespace {
@@ -83,7 +84,7 @@ WNDPROC ProcHandle(WNDPROC proc) {
   return reinterpret_cast<WNDPROC>(kProcHandleBase + handles.size() - 1);
 }
 
-WNDPROC ProcAddress(WNDPROC proc) {
+TARVO_HOT WNDPROC ProcAddress(WNDPROC proc) {
   auto value = reinterpret_cast<uintptr_t>(proc);
   if (value < kProcHandleBase || value > 0xFFFFFFFFu) return proc;
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -91,7 +92,7 @@ WNDPROC ProcAddress(WNDPROC proc) {
   return i < ProcHandles().size() ? ProcHandles()[i] : nullptr;
 }
 
-LRESULT CallProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+TARVO_HOT LRESULT CallProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   proc = ProcAddress(proc);
   return proc ? proc(window, message, wParam, lParam) : 0;
 }

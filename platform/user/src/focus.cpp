@@ -1,4 +1,5 @@
 // Focus, capture, activation and enabling, with the messages each change sends.
+#include "hot_path.h"
 #include "user_internal.h"
 #include "win_threads.h"
 
@@ -39,7 +40,7 @@ bool OnTopOfGroup(HWND window) {
 
 }  // namespace
 
-InputState& Input() {
+TARVO_HOT InputState& Input() {
   static auto* state = new InputState;
   return *state;
 }

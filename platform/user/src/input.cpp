@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "hot_path.h"
 #include "user_events.h"
 #include "win_threads.h"
 #include "user_internal.h"
@@ -374,7 +375,7 @@ void InjectChar(UINT character) {
 
 using namespace tarvo::user;
 
-BOOL WINAPI TranslateMessage(const MSG* msg) {
+TARVO_HOT BOOL WINAPI TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
   UINT m = msg->message;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN) return m == WM_KEYUP || m == WM_SYSKEYUP;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "hot_path.h"
 #include "kobject.h"
 #include "user_events.h"
 #include "user_internal.h"
@@ -26,7 +27,7 @@ uint64_t g_timerSequence = 0;  // under the owning queue's lock; any order acros
 std::atomic<UINT_PTR> g_threadTimerId{0x7FFF};
 std::atomic<int> g_nextWatchId{1};
 
-bool InRange(UINT message, UINT min, UINT max) {
+TARVO_HOT bool InRange(UINT message, UINT min, UINT max) {
   if (min == 0 && max == 0) return true;
   if (min <= max) return message >= min && message <= max;
   return message >= min || message <= max;
@@ -53,7 +54,7 @@ void Schedule(Queue& q, Timer& t, ULONGLONG deadline) {
 
 // Moves the later posts that are due into the posted messages, in the order they fell due.
 // Under q.lock.
-void PostDueLater(Queue& q) {
+TARVO_HOT void PostDueLater(Queue& q) {
   if (q.later.empty()) return;
   ULONGLONG now = tarvo::clock::NowTicks();
   while (!q.later.empty() && q.later.begin()->first.first <= now) {
@@ -66,7 +67,7 @@ void PostDueLater(Queue& q) {
   }
 }
 
-bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+TARVO_HOT bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   std::lock_guard<std::mutex> g(q.lock);
   PostDueLater(q);
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -86,7 +87,7 @@ bool TakePosted(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove
   return false;
 }
 
-bool TakeInput(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+TARVO_HOT bool TakeInput(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   // Only this thread removes input, so positions stay valid while other threads append.
   for (size_t i = 0;;) {
     InputMessage input;
@@ -122,7 +123,7 @@ bool TakeInput(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove)
   }
 }
 
-bool TakeTimer(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+TARVO_HOT bool TakeTimer(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   std::lock_guard<std::mutex> g(q.lock);
   ULONGLONG now = tarvo::clock::NowTicks();
   std::pair<HWND, UINT_PTR> key;
@@ -137,7 +138,7 @@ bool TakeTimer(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove)
 
 // Milliseconds until the next timer or later post (0 when one is due), or -1 when there is none.
 // Under q.lock.
-LONGLONG UntilNextTimer(Queue& q) {
+TARVO_HOT LONGLONG UntilNextTimer(Queue& q) {
   if (q.timerOrder.empty() && q.later.empty()) return -1;
   ULONGLONG deadline = ~ULONGLONG{0};
   if (!q.timerOrder.empty()) deadline = std::get<0>(*q.timerOrder.begin());
@@ -147,14 +148,14 @@ LONGLONG UntilNextTimer(Queue& q) {
 }
 
 // Under q.lock.
-bool HasPending(Queue& q) {
+TARVO_HOT bool HasPending(Queue& q) {
   PostDueLater(q);
   return !q.posted.empty() || !q.sent.empty() || !q.input.empty() || q.quit;
 }
 
 // The QS_ bits among `flags` of what the queue holds now; only those asked for are looked at, and
 // with `any` the paint is not looked for once something else is there.
-DWORD QueueHolds(Queue& q, UINT flags, bool any = false) {
+TARVO_HOT DWORD QueueHolds(Queue& q, UINT flags, bool any = false) {
   DWORD now = 0;
   {
     std::lock_guard<std::mutex> g(q.lock);
@@ -179,7 +180,7 @@ DWORD QueueHolds(Queue& q, UINT flags, bool any = false) {
 // One poll over the wake descriptor and the watched ones; runs the callbacks of those ready.
 // True when something woke it. The two lists keep their room from poll to poll (a poll inside a
 // callback finds them taken and makes its own).
-bool PollOnce(Queue& q, int timeoutMs) {
+TARVO_HOT bool PollOnce(Queue& q, int timeoutMs) {
   std::vector<pollfd> fds = std::move(q.pollScratch);
   std::vector<std::pair<int, short>> fired = std::move(q.firedScratch);
   fds.clear();
@@ -217,27 +218,27 @@ bool PollOnce(Queue& q, int timeoutMs) {
   return n > 0;
 }
 
-bool Watching(const Queue& q) {
+TARVO_HOT bool Watching(const Queue& q) {
   return std::any_of(q.watches.begin(), q.watches.end(), [](const Watch& w) { return w.events != 0; });
 }
 
 // Descriptors ready now post their messages before the queue is looked at. With none watched
 // only the wake descriptor would be read, which the next wait does anyway; on the virtual clock
 // the look stays, as it paces a pump that spins while another thread works in real time.
-void PostReady(Queue& q) {
+TARVO_HOT void PostReady(Queue& q) {
   if (Watching(q) || tarvo::clock::IsVirtual()) PollOnce(q, 0);
 }
 
 }  // namespace
 
-bool PassesFilter(HWND hwnd, UINT message, HWND filter, UINT min, UINT max) {
+TARVO_HOT bool PassesFilter(HWND hwnd, UINT message, HWND filter, UINT min, UINT max) {
   if (!InRange(message, min, max)) return false;
   if (!filter) return true;
   if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return hwnd == nullptr;
   return hwnd == filter || (hwnd && IsChild(filter, hwnd));
 }
 
-bool WaitForWork(Queue& q, DWORD milliseconds) {
+TARVO_HOT bool WaitForWork(Queue& q, DWORD milliseconds) {
   HandleSentMessages(q);
   LONGLONG timer;
   {
@@ -261,7 +262,7 @@ bool WaitForWork(Queue& q, DWORD milliseconds) {
 
 // Takes the next message in the platform's order: sent (handled on the way), posted, quit, input,
 // paint, timers.
-bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+TARVO_HOT bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   HandleSentMessages(q);
   if (TakePosted(q, out, filter, min, max, remove) || TakeInput(q, out, filter, min, max, remove) ||
       TakePaint(q.threadId, out, filter, min, max) || TakeTimer(q, out, filter, min, max, remove)) {
@@ -296,7 +297,7 @@ void UnwatchDescriptor(int id) {
   std::erase_if(ThisQueue().watches, [id](const Watch& w) { return w.id == id; });
 }
 
-bool SetWatchEvents(int id, short events) {
+TARVO_HOT bool SetWatchEvents(int id, short events) {
   for (Watch& w : ThisQueue().watches) {
     if (w.id != id) continue;
     w.events = events;
@@ -331,7 +332,7 @@ bool CancelLaterPost(HWND window, UINT_PTR id) {
 
 using namespace tarvo::user;
 
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
+TARVO_HOT BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
   Queue& q = ThisQueue();
   PostReady(q);
   return TakeMessage(q, msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0);
@@ -355,7 +356,7 @@ BOOL WINAPI WaitMessage() {
   return TRUE;
 }
 
-DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+TARVO_HOT DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
                                        DWORD milliseconds, DWORD wakeMask) {
   if (count > MAXIMUM_WAIT_OBJECTS || (count && !handles)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -459,7 +460,7 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
   return TRUE;
 }
 
-LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+TARVO_HOT LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
     reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "hot_path.h"
 #include "paint_internal.h"
 #include "user_events.h"
 
@@ -20,7 +21,7 @@ std::unordered_map<DWORD, int>& DirtyCounts() {
 // owed anywhere.
 std::atomic<int> g_dirtyWindows{0};
 
-bool AnyDirty(DWORD threadId) {
+TARVO_HOT bool AnyDirty(DWORD threadId) {
   if (g_dirtyWindows.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto it = DirtyCounts().find(threadId);
@@ -215,11 +216,11 @@ void Recount(HWND window, PaintState& st) {
   g_dirtyWindows.fetch_add(now ? 1 : -1, std::memory_order_relaxed);
 }
 
-bool HasPaintFor(DWORD threadId) {
+TARVO_HOT bool HasPaintFor(DWORD threadId) {
   return AnyDirty(threadId) && NextToPaint(Desktop(), threadId, nullptr, 0, 0) != nullptr;
 }
 
-bool TakePaint(DWORD threadId, MSG* out, HWND filter, UINT min, UINT max) {
+TARVO_HOT bool TakePaint(DWORD threadId, MSG* out, HWND filter, UINT min, UINT max) {
   if (!AnyDirty(threadId)) return false;
   HWND h = NextToPaint(Desktop(), threadId, filter, min, max);
   if (!h) return false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <unordered_map>
 
+#include "hot_path.h"
 #include "user_internal.h"
 #include "win_threads.h"
 
@@ -138,7 +139,7 @@ void Queue::Wake() {
   (void)!write(wakeFd, &one, sizeof one);
 }
 
-Queue* TryThisQueue() {
+TARVO_HOT Queue* TryThisQueue() {
   if (t_current) return t_current;
   if (!t_queue.queue) {
     int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -154,7 +155,7 @@ Queue* TryThisQueue() {
   return t_current;
 }
 
-Queue& ThisQueue() {
+TARVO_HOT Queue& ThisQueue() {
   Queue* q = TryThisQueue();
   assert(q);  // a thread of windows without a descriptor to wait on cannot go on
   return *q;
@@ -170,7 +171,7 @@ std::shared_ptr<Queue> QueueOf(DWORD threadId) {
   return it == Queues().queues.end() ? nullptr : it->second.lock();
 }
 
-void HandleSentMessages(Queue& q) {
+TARVO_HOT void HandleSentMessages(Queue& q) {
   for (;;) {
     // One seen late is handled at the next look: its sender's wake ends the wait before it.
     if (!q.sentWaiting.load(std::memory_order_acquire)) return;
@@ -203,7 +204,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, INFINITE, none);
 }
 
-bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+TARVO_HOT bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const DWORD self = GetCurrentThreadId();
   DWORD thread = self;
   if (window && !WindowRoute(window, &thread, nullptr)) {
@@ -266,7 +267,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return Send(window, message, wParam, lParam);
 }
 
-BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+TARVO_HOT BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
     for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
       Post(top, message, wParam, lParam);

@@ -2,6 +2,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "hot_path.h"
 #include "user_events.h"
 #include "user_internal.h"
 #include "win_threads.h"
@@ -15,7 +16,7 @@ struct WindowTable {
   HWND desktop = nullptr;
 };
 
-WindowTable& Table() {
+TARVO_HOT WindowTable& Table() {
   static auto* table = new WindowTable;
   return *table;
 }
@@ -189,7 +190,7 @@ void ParentNotify(HWND child, UINT event, const POINT* screen) {
   }
 }
 
-std::recursive_mutex& Lock() {
+TARVO_HOT std::recursive_mutex& Lock() {
   static auto* lock = new std::recursive_mutex;
   return *lock;
 }
@@ -226,7 +227,7 @@ std::shared_ptr<Window> Find(HWND handle) {
   return it == windows.end() ? nullptr : it->second;
 }
 
-bool WindowRoute(HWND handle, DWORD* thread, WNDPROC* proc) {
+TARVO_HOT bool WindowRoute(HWND handle, DWORD* thread, WNDPROC* proc) {
   if (!handle) return false;
   std::lock_guard<std::recursive_mutex> g(Lock());
   if (!Table().desktop) Desktop();
