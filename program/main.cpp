@@ -1,6 +1,5 @@
 // The program Tarvo: the game's application object and the entry that runs it on the display.
 #include "display.h"
-#include "freeimage_library.h"
 #include "game_app.h"
 #include "windows.h"
 
@@ -15,8 +14,6 @@ int main(int argc, char** argv) {
   tarvo::process::SetCommandLine(argc, argv);
   // The wait popup of entering the table is the first text; its fonts are read meanwhile.
   tarvo::gdi::PrepareFonts();
-  // So is the pictures' library, which the first picture would otherwise wait for.
-  tarvo::freeimage::Preload();
   tarvo::display::Start(tarvo::display::ChooseKind());
   const int code = AfxWinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
   tarvo::display::Stop();
