@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "user_events.h"
@@ -285,6 +286,38 @@ TEST(UserQueue, APausedWatchLeavesItsDescriptorUntilResumed) {
   EXPECT_EQ(calls, 1);
   tarvo::user::UnwatchDescriptor(id);
   EXPECT_FALSE(tarvo::user::SetWatchEvents(id, POLLIN));
+  close(fds[0]);
+  close(fds[1]);
+  DestroyWindow(w);
+}
+
+TEST(UserQueue, AWatchDoesNotFireAgainInsideItsOwnCallback) {
+  Watchdog watchdog;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  HWND w = MakeWindow();
+  int depth = 0, deepest = 0, calls = 0;
+  int id = tarvo::user::WatchDescriptor(fds[0], POLLIN, [&](int fd, short) {
+    ++calls;
+    deepest = std::max(deepest, ++depth);
+    // The byte is still unread: a loop that looks at the descriptors here must not call back.
+    MSG nested;
+    PeekMessageA(&nested, nullptr, 0, 0, PM_NOREMOVE);
+    char byte;
+    if (read(fd, &byte, 1) == 1) PostMessageA(w, WM_USER, 0, 0);
+    --depth;
+  });
+  (void)!write(fds[1], "x", 1);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(calls, 1);
+  // Its turn over, the watch fires again for the next byte.
+  (void)!write(fds[1], "y", 1);
+  ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(calls, 2);
+  tarvo::user::UnwatchDescriptor(id);
   close(fds[0]);
   close(fds[1]);
   DestroyWindow(w);
