@@ -2,6 +2,7 @@
 // notifications posted through the event loop (read re-armed by recv, close after the last data).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <vector>
@@ -272,6 +273,29 @@ TEST_F(NetSocket, SelectNamesAndCancelledNotifications) {
 
 // The host reuses a closed descriptor at once; a notification still queued for the closed socket
 // must not pass for one of the socket that took the descriptor.
+// Handles no socket was given, among them 0 (an empty slot of the table) and a live socket's bare
+// descriptor, are no sockets: a call on one must not reach the host descriptor they name.
+TEST_F(NetSocket, HandlesNoSocketWasGivenAreNotSockets) {
+  // Descriptor 0 is a pipe here, so that a call reaching it shows (and harms no real input).
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int savedInput = dup(0);
+  ASSERT_EQ(dup2(fds[0], 0), 0);
+  for (SOCKET handle : {SOCKET{0}, listener_ & 0xFFFF, INVALID_SOCKET}) {
+    SCOPED_TRACE(handle);
+    char byte;
+    EXPECT_EQ(recv(handle, &byte, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    EXPECT_EQ(closesocket(handle), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  }
+  EXPECT_NE(fcntl(0, F_GETFD), -1) << "descriptor 0 was closed through a socket call";
+  dup2(savedInput, 0);
+  close(savedInput);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 TEST_F(NetSocket, AClosedSocketsQueuedNoticeNamesAHandleNoLaterSocketHolds) {
   ConnectAsync();
   ASSERT_EQ(send(server_, "x", 1, 0), 1);

@@ -53,7 +53,9 @@ SOCKET Adopt(int fd) {
 TARVO_HOT bool Fd(SOCKET s, int* fd) {
   if (!Started()) return false;
   const int f = static_cast<int>(s & kFdBits);
-  if (s == INVALID_SOCKET || g_handles[f].load(std::memory_order_acquire) != s) {
+  // An empty slot holds 0, which is no handle: 0 itself must not find descriptor 0.
+  const uint32_t held = g_handles[f].load(std::memory_order_acquire);
+  if (s == INVALID_SOCKET || held == 0 || held != s) {
     WSASetLastError(WSAENOTSOCK);
     return false;
   }
