@@ -291,6 +291,34 @@ TEST(UserQueue, APausedWatchLeavesItsDescriptorUntilResumed) {
   DestroyWindow(w);
 }
 
+// Both descriptors are ready in one poll; the first callback pauses the second watch, which then
+// must not be called for the readiness seen before its pause (as an unwatched one is not).
+TEST(UserQueue, AWatchPausedByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
+  Watchdog watchdog;
+  int first[2], second[2];
+  ASSERT_EQ(pipe(first), 0);
+  ASSERT_EQ(pipe(second), 0);
+  HWND w = MakeWindow();
+  int secondId = 0, secondCalls = 0;
+  int firstId = tarvo::user::WatchDescriptor(first[0], POLLIN, [&](int fd, short) {
+    char byte;
+    (void)!read(fd, &byte, 1);
+    tarvo::user::SetWatchEvents(secondId, 0);
+    PostMessageA(w, WM_USER, 0, 0);
+  });
+  secondId = tarvo::user::WatchDescriptor(second[0], POLLIN, [&](int, short) { ++secondCalls; });
+  (void)!write(first[1], "x", 1);
+  (void)!write(second[1], "y", 1);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(secondCalls, 0);
+  tarvo::user::UnwatchDescriptor(firstId);
+  tarvo::user::UnwatchDescriptor(secondId);
+  for (int fd : {first[0], first[1], second[0], second[1]}) close(fd);
+  DestroyWindow(w);
+}
+
 TEST(UserQueue, AWatchDoesNotFireAgainInsideItsOwnCallback) {
   Watchdog watchdog;
   int fds[2];

@@ -203,7 +203,8 @@ TARVO_HOT bool PollOnce(Queue& q, int timeoutMs) {
   for (const auto& [firedId, revents] : fired) {
     int id = firedId;  // a structured binding cannot be captured before C++20 in every compiler
     auto it = std::find_if(q.watches.begin(), q.watches.end(), [id](const Watch& w) { return w.id == id; });
-    if (it == q.watches.end() || !it->callback) continue;
+    // Gone, paused (by a callback before it in this round) or running: not called.
+    if (it == q.watches.end() || !it->events || !it->callback) continue;
     // Moved out while it runs (it may unwatch or watch, which moves the list), and back after
     // unless its watch has gone meanwhile.
     auto callback = std::move(it->callback);
