@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   tarvo::process::SetCommandLine(argc, argv);
   // The wait popup of entering the table is the first text; its fonts are read meanwhile.
   tarvo::gdi::PrepareFonts();
-  tarvo::display::Start(tarvo::display::ChooseKind());
+  // The window opens while the application starts: neither waits for the other.
+  tarvo::display::StartMeanwhile(tarvo::display::ChooseKind());
   const int code = AfxWinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
   tarvo::display::Stop();
   return code;

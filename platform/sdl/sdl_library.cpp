@@ -3,8 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace tarvo::sdl {
 namespace {
@@ -12,8 +14,10 @@ namespace {
 constexpr char kLibrary[] = "libSDL2-2.0.so.0";
 
 const Library* Open() {
-  // Kept for the rest of the run: SDL's threads (audio, input) may outlive any one user.
-  void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  // Kept for the rest of the run: SDL's threads (audio, input) may outlive any one user. Lazily
+  // bound: of the forty libraries' symbols few are ever called, and binding all of them up front
+  // took a sixth of the loading.
+  void* handle = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     std::fprintf(stderr, "platform: %s\n", dlerror());
     return nullptr;
@@ -36,7 +40,43 @@ const Library* Open() {
   return nullptr;
 }
 
+struct Openings {
+  std::mutex lock;
+  std::condition_variable ended;
+  int underWay = 0;
+};
+
+Openings& VideoOpenings() {
+  static auto* openings = new Openings;  // never destroyed: an opening may end while the process exits
+  return *openings;
+}
+
 }  // namespace
+
+std::unique_lock<std::mutex> HoldSubsystems() {
+  static auto* subsystems = new std::mutex;  // never destroyed: the sound's device closes at exit
+  return std::unique_lock<std::mutex>(*subsystems);
+}
+
+void VideoOpeningBegins() {
+  std::lock_guard<std::mutex> g(VideoOpenings().lock);
+  ++VideoOpenings().underWay;
+}
+
+void VideoOpeningEnded() {
+  Openings& o = VideoOpenings();
+  {
+    std::lock_guard<std::mutex> g(o.lock);
+    --o.underWay;
+  }
+  o.ended.notify_all();
+}
+
+void AwaitVideoOpening() {
+  Openings& o = VideoOpenings();
+  std::unique_lock<std::mutex> g(o.lock);
+  o.ended.wait(g, [&o] { return o.underWay == 0; });
+}
 
 const Library* Load() {
   static const Library* library = Open();

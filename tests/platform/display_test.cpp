@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "display.h"
 #include "gdi_canvas.h"
 #include "test_env.h"
+#include "user_events.h"
 #include "user_recorder.h"
 #include "windows.h"
 #include "xvfb.h"
@@ -309,6 +311,43 @@ TEST_F(Display, AnOutputWithoutItsTimerIsClosedAndTheProgramRunsHeadless) {
   EXPECT_EQ(log.back(), "display: no SDL window, running headless\n");
 }
 
+TEST_F(Display, AnOutputThatCannotOpenMeanwhileLeavesTheProgramHeadless) {
+  test::RefusingXDisplay noServer;
+  ASSERT_FALSE(noServer.Name().empty());
+  struct Case {
+    const char* name;
+    const char* driver;
+    const char* display;
+  } cases[] = {{"no such driver", "no-such-driver", ":0"}, {"no X server", "x11", noServer.Name().c_str()}};
+  setenv("TARVO_DISPLAY", "sdl", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("SDL_VIDEODRIVER", c.driver, 1);
+    setenv("DISPLAY", c.display, 1);
+    tarvo::process::ClearDebugStrings();
+    display::StartMeanwhile(display::ChooseKind());
+    // The program goes on while the display opens: its windows draw, a box asks for a person.
+    HWND h = Painted({20, 20, 60, 60}, kRed);
+    EXPECT_FALSE(user::PersonPresent()) << "nobody can answer on a display that did not open";
+    // The display's pump takes the failure up: headless from then on, told why.
+    test::Watchdog guard;
+    while (display::Current()->PumpInterval() > 0) {
+      test::Pump();
+      usleep(1000);
+    }
+    std::vector<std::string> log = tarvo::process::DebugStrings();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "display: no SDL window, running headless\n");
+    EXPECT_EQ(display::Snapshot().At(30, 30), kRed);
+    EXPECT_FALSE(user::PersonPresent());
+    DestroyWindow(h);
+    display::Stop();
+  }
+  unsetenv("TARVO_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+}
+
 TEST_F(SdlDisplay, MouseAndKeysReachTheWindowUnderThem) {
   HWND h = Popup({100, 100, 300, 200});
   SetFocus(h);
@@ -382,9 +421,17 @@ TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
   unsetenv("SDL_RENDER_DRIVER");
   unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   unsetenv("TARVO_DISPLAY");
-  ASSERT_EQ(display::Start(display::ChooseKind()), display::Kind::Sdl);
+  // As the program starts it: the window opens while the windows draw, and shows them once open.
+  display::StartMeanwhile(display::ChooseKind());
   Painted({200, 150, 300, 250}, kRed);
-  display::Current()->Present();
+  {
+    test::Watchdog guard;
+    while (server.Pixel(250, 200) != 0xFF0000u) {
+      test::Pump();
+      usleep(1000);
+    }
+  }
+  EXPECT_TRUE(user::PersonPresent());
   EXPECT_EQ(server.Pixel(250, 200), 0xFF0000u);
   EXPECT_EQ(server.Pixel(199, 200), Rgb(Desktop()));
   // Our pixels are composed already: no OpenGL stack is loaded to show them.

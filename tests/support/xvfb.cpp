@@ -1,10 +1,13 @@
 // Starting the X server of a test or benchmark, and reading its screen from the mapped XWD file.
 #include "xvfb.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +91,28 @@ std::vector<uint32_t> Xvfb::Screen(int* width, int* height) const {
   *width = static_cast<int>(width_);
   *height = static_cast<int>(height_);
   return pixels;
+}
+
+RefusingXDisplay::RefusingXDisplay() {
+  // Display N is TCP port 6000 + N; numbers from 40 stay clear of a desktop's own.
+  for (int number = 40; number < 100 && name_.empty(); ++number) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      name_ = "127.0.0.1:" + std::to_string(number);
+    } else {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+}
+
+RefusingXDisplay::~RefusingXDisplay() {
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace tarvo::test

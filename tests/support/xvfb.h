@@ -38,4 +38,19 @@ class Xvfb {
   size_t size_ = 0, width_ = 0, height_ = 0, pitch_ = 0, start_ = 0;
 };
 
+// An X display name no server answers: a TCP port of its own, bound and never listened on, so
+// every connection to it is refused at once. Empty when no such port can be had.
+class RefusingXDisplay {
+ public:
+  RefusingXDisplay();
+  ~RefusingXDisplay();
+  RefusingXDisplay(const RefusingXDisplay&) = delete;
+  RefusingXDisplay& operator=(const RefusingXDisplay&) = delete;
+  const std::string& Name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
 }  // namespace tarvo::test

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,8 +38,14 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
 
-  // Opens the output for a screen of this size; false when it cannot.
+  // Opens the output for a screen of this size; false when it cannot. An output that opens on a
+  // thread of its own (SDL) is opening when this returns: Opened tells how it went.
   bool Start(int width, int height);
+  // Whether the output opened, once its opening has ended (any thread may wait for it); ready at
+  // Start's return for an output that opens on the calling thread.
+  virtual std::shared_future<bool> Opened() const;
+  // Waits for an opening on a thread of its own to end, and ends that thread. Any thread.
+  virtual void AwaitOpening() {}
   // Closes the output.
   void Stop();
   // Adds a screen rectangle to the dirty area (one bounding rectangle). Any thread.
@@ -87,6 +94,11 @@ Kind ChooseKind();
 // message loop (it is pumped from there); the screen size is the window system's. A display
 // already started is stopped first. Returns the kind actually started.
 Kind Start(Kind kind);
+// As Start, but an SDL display opens on a thread of its own while the caller goes on: a program's
+// own start needs no screen. Its pump takes the display up once the opening has ended, without
+// waiting for it; a snapshot, Stop and PersonPresent wait for it. An opening that fails falls
+// back to headless there, as Start's does.
+void StartMeanwhile(Kind kind);
 // Starts the display over a given presenter (tests use doubles); false, the presenter stopped,
 // when it cannot open or its pump timer cannot be made.
 bool Start(std::unique_ptr<Presenter> presenter);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "display.h"
@@ -25,6 +26,25 @@ struct State {
 State& Display() {
   static auto* state = new State;
   return *state;
+}
+
+void FallBack();
+
+// Takes up the end of the presenter's opening, waiting for it when asked: one that could not open
+// gives way to headless. False while the opening is still under way (not waiting).
+bool Settled(bool wait) {
+  Presenter* p = Display().presenter.get();
+  if (!p) return true;
+  const std::shared_future<bool> opened = p->Opened();
+  if (!wait && opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!opened.get()) FallBack();
+  return true;
+}
+
+// The program runs on regardless: nobody sees it, the lobby and the server still reach it.
+void FallBack() {
+  OutputDebugStringA("display: no SDL window, running headless\n");
+  Start(MakeHeadless());
 }
 
 bool Named(const char* variable) {
@@ -50,6 +70,8 @@ bool StartTicking(State& s, int milliseconds) {
     uint64_t expirations;
     while (read(fd, &expirations, sizeof expirations) == sizeof expirations) {
     }
+    // A watch must not wait: an output still opening is taken up at a later tick.
+    if (!Settled(false)) return;
     if (Presenter* p = Current()) {
       p->PumpEvents();
       p->Present();
@@ -79,18 +101,29 @@ bool Start(std::unique_ptr<Presenter> presenter) {
   user::SetScreenDamageHandler([](const RECT& screen) {
     if (Presenter* p = Current()) p->MarkDirty(screen);
   });
-  user::SetPersonPresent(s.presenter->PumpInterval() > 0);
+  // An output with input of its own has a person at it once it has opened: asking waits for that.
+  if (s.presenter->PumpInterval() > 0)
+    user::SetPersonPresent(s.presenter->Opened());
+  else
+    user::SetPersonPresent(false);
+  // An opening thread still running at the program's end is waited for, not left to the exit.
+  [[maybe_unused]] static const int awaitedAtExit = std::atexit([] {
+    if (Presenter* p = Current()) p->AwaitOpening();
+  });
   return true;
 }
 
+void StartMeanwhile(Kind kind) {
+  if (kind == Kind::Headless)
+    Start(MakeHeadless());
+  else if (auto sdl = MakeSdl(); !sdl || !Start(std::move(sdl)))
+    FallBack();
+}
+
 Kind Start(Kind kind) {
-  if (kind == Kind::Sdl) {
-    if (auto sdl = MakeSdl(); sdl && Start(std::move(sdl))) return Kind::Sdl;
-    // The program runs on regardless: nobody sees it, the lobby and the server still reach it.
-    OutputDebugStringA("display: no SDL window, running headless\n");
-  }
-  Start(MakeHeadless());
-  return Kind::Headless;
+  StartMeanwhile(kind);
+  Settled(true);
+  return Current()->PumpInterval() > 0 ? Kind::Sdl : Kind::Headless;  // only SDL's is pumped
 }
 
 void Stop() {
@@ -108,6 +141,7 @@ void Stop() {
 Presenter* Current() { return Display().presenter.get(); }
 
 Image Snapshot() {
+  Settled(true);
   if (!Current()) Start(MakeHeadless());
   Current()->Present();
   return Current()->Screen();

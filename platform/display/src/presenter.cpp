@@ -22,6 +22,15 @@ bool Presenter::Start(int width, int height) {
   return Open(width, height);
 }
 
+std::shared_future<bool> Presenter::Opened() const {
+  static const std::shared_future<bool> opened = [] {
+    std::promise<bool> done;
+    done.set_value(true);
+    return done.get_future().share();
+  }();
+  return opened;
+}
+
 void Presenter::Stop() { Close(); }
 
 void Presenter::MarkDirty(const RECT& screen) {

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "display.h"
@@ -81,6 +85,8 @@ void CursorChanged(HCURSOR cursor) {
 class Sdl final : public Presenter {
  public:
   ~Sdl() override { Close(); }
+  std::shared_future<bool> Opened() const override { return opened_; }
+  void AwaitOpening() override;
   void PumpEvents() override;
   int PumpInterval() const override { return kPumpMilliseconds; }
   Image Screen() const override;
@@ -97,8 +103,20 @@ class Sdl final : public Presenter {
   void Handle(const SDL_Event& e);
   void FollowTitle();
   void FollowCursor(HCURSOR cursor);
+  void Opening(int width, int height);  // on the opening thread
+  bool OpenWindow(int width, int height);
+  void Release();
+  // Whether the window is there to use: waits for its opening, which wrote what it holds.
+  bool Ready() const {
+    opened_.wait();
+    return window_ != nullptr;
+  }
 
-  const sdl::Library* sdl_ = nullptr;  // loaded by Open
+  std::mutex openingLock_;  // guards opening_: the program's end may await it from another thread
+  std::thread opening_;
+  std::promise<bool> done_;  // set by the opening
+  std::shared_future<bool> opened_;
+  const sdl::Library* sdl_ = nullptr;  // loaded by the opening
   SDL_Window* window_ = nullptr;
   bool videoStarted_ = false;
   bool resized_ = false;  // the window surface was remade: whatever lies beyond the screen is cleared
@@ -107,7 +125,37 @@ class Sdl final : public Presenter {
   SDL_Cursor* cursor_ = nullptr;
 };
 
+// SDL's opening (loading it and its forty libraries, starting its video, connecting to the X
+// server, reading the input method's tables, the window and its surface) takes about as long as
+// the program's own start, which needs no screen: it runs on a thread of its own meanwhile. SDL on
+// X11 binds nothing to the thread that started its video (Xlib is locked, and the opening thread
+// is done before any other uses SDL: Ready waits for it).
 bool Sdl::Open(int width, int height) {
+  gdi::SetCursorListener(CursorChanged);
+  CursorChanged(GetCursor());
+  opened_ = done_.get_future().share();
+  sdl::VideoOpeningBegins();
+  try {
+    opening_ = std::thread([this, width, height] { Opening(width, height); });
+  } catch (const std::system_error&) {
+    Opening(width, height);  // no thread to be had: opened here
+  }
+  return true;
+}
+
+void Sdl::Opening(int width, int height) {
+  bool opened;
+  {
+    std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
+    opened = OpenWindow(width, height);
+  }
+  // What SDL keeps for each thread (its error text) is freed only for threads of its own making.
+  if (sdl_) sdl_->SDL_TLSCleanup();
+  sdl::VideoOpeningEnded();
+  done_.set_value(opened);
+}
+
+bool Sdl::OpenWindow(int width, int height) {
   sdl_ = sdl::Load();
   if (!sdl_) return false;
   // Deciding whether to back the surface by a texture would make an OpenGL context to look at its
@@ -119,18 +167,30 @@ bool Sdl::Open(int width, int height) {
   }
   videoStarted_ = true;
   window_ = sdl_->SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
-  if (window_ && sdl_->SDL_GetWindowSurface(window_)) {
-    gdi::SetCursorListener(CursorChanged);
-    CursorChanged(GetCursor());
+  if (SDL_Surface* surface = window_ ? sdl_->SDL_GetWindowSurface(window_) : nullptr) {
+    // Its fresh shared-memory pages are faulted in here, not by the first present (about 10 ms
+    // for a 1024 x 768 screen); the window shows black until then anyway.
+    sdl_->SDL_FillRect(surface, nullptr, sdl_->SDL_MapRGB(surface->format, 0, 0, 0));
     return true;
   }
   OutputDebugStringA(("display: SDL window: " + std::string(sdl_->SDL_GetError()) + "\n").c_str());
-  Close();
+  Release();
   return false;
 }
 
+void Sdl::AwaitOpening() {
+  std::lock_guard<std::mutex> g(openingLock_);
+  if (opening_.joinable()) opening_.join();
+}
+
 void Sdl::Close() {
+  AwaitOpening();
   gdi::SetCursorListener(nullptr);
+  std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
+  Release();
+}
+
+void Sdl::Release() {
   if (!sdl_) return;
   if (cursor_) sdl_->SDL_FreeCursor(cursor_);
   cursor_ = nullptr;
@@ -161,6 +221,7 @@ SDL_Rect Sdl::ShownArea(SDL_Surface* surface, const RECT& area) {
 }
 
 void Sdl::ComposeAndShow(const RECT& area) {
+  if (!Ready()) return;
   // Remade after the window changed size; a failure now leaves the frame for the next present.
   SDL_Surface* surface = sdl_->SDL_GetWindowSurface(window_);
   if (!surface) return;
@@ -205,7 +266,7 @@ void Sdl::Show(const Image& screen, const RECT& area) {
 }
 
 Image Sdl::Screen() const {
-  SDL_Surface* surface = window_ ? sdl_->SDL_GetWindowSurface(window_) : nullptr;
+  SDL_Surface* surface = Ready() ? sdl_->SDL_GetWindowSurface(window_) : nullptr;
   if (!surface || !HoldsOurPixels(surface)) return Presenter::Screen();
   // The screen lives in the window surface only: read it back, black where the window is smaller.
   Image image = Presenter::Screen();
@@ -249,6 +310,7 @@ void Sdl::FollowCursor(HCURSOR cursor) {
 }
 
 void Sdl::PumpEvents() {
+  if (!Ready()) return;
   if (g_cursorChanged.exchange(false)) FollowCursor(g_cursor);
   SDL_Event e;
   while (sdl_->SDL_PollEvent(&e)) Handle(e);

@@ -59,6 +59,8 @@ class Mixer {
       failed_ = true;
       return false;
     }
+    sdl::AwaitVideoOpening();  // TryOpen asks whether the video is up
+    std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
     if (!TryOpen()) {
       // No sound device here: the dummy driver plays to nowhere at the pace of a real one.
       sdl_->SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

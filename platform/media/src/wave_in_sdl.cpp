@@ -13,6 +13,8 @@ namespace {
 bool InitAudio() {
   const sdl::Library* sdl = sdl::Load();
   if (!sdl) return false;
+  sdl::AwaitVideoOpening();
+  std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
   if (sdl->SDL_WasInit(SDL_INIT_AUDIO)) return true;
   if (!sdl->SDL_WasInit(SDL_INIT_VIDEO)) sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

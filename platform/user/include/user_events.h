@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 
 #include "win_types.h"
 
@@ -72,8 +73,10 @@ void SetTaskBar(UINT edge, int thickness);
 
 // Whether a person can answer on the screen (a display with input of its own is running): a
 // message box or common dialog without a scripted answer then waits for the person instead of
-// taking its default answer at once. The display sets it.
+// taking its default answer at once. The display sets it: while its output is still opening, to
+// the opening's outcome, which PersonPresent then waits for.
 void SetPersonPresent(bool present);
+void SetPersonPresent(std::shared_future<bool> opened);
 bool PersonPresent();
 
 // The entries of the platform's window module ("USER32.DLL") that code binds by name at run time

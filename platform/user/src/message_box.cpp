@@ -1,9 +1,9 @@
 // The message box: a modal dialog of ours with the style's buttons, icon and default button.
 // Without a person at a display it takes the answer a test scripted (else its default button) as
 // soon as it shows, and every box shown is recorded.
-#include <atomic>
 #include <cstdio>
 #include <deque>
+#include <future>
 #include <mutex>
 
 #include "dialog_internal.h"
@@ -26,7 +26,17 @@ Boxes& State() {
   return *boxes;
 }
 
-std::atomic<bool> g_personPresent{false};
+// Whether a person is at the display: known, or the display's opening that will tell.
+struct Presence {
+  std::mutex lock;
+  bool present = false;
+  std::shared_future<bool> opening;  // valid while it decides
+};
+
+Presence& Person() {
+  static auto* presence = new Presence;  // asked by boxes from static destructors too
+  return *presence;
+}
 
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 20;
@@ -217,8 +227,26 @@ void ResetMessageBoxes() {
   State().shown.clear();
 }
 
-void SetPersonPresent(bool present) { g_personPresent = present; }
-bool PersonPresent() { return g_personPresent; }
+void SetPersonPresent(bool present) {
+  std::lock_guard<std::mutex> g(Person().lock);
+  Person().present = present;
+  Person().opening = {};
+}
+
+void SetPersonPresent(std::shared_future<bool> opened) {
+  std::lock_guard<std::mutex> g(Person().lock);
+  Person().opening = std::move(opened);
+}
+
+bool PersonPresent() {
+  std::shared_future<bool> opening;
+  {
+    std::lock_guard<std::mutex> g(Person().lock);
+    if (!Person().opening.valid()) return Person().present;
+    opening = Person().opening;  // waited for on a copy of its own, outside the lock
+  }
+  return opening.get();
+}
 
 }  // namespace tarvo::user
 
