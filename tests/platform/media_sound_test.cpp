@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dsound.h"
 #include "media_bytes.h"
 #include "media_record.h"
 #include "test_env.h"
@@ -158,6 +159,10 @@ TEST_F(PlaySoundTest, FilesAndMemoryImagesPlay) {
 // SIGTERM: once the sound device is open, those signals must still end the process.
 TEST_F(PlaySoundTest, WithTheSoundDeviceOpenTheEndingSignalsStillEndTheProcess) {
   ASSERT_TRUE(Play(1));
+  // The device opens on a thread of its own: asking for it waits until it is open.
+  LPDIRECTSOUND device = nullptr;
+  ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+  device->Release();
   for (int signal : {SIGINT, SIGTERM}) {
     struct sigaction now {};
     ASSERT_EQ(sigaction(signal, nullptr, &now), 0);

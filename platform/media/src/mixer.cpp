@@ -1,10 +1,13 @@
-// The audio mixer over SDL2: one output device, opened on first use (SDL's dummy driver when the
-// machine has no sound device), mixing the voices that play.
+// The audio mixer over SDL2: one output device, opened at the first use on a thread of its own
+// (SDL's dummy driver when the machine has no sound device), mixing the voices that play.
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "media_internal.h"
 #include "sdl_library.h"
@@ -28,23 +31,25 @@ class Mixer {
 
   uint64_t Start(const uint8_t* bytes, size_t size, const WAVEFORMATEX& f, size_t from, bool loop) {
     std::lock_guard<std::mutex> g(lock_);
-    if (!Open()) return 0;
-    Voice v{++lastId_, Convert(bytes, size, f), 0, loop};
-    size_t frame = SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels;
-    if (size) v.pos = static_cast<size_t>(uint64_t{from} * v.pcm.size() / size) / frame * frame;
-    sdl_->SDL_LockAudioDevice(device_);
-    voices_.push_back(std::move(v));
-    sdl_->SDL_UnlockAudioDevice(device_);
-    return lastId_;
+    if (!Opening()) return 0;
+    const uint64_t id = ++lastId_;
+    if (opened_)
+      Play(id, bytes, size, f, from, loop);
+    else  // played once the device is open
+      waiting_.push_back(Waiting{id, std::vector<uint8_t>(bytes, bytes + size), f, from, loop});
+    return id;
   }
 
   bool Available() {
-    std::lock_guard<std::mutex> g(lock_);
-    return Open();
+    std::unique_lock<std::mutex> g(lock_);
+    if (!Opening()) return false;
+    openedOrNot_.wait(g, [this] { return opened_; });
+    return device_ != 0;
   }
 
   void Stop(uint64_t id) {
     std::lock_guard<std::mutex> g(lock_);
+    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
     if (!device_) return;
     sdl_->SDL_LockAudioDevice(device_);
     std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
@@ -52,42 +57,92 @@ class Mixer {
   }
 
  private:
-  bool Open() {
-    if (device_ || failed_) return device_ != 0;
-    sdl_ = sdl::Load();
-    if (!sdl_) {
-      failed_ = true;
-      return false;
+  // A voice started while the device was opening.
+  struct Waiting {
+    uint64_t id;
+    std::vector<uint8_t> bytes;
+    WAVEFORMATEX format;
+    size_t from;
+    bool loop;
+  };
+
+  // Opening the device can take a tenth of a second (SDL's probing for a sound server and for
+  // ALSA's cards, and with none, ALSA's device-watching thread ended before the dummy driver
+  // starts): too long for the thread that plays a sound, often the window's in the middle of a
+  // paint. The device opens on a thread of its own at the first use, the voices started meanwhile
+  // wait for it. False once it is known there is no device at all.
+  bool Opening() {
+    if (opened_) return device_ != 0;
+    if (!opening_.joinable()) {
+      try {
+        opening_ = std::thread([this] { OpenDevice(); });
+      } catch (const std::system_error&) {
+        opened_ = true;  // no thread to be had: no sound either
+        return false;
+      }
+      // A device still opening at the program's end is waited for; an open one is closed.
+      std::atexit([] {
+        Mixer& m = Get();
+        if (m.opening_.joinable()) m.opening_.join();
+        if (m.device_) m.sdl_->SDL_CloseAudioDevice(m.device_);
+        m.device_ = 0;
+      });
     }
-    sdl::AwaitVideoOpening();  // TryOpen asks whether the video is up
-    std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
-    if (!TryOpen()) {
-      // No sound device here: the dummy driver plays to nowhere at the pace of a real one.
-      sdl_->SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-      if (!TryOpen()) failed_ = true;
-    }
-    if (device_) {
-      sdl_->SDL_PauseAudioDevice(device_, 0);
-      std::atexit([] { Mixer& m = Get(); if (m.device_) m.sdl_->SDL_CloseAudioDevice(m.device_); m.device_ = 0; });
-    }
-    return device_ != 0;
+    return true;
   }
 
-  bool TryOpen() {
+  // The opening thread.
+  void OpenDevice() {
+    const sdl::Library* sdl = sdl::Load();
+    SDL_AudioSpec spec{};
+    SDL_AudioDeviceID device = 0;
+    if (sdl) {
+      sdl::AwaitVideoOpening();  // TryOpen asks whether the video is up
+      std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
+      device = TryOpen(sdl, &spec);
+      if (!device) {
+        // No sound device here: the dummy driver plays to nowhere at the pace of a real one.
+        sdl->SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        device = TryOpen(sdl, &spec);
+      }
+      // What SDL keeps for each thread (its error text) is freed only for threads of its own making.
+      sdl->SDL_TLSCleanup();
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    sdl_ = sdl, device_ = device, spec_ = spec;
+    opened_ = true;
+    for (const Waiting& w : waiting_) Play(w.id, w.bytes.data(), w.bytes.size(), w.format, w.from, w.loop);
+    waiting_.clear();
+    if (device_) sdl_->SDL_PauseAudioDevice(device_, 0);
+    openedOrNot_.notify_all();
+  }
+
+  SDL_AudioDeviceID TryOpen(const sdl::Library* sdl, SDL_AudioSpec* spec) {
     // SDL makes a quit event of SIGINT and SIGTERM, which only the SDL presenter's pump reads:
     // without it (headless), the signals must keep ending the process.
-    if (!sdl_->SDL_WasInit(SDL_INIT_VIDEO)) sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!sdl->SDL_WasInit(SDL_INIT_VIDEO)) sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = &Mixer::Fill;
+    want.callback = &Mixer::Fill;  // paused until the mixer is told of the device
     want.userdata = this;
-    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device_) sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return device_ != 0;
+    const SDL_AudioDeviceID device = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device) sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+  }
+
+  // Adds a voice to the open device (lock_ held).
+  void Play(uint64_t id, const uint8_t* bytes, size_t size, const WAVEFORMATEX& f, size_t from, bool loop) {
+    if (!device_) return;
+    Voice v{id, Convert(bytes, size, f), 0, loop};
+    size_t frame = SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels;
+    if (size) v.pos = static_cast<size_t>(uint64_t{from} * v.pcm.size() / size) / frame * frame;
+    sdl_->SDL_LockAudioDevice(device_);
+    voices_.push_back(std::move(v));
+    sdl_->SDL_UnlockAudioDevice(device_);
   }
 
   std::vector<uint8_t> Convert(const uint8_t* bytes, size_t size, const WAVEFORMATEX& f) {
@@ -124,11 +179,15 @@ class Mixer {
     std::erase_if(self->voices_, [](const Voice& v) { return v.pos >= v.pcm.size(); });
   }
 
-  std::mutex lock_;  // opening and the voice ids; the voices themselves under SDL's device lock
-  const sdl::Library* sdl_ = nullptr;  // loaded by Open
+  // Guards the device's state and the voice ids; the voices themselves are under SDL's device lock.
+  std::mutex lock_;
+  std::condition_variable openedOrNot_;
+  std::thread opening_;
+  bool opened_ = false;  // the device is open, or known not to be had
+  const sdl::Library* sdl_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
-  bool failed_ = false;
   SDL_AudioSpec spec_{};
+  std::vector<Waiting> waiting_;
   std::vector<Voice> voices_;
   uint64_t lastId_ = 0;
 };
