@@ -422,7 +422,13 @@ TEST_F(Display, UnderAnXServerTheWindowIsOnTheScreen) {
   unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   unsetenv("TARVO_DISPLAY");
   // As the program starts it: the window opens while the windows draw, and shows them once open.
+  // SDL's start takes the environment's locale for a moment; the program goes on in the C locale.
+  setenv("LC_ALL", "C.UTF-8", 1);
   display::StartMeanwhile(display::ChooseKind());
+  const std::shared_future<bool> opened = display::Current()->Opened();
+  while (opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    ASSERT_EQ(MB_CUR_MAX, 1u) << "the main thread saw the environment's locale";
+  unsetenv("LC_ALL");
   Painted({200, 150, 300, 250}, kRed);
   {
     test::Watchdog guard;

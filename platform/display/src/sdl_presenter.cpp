@@ -6,6 +6,8 @@
 // area each time: no renderer, no OpenGL stack loaded to decide about one. A person who wants the
 // surface backed by the GPU asks SDL for it with SDL_FRAMEBUFFER_ACCELERATION=1.
 
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -114,6 +116,7 @@ class Sdl final : public Presenter {
 
   std::mutex openingLock_;  // guards opening_: the program's end may await it from another thread
   std::thread opening_;
+  std::atomic<std::thread::id> openingThread_;
   std::promise<bool> done_;  // set by the opening
   std::shared_future<bool> opened_;
   const sdl::Library* sdl_ = nullptr;  // loaded by the opening
@@ -131,6 +134,11 @@ class Sdl final : public Presenter {
 // X11 binds nothing to the thread that started its video (Xlib is locked, and the opening thread
 // is done before any other uses SDL: Ready waits for it).
 bool Sdl::Open(int width, int height) {
+  // SDL's X11 video start sets the process's locale to the environment's for a moment (for its
+  // input method) and back. The program runs in the C locale, and this thread goes on meanwhile:
+  // it keeps a C locale of its own.
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (c) uselocale(c);
   gdi::SetCursorListener(CursorChanged);
   CursorChanged(GetCursor());
   opened_ = done_.get_future().share();
@@ -144,6 +152,7 @@ bool Sdl::Open(int width, int height) {
 }
 
 void Sdl::Opening(int width, int height) {
+  openingThread_ = std::this_thread::get_id();
   bool opened;
   {
     std::unique_lock<std::mutex> subsystems = sdl::HoldSubsystems();
@@ -179,6 +188,9 @@ bool Sdl::OpenWindow(int width, int height) {
 }
 
 void Sdl::AwaitOpening() {
+  // The opening may end the process itself (Xlib does when the X server goes away): it does not
+  // wait for itself at the exit.
+  if (std::this_thread::get_id() == openingThread_) return;
   std::lock_guard<std::mutex> g(openingLock_);
   if (opening_.joinable()) opening_.join();
 }
