@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "dsound.h"
 #include "media_bytes.h"
 #include "media_record.h"
+#include "sdl_library.h"
 #include "test_env.h"
 #include "windows.h"
 
@@ -168,6 +170,21 @@ TEST_F(PlaySoundTest, WithTheSoundDeviceOpenTheEndingSignalsStillEndTheProcess) 
     ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal);
   }
+}
+
+// Xlib ends the process from the window's opening thread when the X server goes away, while a
+// first sound's device waits for that opening: the end must not wait for the device.
+TEST(PlaySoundDeathTest, AnEndFromAnotherThreadDoesNotWaitForTheDevicesOpening) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);  // a wait that never ends shows as SIGALRM, not as a stuck test
+        tarvo::sdl::VideoOpeningBegins();  // a window's opening that never ends
+        const std::string wave = tarvo::test::WaveBytes(11025, 1, 16, 3307);
+        PlaySoundA(wave.data(), nullptr, SND_MEMORY | SND_ASYNC);
+        std::thread([] { std::exit(7); }).join();
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 // The mixer's real path: a program plays a tone into SDL's disk driver, which writes what the

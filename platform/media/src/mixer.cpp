@@ -1,6 +1,8 @@
 // The audio mixer over SDL2: one output device, opened at the first use on a thread of its own
 // (SDL's dummy driver when the machine has no sound device), mixing the voices that play.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -80,10 +82,15 @@ class Mixer {
         opened_ = true;  // no thread to be had: no sound either
         return false;
       }
-      // A device still opening at the program's end is waited for; an open one is closed.
+      // A device still opening at the program's end is waited for; an open one is closed. Not
+      // when another thread ends the process (Xlib does, from the window's opening, when the X
+      // server goes away): the device's opening may wait for that one's, which never ends.
       std::atexit([] {
         Mixer& m = Get();
-        if (m.opening_.joinable()) m.opening_.join();
+        if (m.opening_.joinable()) {
+          if (gettid() == getpid()) m.opening_.join();
+          else m.opening_.detach();
+        }
         if (m.device_) m.sdl_->SDL_CloseAudioDevice(m.device_);
         m.device_ = 0;
       });
