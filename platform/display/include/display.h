@@ -50,8 +50,8 @@ class Presenter {
   void Stop();
   // Adds a screen rectangle to the dirty area (one bounding rectangle). Any thread.
   void MarkDirty(const RECT& screen);
-  // Composes the dirty area from the windows and shows it; nothing when nothing is dirty.
-  void Present();
+  // Composes the dirty area from the windows and shows it; false when nothing was dirty.
+  bool Present();
   // Feeds the output's pending mouse and keyboard events into the window system.
   virtual void PumpEvents() {}
   // How often the event loop should pump and present, in milliseconds; 0 for never (an output

@@ -1,8 +1,10 @@
 // The one display of the process: chosen once, fed the windows' damage, pumped by the event loop.
 #include <poll.h>
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,9 @@ struct State {
   std::unique_ptr<Presenter> presenter;
   int tickFd = -1;
   int watchId = -1;
+  int intervalMs = 0;
+  std::atomic<int64_t> lastShownMs{0};  // when a present last showed something
+  std::atomic<bool> hurried{false};      // the next tick is due at once
 };
 
 State& Display() {
@@ -29,6 +34,13 @@ State& Display() {
 }
 
 void FallBack();
+
+// The monotonic clock in milliseconds: the tick is real time, whatever clock the windows use.
+int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
 // Takes up the end of the presenter's opening, waiting for it when asked: one that could not open
 // gives way to headless. False while the opening is still under way (not waiting).
@@ -73,11 +85,26 @@ bool StartTicking(State& s, int milliseconds) {
     // A watch must not wait: an output still opening is taken up at a later tick.
     if (!Settled(false)) return;
     if (Presenter* p = Current()) {
+      // Shown before the input is pumped: following a changed cursor may wait on the server.
+      if (p->Present()) Display().lastShownMs = NowMs();
+      Display().hurried = false;
       p->PumpEvents();
-      p->Present();
     }
   });
+  s.intervalMs = milliseconds;
   return true;
+}
+
+// Damage after a quiet spell (or before anything was shown) is shown at the loop's next wait
+// instead of the next tick, up to an interval later; the timer's phase restarts there. Damage
+// within an interval of the last present waits for the tick, which keeps presents to one an
+// interval.
+void Hurry(State& s) {
+  if (s.tickFd < 0 || s.hurried || NowMs() - s.lastShownMs < s.intervalMs || s.hurried.exchange(true)) return;
+  itimerspec soon{};
+  soon.it_interval.tv_nsec = static_cast<long>(s.intervalMs) * 1000000L;
+  soon.it_value.tv_nsec = 1;
+  timerfd_settime(s.tickFd, 0, &soon, nullptr);
 }
 
 }  // namespace
@@ -99,7 +126,10 @@ bool Start(std::unique_ptr<Presenter> presenter) {
   }
   s.presenter = std::move(presenter);
   user::SetScreenDamageHandler([](const RECT& screen) {
-    if (Presenter* p = Current()) p->MarkDirty(screen);
+    if (Presenter* p = Current()) {
+      p->MarkDirty(screen);
+      Hurry(Display());
+    }
   });
   // An output with input of its own has a person at it once it has opened: asking waits for that.
   if (s.presenter->PumpInterval() > 0)
@@ -134,6 +164,7 @@ void Stop() {
   if (s.watchId >= 0) user::UnwatchDescriptor(s.watchId);
   if (s.tickFd >= 0) close(s.tickFd);
   s.watchId = s.tickFd = -1;
+  s.intervalMs = 0;
   s.presenter->Stop();
   s.presenter.reset();
 }

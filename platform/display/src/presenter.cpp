@@ -38,15 +38,16 @@ void Presenter::MarkDirty(const RECT& screen) {
   UnionRect(&dirty_, &dirty_, &screen);
 }
 
-void Presenter::Present() {
+bool Presenter::Present() {
   RECT area, bounds{0, 0, screen_.width, screen_.height};
   {
     std::lock_guard<std::mutex> g(lock_);
     bool any = IntersectRect(&area, &dirty_, &bounds) != FALSE;
     SetRectEmpty(&dirty_);
-    if (!any) return;
+    if (!any) return false;
   }
   ComposeAndShow(area);
+  return true;
 }
 
 Image Presenter::Screen() const {
