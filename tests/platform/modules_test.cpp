@@ -8,10 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "afx.h"
-#include "library_loads.h"
 #include "test_env.h"
 #include "test_programs.h"
 #include "windows.h"
@@ -168,17 +166,6 @@ TEST(Modules, ReferenceCountsKeepTheModuleUntilTheLastFree) {
   EXPECT_EQ(GetModuleHandleA("ModTest.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   EXPECT_FALSE(FreeLibrary(a));
-}
-
-// The window's opening waits for this before loading SDL: a load on another thread ends the wait.
-TEST(Modules, TheWaitForTheFirstLibraryEndsWhenOneIsLoaded) {
-  bool loaded = false;
-  std::thread waiter([&loaded] { loaded = tarvo::kernel::AwaitFirstLibrary(60'000); });
-  HMODULE m = LoadLibraryA(kModTest.c_str());
-  waiter.join();
-  ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(loaded);
-  EXPECT_TRUE(FreeLibrary(m));
 }
 
 TEST(Modules, EntriesByNameOnly) {

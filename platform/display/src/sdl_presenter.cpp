@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "display.h"
-#include "library_loads.h"
 #include "sdl_library.h"
 #include "user_events.h"
 #include "win_gdi_text.h"
@@ -165,11 +164,7 @@ void Sdl::Opening(int width, int height) {
   done_.set_value(opened);
 }
 
-// The program's first library (its resources) is let in before SDL's: a load waits for the other.
-constexpr int kFirstLibraryWaitMs = 20;
-
 bool Sdl::OpenWindow(int width, int height) {
-  kernel::AwaitFirstLibrary(kFirstLibraryWaitMs);
   sdl_ = sdl::Load();
   if (!sdl_) return false;
   // Deciding whether to back the surface by a texture would make an OpenGL context to look at its

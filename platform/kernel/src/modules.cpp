@@ -5,14 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "library_loads.h"
 #include "module_paths.h"
 #include "module_table.h"
 #include "win_files.h"
@@ -168,33 +166,11 @@ EntryPoint EntryOf(void* library) {
   return entry;
 }
 
-struct FirstLibrary {
-  std::mutex lock;
-  std::condition_variable loaded;
-  bool done = false;
-};
-
-FirstLibrary& First() {
-  static auto* first = new FirstLibrary;  // waited for by threads that may outlive static destructors
-  return *first;
-}
-
-void FirstLibraryLoaded() {
-  FirstLibrary& f = First();
-  {
-    std::lock_guard<std::mutex> g(f.lock);
-    if (f.done) return;
-    f.done = true;
-  }
-  f.loaded.notify_all();
-}
-
 HMODULE OpenModule(ModuleList& reg, const std::string& path, bool dataFile) {
   void* library = nullptr;
   if (!dataFile) {
     library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return Refused(ERROR_BAD_EXE_FORMAT);
-    FirstLibraryLoaded();
   }
   auto* m = new ModuleRecord;
   m->hostPath = path;
@@ -232,12 +208,6 @@ HMODULE LoadModule(ModuleList& reg, const std::string& name, bool dataFile) {
 }
 
 }  // namespace
-
-bool AwaitFirstLibrary(int milliseconds) {
-  FirstLibrary& f = First();
-  std::unique_lock<std::mutex> g(f.lock);
-  return f.loaded.wait_for(g, std::chrono::milliseconds(milliseconds), [&f] { return f.done; });
-}
 
 ModuleRecord* ModuleFromHandle(HMODULE module) {
   ModuleList& reg = Modules();
