@@ -165,6 +165,7 @@ void Stop() {
   if (s.tickFd >= 0) close(s.tickFd);
   s.watchId = s.tickFd = -1;
   s.intervalMs = 0;
+  s.hurried = false;  // a next display's timer starts unhurried
   s.presenter->Stop();
   s.presenter.reset();
 }
