@@ -64,6 +64,18 @@ bool Named(const char* variable) {
   return v && *v;
 }
 
+// While the output opens, the tick looks again this soon: the window is shown as soon as it is
+// open, not up to an interval later.
+constexpr long kOpeningPollNs = 1000000L;
+
+// The next tick at `nanoseconds` from now, the interval kept.
+void TickIn(State& s, long nanoseconds) {
+  itimerspec next{};
+  next.it_interval.tv_nsec = static_cast<long>(s.intervalMs) * 1000000L;
+  next.it_value.tv_nsec = nanoseconds;
+  timerfd_settime(s.tickFd, 0, &next, nullptr);
+}
+
 // SDL has no descriptor for its events, so a periodic timer stands for one in the loop's poll:
 // the loop wakes every interval while an SDL display runs, pumps its input and presents. The cost:
 // at 10 ms, a hundred short wake-ups a second while idle, and input waits up to 10 ms. False when
@@ -83,7 +95,11 @@ bool StartTicking(State& s, int milliseconds) {
     while (read(fd, &expirations, sizeof expirations) == sizeof expirations) {
     }
     // A watch must not wait: an output still opening is taken up at a later tick.
-    if (!Settled(false)) return;
+    if (!Settled(false)) {
+      Display().hurried = false;
+      TickIn(Display(), kOpeningPollNs);
+      return;
+    }
     if (Presenter* p = Current()) {
       // Shown before the input is pumped: following a changed cursor may wait on the server.
       if (p->Present()) Display().lastShownMs = NowMs();
@@ -101,10 +117,7 @@ bool StartTicking(State& s, int milliseconds) {
 // interval.
 void Hurry(State& s) {
   if (s.tickFd < 0 || s.hurried || NowMs() - s.lastShownMs < s.intervalMs || s.hurried.exchange(true)) return;
-  itimerspec soon{};
-  soon.it_interval.tv_nsec = static_cast<long>(s.intervalMs) * 1000000L;
-  soon.it_value.tv_nsec = 1;
-  timerfd_settime(s.tickFd, 0, &soon, nullptr);
+  TickIn(s, 1);
 }
 
 }  // namespace
