@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
   tarvo::clock::UseVirtual(tarvo::test::kStartTime);
   // Tests are never heard: sound goes to SDL's dummy audio driver, which keeps a device's pace.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Nor do they reach a session bus. Without one, SDL's video start on an X server forks the bus's
+  // launcher, and under the sanitizers a fork beside the program's other threads can leave the
+  // child waiting for ever on an allocator lock one of them held.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarvo-tests-have-no-bus", 1);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
   tarvo::process::SetCommandLine(argc, argv);
