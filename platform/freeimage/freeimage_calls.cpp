@@ -5,6 +5,7 @@
 // window's opening. Each call here passes straight to the library's own, bound at its first use.
 // A call the program starts making needs a line here: the link fails without one.
 #include <dlfcn.h>
+#include <errno.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,11 @@
 
 namespace {
 
-// Without its image library the program cannot run: as when the system's loader cannot find it.
+// Without its image library the program cannot run: it stops as when the system's loader could not
+// find the library at its start.
 [[noreturn]] void Missing() {
-  std::fprintf(stderr, "Tarvo: %s\n", dlerror());
+  std::fprintf(stderr, "%s: error while loading shared libraries: %s\n", program_invocation_short_name,
+               dlerror());
   std::abort();
 }
 

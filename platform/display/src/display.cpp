@@ -94,7 +94,8 @@ bool StartTicking(State& s, int milliseconds) {
     uint64_t expirations;
     while (read(fd, &expirations, sizeof expirations) == sizeof expirations) {
     }
-    // A watch must not wait: an output still opening is taken up at a later tick.
+    // A watch must not wait: an output still opening is looked at again shortly. Damage meanwhile
+    // waits for the first tick after the opening, so a hurry already spent is over.
     if (!Settled(false)) {
       Display().hurried = false;
       TickIn(Display(), kOpeningPollNs);
