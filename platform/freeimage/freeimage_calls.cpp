@@ -11,14 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "windows.h"
-
-// The library declares the platform's basic types and bitmap structures itself unless told they
-// exist; ours have the same layout.
-#ifndef _WINDOWS_
-#define _WINDOWS_
-#endif
-#include <FreeImage.h>
+#include "freeimage_api.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 // PNG files through FreeImage, for a person to look at what a test drew.
 #include "png_file.h"
 
-// The image library declares the platform types itself unless told ours exist.
-#include "windows.h"
-#define _WINDOWS_
-#include <FreeImage.h>
+#include "freeimage_api.h"
 
 namespace pngfile {
 

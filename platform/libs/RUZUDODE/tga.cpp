@@ -8,12 +8,7 @@
 #include "image_libs.h"
 #include "module_imaging.h"
 
-// The image library declares the platform's basic types itself unless told they exist; ours
-// have the same layout.
-#ifndef _WINDOWS_
-#define _WINDOWS_
-#endif
-#include <FreeImage.h>
+#include "freeimage_api.h"
 
 namespace im = tarvo::imaging;
 

@@ -1,12 +1,7 @@
 // Picture data read from a stream and decoded by the image library into a top-down 32-bit DIB.
 #include "picture_decode.h"
 
-// The image library declares the platform's basic types itself unless told they exist; ours
-// have the same layout.
-#ifndef _WINDOWS_
-#define _WINDOWS_
-#endif
-#include <FreeImage.h>
+#include "freeimage_api.h"
 
 namespace tarvo::ole {
 
