@@ -7,6 +7,8 @@
 // surface backed by the GPU asks SDL for it with SDL_FRAMEBUFFER_ACCELERATION=1.
 
 #include <locale.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -164,6 +166,15 @@ void Sdl::Opening(int width, int height) {
   done_.set_value(opened);
 }
 
+// Makes the pages of a fresh block at once; only advice, so a kernel without it faults them in
+// one by one as before.
+void MakePages(void* block, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(block) + bytes;
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 bool Sdl::OpenWindow(int width, int height) {
   sdl_ = sdl::Load();
   if (!sdl_) return false;
@@ -177,8 +188,10 @@ bool Sdl::OpenWindow(int width, int height) {
   videoStarted_ = true;
   window_ = sdl_->SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
   if (SDL_Surface* surface = window_ ? sdl_->SDL_GetWindowSurface(window_) : nullptr) {
-    // Its fresh shared-memory pages are faulted in here, not by the first present (about 10 ms
-    // for a 1024 x 768 screen); the window shows black until then anyway.
+    // Its fresh shared-memory pages are made here, not by the first present, and in one call
+    // before the fill: a fault for each page took 10-15 ms for a 1024 x 768 screen, the call and
+    // the fill after it about 6. The window shows black until then anyway.
+    MakePages(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
     sdl_->SDL_FillRect(surface, nullptr, sdl_->SDL_MapRGB(surface->format, 0, 0, 0));
     return true;
   }
