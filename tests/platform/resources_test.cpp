@@ -214,6 +214,16 @@ TEST(VersionRecords, MissingFilesAndRecordsGiveNothing) {
   }
 }
 
+// A loaded module's block comes from the resources it has read: the same as its file's.
+TEST(VersionRecords, ALoadedModuleGivesItsFilesBlock) {
+  const std::vector<char> fromFile = VersionBlock(kModTest);
+  ASSERT_FALSE(fromFile.empty());
+  HMODULE module = LoadLibraryA(kModTest.c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(VersionBlock(kModTest), fromFile);
+  FreeLibrary(module);
+}
+
 TEST(VersionRecords, ACutBlockIsNeverReadPastItsEnd) {
   std::vector<char> whole = VersionBlock(kModTest);
   ASSERT_GT(whole.size(), 64u);

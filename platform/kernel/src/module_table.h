@@ -1,6 +1,7 @@
 // The records behind HMODULE values, shared by the module, resource and version calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,5 +28,9 @@ struct ModuleRecord {
 ModuleRecord* ModuleFromHandle(HMODULE module);
 // The module's resources, read once from its file. The table lives as long as the module.
 const ResourceTable& ResourcesOf(ModuleRecord& module);
+// Runs `read` on the resources of the loaded module (or the program) whose file is `hostPath`,
+// under the module lock, so that it stays loaded meanwhile; false when no loaded module has that
+// file.
+bool ReadLoadedResources(const std::string& hostPath, const std::function<void(const ResourceTable&)>& read);
 
 }  // namespace tarvo::kernel

@@ -226,6 +226,16 @@ const ResourceTable& ResourcesOf(ModuleRecord& module) {
   return *module.resources;
 }
 
+bool ReadLoadedResources(const std::string& hostPath, const std::function<void(const ResourceTable&)>& read) {
+  ModuleList& reg = Modules();
+  std::lock_guard<std::recursive_mutex> g(reg.lock);
+  const std::string real = RealPath(hostPath);
+  ModuleRecord* m = real == reg.program.hostPath ? &reg.program : FindLoaded(reg, real, true);
+  if (!m) return false;
+  read(ResourcesOf(*m));
+  return true;
+}
+
 }  // namespace tarvo::kernel
 
 using namespace tarvo::kernel;

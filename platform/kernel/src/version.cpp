@@ -16,6 +16,7 @@
 
 #include "bounded_reader.h"
 #include "module_paths.h"
+#include "module_table.h"
 #include "res_format.h"
 #include "win_files.h"
 #include "win_modules.h"
@@ -98,18 +99,8 @@ void WriteNarrow(const VerNode& n, std::string& out) {
   PutU16(out, start + 4, n.text ? 1 : 0);
 }
 
-// The narrow block of a module file; nothing (and the error set) when it has none.
-std::optional<std::string> NarrowBlockOf(LPCSTR fileName) {
-  if (!fileName || !*fileName) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return std::nullopt;
-  }
-  std::string path = tarvo::path::ToHost(fileName);
-  if (access(path.c_str(), R_OK) != 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return std::nullopt;
-  }
-  ResourceTable table = LoadResourceTable(path);
+// The narrow block of a module's resources; nothing (and the error set) when it has none.
+std::optional<std::string> NarrowBlockIn(const ResourceTable& table) {
   auto it = std::find_if(table.entries.begin(), table.entries.end(), [](const ResEntry& e) {
     return e.type.isId && e.type.id == 16 && e.name.isId && e.name.id == 1;
   });
@@ -130,6 +121,23 @@ std::optional<std::string> NarrowBlockOf(LPCSTR fileName) {
     return std::nullopt;
   }
   return out;
+}
+
+// The narrow block of a module file; nothing (and the error set) when it has none.
+std::optional<std::string> NarrowBlockOf(LPCSTR fileName) {
+  if (!fileName || !*fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+  }
+  std::string path = tarvo::path::ToHost(fileName);
+  if (access(path.c_str(), R_OK) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return std::nullopt;
+  }
+  // A loaded module's resources are read already; its file is the one loaded while it stays so.
+  std::optional<std::string> block;
+  if (ReadLoadedResources(path, [&block](const ResourceTable& table) { block = NarrowBlockIn(table); })) return block;
+  return NarrowBlockIn(LoadResourceTable(path));
 }
 
 // A node of the narrow form inside the caller's block.
