@@ -134,7 +134,8 @@ std::optional<std::string> NarrowBlockOf(LPCSTR fileName) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return std::nullopt;
   }
-  // A loaded module's resources are read already; its file is the one loaded while it stays so.
+  // A loaded module's resources are read already: on the platform its file cannot change while
+  // it is loaded.
   std::optional<std::string> block;
   if (ReadLoadedResources(path, [&block](const ResourceTable& table) { block = NarrowBlockIn(table); })) return block;
   return NarrowBlockIn(LoadResourceTable(path));
